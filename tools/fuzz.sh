@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for the given seconds, side by side.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+build=build/fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DWITH_FUZZERS=ON -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF
+cmake --build "$build" -j "$(nproc)"
+
+targets=$(find "$build/bin" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
+if [ -z "$targets" ]; then
+  echo "no fuzz targets"
+  exit 0
+fi
+pids=()
+for target in $targets; do
+  name=$(basename "$target")
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  seeds="fuzz/seeds/$name"
+  [ -d "$seeds" ] || seeds=""
+  (cd "$build" && "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+      "corpus/$name" $seeds > "$name.log" 2>&1) &
+  pids+=($!)
+done
+status=0
+i=0
+for target in $targets; do
+  name=$(basename "$target")
+  if wait "${pids[$i]}"; then
+    echo "$name: no finding in ${seconds}s ($(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$build/$name.log" || true))"
+  else
+    echo "$name: FAILED"
+    tail -n 60 "$build/$name.log"
+    status=1
+  fi
+  i=$((i + 1))
+done
+exit $status
