@@ -1,0 +1,57 @@
+#pragma once
+// What the stand-in is told on its command line or by a test that runs it in-process.
+
+#include "Protocol.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+
+namespace brevind {
+
+enum class Mode {
+    Remote,        // a network sensor on a loopback address, signing every message
+    LocalService,  // the local sensor service on 127.0.0.1, unsigned
+};
+
+// Misbehaviour on purpose, for the client's negative tests.
+struct FaultSwitches {
+    bool omitSignatures = false;                  // send no SYSSIGN after messages
+    std::optional<unsigned> corruptSignature;     // per connection: 0 the connect signature, n the nth SYSSIGN
+    std::optional<std::uint16_t> refuseConnect;   // connect reply status
+    std::optional<std::uint32_t> replyVersion;    // version written into the connect reply as is
+    unsigned replyDelayMs = 0;                    // before every command reply
+    std::set<std::uint16_t> withheldReplies;      // command types whose replies are never sent
+    std::optional<unsigned> dropAfterMessages;    // close after sending that many messages
+    std::optional<unsigned> kickAfterMs;          // kick each client that long after its handshake
+    std::optional<std::uint16_t> faultStatus;     // system fault sent faultAfterMs after the handshake
+    unsigned faultAfterMs = 0;
+};
+
+struct Options {
+    Mode mode = Mode::Remote;
+    std::uint32_t listenAddress = 0x7F000002;  // host order; 127.0.0.1 in local-service mode
+    std::uint16_t port = proto::DEFAULT_PORT;  // TCP and UDP; 0 picks a free port (tests)
+    std::uint32_t version = 0x01010000;        // highest protocol version spoken
+    std::string keysPath;                      // signing secrets; empty: the built-in defaults
+    std::string firmwareFolder;                // local-service mode: "/c"
+    std::string eventName;                     // local-service mode: "/e", signalled once listening
+    std::uint16_t nicKind = 1;
+    unsigned nicCount = 1;
+    unsigned maxClients = 4;
+    unsigned keepAliveMarginMs = 5000;  // on top of the keep-alive the client promises
+    bool verbose = false;
+    FaultSwitches faults;
+
+    bool signs() const { return mode == Mode::Remote; }
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// args excludes the program name. Error sets error to a one-line reason.
+ParseResult parseCommandLine(std::span<const std::string> args, Options& options, std::string& error);
+std::string usageText();
+
+}  // namespace brevind

@@ -1,0 +1,73 @@
+#include "TcpServer.h"
+
+#include "Connection.h"
+#include "Sensor.h"
+
+#include <algorithm>
+
+namespace brevind {
+
+namespace {
+
+constexpr std::chrono::milliseconds TICK{50};
+
+}  // namespace
+
+bool TcpServer::listen(platform::net::Endpoint local, int* error) {
+    listener_ = platform::net::tcpListen(local, error);
+    return listener_.valid();
+}
+
+void TcpServer::start() { thread_ = std::thread([this] { run(); }); }
+
+void TcpServer::stop() {
+    stopRequested_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    std::vector<std::shared_ptr<Connection>> connections;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        connections.swap(connections_);
+    }
+    for (const auto& connection : connections)
+        connection->stop();
+}
+
+void TcpServer::run() {
+    while (!stopRequested_) {
+        reapFinished();
+        if (platform::net::waitReadable(listener_.fd(), TICK) != platform::net::Wait::Ready)
+            continue;
+        platform::net::Endpoint peer;
+        int error = 0;
+        platform::net::Socket socket = platform::net::tcpAccept(listener_, &peer, &error);
+        if (!socket.valid()) {
+            sensor_.log().warning("accept failed, errno %d", error);
+            std::this_thread::sleep_for(TICK);
+            continue;
+        }
+        auto connection = std::make_shared<Connection>(sensor_, std::move(socket), peer, nextId_++);
+        sensor_.log().detail("connection %u from %s:%u", connection->id(),
+                             platform::net::ipv4Text(peer.address).c_str(), peer.port);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            connections_.push_back(connection);
+        }
+        connection->start();
+    }
+}
+
+void TcpServer::reapFinished() {
+    std::vector<std::shared_ptr<Connection>> finished;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto done = std::stable_partition(connections_.begin(), connections_.end(),
+                                          [](const auto& c) { return !c->finished(); });
+        finished.assign(done, connections_.end());
+        connections_.erase(done, connections_.end());
+    }
+    for (const auto& connection : finished)
+        connection->stop();
+}
+
+}  // namespace brevind

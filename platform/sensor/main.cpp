@@ -1,0 +1,42 @@
+// brevind: the sensor stand-in program. Parses its command line and serves until SIGTERM or
+// SIGINT.
+
+#include "StandIn.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    brevind::Options options;
+    std::string error;
+    switch (brevind::parseCommandLine(args, options, error)) {
+    case brevind::ParseResult::Help:
+        std::fputs(brevind::usageText().c_str(), stdout);
+        return 0;
+    case brevind::ParseResult::Error:
+        std::fprintf(stderr, "brevind: %s\n%s", error.c_str(), brevind::usageText().c_str());
+        return 2;
+    case brevind::ParseResult::Run:
+        break;
+    }
+
+    // Block the stop signals before any thread starts, so that only sigwait receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    brevind::StandIn standIn(options);
+    if (!standIn.start(&error)) {
+        std::fprintf(stderr, "brevind: %s\n", error.c_str());
+        return 1;
+    }
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    standIn.stop();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Starting and stopping the local sensor service program.
+
+#include <string>
+#include <sys/types.h>
+
+namespace sarn::detail {
+
+class SessionLog;
+struct SarnPlatformSettings;
+
+class LocalService {
+public:
+    LocalService() = default;
+    ~LocalService() { stop(); }
+    LocalService(const LocalService&) = delete;
+    LocalService& operator=(const LocalService&) = delete;
+
+    // Starts the program with "/r /c <base>/firmware /e <event>" in <base>/logs and waits for
+    // its start-up event. false (with errorText) when it could not be started or never signalled.
+    bool start(const std::string& basePath, const std::string& programPath, unsigned short port,
+               unsigned startTimeoutMs, SessionLog* sessionLog, std::string& errorText);
+    // Terminates and reaps a service this object started.
+    void stop();
+    bool running() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The folder of the running executable.
+std::string programFolder();
+
+}  // namespace sarn::detail

@@ -1,0 +1,189 @@
+#include "ClassifierTestSupport.h"
+
+#include "classifiers/ClassifierXml.h"
+#include "classifiers/XercesInit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace classifier_test;
+using sarn::detail::ClassifierContents;
+using sarn::detail::ClassifierDescription;
+using sarn::detail::ClassifierDisplay;
+using sarn::detail::applyDescription;
+using sarn::detail::readClassifierContents;
+using sarn::detail::readClassifierDescriptions;
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+class ClassifierXmlTest : public ClassifierTest {
+protected:
+    std::vector<ClassifierDescription> descriptions(const std::string& xml, bool expectOk = true) {
+        std::vector<ClassifierDescription> result;
+        EXPECT_EQ(readClassifierDescriptions(bytesOf(xml), "test.xml", nullptr, result), expectOk);
+        return result;
+    }
+};
+
+TEST_F(ClassifierXmlTest, ContentsGiveVersionsAndMajor) {
+    const std::string xml = R"(<?xml version="1.0"?>
+<classifierSet>
+  <compatibility>2</compatibility>
+  <major>3</major>
+  <classifier><type>12</type><minor>5</minor></classifier>
+  <classifier><type> 33 </type><minor>x</minor></classifier>
+  <compatibility>1</compatibility>
+  <classifier><type>40</type><minor>7</minor></classifier>
+</classifierSet>)";
+    ClassifierContents contents;
+    ASSERT_TRUE(readClassifierContents(bytesOf(xml), "contents.xml", nullptr, contents));
+    EXPECT_EQ(contents.descriptionMajor, 3u);
+    ASSERT_EQ(contents.versions.size(), 3u);
+    EXPECT_EQ(contents.versions[0].templateId, 12u);
+    EXPECT_EQ(contents.versions[0].version, 2u * 65536 + 5);
+    EXPECT_EQ(contents.versions[1].templateId, 33u);
+    EXPECT_EQ(contents.versions[1].version, 2u * 65536);  // no digits read as 0
+    EXPECT_EQ(contents.versions[2].version, 65536u + 7);
+}
+
+TEST_F(ClassifierXmlTest, DescriptionElementsFillTheirFields) {
+    const auto result = descriptions(R"(<classifierDescriptions>
+  <classifierDescription>
+    <type>20</type>
+    <typeToShow>21</typeToShow>
+    <minor>4</minor>
+    <name>  Bluetooth
+    </name>
+    <category>Bluetooth</category>
+    <networklabel>Piconet</networklabel>
+    <displayNetwork/>
+    <displayAddr></displayAddr>
+    <tag>findable</tag>
+    <device>Headset</device>
+    <device>Mouse</device>
+  </classifierDescription>
+  <classifierDescription>
+    <type>30</type>
+    <tag>other</tag>
+    <displayCenterFrequency/>
+  </classifierDescription>
+</classifierDescriptions>)");
+    ASSERT_EQ(result.size(), 2u);
+    const ClassifierDescription& first = result[0];
+    EXPECT_EQ(first.templateId, 20u);
+    EXPECT_EQ(first.typeToShow, 21u);
+    EXPECT_EQ(first.name, u"Bluetooth");
+    EXPECT_EQ(first.category, u"Bluetooth");
+    EXPECT_EQ(first.networklabel, u"Piconet");
+    EXPECT_FALSE(first.description);
+    EXPECT_FALSE(first.devicelabel);
+    EXPECT_EQ(first.displayNetwork, 1);
+    EXPECT_EQ(first.displayAddr, 1);
+    EXPECT_EQ(first.displayDevice, 0);
+    EXPECT_EQ(first.findable, 1);
+    EXPECT_EQ(first.devices, (std::vector<std::u16string>{u"Headset", u"Mouse"}));
+
+    const ClassifierDescription& second = result[1];
+    EXPECT_EQ(second.templateId, 30u);
+    EXPECT_EQ(second.typeToShow, 30u);
+    EXPECT_EQ(second.findable, 0);
+    EXPECT_EQ(second.displayCenterFrequency, 1);
+    EXPECT_EQ(second.displayNetwork, 0);  // nothing carried over from the first
+    EXPECT_TRUE(second.devices.empty());
+}
+
+TEST_F(ClassifierXmlTest, ApplyingReplacesOnlyWhatIsGivenAndNamesMissingCategories) {
+    ClassifierDisplay display;
+    display.devices = {u"old device"};
+    display.supercategory = u"kept";
+    ClassifierDescription description;
+    description.typeToShow = 7;
+    description.name = u"Jammer";
+    description.findable = 1;
+    applyDescription(description, display);
+    EXPECT_EQ(display.name, u"Jammer");
+    EXPECT_EQ(display.description, u"unknown");
+    EXPECT_EQ(display.supercategory, u"kept");
+    EXPECT_EQ(display.category, u"Unknown Category");
+    EXPECT_EQ(display.devices, std::vector<std::u16string>{u"old device"});
+    EXPECT_EQ(display.typeToShow, 7u);
+    EXPECT_EQ(display.findable, 1);
+
+    ClassifierDescription withCategory;
+    withCategory.category = u"Jammers";
+    applyDescription(withCategory, display);
+    EXPECT_EQ(display.category, u"Jammers");
+    EXPECT_EQ(display.findable, 0);
+    // A later description without a category keeps the one given.
+    applyDescription(ClassifierDescription{}, display);
+    EXPECT_EQ(display.category, u"Jammers");
+}
+
+TEST_F(ClassifierXmlTest, MalformedDocumentsAreRefusedWithTheParsersMessageAndLine) {
+    const char* const malformed[] = {
+        "<classifierDescriptions>\n<classifierDescription>\n<name>x</nam>\n</classifierDescription>\n"
+        "</classifierDescriptions>",
+        "",
+        "<classifierDescriptions>\n<classifierDescription>\n<type>1</type>\n</classifierDescription>\n",
+        "not xml at all",
+    };
+    for (const char* xml : malformed)
+        EXPECT_TRUE(descriptions(xml, false).empty()) << xml;
+    const std::string log = logText();
+    // No session was given, so the lines went to the library log.
+    EXPECT_NE(log.find("W:f8070000: Error in test.xml at line 3:"), std::string::npos) << log;
+}
+
+TEST_F(ClassifierXmlTest, ExternalEntitiesAndDtdsAreNeverRead) {
+    writeText(root() / "secret.txt", "SECRET");
+    writeText(root() / "external.dtd", "<!ENTITY loaded \"LOADED\">");
+    const std::string entityXml = "<?xml version=\"1.0\"?>\n<!DOCTYPE classifierDescriptions [\n"
+                                  "  <!ENTITY secret SYSTEM \"file://" + (root() / "secret.txt").string() + "\">\n]>\n"
+                                  "<classifierDescriptions><classifierDescription><type>5</type>"
+                                  "<name>&secret;</name></classifierDescription></classifierDescriptions>";
+    const auto fromEntity = descriptions(entityXml);
+    ASSERT_EQ(fromEntity.size(), 1u);
+    EXPECT_EQ(fromEntity[0].name.value_or(u""), u"");
+    EXPECT_NE(logText().find("Refused external entity file://" + (root() / "secret.txt").string()), std::string::npos);
+
+    const std::string dtdXml = "<?xml version=\"1.0\"?>\n<!DOCTYPE classifierDescriptions SYSTEM \"file://" +
+                               (root() / "external.dtd").string() + "\">\n"
+                               "<classifierDescriptions><classifierDescription><type>5</type>"
+                               "<name>&loaded;</name></classifierDescription></classifierDescriptions>";
+    std::vector<ClassifierDescription> fromDtd;
+    readClassifierDescriptions(bytesOf(dtdXml), "dtd.xml", nullptr, fromDtd);
+    for (const ClassifierDescription& description : fromDtd)
+        EXPECT_NE(description.name.value_or(u""), u"LOADED");
+}
+
+TEST_F(ClassifierXmlTest, EntityExpansionIsBounded) {
+    // Ten levels of ten references each: 10^9 expansions unless the parser stops early.
+    std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE d [\n<!ENTITY a0 \"xxxxxxxxxx\">\n";
+    for (int i = 1; i < 10; ++i) {
+        std::string body;
+        for (int k = 0; k < 10; ++k)
+            body += "&a" + std::to_string(i - 1) + ";";
+        xml += "<!ENTITY a" + std::to_string(i) + " \"" + body + "\">\n";
+    }
+    xml += "]>\n<classifierDescriptions><classifierDescription><name>&a9;</name></classifierDescription>"
+           "</classifierDescriptions>";
+    EXPECT_TRUE(descriptions(xml, false).empty());
+}
+
+TEST(XercesInit, GuardsNestAndTheParserWorksAgainAfterTheLastOneEnds) {
+    {
+        sarn::detail::XercesInit outer;
+        ASSERT_TRUE(outer.ok());
+        sarn::detail::XercesInit inner;
+        EXPECT_TRUE(inner.ok());
+    }
+    std::vector<ClassifierDescription> result;
+    EXPECT_TRUE(readClassifierDescriptions(bytesOf("<d><classifierDescription><type>1</type></classifierDescription></d>"),
+                                           "again.xml", nullptr, result));
+    EXPECT_EQ(result.size(), 1u);
+}
+
+}  // namespace
