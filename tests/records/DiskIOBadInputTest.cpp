@@ -88,12 +88,37 @@ std::vector<RecordKind> recordKinds() {
 
 class TruncatedRecord : public sarn::test::LibraryLogFixture, public ::testing::WithParamInterface<RecordKind> {};
 
-TEST_P(TruncatedRecord, EveryShortFileFailsToRead) {
+std::size_t errorLines(const std::string& log) {
+    std::size_t count = 0;
+    for (std::size_t at = log.find(" E:"); at != std::string::npos; at = log.find(" E:", at + 1))
+        ++count;
+    return count;
+}
+
+TEST_P(TruncatedRecord, EveryShortFileFailsToReadWithOneLogLine) {
     const Bytes whole = GetParam().write();
     ASSERT_FALSE(whole.empty());
     EXPECT_TRUE(GetParam().readFresh(whole));
-    for (std::size_t length = 0; length < whole.size(); ++length)
+    EXPECT_EQ(errorLines(libraryLog()), 0u);
+    for (std::size_t length = 0; length < whole.size(); ++length) {
         EXPECT_FALSE(GetParam().readFresh(Bytes(whole.begin(), whole.begin() + length))) << "length " << length;
+        EXPECT_EQ(errorLines(libraryLog()), length + 1) << "length " << length;
+    }
+    EXPECT_NE(libraryLog().find(": the file ends early\r\n"), std::string::npos);
+}
+
+using TruncatedChannelMap = sarn::test::LibraryLogFixture;
+
+TEST_F(TruncatedChannelMap, NamesTheRecordInItsLogLine) {
+    ChannelMap map;
+    EXPECT_FALSE(readFrom(ByteWriter().u32(1).u32(5).bytes(),
+                          [&](sarn::IoFunc io, std::FILE* f) { return map.diskIO(io, f, 1, 18); }));
+    EXPECT_NE(libraryLog().find(" E:00000000: Failed to read ChannelMap: the file ends early\r\n"), std::string::npos)
+        << libraryLog();
+    std::u16string text;
+    EXPECT_FALSE(readFrom(ByteWriter().u32(3).u16(u'a').bytes(),
+                          [&](sarn::IoFunc io, std::FILE* f) { return stringIOFunc(io, f, text); }));
+    EXPECT_NE(libraryLog().find("Failed to read a string: the file ends early"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, TruncatedRecord, ::testing::ValuesIn(recordKinds()),

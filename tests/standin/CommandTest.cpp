@@ -167,6 +167,12 @@ TEST_F(StandInCommands, TemplateListAnswersWithTheLoadedRanges) {
     EXPECT_EQ(get32(*reply, offset + 12), 2448000u);
 }
 
+TEST_F(StandInCommands, UnframeableMessageClosesTheConnection) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(client->send(Bytes{0x00, 0x02, 0x00, 0x00}));
+    EXPECT_TRUE(client->waitClosed());
+}
+
 TEST_F(StandInCommands, RestartArgumentsAreObserved) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_EQ(statusOf(client->request(idCommand(0x1010, 1))), 0);

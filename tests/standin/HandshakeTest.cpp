@@ -1,6 +1,9 @@
 #include "Commands.h"
 #include "StandInFixture.h"
 
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
 #include <functional>
 
 namespace standin_test {
@@ -110,6 +113,26 @@ TEST(StandInHandshake, CorruptSignatureSwitchSpoilsTheChosenSignature) {
     EXPECT_TRUE(second.client.receiveType(0x0206)) << "first SYSSIGN intact";
     EXPECT_FALSE(second.client.request(simpleCommand(0x0000)));
     EXPECT_TRUE(second.client.signatureFailed());
+}
+
+TEST(StandInHandshake, SigningSecretsComeFromTheKeysFile) {
+    const std::filesystem::path keys =
+        std::filesystem::temp_directory_path() / ("standin-keys-" + std::to_string(::getpid()));
+    std::ofstream(keys) << "key = 000102030405060708090a0b0c0d0e0f\n";
+    std::filesystem::permissions(keys, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    brevind::Options options = remoteOptions();
+    options.keysPath = keys.string();
+    Connected c;
+    connectRaw(c, options, {});
+    EXPECT_EQ(c.result.status, 0);
+    EXPECT_FALSE(c.result.sig1Valid) << "the client holds the built-in key, the sensor another";
+
+    std::filesystem::permissions(keys, std::filesystem::perms::group_read, std::filesystem::perm_options::add);
+    brevind::StandIn refused(options);
+    std::string error;
+    EXPECT_FALSE(refused.start(&error));
+    EXPECT_NE(error.find("refused"), std::string::npos) << error;
+    std::filesystem::remove(keys);
 }
 
 }  // namespace

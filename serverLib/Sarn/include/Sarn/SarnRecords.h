@@ -162,9 +162,6 @@ public:
     std::uint32_t wordA = 0;
     std::uint32_t wordB = 0;
     char16_t name[34] = {};
-
-private:
-    std::size_t arrayCount_ = 0;
 };
 
 class SARN_EXPORT Classifier {

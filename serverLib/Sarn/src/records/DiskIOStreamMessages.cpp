@@ -82,7 +82,7 @@ void transferAqValue(DiskIOTransfer& t, AqValue& value, unsigned measurement) {
 }  // namespace
 
 bool HwFftData::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "HwFftData");
     t.u32(hwParamA);
     t.u32(hwParamB);
     t.block(data, count, 1);
@@ -90,7 +90,7 @@ bool HwFftData::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
 }
 
 bool HwFftHDData::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "HwFftHDData");
     t.u32(hwParamA);
     t.u32(hwParamB);
     std::uint32_t bytes = getSize();
@@ -101,7 +101,7 @@ bool HwFftHDData::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
 }
 
 bool InterfererEventData::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, unsigned minor) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "InterfererEventData");
     t.u32(event);
     t.u32(deviceId);
     t.i32(extraByte);
@@ -135,7 +135,7 @@ bool InterfererEventData::diskIO(sarn::IoFunc io, std::FILE* file, unsigned majo
 }
 
 bool Wifi802EventData::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, unsigned minor) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "Wifi802EventData");
     t.u32(kind);
     t.u32(channelId);
     t.u32(channelMHz);
@@ -167,7 +167,7 @@ bool Wifi802EventData::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, 
 }
 
 bool SmcAqData::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "SmcAqData");
     std::uint32_t channelCount = count;
     if (!t.reading() && (channelCount > MAX_AQ_CHANNELS || channelCount > channels.size())) {
         sarn::detail::log(nullptr, sarn::detail::LOG_ERROR, 0,

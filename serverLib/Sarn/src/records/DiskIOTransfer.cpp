@@ -29,11 +29,23 @@ bool transferCount(IoFunc io, std::FILE* file, bool reading, std::uint32_t& coun
 
 }  // namespace
 
+void logTransferFailure(const char* what, bool reading, std::FILE* file) {
+    const char* direction = reading ? "read" : "write";
+    if (file == nullptr)
+        log(nullptr, LOG_ERROR, 0, "Failed to %s %s: no file", direction, what);
+    else if (reading && std::feof(file) && !std::ferror(file))
+        log(nullptr, LOG_ERROR, 0, "Failed to read %s: the file ends early", what);
+    else
+        log(nullptr, LOG_ERROR, 0, "Failed to %s %s: the file reports an error", direction, what);
+}
+
 void DiskIOTransfer::bytes(std::uint8_t* data, std::size_t size) {
     if (failed_)
         return;
-    if (file_ == nullptr || io_ == nullptr || !transfer(io_, file_, data, size))
+    if (file_ == nullptr || io_ == nullptr || !transfer(io_, file_, data, size)) {
         failed_ = true;
+        logTransferFailure(record_, reading_, file_);
+    }
 }
 
 void DiskIOTransfer::u8(std::uint8_t& value) {
@@ -109,8 +121,10 @@ bool stringIOFunc(sarn::IoFunc io, std::FILE* file, std::u16string& text) {
         log(nullptr, LOG_ERROR, 0, "Failed to do IO on very large string: %zu", text.size());
         return false;
     }
-    if (!sarn::detail::transferCount(io, file, reading, count))
+    if (!sarn::detail::transferCount(io, file, reading, count)) {
+        sarn::detail::logTransferFailure("a string", reading, file);
         return false;
+    }
     if (count > sarn::MAX_STRING_UNITS) {
         log(nullptr, LOG_ERROR, 0, "Failed to do IO on very large string: %u", count);
         return false;
@@ -119,8 +133,10 @@ bool stringIOFunc(sarn::IoFunc io, std::FILE* file, std::u16string& text) {
     if (!reading)
         for (std::uint32_t i = 0; i < count; ++i)
             sarn::wire::putLe16(&raw[2 * i], static_cast<std::uint16_t>(text[i]));
-    if (!sarn::detail::transfer(io, file, raw.data(), raw.size()))
+    if (!sarn::detail::transfer(io, file, raw.data(), raw.size())) {
+        sarn::detail::logTransferFailure("a string", reading, file);
         return false;
+    }
     if (reading) {
         std::u16string read(count, u'\0');
         for (std::uint32_t i = 0; i < count; ++i)
@@ -150,19 +166,27 @@ bool dataIOFunc(sarn::IoFunc io, std::FILE* file, std::vector<std::uint8_t>& dat
                 count, elementSize, data.size());
             return false;
         }
-        return sarn::detail::transferCount(io, file, false, count) &&
-               sarn::detail::transfer(io, file, data.data(), std::size_t{count} * elementSize) && !std::ferror(file);
+        if (!sarn::detail::transferCount(io, file, false, count) ||
+            !sarn::detail::transfer(io, file, data.data(), std::size_t{count} * elementSize)) {
+            sarn::detail::logTransferFailure("a data block", false, file);
+            return false;
+        }
+        return !std::ferror(file);
     }
     std::uint32_t readCount = 0;
-    if (!sarn::detail::transferCount(io, file, true, readCount))
+    if (!sarn::detail::transferCount(io, file, true, readCount)) {
+        sarn::detail::logTransferFailure("a data block", true, file);
         return false;
+    }
     if (readCount > sarn::MAX_BLOCK_ITEMS) {
         log(nullptr, LOG_ERROR, 0, "Failed to do IO on very large data block: %u", readCount);
         return false;
     }
     std::vector<std::uint8_t> block(std::size_t{readCount} * elementSize);
-    if (!sarn::detail::transfer(io, file, block.data(), block.size()))
+    if (!sarn::detail::transfer(io, file, block.data(), block.size())) {
+        sarn::detail::logTransferFailure("a data block", true, file);
         return false;
+    }
     data = std::move(block);
     count = readCount;
     return !std::ferror(file);

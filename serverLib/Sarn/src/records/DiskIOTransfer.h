@@ -1,6 +1,6 @@
 #pragma once
 // One record transfer in either direction, little-endian byte by byte. The first failed
-// transfer stops the rest, so a short file leaves the fields after it untouched.
+// transfer is logged and stops the rest, so a short file leaves the fields after it untouched.
 
 #include <Sarn/DiskIO.h>
 
@@ -13,7 +13,9 @@ namespace sarn::detail {
 
 class DiskIOTransfer {
 public:
-    DiskIOTransfer(IoFunc io, std::FILE* file) : io_(io), file_(file), reading_(isReading(io)) {}
+    // record: its name in log lines.
+    DiskIOTransfer(IoFunc io, std::FILE* file, const char* record)
+        : io_(io), file_(file), record_(record), reading_(isReading(io)) {}
 
     bool reading() const { return reading_; }
     // True while every transfer moved all its bytes and the stream shows no error.
@@ -38,9 +40,13 @@ public:
 private:
     IoFunc io_;
     std::FILE* file_;
+    const char* record_;
     bool reading_;
     bool failed_ = false;
 };
+
+// Logs why a transfer of what failed: the file ended early, or it reports an error.
+void logTransferFailure(const char* what, bool reading, std::FILE* file);
 
 // v < major.minor
 constexpr bool versionBefore(unsigned major, unsigned minor, unsigned refMajor, unsigned refMinor) {

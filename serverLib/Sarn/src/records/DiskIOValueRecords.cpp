@@ -77,7 +77,7 @@ bool readOldClassifier(DiskIOTransfer& t, Classifier& c) {
 }  // namespace
 
 bool SarnVSPConfigParams::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "SarnVSPConfigParams");
     for (std::size_t i = 0; i < sarn::detail::RECORDED_CONFIG_FIELDS; ++i) {
         const sarn::detail::ConfigField& field = sarn::detail::CONFIG_FIELDS[i];
         std::uint32_t value = field.get(*this);
@@ -105,7 +105,7 @@ bool SarnVSPConfigParams::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, uns
 }
 
 bool WifiNICs::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, unsigned minor) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "WifiNICs");
     // Up to 1.14 the channels were stored as a block of bytes.
     const bool byteBlock = versionBefore(major, minor, 1, 15);
     std::vector<std::uint8_t> raw(channels.size() * 2);
@@ -138,7 +138,7 @@ bool WifiNICs::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, unsigned
 }
 
 bool SensorStatus::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "SensorStatus");
     for (std::uint32_t* value : {&libraryVersion, &clientVspMin, &clientVspMax, &sensorVspMin, &sensorVspMax,
                                  &vspVersion, &platformVersion, &hardwareVersion, &driverVersion, &appVersion,
                                  &uptimeSecs, &cpuPercent, &memPercent, &smcPercent, &debugLevel, &platformWord})
@@ -151,10 +151,15 @@ bool SensorStatus::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) 
 }
 
 bool Classifier::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, unsigned minor) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "Classifier");
     if (versionBefore(major, minor, 1, 5)) {
         // The fixed-width layout of the oldest recordings is only ever read.
-        return t.reading() && readOldClassifier(t, *this);
+        if (!t.reading()) {
+            sarn::detail::log(nullptr, sarn::detail::LOG_ERROR, 0, "Classifier layout %u.%u is read, never written",
+                              major, minor);
+            return false;
+        }
+        return readOldClassifier(t, *this);
     }
     t.u32(templateId);
     t.u32(typeToShow);
@@ -193,7 +198,7 @@ bool Classifier::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, unsign
 }
 
 bool RadioBand::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "RadioBand");
     for (std::uint32_t* value : {&leftKHz, &rightKHz, &resolutionLimit, &bandwidth, &radioKind, &radioWord})
         t.u32(*value);
     t.bytes(info, sizeof info);
@@ -212,7 +217,7 @@ bool RadioBand::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
 }
 
 bool MonitoredBand::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, unsigned minor) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "MonitoredBand");
     t.u32(updateMs);
     t.u32(bandWord);
     t.i32(bandParam);
@@ -231,7 +236,7 @@ bool MonitoredBand::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, uns
 }
 
 bool ChannelMap::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "ChannelMap");
     std::uint32_t count = this->count();
     // A map the reader would refuse is not written either.
     if (!t.reading() && count > MAX_CHANNEL_MAP_ENTRIES) {
@@ -261,7 +266,7 @@ bool ChannelMap::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
 }
 
 bool VspClient::diskIO(sarn::IoFunc io, std::FILE* file, unsigned, unsigned) {
-    DiskIOTransfer t(io, file);
+    DiskIOTransfer t(io, file, "VspClient");
     t.u8(isMaster);
     transferFixedUnits(t, address, std::size(address));
     t.u16(port);

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,14 +26,6 @@ constexpr std::uint32_t WAIT_SIGNALLED = 0x00000000;
 constexpr std::uint32_t WAIT_TIMED_OUT = 0x00000102;
 
 }  // namespace
-
-std::string programFolder() {
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return ".";
-    return self.parent_path().string();
-}
 
 bool LocalService::start(const std::string& basePath, const std::string& programPath, unsigned short port,
                          unsigned startTimeoutMs, SessionLog* sessionLog, std::string& errorText) {
@@ -69,6 +63,12 @@ bool LocalService::start(const std::string& basePath, const std::string& program
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, logsFolder.c_str());
+    // A service has no console: what it prints goes to its own log beside ours.
+    const std::string serviceLog = (logsFolder / "brevind.txt").string();
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, serviceLog.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     S_IRUSR | S_IWUSR);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);

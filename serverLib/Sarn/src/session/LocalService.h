@@ -28,7 +28,4 @@ private:
     pid_t pid_ = -1;
 };
 
-// The folder of the running executable.
-std::string programFolder();
-
 }  // namespace sarn::detail

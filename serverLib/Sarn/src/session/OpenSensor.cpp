@@ -116,8 +116,7 @@ sarn::OpenStatus SensorSarn::openSensor(bool* isMaster, const char16_t* address,
                 log(&log_, LOG_ERROR, 0xF8040000, "openSensor Local Vesk service application already in use");
                 return sarn::OPEN_LOCAL_SERVICE_IN_USE;
             }
-            std::string program = settings_.localServicePath.empty() ? programFolder() + "/brevind"
-                                                                     : settings_.localServicePath;
+            const std::string program = localServiceProgram(settings_);
             std::string error;
             guard.cs().unlock();  // the start-up wait needs no session state
             bool started = localService_.start(basePath_, program, settings_.sensorPort,

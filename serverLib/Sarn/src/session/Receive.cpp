@@ -32,9 +32,7 @@ constexpr std::size_t HEADER_SIZE = 4;
 void SensorSarn::receiveLoop() {
     try {
         log(&log_, LOG_INFO, 0xF0000000, "Entering spawned RxLoop");
-        const auto pingInterval = settings_.pingIntervalMs != 0
-                                      ? std::chrono::milliseconds(settings_.pingIntervalMs)
-                                      : std::chrono::milliseconds(config_.debugMode != 0 ? 300000 : 6000);
+        const auto pingInterval = std::chrono::milliseconds(effectivePingIntervalMs(settings_, config_));
         const auto pollInterval = std::chrono::milliseconds(settings_.pollIntervalMs);
         auto now = Clock::now();
         nextPoll_ = now + pollInterval;

@@ -7,6 +7,7 @@
 
 #include "platform/net/Socket.h"
 #include "platform/sync/Event.h"
+#include "classifiers/XercesInit.h"
 #include "crypto/SigningSecrets.h"
 #include "session/LocalService.h"
 #include "bands/SensorRadioBand.h"
@@ -179,6 +180,7 @@ private:
     // An NICStatus message is not delivered: the NICs are queried again instead. true when handled.
     bool handleNicStatus(std::unique_lock<std::mutex>& cs, StreamMsg* message);
 
+    XercesInit xerces_;  // the XML reader stays ready for as long as the session lives
     std::string basePath_;
     SessionLog log_;
     SarnPlatformSettings settings_;

@@ -24,7 +24,7 @@ SensorSarn::SensorSarn(const std::string& basePath, SarnCallback* callback, cons
     readPlatformSettings(basePath_, settings_, &log_);
     readConfigFile(basePath_, config_, &log_);
 
-    std::string secretsPath = settings_.signingKeyFile.empty() ? basePath_ + "/config/vovkeys" : settings_.signingKeyFile;
+    const std::string secretsPath = signingKeyFilePath(settings_, basePath_);
     std::string secretsError;
     secrets_ = crypto::defaultSigningSecrets();
     if (crypto::loadSigningSecrets(secretsPath, secrets_, secretsError) == crypto::SecretsLoad::Refused)

@@ -1,0 +1,58 @@
+#include "Options.h"
+
+#include <gtest/gtest.h>
+
+
+namespace standin_test {
+namespace {
+
+brevind::ParseResult parse(std::vector<std::string> args, brevind::Options& options) {
+    std::string error;
+    return brevind::parseCommandLine(args, options, error);
+}
+
+TEST(StandInOptions, LocalServiceCommandLine) {
+    brevind::Options options;
+    ASSERT_EQ(parse({"/r", "/c", "..\\firmware", "/e", "Tavrel1234", "--port", "40001"}, options),
+              brevind::ParseResult::Run);
+    EXPECT_EQ(options.mode, brevind::Mode::LocalService);
+    EXPECT_EQ(options.listenAddress, 0x7F000001u);
+    EXPECT_FALSE(options.signs());
+    EXPECT_EQ(options.firmwareFolder, "..\\firmware");
+    EXPECT_EQ(options.eventName, "Tavrel1234");
+    EXPECT_EQ(options.port, 40001);
+}
+
+TEST(StandInOptions, NetworkSensorSwitches) {
+    brevind::Options options;
+    ASSERT_EQ(parse({"--listen", "127.0.0.3", "--version", "0x01000002", "--withhold", "0x2111", "--withhold",
+                     "0x0000", "--corrupt-signature", "0", "--nic-kind", "0"},
+                    options),
+              brevind::ParseResult::Run);
+    EXPECT_TRUE(options.signs());
+    EXPECT_EQ(options.listenAddress, 0x7F000003u);
+    EXPECT_EQ(options.version, 0x01000002u);
+    EXPECT_EQ(options.faults.withheldReplies, (std::set<std::uint16_t>{0x0000, 0x2011}));
+    EXPECT_EQ(options.faults.corruptSignature, 0u);
+    EXPECT_EQ(options.nicKind, 0);
+}
+
+TEST(StandInOptions, BadCommandLinesAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--listen", "10.0.0.1"},          // not loopback
+        {"/r", "--listen", "127.0.0.3"},   // the local service is on 127.0.0.1
+        {"--version", "0x01020000"},       // newer than any client speaks
+        {"--port", "70000"},
+        {"--port"},
+        {"--nics", "9"},
+        {"--reply-delay", "12ms"},
+        {"-x"},
+    };
+    for (const auto& args : cases) {
+        brevind::Options options;
+        EXPECT_EQ(parse(args, options), brevind::ParseResult::Error) << args[0] << " " << args.back();
+    }
+}
+
+}  // namespace
+}  // namespace standin_test
