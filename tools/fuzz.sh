@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-build=build/fuzz
+root=$(pwd)
+build=$root/build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DWITH_FUZZERS=ON -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF
 cmake --build "$build" -j "$(nproc)"
@@ -18,10 +19,11 @@ for target in $targets; do
   name=$(basename "$target")
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
-  seeds="fuzz/seeds/$name"
+  seeds="$root/fuzz/seeds/$name"
   [ -d "$seeds" ] || seeds=""
+  # Crash files land in the build folder, never in the sources.
   (cd "$build" && "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-      "corpus/$name" $seeds > "$name.log" 2>&1) &
+      "$corpus" $seeds > "$build/$name.log" 2>&1) &
   pids+=($!)
 done
 status=0

@@ -68,6 +68,8 @@ void Md5::transform(const std::uint8_t block[64]) {
 }
 
 void Md5::update(const void* data, std::size_t length) {
+    if (length == 0)
+        return;
     const auto* p = static_cast<const std::uint8_t*>(data);
     std::size_t used = static_cast<std::size_t>((bitCount_ / 8) % 64);
     bitCount_ += static_cast<std::uint64_t>(length) * 8;

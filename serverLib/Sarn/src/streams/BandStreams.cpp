@@ -89,30 +89,46 @@ bool SweepStream::setAntenna(sarn::AntennaSelect wanted) {
     return true;
 }
 
+bool SweepStream::referenceAmplitudeFits(const char* kindName, int amplitude) const {
+    if (amplitude > radioBand.maxRefAmplitude) {
+        log(session.sessionLog(), LOG_WARNING, CODE_REFUSED,
+            "%s request referenceAmplitude (%d) exceeds RadioBand maxRefAmplitude (%d)", kindName, amplitude,
+            radioBand.maxRefAmplitude);
+        return false;
+    }
+    if (amplitude < radioBand.minRefAmplitude) {
+        log(session.sessionLog(), LOG_WARNING, CODE_REFUSED,
+            "%s request referenceAmplitude (%d) is below RadioBand minRefAmplitude (%d)", kindName, amplitude,
+            radioBand.minRefAmplitude);
+        return false;
+    }
+    return true;
+}
+
+bool SweepStream::centreInBand(const char* kindName, unsigned centerKHz) const {
+    if (centerKHz >= bandLeftKHz && centerKHz <= bandRightKHz)
+        return true;
+    log(session.sessionLog(), LOG_WARNING, CODE_REFUSED,
+        "%s request center frequency (%u KHz) is outside range of RadioBand [%u, %u]", kindName, centerKHz, bandLeftKHz,
+        bandRightKHz);
+    return false;
+}
+
+bool SweepStream::enoughPoints(const char* kindName, unsigned points) const {
+    if (points > 1)
+        return true;
+    log(session.sessionLog(), LOG_WARNING, CODE_REFUSED,
+        "%s request has an illegal value for nPoints (must be greater than 1)", kindName);
+    return false;
+}
+
 bool PvfStream::open(ApiGuard& guard) {
     auto* r = static_cast<PvfRequest*>(request);
-    SessionLog* out = session.sessionLog();
     antenna = checkedAntenna(r->antenna, "PvfStream");
     r->antenna = antenna;
-    if (r->referenceAmplitude > radioBand.maxRefAmplitude) {
-        log(out, LOG_WARNING, CODE_REFUSED, "PVF request referenceAmplitude (%d) exceeds RadioBand maxRefAmplitude (%d)",
-            r->referenceAmplitude, radioBand.maxRefAmplitude);
+    if (!referenceAmplitudeFits("PVF", r->referenceAmplitude) || !centreInBand("PVF", r->centerKHz) ||
+        !enoughPoints("PVF", r->nPoints))
         return false;
-    }
-    if (r->referenceAmplitude < radioBand.minRefAmplitude) {
-        log(out, LOG_WARNING, CODE_REFUSED, "PVF request referenceAmplitude (%d) is below RadioBand minRefAmplitude (%d)",
-            r->referenceAmplitude, radioBand.minRefAmplitude);
-        return false;
-    }
-    if (r->centerKHz < bandLeftKHz || r->centerKHz > bandRightKHz) {
-        log(out, LOG_WARNING, CODE_REFUSED, "PVF request center frequency (%u KHz) is outside range of RadioBand [%u, %u]",
-            r->centerKHz, bandLeftKHz, bandRightKHz);
-        return false;
-    }
-    if (r->nPoints <= 1) {
-        log(out, LOG_WARNING, CODE_REFUSED, "PVF request has an illegal value for nPoints (must be greater than 1)");
-        return false;
-    }
     std::uint32_t span = std::min(r->spanKHz, bandRightKHz - bandLeftKHz);
     std::uint32_t half = (span + 1) / 2;
     std::uint32_t centre = r->centerKHz;
@@ -172,34 +188,21 @@ bool PvtStream::open(ApiGuard& guard) {
             "PVT request has an illegal value for triggerMode (must be ether sarn::NO_TRIGGER or sarn::VIDEO)");
         return false;
     }
-    if (r->centerKHz < bandLeftKHz || r->centerKHz > bandRightKHz) {
-        log(out, LOG_WARNING, CODE_REFUSED, "PVT request center frequency (%u KHz) is outside range of RadioBand [%u, %u]",
-            r->centerKHz, bandLeftKHz, bandRightKHz);
+    if (!centreInBand("PVT", r->centerKHz))
         return false;
-    }
     if (r->sweepUsecs == 0 || r->sweepUsecs > MAX_SWEEP_USECS) {
         log(out, LOG_WARNING, CODE_REFUSED, "PVT request sweepUsecs (%u) must be in range [1, 30000]", r->sweepUsecs);
         return false;
     }
-    if (r->referenceAmplitude > radioBand.maxRefAmplitude) {
-        log(out, LOG_WARNING, CODE_REFUSED, "PVT request referenceAmplitude (%d) exceeds RadioBand maxRefAmplitude (%d)",
-            r->referenceAmplitude, radioBand.maxRefAmplitude);
+    if (!referenceAmplitudeFits("PVT", r->referenceAmplitude))
         return false;
-    }
-    if (r->referenceAmplitude < radioBand.minRefAmplitude) {
-        log(out, LOG_WARNING, CODE_REFUSED, "PVT request referenceAmplitude (%d) is below RadioBand minRefAmplitude (%d)",
-            r->referenceAmplitude, radioBand.minRefAmplitude);
-        return false;
-    }
     const std::uint32_t maxResolution = radioBand.maxResolutionHz();
     if (r->resolutionHz > maxResolution) {
         log(out, LOG_WARNING, CODE_REFUSED, "PVT request has an illegal value for resolutionHz (%u)", r->resolutionHz);
         return false;
     }
-    if (r->nPoints <= 1) {
-        log(out, LOG_WARNING, CODE_REFUSED, "PVT request has an illegal value for nPoints (must be greater than 1)");
+    if (!enoughPoints("PVT", r->nPoints))
         return false;
-    }
     if (r->resolutionHz == 0)
         r->resolutionHz = maxResolution;
 

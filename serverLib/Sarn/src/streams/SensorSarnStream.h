@@ -75,6 +75,10 @@ public:
 protected:
     // An antenna the band lacks is logged and replaced by the session's.
     sarn::AntennaSelect checkedAntenna(sarn::AntennaSelect requested, const char* streamName);
+    // The open checks PVF and PVT share; each logs its refusal.
+    bool referenceAmplitudeFits(const char* kindName, int amplitude) const;
+    bool centreInBand(const char* kindName, unsigned centerKHz) const;
+    bool enoughPoints(const char* kindName, unsigned points) const;
 };
 
 class PvfStream final : public SweepStream {
