@@ -16,6 +16,13 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_strin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 
+# Benchmarks are measured in an optimised build; here each runs once briefly to show it works.
+for bench in "$build"/bin/bench_*; do
+  [ -x "$bench" ] || continue
+  "$bench" --benchmark_min_time=0.01 > "$build/$(basename "$bench").txt"
+  echo "$(basename "$bench"): ran $(grep -c '^[A-Za-z]' "$build/$(basename "$bench").txt") lines of results"
+done
+
 if [ "${SKIP_FUZZ:-0}" != 1 ]; then
   bash tools/fuzz.sh "${FUZZ_SECONDS:-60}"
 fi

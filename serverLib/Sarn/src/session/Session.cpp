@@ -151,8 +151,13 @@ void SensorSarn::forgetLink(StreamLink* l, std::unique_lock<std::mutex>& cs) {
     messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
                                    [l](const QueuedMessage& m) { return m.streamSerial == l->serial; }),
                     messages_.end());
-    if (deliveryThread_.get_id() != std::this_thread::get_id())
+    // A delivery to this link in progress finishes first, unless we are that delivery. Its
+    // callback may call into the session, so other API calls may run meanwhile.
+    if (deliveringSerial_ == l->serial && deliveryThread_.get_id() != std::this_thread::get_id()) {
+        lock_.yieldBusy();
         deliveryDone_.wait(cs, [&] { return deliveringSerial_ != l->serial; });
+        lock_.takeBusy(cs);
+    }
 }
 
 void SensorSarn::notify(SarnCallback* target, sarn::NotificationType type, std::uint32_t code) {

@@ -16,6 +16,17 @@ public:
     // Returns holding the critical section and the busy mark.
     void acquire(std::unique_lock<std::mutex>& lock) {
         lock = std::unique_lock<std::mutex>(cs_);
+        takeBusy(lock);
+    }
+
+    // With the critical section held: lets other API calls in while this one waits for
+    // something that may need them, then takes the busy mark back.
+    void yieldBusy() {
+        busy_ = false;
+        if (waiters_ > 0)
+            free_.set();
+    }
+    void takeBusy(std::unique_lock<std::mutex>& lock) {
         while (busy_) {
             ++waiters_;
             lock.unlock();
@@ -28,9 +39,7 @@ public:
 
     // Caller holds the critical section through lock; it is left.
     void release(std::unique_lock<std::mutex>& lock) {
-        busy_ = false;
-        if (waiters_ > 0)
-            free_.set();
+        yieldBusy();
         lock.unlock();
     }
 
