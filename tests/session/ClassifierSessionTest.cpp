@@ -2,6 +2,7 @@
 // into the sensor with the interferer stream, and a slave receives the master's set.
 
 #include "SessionFixture.h"
+#include "TestRequests.h"
 
 #include <filesystem>
 
@@ -40,6 +41,60 @@ TEST_F(SessionTest, ProjectClassifierSetLoadsWithEnglishDescriptions) {
     EXPECT_EQ(session->getClassifier(9999), nullptr);
     // Not connected: a classifier counts as loaded when it is wanted.
     EXPECT_TRUE(session->isTemplateLoaded(10));
+}
+
+std::size_t commandsOf(const brevind::StandIn& standIn, std::uint16_t type) {
+    std::size_t n = 0;
+    for (auto& c : standIn.commandsReceived())
+        n += c.type == type;
+    return n;
+}
+
+TEST_F(SessionTest, InterfererStreamLoadsTemplatesAndSlaveGetsTheMastersSet) {
+    installClassifierSet(install);
+    brevind::StandIn& standIn = startStandIn();
+    install.writeSettings(settingsFor(standIn));
+    RecordingCallback callback;
+    Sarn* master = makeSession(callback, u"master");
+    bool isMaster = false;
+    ASSERT_EQ(master->openSensor(&isMaster, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
+    ASSERT_TRUE(isMaster);
+    EXPECT_EQ(commandsOf(standIn, 0x1019), 1u);  // the set went to the sensor for later clients
+
+    BandRequest bandRequest;
+    MonitoredBand* band = master->getRadioBands(false)[0]->beginMonitoring(&bandRequest);
+    ASSERT_NE(band, nullptr);
+    IntfRequest interferers;
+    interferers.periodSecs = 5;
+    SarnStream* stream = master->createEventStream(&interferers);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(commandsOf(standIn, 0x2019), 10u);
+    EXPECT_TRUE(master->isTemplateLoaded(10));
+    Classifier* oven = master->getClassifier(10);
+    ASSERT_NE(oven, nullptr);
+    // A new period reaches the sensor as an update of the loaded template.
+    EXPECT_TRUE(oven->setPeriod(9));
+    EXPECT_EQ(commandsOf(standIn, 0x2019), 11u);
+    EXPECT_TRUE(oven->unload());
+    EXPECT_FALSE(master->isTemplateLoaded(10));
+
+    // A slave without a set of its own takes the master's through the sensor.
+    TempInstall slaveInstall;
+    slaveInstall.writeSettings(settingsFor(standIn));
+    RecordingCallback slaveCallback;
+    Sarn* slave = initSarn(slaveInstall.path().c_str(), &slaveCallback, u"slave", 0, nullptr);
+    ASSERT_NE(slave, nullptr);
+    sessions.push_back(slave);
+    EXPECT_EQ(slave->getClassifiers(), nullptr);
+    ASSERT_EQ(slave->openSensor(&isMaster, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
+    EXPECT_FALSE(isMaster);
+    EXPECT_EQ(classifiersOf(slave).size(), 10u);
+    unsigned* loaded = slave->getTemplateList();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded[0], 0u);
+
+    stream->close();
+    band->close();
 }
 
 }  // namespace
