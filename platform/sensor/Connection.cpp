@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <random>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 namespace brevind {
 
@@ -26,6 +27,9 @@ constexpr milliseconds LINGER{1000};
 constexpr std::size_t RECEIVE_CHUNK = 65536;
 // Commands held back until their signature arrives; a client that never signs is cut off.
 constexpr std::size_t MAX_UNVERIFIED_BYTES = 256 * 1024;
+// A client that reads nothing for this long while the sensor has messages for it is cut
+// off, so that no send waits without end.
+constexpr long SEND_TIMEOUT_SECS = 3;
 
 Nonce randomNonce() {
     std::random_device random;
@@ -38,7 +42,11 @@ Nonce randomNonce() {
 }  // namespace
 
 Connection::Connection(Sensor& sensor, platform::net::Socket socket, platform::net::Endpoint peer, std::uint32_t id)
-    : sensor_(sensor), socket_(std::move(socket)), peer_(peer), id_(id) {}
+    : sensor_(sensor), socket_(std::move(socket)), peer_(peer), id_(id), pump_(sensor, *this) {
+    const timeval timeout{SEND_TIMEOUT_SECS, 0};
+    if (::setsockopt(socket_.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0)
+        sensor_.log().warning("connection %u: no send time-out, errno %d", id_, errno);
+}
 
 Connection::~Connection() { stop(); }
 
@@ -52,8 +60,11 @@ void Connection::stop() {
 }
 
 void Connection::run() {
-    if (handshake())
+    if (handshake()) {
+        pump_.start();
         serve();
+        pump_.stop();
+    }
     {
         std::lock_guard<std::mutex> lock(sendMutex_);
         closeWriteLocked();

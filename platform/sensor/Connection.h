@@ -6,6 +6,7 @@
 #include "Framer.h"
 #include "Message.h"
 #include "Signing.h"
+#include "StreamPump.h"
 #include "StreamTable.h"
 
 #include "platform/net/Socket.h"
@@ -41,8 +42,9 @@ public:
     const platform::net::Endpoint& peer() const { return peer_; }
     // The protocol version agreed in the handshake.
     std::uint32_t version() const { return version_; }
-    // What the client has open; stream generators send on this connection accordingly.
+    // What the client has open; the stream pump sends on this connection accordingly.
     StreamTable& streams() { return streams_; }
+    StreamPump& pump() { return pump_; }
 
     // Thread-safe: one message, followed by its SYSSIGN when the session signs. False once
     // the connection is closing.
@@ -101,6 +103,7 @@ private:
     unsigned messagesSent_ = 0;
 
     StreamTable streams_;
+    StreamPump pump_;  // declared last: stopped before anything it uses goes
 };
 
 }  // namespace brevind

@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint32_t LOCAL_SERVICE_ADDRESS = 0x7F000001;
 constexpr unsigned MAX_NICS = 8;
 constexpr unsigned MAX_CLIENTS = 16;
+constexpr unsigned MIN_CHURN_SECS = 2;
+constexpr unsigned MAX_CHURN_SECS = 86400;
 
 // Decimal, or hexadecimal with 0x.
 bool parseNumber(const std::string& text, std::uint64_t max, std::uint64_t* value) {
@@ -103,6 +105,9 @@ ParseResult parseCommandLine(std::span<const std::string> args, Options& options
         {"--max-clients", [&](const std::string& n) { return p.number(n, 1, MAX_CLIENTS, &options.maxClients); }},
         {"--keepalive-margin",
          [&](const std::string& n) { return p.number(n, 0, 3600000, &options.keepAliveMarginMs); }},
+        {"--seed", [&](const std::string& n) { return p.number(n, 0, 0xFFFFFFFF, &options.seed); }},
+        {"--churn",
+         [&](const std::string& n) { return p.number(n, MIN_CHURN_SECS, MAX_CHURN_SECS, &options.churnSecs); }},
         {"--verbose", [&](const std::string&) { options.verbose = true; return true; }},
         {"--no-signatures", [&](const std::string&) { f.omitSignatures = true; return true; }},
         {"--corrupt-signature",
@@ -160,6 +165,8 @@ std::string usageText() {
            "  --nics N                number of Wi-Fi NICs of kind 1, 0..8 (1)\n"
            "  --max-clients N         clients served at once, 1..16 (4)\n"
            "  --keepalive-margin MS   silence allowed beyond the client's promised keep-alive (5000)\n"
+           "  --seed N                radio scene seed; the same seed gives the same scene (1)\n"
+           "  --churn SECS            typical cycle of a transmitter coming and going, 2..86400 (60)\n"
            "  --verbose               log every message\n"
            "Negative-test switches:\n"
            "  --no-signatures         send no SYSSIGN\n"

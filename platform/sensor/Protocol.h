@@ -56,6 +56,20 @@ constexpr std::uint16_t MASTER_ID = 0x0206;
 constexpr std::uint16_t BAND_LIST = 0x2211;
 constexpr std::uint16_t TEMPLATE_LIST_MSG = 0x2224;
 
+// Stream messages; the ones of streams with ids of their own carry the id at offset 4.
+constexpr std::uint16_t HW_FFT_DATA = 0x2213;
+constexpr std::uint16_t AQ_DATA = 0x2215;
+constexpr std::uint16_t INTERFERER_FLAGS = 0x2219;
+constexpr std::uint16_t WIFI_EVENT = 0x221B;
+constexpr std::uint16_t GEIGER_DATA = 0x221C;
+constexpr std::uint16_t INTERFERER_TAGS = 0x221E;
+constexpr std::uint16_t SNAPSHOT_DATA = 0x221F;
+constexpr std::uint16_t PVF_DATA = 0x2220;
+constexpr std::uint16_t PVT_DATA = 0x2221;
+constexpr std::uint16_t BSS_RECORD = 0x4202;
+constexpr std::uint16_t STA_RECORD = 0x4203;
+constexpr std::uint16_t NIC_STATUS = 0x4204;
+
 // Statuses.
 constexpr std::uint16_t OK = 0x0000;
 constexpr std::uint16_t UNKNOWN_COMMAND = 0x0F00;

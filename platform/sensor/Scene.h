@@ -1,7 +1,6 @@
 #pragma once
-// The radio facts the stand-in reports: its hardware radio bands, its platform and its Wi-Fi
-// NICs. The static scene serves fixed values; a moving scene with stream content can take
-// its place behind the same interface.
+// The facts the stand-in reports about itself: its hardware radio bands, its platform and its
+// Wi-Fi NICs. What is on air, which the streams sample, is the RadioScene's.
 
 #include <array>
 #include <cstdint>

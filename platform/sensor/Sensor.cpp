@@ -10,6 +10,7 @@ Sensor::Sensor(const Options& options, std::unique_ptr<Scene> scene, sarn::crypt
                Logger& log)
     : options_(options),
       scene_(std::move(scene)),
+      radio_(options.seed, options.churnSecs),
       secrets_(std::move(secrets)),
       log_(log),
       started_(std::chrono::steady_clock::now()) {}
@@ -17,6 +18,10 @@ Sensor::Sensor(const Options& options, std::unique_ptr<Scene> scene, sarn::crypt
 std::uint32_t Sensor::uptimeSecs() const {
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_).count());
+}
+
+SceneTime Sensor::sceneTime() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_).count();
 }
 
 bool Sensor::elects() const { return options_.version >= proto::VERSION_MASTER; }

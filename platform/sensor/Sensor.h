@@ -8,6 +8,7 @@
 #include "Logger.h"
 #include "Observations.h"
 #include "Options.h"
+#include "RadioScene.h"
 #include "Scene.h"
 #include "Templates.h"
 
@@ -40,6 +41,9 @@ public:
 
     const Options& options() const { return options_; }
     const Scene& scene() const { return *scene_; }
+    // What is on air, and the scene time now.
+    const RadioScene& radio() const { return radio_; }
+    SceneTime sceneTime() const;
     const sarn::crypto::SigningSecrets& secrets() const { return secrets_; }
     Logger& log() { return log_; }
     Observations& observations() { return observations_; }
@@ -88,6 +92,7 @@ private:
 
     const Options options_;
     const std::unique_ptr<Scene> scene_;
+    const RadioScene radio_;
     const sarn::crypto::SigningSecrets secrets_;
     Logger& log_;
     Observations observations_;

@@ -17,6 +17,7 @@ namespace brevind {
 namespace {
 
 constexpr std::size_t CLASS_LOAD_REPLY_SIZE = 12;
+constexpr std::size_t TEMPLATE_HEADER_SIZE = 24;
 constexpr std::size_t TEMPLATE_RANGES_OFFSET = 16;
 constexpr std::size_t MAX_TEMPLATE_RANGES = 255;
 constexpr std::uint8_t EXTERNAL_ANTENNA = 3;
@@ -84,13 +85,29 @@ void handleCloseStream(const CommandContext& context) {
     self.reply(closedStreamsMessage(proto::OK, ids));
 }
 
+// A whole template loads (the stand-in reads its body to know what it classifies), a bare
+// header updates or unloads. The devices of an unloaded template go Down on every client
+// before the unload is answered.
 void handleClassLoad(const CommandContext& context) {
+    const std::uint32_t templateId = context.command.u32(8);
     std::uint16_t status = proto::INSUFFICIENT_PRIVILEGES;
+    bool unusableBody = false;
     {
         auto state = context.sensor.state();
         if (state->clients.isMaster(context.connection.id()))
             status = state->templates.apply(context.command);
+        const LoadedTemplate* loaded = state->templates.find(templateId);
+        unusableBody = status == proto::OK && context.command.size() > TEMPLATE_HEADER_SIZE && loaded &&
+                       !loaded->body.usable();
     }
+    const bool unloaded = status == proto::OK && context.command.size() == TEMPLATE_HEADER_SIZE &&
+                          context.command.u32(20) == 0;
+    if (unusableBody)
+        context.sensor.log().warning("client %u: template %u has no body the stand-in reads; it classifies nothing",
+                                     context.connection.id(), templateId);
+    if (unloaded)
+        for (const auto& connection : context.sensor.connections())
+            connection->pump().retireTemplate(templateId);
     Message reply = context.replyMessage(status, CLASS_LOAD_REPLY_SIZE);
     reply.u32(8, context.command.u32(8));
     context.connection.reply(reply);

@@ -23,6 +23,7 @@ constexpr std::uint32_t RESOLUTION_STEP_HZ = 500;
 constexpr std::size_t HWFFT_REPLY_SIZE = 20;
 constexpr std::size_t AQ_REPLY_SIZE = 16;
 constexpr std::size_t SWEEP_REPLY_SIZE = 24;
+constexpr float TRIGGER_STEPS_PER_DB = 128.0f;
 
 std::optional<MonitoredBand> bandById(Sensor& sensor, std::uint32_t id) {
     auto state = sensor.state();
@@ -45,6 +46,9 @@ StreamInfo streamFrom(const CommandContext& context, std::uint32_t id, StreamKin
 }
 
 bool validSweepUsecs(std::uint32_t usecs) { return usecs > 0 && usecs <= MAX_SWEEP_USECS; }
+
+// Trigger levels travel in 1/128 dB.
+float triggerLevel(std::int32_t scaled) { return static_cast<float>(scaled) / TRIGGER_STEPS_PER_DB; }
 
 std::uint16_t grantedPoints(std::uint16_t requested) { return std::min(requested, MAX_SWEEP_POINTS); }
 
@@ -106,8 +110,13 @@ void handleAq(const CommandContext& context) {
         stream.bandId = band->id;
         stream.centreKHz = band->centreKHz;
         stream.spanKHz = band->spanKHz;
+        stream.points = band->points;
         stream.updateUs = band->updateUs;
+        stream.bandByte = command.u8(16);
         stream.mask = accepted;
+        for (std::size_t i = 0; i < rangeCount; ++i)
+            stream.ranges.push_back(FrequencyRange{command.u32(rangesOffset + i * AQ_RANGE_SIZE),
+                                                   command.u32(rangesOffset + i * AQ_RANGE_SIZE + 4)});
         status = context.connection.streams().add(std::move(stream));
     }
     Message reply = context.replyMessage(status, AQ_REPLY_SIZE);
@@ -139,7 +148,11 @@ void handleSnapshotBuffer(const CommandContext& context) {
         StreamInfo stream = streamFrom(context, command.u32(4), StreamKind::Snapshot);
         stream.centreKHz = centreKHz;
         stream.sweepUsecs = sweepUsecs;
+        stream.referenceDbm = static_cast<std::int8_t>(command.u8(16));
+        stream.triggerMode = triggerMode;
         stream.antenna = command.u8(18);
+        stream.triggerDbm = triggerLevel(static_cast<std::int32_t>(command.u32(20)));
+        stream.triggerDelayUs = command.u32(24);
         status = context.connection.streams().add(std::move(stream));
     }
     context.replyStatus(status);
@@ -169,6 +182,10 @@ void handlePvf(const CommandContext& context) {
         stream.spanKHz = spanKHz;
         stream.points = grantedPoints(requestedPoints);
         stream.updateUs = command.u32(16);
+        // A triggered sweep is armed from the start and again by each ArmStream.
+        stream.triggered = command.u8(27) != 0;
+        stream.armed = stream.triggered;
+        stream.triggerDbm = triggerLevel(static_cast<std::int16_t>(command.u32(28) & 0xFFFF));
         stream.antenna = command.u8(32);
         stream.radioUsage = band->radioUsage;
         status = context.connection.streams().add(stream);
@@ -209,6 +226,9 @@ void handlePvt(const CommandContext& context) {
             stream.updateUs = command.u32(16);
             stream.resolutionHz = resolutionHz;
             stream.points = grantedPoints(requestedPoints);
+            stream.triggered = command.u8(31) != 0;
+            stream.armed = stream.triggered;
+            stream.triggerDbm = triggerLevel(static_cast<std::int32_t>(command.u32(32)));
             stream.antenna = command.u8(40);
             stream.radioUsage = band->radioUsage;
             status = context.connection.streams().add(stream);

@@ -19,6 +19,7 @@ std::uint16_t StreamTable::add(StreamInfo stream) {
 }
 
 bool StreamTable::remove(std::uint32_t id) {
+    std::lock_guard<std::mutex> output(outputMutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = std::find_if(streams_.begin(), streams_.end(), [&](const StreamInfo& s) { return s.id == id; });
     if (it == streams_.end())
@@ -28,6 +29,7 @@ bool StreamTable::remove(std::uint32_t id) {
 }
 
 std::vector<std::uint32_t> StreamTable::removeBand(std::uint32_t bandId) {
+    std::lock_guard<std::mutex> output(outputMutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::uint32_t> ended;
     for (const StreamInfo& s : streams_)
@@ -60,6 +62,7 @@ std::vector<StreamInfo> StreamTable::snapshot() const {
 }
 
 void StreamTable::modifyWifi(const std::function<void(WifiMonitorState&)>& change) {
+    std::lock_guard<std::mutex> output(outputMutex_);
     std::lock_guard<std::mutex> lock(mutex_);
     change(wifi_);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The streams one client has open on the sensor, with the parameters they were granted, and
-// its Wi-Fi monitoring set-up. Stream generators read this table (from their own threads)
-// to know what to send on the client's connection.
+// its Wi-Fi monitoring set-up. The client's stream pump reads this table (from its own
+// thread) to know what to send on the client's connection.
+
+#include "FrequencyRange.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +33,14 @@ struct StreamInfo {
     std::uint8_t subType = 0;    // HwFFT
     std::uint8_t antenna = 0;
     std::uint8_t radioUsage = 0;
+    std::uint8_t bandByte = 0;            // AQ: band updates per duty-cycle report
+    std::vector<FrequencyRange> ranges;   // AQ: the overall range, then one per channel
+    bool triggered = false;  // PVF, PVT: a sweep only when the trigger fires while armed
     bool armed = false;
+    float triggerDbm = 0;          // PVF, PVT, snapshot
+    std::uint8_t triggerMode = 0;  // snapshot: 0 none, 2 level, 3 classifier
+    std::uint32_t triggerDelayUs = 0;
+    std::int8_t referenceDbm = 0;  // snapshot: the input's full scale
     std::vector<std::uint8_t> openCommand;  // everything else the open command carried
 };
 
@@ -40,10 +49,16 @@ struct WifiMonitorState {
     std::uint8_t detectFlags = 0;
     std::vector<std::uint16_t> monitorChannelsMHz;  // ProtoMonitor
     std::uint16_t recordPeriod = 0;
+    bool apListAsked = false;  // a slave follows the master's monitoring once it asked
 };
 
 class StreamTable {
 public:
+    // Held while messages of these streams are built and sent. Removing streams and changing
+    // the Wi-Fi set-up wait for it, so that once they return nothing more is sent for what
+    // they ended.
+    std::unique_lock<std::mutex> holdOutput() { return std::unique_lock<std::mutex>(outputMutex_); }
+
     // OK, or the refusal status (id 0 or taken: invalid stream id; table full: out of resources).
     std::uint16_t add(StreamInfo stream);
     bool remove(std::uint32_t id);
@@ -58,6 +73,7 @@ public:
     WifiMonitorState wifi() const;
 
 private:
+    std::mutex outputMutex_;  // taken before mutex_
     mutable std::mutex mutex_;
     std::vector<StreamInfo> streams_;
     WifiMonitorState wifi_;

@@ -34,14 +34,17 @@ std::uint16_t TemplateStore::apply(const MessageView& command) {
     loaded.periodUs = command.u32(16);
     const std::size_t count = command.u8(6);
     const std::size_t offset = command.u16(4);
+    std::size_t bodyEnd = command.size();
     if (count > 0) {
         if (offset < TEMPLATE_HEADER_SIZE || command.slice(offset, count * RANGE_SIZE).empty())
             return proto::INVALID_TEMPLATE;
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t at = offset + i * RANGE_SIZE;
-            loaded.ranges.push_back(TemplateRange{command.u32(at), command.u32(at + 4)});
+            loaded.ranges.push_back(FrequencyRange{command.u32(at), command.u32(at + 4)});
         }
+        bodyEnd = offset;
     }
+    loaded.body = parseTemplateBody(command.slice(TEMPLATE_HEADER_SIZE, bodyEnd - TEMPLATE_HEADER_SIZE));
     templates_[id] = std::move(loaded);
     return proto::OK;
 }
@@ -51,6 +54,13 @@ const LoadedTemplate* TemplateStore::find(std::uint32_t id) const {
         return templates_.empty() ? nullptr : &templates_.begin()->second;
     auto it = templates_.find(id);
     return it == templates_.end() ? nullptr : &it->second;
+}
+
+std::vector<LoadedTemplate> TemplateStore::all() const {
+    std::vector<LoadedTemplate> loaded;
+    for (const auto& entry : templates_)
+        loaded.push_back(entry.second);
+    return loaded;
 }
 
 std::vector<std::uint32_t> TemplateStore::loadedIds() const {

@@ -1,8 +1,11 @@
 #pragma once
 // Classifier templates the master has loaded into the sensor, with the channel ranges each
-// one watches. Slaves learn the loaded ids from the template-list message of their handshake.
+// one watches and what its body says it classifies. Slaves learn the loaded ids from the
+// template-list message of their handshake.
 
+#include "FrequencyRange.h"
 #include "Message.h"
+#include "TemplateBody.h"
 
 #include <cstdint>
 #include <map>
@@ -11,16 +14,12 @@
 
 namespace brevind {
 
-struct TemplateRange {
-    std::uint32_t lowKHz = 0;
-    std::uint32_t highKHz = 0;
-};
-
 struct LoadedTemplate {
     std::uint32_t id = 0;
     std::uint8_t option = 0;
     std::uint32_t periodUs = 0;
-    std::vector<TemplateRange> ranges;
+    std::vector<FrequencyRange> ranges;  // the interferer stream's channels, in its order
+    TemplateBody body;
 };
 
 class TemplateStore {
@@ -33,6 +32,7 @@ public:
     // Id 0 names the first loaded template.
     const LoadedTemplate* find(std::uint32_t id) const;
     std::vector<std::uint32_t> loadedIds() const;
+    std::vector<LoadedTemplate> all() const;
     void clear() { templates_.clear(); }
 
 private:

@@ -1,20 +1,19 @@
-// Wi-Fi commands: the NIC report, and the channel set-up of 802.11 monitoring and detection,
-// kept in the client's stream table for the 802.11 streams.
+// Wi-Fi commands: the NIC report, the channel set-up of 802.11 monitoring and detection,
+// kept in the client's stream table for the 802.11 streams, and the access point list.
 
 #include "CommandHandlers.h"
 #include "Connection.h"
 #include "InfoReplies.h"
 #include "Sensor.h"
+#include "WifiMessages.h"
 
 namespace brevind {
 
 namespace {
 
-constexpr std::uint8_t WIFI_CAPABILITIES = 6;  // traffic counters absent, no extra record fields
 constexpr std::size_t MONITOR_CHANNELS_MIN_OFFSET = 18;
 constexpr std::size_t DETECT_CHANNELS_MIN_OFFSET = 8;
 constexpr std::size_t AP_ENTRIES_OFFSET = 12;
-constexpr std::size_t AP_ENTRY_SIZE = 60;
 
 }  // namespace
 
@@ -58,11 +57,27 @@ void handleWifi802Detect(const CommandContext& context) {
     context.replyStatus(proto::OK);
 }
 
-// The static scene has no access points yet: an empty list.
+// One BSS record per access point on air, whatever the monitor set-up. A slave asks for
+// the list when it opens its 802.11 stream and from then on hears the master's monitoring.
 void handleApList(const CommandContext& context) {
-    Message reply = context.replyMessage(proto::OK, AP_ENTRIES_OFFSET);
+    const RadioScene& radio = context.sensor.radio();
+    const SceneTime now = context.sensor.sceneTime();
+    std::vector<Message> entries;
+    for (std::size_t i = 0; i < radio.accessPoints().size(); ++i) {
+        if (!radio.accessPointPresence(i, now).onAir)
+            continue;
+        unsigned stations = 0;
+        for (std::size_t s = 0; s < radio.stations().size(); ++s)
+            stations += radio.stations()[s].accessPoint == i && radio.stationPresence(s, now).onAir ? 1 : 0;
+        const AccessPoint& ap = radio.accessPoints()[i];
+        entries.push_back(bssRecord(ap, true, ap.levelDbm, static_cast<std::uint8_t>(stations)));
+    }
+    Message reply = context.replyMessage(proto::OK, AP_ENTRIES_OFFSET + entries.size() * BSS_RECORD_SIZE);
     reply.u8(6, static_cast<std::uint8_t>(AP_ENTRIES_OFFSET));
-    reply.u8(8, static_cast<std::uint8_t>(AP_ENTRY_SIZE));
+    reply.u8(8, static_cast<std::uint8_t>(BSS_RECORD_SIZE));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        reply.bytes(AP_ENTRIES_OFFSET + i * BSS_RECORD_SIZE, entries[i].view());
+    context.connection.streams().modifyWifi([](WifiMonitorState& wifi) { wifi.apListAsked = true; });
     context.connection.reply(reply);
 }
 

@@ -59,7 +59,8 @@ TEST_F(SessionTest, InterfererStreamLoadsTemplatesAndSlaveGetsTheMastersSet) {
     bool isMaster = false;
     ASSERT_EQ(master->openSensor(&isMaster, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
     ASSERT_TRUE(isMaster);
-    EXPECT_EQ(commandsOf(standIn, 0x1019), 1u);  // the set went to the sensor for later clients
+    // The set goes to the sensor for later clients, right after the handshake.
+    EXPECT_TRUE(eventually([&] { return commandsOf(standIn, 0x1019) == 1u; }));
 
     BandRequest bandRequest;
     MonitoredBand* band = master->getRadioBands(false)[0]->beginMonitoring(&bandRequest);

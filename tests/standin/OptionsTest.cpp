@@ -26,7 +26,7 @@ TEST(StandInOptions, LocalServiceCommandLine) {
 TEST(StandInOptions, NetworkSensorSwitches) {
     brevind::Options options;
     ASSERT_EQ(parse({"--listen", "127.0.0.3", "--version", "0x01000002", "--withhold", "0x2111", "--withhold",
-                     "0x0000", "--corrupt-signature", "0", "--nic-kind", "0"},
+                     "0x0000", "--corrupt-signature", "0", "--nic-kind", "0", "--seed", "4242", "--churn", "5"},
                     options),
               brevind::ParseResult::Run);
     EXPECT_TRUE(options.signs());
@@ -35,6 +35,8 @@ TEST(StandInOptions, NetworkSensorSwitches) {
     EXPECT_EQ(options.faults.withheldReplies, (std::set<std::uint16_t>{0x0000, 0x2011}));
     EXPECT_EQ(options.faults.corruptSignature, 0u);
     EXPECT_EQ(options.nicKind, 0);
+    EXPECT_EQ(options.seed, 4242u);
+    EXPECT_EQ(options.churnSecs, 5u);
 }
 
 TEST(StandInOptions, BadCommandLinesAreRefused) {
@@ -46,6 +48,8 @@ TEST(StandInOptions, BadCommandLinesAreRefused) {
         {"--port"},
         {"--nics", "9"},
         {"--reply-delay", "12ms"},
+        {"--seed", "-1"},
+        {"--churn", "1"},                  // shorter than a transmitter can come and go
         {"-x"},
     };
     for (const auto& args : cases) {

@@ -1,0 +1,194 @@
+#include "SweepMeasure.h"
+
+#include "SceneHash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace brevind {
+
+namespace {
+
+constexpr float FLOOR_DB = -70.0f;  // below this an emission adds nothing
+constexpr float LOWEST_DBM = -200.0f;
+constexpr std::uint64_t SALT_INSTANT = 0x1A57;
+
+// 802.11 OFDM spectrum mask: {offset kHz, attenuation dB}, linear in between.
+struct MaskPoint {
+    double offsetKHz;
+    float db;
+};
+constexpr MaskPoint OFDM_MASK[] = {{0, 0}, {8000, 0}, {11000, -20}, {20000, -28}, {30000, -40}, {40000, -50}};
+constexpr double OFDM_EXTENT_KHZ = 40000;
+constexpr double CARRIER_ROLLOFF_SHARE = 0.1;  // 10 dB per tenth of the width outside it
+constexpr double MIN_ROLLOFF_KHZ = 25;
+constexpr float CARRIER_ROLLOFF_DB = 10.0f;
+
+double rolloffKHz(const Emission& e) { return std::max(e.widthKHz * CARRIER_ROLLOFF_SHARE, MIN_ROLLOFF_KHZ); }
+
+double extentKHz(const Emission& e) {
+    if (e.shape == Shape::Ofdm)
+        return OFDM_EXTENT_KHZ;
+    return e.widthKHz / 2 + rolloffKHz(e) * (-FLOOR_DB / CARRIER_ROLLOFF_DB);
+}
+
+// Adds one emission to the points it reaches.
+void addEmission(const Emission& e, const FrequencyGrid& grid, std::span<double> milliwatts) {
+    const double extent = extentKHz(e) + grid.stepKHz / 2;
+    const double first = std::ceil((e.centreKHz - extent - grid.firstKHz) / grid.stepKHz);
+    const double last = std::floor((e.centreKHz + extent - grid.firstKHz) / grid.stepKHz);
+    if (last < 0 || first >= static_cast<double>(grid.count))
+        return;
+    const auto begin = static_cast<std::size_t>(std::max(0.0, first));
+    const auto end = std::min(grid.count, static_cast<std::size_t>(last) + 1);
+    const double level = toMilliwatts(e.levelDbm);
+    for (std::size_t i = begin; i < end; ++i) {
+        const float db = shapeDb(e, grid.frequencyKHz(i) - e.centreKHz, grid.stepKHz);
+        if (db > FLOOR_DB)
+            milliwatts[i] += level * std::pow(10.0, db / 10.0);
+    }
+}
+
+struct RangeBins {
+    std::size_t first = 1;
+    std::size_t last = 0;  // inclusive; empty when first > last
+};
+
+RangeBins binsOf(const FrequencyRange& range, const FrequencyGrid& grid) {
+    const double first = std::ceil((range.lowKHz - grid.firstKHz) / grid.stepKHz);
+    const double last = std::floor((range.highKHz - grid.firstKHz) / grid.stepKHz);
+    if (grid.count == 0 || last < 0 || first > static_cast<double>(grid.count - 1) || first > last) {
+        // A range narrower than a point still has the point nearest its middle.
+        const double middle = std::round(((range.lowKHz + range.highKHz) / 2.0 - grid.firstKHz) / grid.stepKHz);
+        if (grid.count == 0 || middle < 0 || middle > static_cast<double>(grid.count - 1))
+            return {};
+        return {static_cast<std::size_t>(middle), static_cast<std::size_t>(middle)};
+    }
+    return {static_cast<std::size_t>(std::max(0.0, first)),
+            static_cast<std::size_t>(std::min(last, static_cast<double>(grid.count - 1)))};
+}
+
+}  // namespace
+
+FrequencyGrid FrequencyGrid::across(std::uint32_t centreKHz, std::uint32_t spanKHz, std::size_t points) {
+    FrequencyGrid grid;
+    grid.count = points;
+    grid.stepKHz = points > 0 ? static_cast<double>(spanKHz) / static_cast<double>(points) : 1;
+    grid.firstKHz = centreKHz - spanKHz / 2.0 + grid.stepKHz / 2;
+    return grid;
+}
+
+float toDbm(double milliwatts) {
+    return milliwatts > 0 ? std::max(LOWEST_DBM, static_cast<float>(10 * std::log10(milliwatts))) : LOWEST_DBM;
+}
+
+double toMilliwatts(float dbm) { return std::pow(10.0, dbm / 10.0); }
+
+float shapeDb(const Emission& e, double offsetKHz, double binKHz) {
+    // The point nearest a narrow signal sees all of it.
+    const double distance = std::max(0.0, std::abs(offsetKHz) - binKHz / 2);
+    if (e.shape == Shape::Ofdm) {
+        for (std::size_t i = 1; i < std::size(OFDM_MASK); ++i) {
+            const MaskPoint& a = OFDM_MASK[i - 1];
+            const MaskPoint& b = OFDM_MASK[i];
+            if (distance <= b.offsetKHz)
+                return a.db + static_cast<float>((distance - a.offsetKHz) / (b.offsetKHz - a.offsetKHz)) * (b.db - a.db);
+        }
+        return FLOOR_DB;
+    }
+    const double outside = distance - e.widthKHz / 2;
+    if (outside <= 0)
+        return 0;
+    return std::max(FLOOR_DB, -CARRIER_ROLLOFF_DB * static_cast<float>(outside / rolloffKHz(e)));
+}
+
+double signalMilliwatts(std::span<const Emission> emissions, double frequencyKHz, double binKHz) {
+    double sum = 0;
+    for (const Emission& e : emissions) {
+        if (std::abs(frequencyKHz - e.centreKHz) > extentKHz(e) + binKHz / 2)
+            continue;
+        const float db = shapeDb(e, frequencyKHz - e.centreKHz, binKHz);
+        if (db > FLOOR_DB)
+            sum += toMilliwatts(e.levelDbm + db);
+    }
+    return sum;
+}
+
+SweepStatistics measureSweep(const RadioScene& scene, const FrequencyGrid& grid, SceneTime from, SceneTime to,
+                             std::uint64_t sweep, unsigned instants, std::span<const FrequencyRange> ranges) {
+    const std::size_t n = grid.count;
+    const unsigned count = std::max(1u, instants);
+    const double busy = toMilliwatts(BUSY_DBM);
+    std::vector<double> sum(n, 0.0);
+    std::vector<double> peak(n, 0.0);
+    std::vector<unsigned> busyInstants(n, 0);
+    std::vector<double> now(n);
+    std::vector<Emission> emissions;
+
+    std::vector<RangeBins> rangeBins;
+    for (const FrequencyRange& r : ranges)
+        rangeBins.push_back(binsOf(r, grid));
+    std::vector<unsigned> rangeBusy(ranges.size(), 0);
+    std::vector<unsigned> rangeBursts(ranges.size(), 0);
+    std::vector<bool> wasBusy(ranges.size(), false);
+    std::vector<std::set<int>> rangeSources(ranges.size());
+
+    const double length = static_cast<double>(std::max<SceneTime>(1, to - from));
+    for (unsigned j = 0; j < count; ++j) {
+        const double jitter = scenehash::unit(scenehash::hashOf(scene.seed(), SALT_INSTANT, sweep, j));
+        const SceneTime t = from + static_cast<SceneTime>(length * (j + jitter) / count);
+        emissions.clear();
+        scene.emissionsAt(t, emissions);
+        std::fill(now.begin(), now.end(), 0.0);
+        for (const Emission& e : emissions)
+            addEmission(e, grid, now);
+        for (std::size_t i = 0; i < n; ++i) {
+            sum[i] += now[i];
+            peak[i] = std::max(peak[i], now[i]);
+            busyInstants[i] += now[i] > busy ? 1 : 0;
+        }
+        for (std::size_t r = 0; r < ranges.size(); ++r) {
+            const RangeBins& bins = rangeBins[r];
+            bool any = false;
+            for (std::size_t i = bins.first; i <= bins.last && !any; ++i)
+                any = now[i] > busy;
+            rangeBusy[r] += any ? 1 : 0;
+            rangeBursts[r] += any && !wasBusy[r] ? 1 : 0;
+            wasBusy[r] = any;
+            for (const Emission& e : emissions)
+                if (e.levelDbm > BUSY_DBM && ranges[r].meets(e.centreKHz - e.widthKHz / 2, e.centreKHz + e.widthKHz / 2))
+                    rangeSources[r].insert(e.source);
+        }
+    }
+
+    SweepStatistics stats;
+    stats.averageDbm.resize(n);
+    stats.peakDbm.resize(n);
+    stats.dutyPercent.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double noise = toMilliwatts(scene.noiseDbm(grid.frequencyKHz(i), sweep));
+        stats.averageDbm[i] = toDbm(sum[i] / count + noise);
+        stats.peakDbm[i] = toDbm(peak[i] + noise);
+        stats.dutyPercent[i] = 100.0f * static_cast<float>(busyInstants[i]) / static_cast<float>(count);
+    }
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        RangeStatistics range;
+        range.busyPercent = 100.0f * static_cast<float>(rangeBusy[r]) / static_cast<float>(count);
+        range.bursts = rangeBursts[r];
+        range.sources = static_cast<unsigned>(rangeSources[r].size());
+        const RangeBins& bins = rangeBins[r];
+        if (bins.first <= bins.last) {
+            float total = 0;
+            for (std::size_t i = bins.first; i <= bins.last; ++i) {
+                range.peakDbm = std::max(range.peakDbm, stats.peakDbm[i]);
+                total += stats.averageDbm[i];
+            }
+            range.averageDbm = total / static_cast<float>(bins.last - bins.first + 1);
+        }
+        stats.ranges.push_back(range);
+    }
+    return stats;
+}
+
+}  // namespace brevind

@@ -1,0 +1,59 @@
+#pragma once
+// What the sensor's receiver makes of the scene: the power each sweep point sees at an
+// instant, and over an interval its average, its peak, its duty cycle and, per frequency
+// range, how busy the range was.
+
+#include "FrequencyRange.h"
+#include "RadioScene.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace brevind {
+
+// A signal counts as present in a point when it stands this high (10 dB above the floor).
+constexpr float BUSY_DBM = -85.0f;
+
+struct FrequencyGrid {
+    double firstKHz = 0;  // centre of the first point
+    double stepKHz = 1;
+    std::size_t count = 0;
+
+    double frequencyKHz(std::size_t i) const { return firstKHz + stepKHz * static_cast<double>(i); }
+    // Points spread evenly over the span, each at the middle of its share, as the client
+    // maps sweep points to frequencies.
+    static FrequencyGrid across(std::uint32_t centreKHz, std::uint32_t spanKHz, std::size_t points);
+};
+
+float toDbm(double milliwatts);
+double toMilliwatts(float dbm);
+
+// The emission's attenuation in dB (0 or below) at that distance from its centre, for a
+// point that covers binKHz.
+float shapeDb(const Emission& emission, double offsetKHz, double binKHz);
+
+// Power of everything on air at the instant, at one frequency, noise excluded (milliwatts).
+double signalMilliwatts(std::span<const Emission> emissions, double frequencyKHz, double binKHz);
+
+struct RangeStatistics {
+    float busyPercent = 0;  // share of the instants with a signal present anywhere in the range
+    unsigned bursts = 0;    // times the range went from quiet to busy
+    unsigned sources = 0;   // different transmitters heard in it
+    float peakDbm = -128;
+    float averageDbm = -128;  // mean over the range's points of their average power
+};
+
+struct SweepStatistics {
+    std::vector<float> averageDbm;
+    std::vector<float> peakDbm;
+    std::vector<float> dutyPercent;
+    std::vector<RangeStatistics> ranges;
+};
+
+// Samples the scene at `instants` jittered instants of [from, to); the jitter and the noise
+// come from the sweep number, so a sweep is the same whenever it is measured again.
+SweepStatistics measureSweep(const RadioScene& scene, const FrequencyGrid& grid, SceneTime from, SceneTime to,
+                             std::uint64_t sweep, unsigned instants, std::span<const FrequencyRange> ranges = {});
+
+}  // namespace brevind

@@ -1,0 +1,223 @@
+// The stand-in's radio scene as a plain model: levels, timing and hopping of its transmitters,
+// their coming and going, what a sweep makes of them, and which templates classify them.
+
+#include "RadioScene.h"
+#include "SweepMeasure.h"
+#include "TemplateBody.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+namespace standin_test {
+namespace {
+
+using brevind::Emission;
+using brevind::FrequencyGrid;
+using brevind::RadioScene;
+using brevind::SceneTime;
+
+constexpr SceneTime MS = 1000;
+constexpr SceneTime SECOND = 1000 * MS;
+constexpr std::uint32_t BAND24_CENTRE = 2441750;
+constexpr std::uint32_t BAND24_SPAN = 83500;
+constexpr std::size_t BAND24_POINTS = 534;
+
+std::size_t deviceOfKind(const RadioScene& scene, const std::string& kind) {
+    const auto& devices = scene.devices();
+    auto it = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return d.kind == kind; });
+    EXPECT_NE(it, devices.end()) << kind;
+    return static_cast<std::size_t>(it - devices.begin());
+}
+
+std::vector<Emission> emissionsFrom(const RadioScene& scene, SceneTime t, int source) {
+    std::vector<Emission> all;
+    scene.emissionsAt(t, all);
+    std::vector<Emission> from;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(from), [&](const Emission& e) { return e.source == source; });
+    return from;
+}
+
+std::size_t pointNearest(const FrequencyGrid& grid, double frequencyKHz) {
+    return static_cast<std::size_t>(std::lround((frequencyKHz - grid.firstKHz) / grid.stepKHz));
+}
+
+TEST(StandInScene, NoiseFloorAwayFromEveryTransmitter) {
+    const RadioScene scene(1, 60);
+    // 5280-5320 MHz: between the 5 GHz access points' skirts and the jammer.
+    const FrequencyGrid grid = FrequencyGrid::across(5300000, 40000, 256);
+    const auto sweep = brevind::measureSweep(scene, grid, 0, SECOND, 1, 48);
+    double sum = 0;
+    for (std::size_t i = 0; i < grid.count; ++i) {
+        EXPECT_NEAR(sweep.averageDbm[i], -95.0, 2.01) << i;
+        EXPECT_EQ(sweep.dutyPercent[i], 0.0f);
+        sum += sweep.averageDbm[i];
+    }
+    EXPECT_NEAR(sum / static_cast<double>(grid.count), -95.0, 0.5);
+    std::set<float> distinct(sweep.averageDbm.begin(), sweep.averageDbm.end());
+    EXPECT_GT(distinct.size(), grid.count / 2) << "the floor varies from point to point";
+}
+
+TEST(StandInScene, AccessPointLevelsOnTheirChannels) {
+    const RadioScene scene(1, 60);
+    const FrequencyGrid grid = FrequencyGrid::across(BAND24_CENTRE, BAND24_SPAN, BAND24_POINTS);
+    const auto sweep = brevind::measureSweep(scene, grid, 0, SECOND, 1, 48);
+    const std::size_t channel6 = pointNearest(grid, 2437000);
+    EXPECT_NEAR(sweep.peakDbm[channel6], -45.0, 1.0);
+    EXPECT_NEAR(sweep.averageDbm[channel6], -46.5, 1.5) << "a busy access point: on air 70 % of the time";
+    EXPECT_NEAR(sweep.dutyPercent[channel6], 70.0f, 20.0f);
+    // The OFDM shoulders: -20 dB at 11 MHz from the centre (20 MHz away the neighbours' own
+    // channels lie, so the -28 dB shoulder is checked on the shape alone).
+    EXPECT_NEAR(sweep.averageDbm[pointNearest(grid, 2437000 - 11000)] - sweep.averageDbm[channel6], -20.0, 1.5);
+    const Emission ofdm{2437000, 20000, -45, brevind::Shape::Ofdm, 0};
+    EXPECT_EQ(brevind::shapeDb(ofdm, 5000, 0), 0.0f);
+    EXPECT_FLOAT_EQ(brevind::shapeDb(ofdm, -11000, 0), -20.0f);
+    EXPECT_FLOAT_EQ(brevind::shapeDb(ofdm, 20000, 0), -28.0f);
+    // Channels 1 and 11 are weaker, and so is anything hopping across them.
+    EXPECT_LT(sweep.peakDbm[pointNearest(grid, 2412000)], -50.0f);
+    EXPECT_LT(sweep.peakDbm[pointNearest(grid, 2462000)], -50.0f);
+    EXPECT_LT(sweep.averageDbm[pointNearest(grid, 2462000)], sweep.averageDbm[channel6] - 10);
+}
+
+TEST(StandInScene, MicrowaveOvenIsOnForHalfOfEveryMainsCycleAndWanders) {
+    const RadioScene scene(1, 60);
+    const std::size_t oven = deviceOfKind(scene, "microwave");
+    int on = 0;
+    double lowest = 1e9;
+    double highest = 0;
+    constexpr int SAMPLES = 2000;
+    for (int i = 0; i < SAMPLES; ++i) {
+        const SceneTime t = i * 2437;  // 4.9 s, not in step with the mains
+        const auto emissions = emissionsFrom(scene, t, static_cast<int>(oven));
+        EXPECT_EQ(!emissions.empty(), t % (20 * MS) < 10 * MS) << t;
+        on += emissions.empty() ? 0 : 1;
+        for (const Emission& e : emissions) {
+            lowest = std::min(lowest, e.centreKHz);
+            highest = std::max(highest, e.centreKHz);
+        }
+    }
+    EXPECT_NEAR(on, SAMPLES / 2, SAMPLES / 20);
+    EXPECT_GE(lowest, 2447000 - 1);
+    EXPECT_LE(highest, 2453000 + 1);
+    EXPECT_GT(highest - lowest, 4000) << "the magnetron drifts a few MHz";
+}
+
+TEST(StandInScene, BluetoothHopsSixteenHundredTimesASecondInsideItsBand) {
+    const RadioScene scene(1, 60);
+    const std::size_t piconet = deviceOfKind(scene, "bluetooth");
+    std::set<double> channels;
+    for (SceneTime slot = 0; slot < 1600; ++slot) {
+        const auto emissions = emissionsFrom(scene, slot * 625 + 100, static_cast<int>(piconet));
+        ASSERT_EQ(emissions.size(), 1u) << slot;
+        const double centre = emissions.front().centreKHz;
+        EXPECT_GE(centre, 2402000);
+        EXPECT_LE(centre, 2480000);
+        EXPECT_EQ(std::fmod(centre, 1000.0), 0.0);
+        EXPECT_EQ(emissions.front().widthKHz, 1000);
+        channels.insert(centre);
+        EXPECT_TRUE(emissionsFrom(scene, slot * 625 + 500, static_cast<int>(piconet)).empty()) << "between bursts";
+    }
+    EXPECT_GT(channels.size(), 70u) << "a second of hops covers nearly all 79 channels";
+}
+
+TEST(StandInScene, SameSeedSameSceneOtherSeedOtherNoise) {
+    const RadioScene a(7, 60);
+    const RadioScene b(7, 60);
+    const RadioScene c(8, 60);
+    const FrequencyGrid grid = FrequencyGrid::across(BAND24_CENTRE, BAND24_SPAN, BAND24_POINTS);
+    const auto first = brevind::measureSweep(a, grid, 3 * SECOND, 4 * SECOND, 4, 48);
+    const auto again = brevind::measureSweep(b, grid, 3 * SECOND, 4 * SECOND, 4, 48);
+    const auto other = brevind::measureSweep(c, grid, 3 * SECOND, 4 * SECOND, 4, 48);
+    EXPECT_EQ(first.averageDbm, again.averageDbm);
+    EXPECT_EQ(first.peakDbm, again.peakDbm);
+    EXPECT_EQ(first.dutyPercent, again.dutyPercent);
+    EXPECT_NE(first.averageDbm, other.averageDbm);
+    EXPECT_EQ(a.stations().front().mac, b.stations().front().mac);
+}
+
+TEST(StandInScene, TransmittersComeAndGoAndAreHeardFromTheStart) {
+    const RadioScene scene(3, 2);  // a two-second churn
+    for (std::size_t d = 0; d < scene.devices().size(); ++d) {
+        EXPECT_TRUE(scene.devicePresence(d, 0).onAir) << d;
+        std::set<std::uint32_t> appearances;
+        bool wentAway = false;
+        for (SceneTime t = 0; t < 20 * SECOND; t += 100 * MS) {
+            const brevind::Presence p = scene.devicePresence(d, t);
+            wentAway |= !p.onAir;
+            if (p.onAir)
+                appearances.insert(p.appearance);
+        }
+        EXPECT_TRUE(wentAway) << d;
+        EXPECT_GT(appearances.size(), 3u) << d;
+        EXPECT_NE(RadioScene::deviceId(d, 0), RadioScene::deviceId(d, 1));
+    }
+    for (std::size_t ap = 0; ap < scene.accessPoints().size(); ++ap) {
+        if (scene.accessPoints()[ap].permanent) {
+            EXPECT_TRUE(scene.accessPointPresence(ap, 19 * SECOND).onAir);
+        }
+    }
+}
+
+std::string templateFile(const std::string& name) {
+    std::ifstream in(std::filesystem::path(PROJECT_SOURCE_DIR) / "serverLib/Sarn/classifiers/set" / name,
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+brevind::TemplateBody bodyOf(const std::string& text) {
+    return brevind::parseTemplateBody({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+TEST(StandInScene, TheProjectsTemplatesClassifyTheirDevices) {
+    const RadioScene scene(1, 60);
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"classifier.microwave.10.1.0", {"microwave"}},
+        {"classifier.bluetooth.20.1.2", {"bluetooth"}},
+        {"classifier.dectphone.30.1.1", {"dectphone"}},
+        {"classifier.fhssphone.31.1.0", {}},
+        {"classifier.analogvideo.40.1.0", {"analogvideo"}},
+        {"classifier.jammer24.50.1.0", {}},
+        {"classifier.jammer5.51.1.0", {"jammer5"}},
+        {"classifier.rfidreader.60.1.0", {"rfidreader", "rfidreader"}},
+        {"classifier.fixedfreq.70.1.0", {"fixedfreq"}},
+        {"classifier.continuous.71.1.0", {"continuous"}},
+    };
+    for (const auto& [file, kinds] : expected) {
+        const brevind::TemplateBody body = bodyOf(templateFile(file));
+        ASSERT_TRUE(body.usable()) << file;
+        std::vector<std::string> classified;
+        for (const auto& device : scene.devices())
+            if (brevind::describes(body, device))
+                classified.push_back(device.kind);
+        EXPECT_EQ(classified, kinds) << file;
+    }
+}
+
+TEST(StandInScene, TemplateBodiesTheStandInCannotRead) {
+    const char* const cases[] = {
+        "kind=microwave\nlowKHz=2440000\nhighKHz=2480000\n",                       // no format
+        "format=2\nkind=microwave\nlowKHz=2440000\nhighKHz=2480000\n",             // a later format
+        "format=1\nkind=microwave\nlowKHz=24x0000\nhighKHz=2480000\n",             // not a number
+        "format=1\nkind=microwave\nlowKHz=2480000\nhighKHz=2440000\n",             // upside down
+        "format=1\nlowKHz=2440000\nhighKHz=2480000\n",                             // no kind
+        "",
+    };
+    for (const char* text : cases)
+        EXPECT_FALSE(bodyOf(text).usable()) << text;
+    // Comments, CR LF line ends, unknown keys and the zero padding before the ranges are fine.
+    const std::string padded = std::string("# oven\r\nformat=1\r\nkind=microwave\r\ncolour=blue\r\nlowKHz=2440000\r\n"
+                                           "highKHz=2480000\r\n") + std::string(3, '\0');
+    const brevind::TemplateBody body = bodyOf(padded);
+    EXPECT_TRUE(body.usable());
+    EXPECT_EQ(body.kind, "microwave");
+    EXPECT_EQ(body.highKHz, 2480000u);
+}
+
+}  // namespace
+}  // namespace standin_test

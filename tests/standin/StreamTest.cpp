@@ -1,0 +1,456 @@
+// The stand-in's streams over a raw socket: every message kind arrives with the length, type
+// and id its layout gives, triggered sweeps wait for their arming, interferer events follow
+// the loaded templates, and nothing more is sent once a stream, band, monitor or client ends.
+
+#include "Commands.h"
+#include "StandInFixture.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <thread>
+
+namespace standin_test {
+namespace {
+
+constexpr std::uint32_t BAND24_CENTRE = 2441750;
+constexpr std::uint32_t BAND24_SPAN = 83500;
+constexpr std::size_t BAND24_POINTS = 534;
+constexpr std::uint32_t FAST_UPDATE_US = 50000;
+constexpr std::uint32_t OVEN_ID = 0x10000;  // the scene's first device in its first appearance
+constexpr std::uint16_t WIFI_EVENT = 0x221B;
+
+// The sweep point that holds 2437 MHz, the busy access point of channel 6.
+std::size_t channel6Point(std::uint32_t centreKHz, std::uint32_t spanKHz, std::size_t points) {
+    const double step = static_cast<double>(spanKHz) / static_cast<double>(points);
+    return static_cast<std::size_t>((2437000.0 - (centreKHz - spanKHz / 2.0)) / step);
+}
+
+// A point of the 12-bit form, read as the client reads it.
+float highDefinitionPoint(const Bytes& data, std::size_t i) {
+    const std::size_t k = 3 * i / 2;
+    const unsigned w = data.at(k) * 256u + data.at(k + 1);
+    const auto v = static_cast<std::int16_t>(i % 2 ? (w << 4) & 0xFFFF : w & 0xFFF0);
+    return static_cast<float>(v) / 256.0f - 48.0f;
+}
+
+std::int8_t signedAt(const Bytes& m, std::size_t offset) { return static_cast<std::int8_t>(m.at(offset)); }
+
+float sweepPoint(const Bytes& m, std::size_t i) {
+    return static_cast<float>(static_cast<std::int16_t>(get16(m, m.at(16) + 2 * i))) / 128.0f;
+}
+
+std::string templateBody(const std::string& name) {
+    std::ifstream in(std::string(PROJECT_SOURCE_DIR) + "/serverLib/Sarn/classifiers/set/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Stream messages of streams with ids of their own, keyed by type and id.
+using StreamKey = std::pair<std::uint16_t, std::uint32_t>;
+
+class StandInStreams : public ::testing::Test {
+protected:
+    void SetUp() override {
+        standIn = startStandIn(remoteOptions());
+        client = connectClient(*standIn);
+        ASSERT_TRUE(client);
+        ASSERT_TRUE(client->receiveType(0x0206));
+    }
+
+    void monitor24(std::uint32_t updateUs) {
+        const std::optional<Bytes> reply =
+            client->request(monitorBand(1, BAND24_CENTRE, BAND24_SPAN, 0, updateUs));
+        ASSERT_EQ(statusOf(reply), 0);
+        ASSERT_EQ(get16(*reply, 24), BAND24_POINTS);
+    }
+
+    // Reads until `enough` holds for what was read, or the time is up.
+    std::vector<Bytes> readUntil(const std::function<bool(const std::vector<Bytes>&)>& enough,
+                                 std::chrono::milliseconds timeout = 10s) {
+        std::vector<Bytes> read;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!enough(read)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            std::optional<Bytes> next = left > 0ms ? client->receive(left) : std::nullopt;
+            if (!next)
+                break;
+            read.push_back(std::move(*next));
+        }
+        return read;
+    }
+
+    // The newest message of each stream, once every one of `wanted` has sent one.
+    std::map<StreamKey, Bytes> newestOf(const std::set<StreamKey>& wanted) {
+        std::map<StreamKey, Bytes> newest;
+        readUntil([&](const std::vector<Bytes>& read) {
+            if (!read.empty() && read.back().size() >= 8) {
+                const StreamKey key{get16(read.back(), 2), get32(read.back(), 4)};
+                if (wanted.count(key))
+                    newest[key] = read.back();
+            }
+            return newest.size() == wanted.size();
+        });
+        return newest;
+    }
+
+    std::unique_ptr<brevind::StandIn> standIn;
+    std::unique_ptr<RawClient> client;
+};
+
+TEST_F(StandInStreams, EveryBandStreamSendsItsLayoutAtTheBandsRate) {
+    ASSERT_NO_FATAL_FAILURE(monitor24(FAST_UPDATE_US));
+    for (std::uint8_t subType = 0; subType <= 4; ++subType)
+        ASSERT_EQ(statusOf(client->request(hwFft(1, 10 + subType, subType))), 0);
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges = {
+        {2400000, 2483500}, {2402000, 2422000}, {2427000, 2447000}, {2452000, 2472000}};
+    ASSERT_EQ(statusOf(client->request(aq(1, 20, 0x7F, 1, ranges))), 0);
+    ASSERT_EQ(statusOf(client->request(pvf(30, 2437000, 40000, 200, FAST_UPDATE_US))), 0);
+    ASSERT_EQ(statusOf(client->request(pvt(31, 2450000, 20000, 100, FAST_UPDATE_US))), 0);
+    ASSERT_EQ(statusOf(client->request(geiger(40, OVEN_ID))), 0);
+    ASSERT_EQ(statusOf(client->request(snapshot(50, 2437000, 1000))), 0);
+
+    std::set<StreamKey> wanted = {{0x2215, 20}, {0x2220, 30}, {0x2221, 31}, {0x221C, 40}, {0x221F, 50}};
+    for (std::uint32_t id = 10; id <= 14; ++id)
+        wanted.insert({0x2213, id});
+    std::map<StreamKey, Bytes> newest = newestOf(wanted);
+    ASSERT_EQ(newest.size(), wanted.size());
+
+    const std::size_t ch6 = channel6Point(BAND24_CENTRE, BAND24_SPAN, BAND24_POINTS);
+    for (std::uint32_t subType = 0; subType <= 4; ++subType) {
+        SCOPED_TRACE(subType);
+        const Bytes& fft = newest[{0x2213, 10 + subType}];
+        ASSERT_EQ(fft[16], 20) << "data offset";
+        const Bytes data(fft.begin() + 20, fft.end());
+        switch (subType) {
+        case 0:
+            ASSERT_EQ(data.size(), BAND24_POINTS);
+            EXPECT_GE(data[ch6], 100) << "channel 6 busy most of the time, in half-percent steps";
+            EXPECT_EQ(data.back(), 0) << "the band's top edge is quiet";
+            break;
+        case 1:
+            ASSERT_EQ(data.size(), BAND24_POINTS);
+            EXPECT_NEAR(static_cast<std::int8_t>(data[ch6]), -45, 1) << "peak";
+            break;
+        case 2:
+            ASSERT_EQ(data.size(), BAND24_POINTS);
+            EXPECT_NEAR(static_cast<std::int8_t>(data[ch6]), -46.5, 2) << "average";
+            break;
+        default:
+            ASSERT_EQ(data.size(), (3 * BAND24_POINTS + 1) / 2);
+            EXPECT_NEAR(highDefinitionPoint(data, ch6), subType == 3 ? -45.0f : -46.5f, 1.5f);
+            EXPECT_NEAR(highDefinitionPoint(data, ch6 + 1), subType == 3 ? -45.0f : -46.5f, 1.5f);
+            break;
+        }
+    }
+
+    // Seven measurements of four values: bytes packed, 16-bit ones from even offsets.
+    const Bytes& duty = newest[{0x2215, 20}];
+    ASSERT_EQ(duty.size(), 64u);
+    EXPECT_EQ(duty[16], 20);
+    EXPECT_EQ(get32(duty, 12), 0x7Fu);
+    EXPECT_GE(signedAt(duty, 20 + 2), 50) << "channel 6, measurement 0: busy most of the time";
+    EXPECT_NEAR(duty[32 + 2], 2 * signedAt(duty, 20 + 2), 1) << "measurement 2 in half-percent steps";
+    EXPECT_NEAR(signedAt(duty, 52 + 2), -45, 1) << "measurement 5: the peak";
+    EXPECT_GE(get16(duty, 44 + 2 * 2), 1) << "measurement 4: transmitters heard on channel 6";
+
+    const Bytes& sweep = newest[{0x2220, 30}];
+    ASSERT_EQ(sweep.size(), 20u + 2 * 200);
+    EXPECT_EQ(get32(sweep, 8), 2437000u);
+    EXPECT_NEAR(sweepPoint(sweep, 100), -45.0f, 1.0f);
+
+    // 20 ms at the oven: on for half of each mains cycle.
+    const Bytes& time = newest[{0x2221, 31}];
+    ASSERT_EQ(time.size(), 20u + 2 * 100);
+    int on = 0;
+    for (std::size_t i = 0; i < 100; ++i)
+        on += sweepPoint(time, i) > -58.0f ? 1 : 0;
+    EXPECT_GT(on, 30);
+    EXPECT_LT(on, 70);
+
+    const Bytes& reading = newest[{0x221C, 40}];
+    ASSERT_EQ(reading.size(), 28u);
+    EXPECT_EQ(reading[16], 20);
+    EXPECT_EQ(reading[17], 1);
+    EXPECT_EQ(reading[18], 8);
+    EXPECT_EQ(reading[24], 1) << "the oven is heard";
+    EXPECT_EQ(static_cast<std::int16_t>(get16(reading, 20)), -50 * 128);
+
+    const Bytes& capture = newest[{0x221F, 50}];
+    ASSERT_EQ(capture.size(), 40u + 2 * 2000) << "1 ms of 8-bit I and Q at 2 MS/s";
+    EXPECT_EQ(capture[8] & 0x80, 0) << "a single, last piece";
+}
+
+TEST_F(StandInStreams, TriggeredTimeSweepWaitsForItsArming) {
+    ASSERT_NO_FATAL_FAILURE(monitor24(FAST_UPDATE_US));
+    ASSERT_EQ(statusOf(client->request(pvt(31, 2450000, 5000, 50, FAST_UPDATE_US, -60.0f))), 0);
+    for (int arming = 0; arming < 2; ++arming) {
+        SCOPED_TRACE(arming);
+        const std::optional<Bytes> sweep = client->receiveType(0x2221);
+        ASSERT_TRUE(sweep);
+        EXPECT_EQ((*sweep)[17], 1) << "made by the trigger";
+        EXPECT_GE(sweepPoint(*sweep, 0), -60.0f) << "the sweep starts where the level reached the trigger";
+        EXPECT_EQ(client->receiveType(0x2221, 300ms), std::nullopt) << "one sweep per arming";
+        ASSERT_EQ(statusOf(client->request(idCommand(0x2023, 31))), 0);
+    }
+}
+
+TEST_F(StandInStreams, SnapshotCapturesWhenItsTriggerFires) {
+    ASSERT_EQ(statusOf(client->request(classLoad(10, {}, templateBody("classifier.microwave.10.1.0")))), 0);
+    struct Case {
+        const char* what;
+        std::uint8_t mode;
+        float triggerDbm;
+        bool captures;
+    };
+    const Case cases[] = {
+        {"no trigger", 0, 0, true},
+        {"the oven reaches the level", 2, -60, true},
+        {"a level nothing reaches", 2, -20, false},
+        {"a classified device on the frequency", 3, 0, true},
+    };
+    std::uint32_t id = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(statusOf(client->request(snapshot(++id, 2450000, 2000, c.mode, c.triggerDbm))), 0);
+        const std::optional<Bytes> capture = client->receiveType(0x221F, c.captures ? 5s : 300ms);
+        ASSERT_EQ(capture.has_value(), c.captures);
+        if (capture) {
+            EXPECT_EQ(get32(*capture, 4), id);
+            EXPECT_EQ(get32(*capture, 12), 2450000u);
+            EXPECT_EQ((*capture)[33], c.mode);
+            EXPECT_EQ(capture->size(), 40u + 2 * 4000);
+        }
+    }
+}
+
+struct Element {
+    std::uint8_t tag;
+    Bytes value;
+};
+
+std::vector<Element> elementsOf(const Bytes& event) {
+    std::vector<Element> elements;
+    for (std::size_t at = event.at(21); at + 2 <= event.size();) {
+        const std::size_t length = event[at + 1];
+        EXPECT_LE(at + 2 + length, event.size()) << "an element runs past the end";
+        elements.push_back({event[at], Bytes(event.begin() + at + 2, event.begin() + at + 2 + length)});
+        at += 2 + length;
+    }
+    return elements;
+}
+
+TEST_F(StandInStreams, InterfererEventsFollowTheLoadedTemplates) {
+    ASSERT_NO_FATAL_FAILURE(monitor24(1000000));
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> channels = {
+        {2401000, 2423000}, {2426000, 2448000}, {2451000, 2473000}};
+    ASSERT_EQ(statusOf(client->request(classLoad(10, channels, templateBody("classifier.microwave.10.1.0")))), 0);
+    // A reader at 900 MHz is on air, but no monitored band hears it.
+    ASSERT_EQ(statusOf(client->request(classLoad(60, {}, templateBody("classifier.rfidreader.60.1.0"), 200000))), 0);
+
+    const std::optional<Bytes> up = client->receiveType(0x2219);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(get32(*up, 4), OVEN_ID);
+    EXPECT_EQ((*up)[20], 0) << "Up";
+    EXPECT_EQ((*up)[21], 24);
+    EXPECT_EQ(get32(*up, 16), 0x3FFu) << "flags: template to transmitters, then the channel set";
+    EXPECT_EQ(get32(*up, 24), 10u);
+    EXPECT_EQ(static_cast<std::int16_t>(get16(*up, 44)), -50 * 256) << "the transmitter's level";
+    EXPECT_EQ(get16(*up, 46), 50 * 256) << "on half the time";
+    EXPECT_EQ(get32(*up, 51), 0x6u) << "heard on channels 1 and 2 (2443-2457 MHz)";
+    EXPECT_EQ(up->size(), 55u);
+
+    // Loaded with a period of a minute; an update of the template brings the next report closer.
+    ASSERT_EQ(statusOf(client->request(classHeader(10, 200000, 1))), 0);
+    const std::optional<Bytes> update = client->receiveType(0x2219);
+    ASSERT_TRUE(update);
+    EXPECT_EQ((*update)[20], 1) << "Update after the template's new period";
+    EXPECT_EQ(get32(*update, 4), OVEN_ID);
+
+    // A piconet has an address and two transmitters: the tag form.
+    ASSERT_EQ(statusOf(client->request(classLoad(20, {}, templateBody("classifier.bluetooth.20.1.2")))), 0);
+    const std::optional<Bytes> piconet = client->receiveType(0x221E);
+    ASSERT_TRUE(piconet);
+    EXPECT_EQ(get32(*piconet, 16), 20u);
+    EXPECT_EQ((*piconet)[20], 0);
+    std::map<std::uint8_t, Bytes> tags;
+    for (Element& e : elementsOf(*piconet))
+        tags[e.tag] = std::move(e.value);
+    ASSERT_EQ(tags[4].size(), 4u) << "two levels";
+    EXPECT_EQ(static_cast<std::int16_t>(get16(tags[4], 0)), -60 * 128);
+    EXPECT_EQ(static_cast<std::int16_t>(get16(tags[4], 2)), -66 * 128);
+    EXPECT_EQ(tags[17], (Bytes{1, 2})) << "master and slave";
+    EXPECT_EQ(tags[8].size(), 6u) << "the piconet's address";
+    EXPECT_EQ(tags.count(7), 0u) << "no channels loaded with the template, no channel set";
+
+    // The oven goes Down before the unload is answered, and is heard of no more.
+    ASSERT_TRUE(client->send(classHeader(10, 200000, 0)));
+    bool down = false;
+    std::vector<Bytes> read = readUntil([&](const std::vector<Bytes>& r) {
+        if (r.empty())
+            return false;
+        const Bytes& m = r.back();
+        if (get16(m, 2) == 0x2219 && m[20] == 2 && get32(m, 4) == OVEN_ID)
+            down = true;
+        return get16(m, 2) == 0x2119;
+    });
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(statusOf(read.back()), 0);
+    EXPECT_TRUE(down);
+    read = readUntil([](const std::vector<Bytes>&) { return false; }, 500ms);
+    for (const Bytes& m : read)
+        EXPECT_NE(get16(m, 2), 0x2219) << "template " << get32(m, 24);
+}
+
+TEST_F(StandInStreams, ChannelSetsCarryTheFirstChannelsLast) {
+    ASSERT_NO_FATAL_FAILURE(monitor24(1000000));
+    // Channels 0-31 at 5 GHz, 32-39 across the oven: it is heard on 33-39, the piconet on 32-39.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> channels;
+    for (std::uint32_t i = 0; i < 32; ++i)
+        channels.push_back({5200000 + 1000 * i, 5200500 + 1000 * i});
+    for (std::uint32_t i = 0; i < 8; ++i)
+        channels.push_back({2440000 + 2000 * i, 2441000 + 2000 * i});
+    ASSERT_EQ(statusOf(client->request(classLoad(10, channels, templateBody("classifier.microwave.10.1.0")))), 0);
+    ASSERT_EQ(statusOf(client->request(classLoad(20, channels, templateBody("classifier.bluetooth.20.1.2")))), 0);
+
+    const std::optional<Bytes> oven = client->receiveType(0x2219);
+    ASSERT_TRUE(oven);
+    ASSERT_EQ(oven->size(), 59u) << "two set words";
+    EXPECT_EQ(get32(*oven, 51), 0xFEu) << "channels 32-39 first";
+    EXPECT_EQ(get32(*oven, 55), 0u) << "channels 0-31 last";
+
+    const std::optional<Bytes> piconet = client->receiveType(0x221E);
+    ASSERT_TRUE(piconet);
+    const std::vector<Element> elements = elementsOf(*piconet);
+    auto set = std::find_if(elements.begin(), elements.end(), [](const Element& e) { return e.tag == 7; });
+    ASSERT_NE(set, elements.end());
+    EXPECT_EQ(set->value, (Bytes{0xFF, 0, 0, 0, 0})) << "the byte of channels 32-39 first";
+}
+
+TEST_F(StandInStreams, WifiMonitorReportsAccessPointsStationsAndChannels) {
+    const std::optional<Bytes> monitor = client->request(protoMonitor(1, {2437, 2412, 5180}));
+    ASSERT_EQ(statusOf(monitor), 0);
+    EXPECT_EQ((*monitor)[6], 1) << "capabilities: extra record fields, traffic counters present";
+    ASSERT_EQ(statusOf(client->request(wifiDetect({2437000}))), 0);
+
+    std::set<std::uint16_t> bssChannels;
+    bool ownRecord = false;
+    bool stationRecord = false;
+    bool nicStatus = false;
+    bool channelEvent = false;
+    readUntil([&](const std::vector<Bytes>& read) {
+        if (!read.empty()) {
+            const Bytes& m = read.back();
+            switch (get16(m, 2)) {
+            case 0x4202:
+                EXPECT_EQ(m.size(), 60u);
+                EXPECT_EQ(m[4] & 1, 1) << "up";
+                bssChannels.insert(get16(m, 44));
+                break;
+            case 0x4203: {
+                EXPECT_EQ(m.size(), 44u);
+                const bool own = std::equal(m.begin() + 8, m.begin() + 14, m.begin() + 14);
+                ownRecord |= own;
+                stationRecord |= !own;
+                EXPECT_EQ(get32(m, 32), 1000u) << "traffic over one record period";
+                break;
+            }
+            case 0x4204:
+                EXPECT_EQ(m.size(), 8u);
+                EXPECT_EQ(m[4], 1) << "one NIC";
+                nicStatus = true;
+                break;
+            case WIFI_EVENT:
+                EXPECT_EQ(m.size(), 20u);
+                EXPECT_EQ(get32(m, 4), 2437000u);
+                EXPECT_EQ(m[8], channelEvent ? 1 : 0) << "seen, then updates";
+                EXPECT_EQ(m[9], 16);
+                EXPECT_EQ(m[10], 4);
+                channelEvent = true;
+                break;
+            default:
+                break;
+            }
+        }
+        return bssChannels.size() == 3 && ownRecord && stationRecord && nicStatus && channelEvent;
+    });
+    EXPECT_EQ(bssChannels, (std::set<std::uint16_t>{2412, 2437, 5180}));
+    EXPECT_TRUE(ownRecord);
+    EXPECT_TRUE(stationRecord);
+    EXPECT_TRUE(nicStatus);
+    EXPECT_TRUE(channelEvent);
+
+    // Every access point on air, each entry a whole BSS record.
+    const std::optional<Bytes> list = client->request(simpleCommand(0x4005));
+    ASSERT_EQ(statusOf(list), 0);
+    ASSERT_EQ((*list)[6], 12);
+    ASSERT_EQ((*list)[8], 60);
+    EXPECT_EQ((list->size() - 12) % 60, 0u);
+    EXPECT_GE((list->size() - 12) / 60, 5u);
+    for (std::size_t at = 12; at + 60 <= list->size(); at += 60) {
+        EXPECT_EQ(get16(*list, at), 60);
+        EXPECT_EQ(get16(*list, at + 2), 0x4202);
+    }
+
+    // A slave that asked for the list hears the master's monitoring.
+    std::unique_ptr<RawClient> slave = connectClient(*standIn);
+    ASSERT_TRUE(slave);
+    ASSERT_EQ(statusOf(slave->request(simpleCommand(0x4005))), 0);
+    EXPECT_TRUE(slave->receiveType(0x4203));
+
+    // Monitoring ended: once both replies are in, no more 802.11 messages.
+    ASSERT_TRUE(client->send(protoMonitor(0, {})));
+    ASSERT_TRUE(client->send(wifiDetect({})));
+    bool replied = false;
+    for (const Bytes& m : readUntil([](const std::vector<Bytes>&) { return false; }, 1500ms)) {
+        const std::uint16_t type = get16(m, 2);
+        if (type == 0x211B) {
+            replied = true;
+        } else if (replied) {
+            EXPECT_TRUE(type != WIFI_EVENT && (type & 0xFF00) != 0x4200) << std::hex << type;
+        }
+    }
+    EXPECT_TRUE(replied);
+}
+
+TEST_F(StandInStreams, NothingMoreOnceAStreamItsBandOrItsClientEnds) {
+    ASSERT_NO_FATAL_FAILURE(monitor24(20000));
+    ASSERT_EQ(statusOf(client->request(hwFft(1, 10))), 0);
+    ASSERT_EQ(statusOf(client->request(pvf(30, 2437000, 20000, 100, 20000))), 0);
+    ASSERT_EQ(newestOf({{0x2213, 10}, {0x2220, 30}}).size(), 2u);
+
+    const auto closeAndWatch = [&](std::uint32_t id, std::uint16_t silencedType) {
+        ASSERT_TRUE(client->send(idCommand(0x2012, id)));
+        bool replied = false;
+        for (const Bytes& m : readUntil([](const std::vector<Bytes>&) { return false; }, 300ms)) {
+            if (get16(m, 2) == 0x2112) {
+                replied = true;
+            } else if (replied) {
+                EXPECT_NE(get16(m, 2), silencedType) << "after closing " << id;
+            }
+        }
+        EXPECT_TRUE(replied);
+    };
+    closeAndWatch(30, 0x2220);
+    closeAndWatch(1, 0x2213);
+
+    // A second client with streams of its own leaves while they run; then the sensor stops
+    // while the first one's stream runs and nobody reads.
+    ASSERT_NO_FATAL_FAILURE(monitor24(20000));
+    std::unique_ptr<RawClient> slave = connectClient(*standIn);
+    ASSERT_TRUE(slave);
+    ASSERT_EQ(statusOf(slave->request(hwFft(1, 77))), 0);
+    ASSERT_TRUE(slave->receiveType(0x2213));
+    slave->close();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (standIn->clientCount() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(standIn->clientCount(), 1u);
+    ASSERT_EQ(statusOf(client->request(hwFft(1, 10))), 0);
+    standIn->stop();
+    EXPECT_TRUE(client->waitClosed());
+}
+
+}  // namespace
+}  // namespace standin_test
