@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 namespace sessiontest {
@@ -120,8 +121,18 @@ TEST_F(StreamDataTest, EveryStreamKindArrivesWithTheScenesLevels) {
     aq.measureMask = 0x7F;
     ChannelMap wifiChannels({{1, 2412000, 10000}, {6, 2437000, 10000}, {11, 2462000, 10000}});
     aq.channels = &wifiChannels;
+    // The oven comes in the flag form, Bluetooth in the tag form: both name their template.
+    constexpr std::uint32_t OVEN_TEMPLATE = 10;
+    constexpr std::uint32_t BLUETOOTH_TEMPLATE = 20;
+    std::set<std::uint32_t> templatesHeard;
     IntfRequest interferers;
     interferers.periodSecs = 1;
+    interferers.onMessage = [&](StreamMsg& m) {
+        auto& event = static_cast<InterfererEventData&>(m);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (event.templateId.present && event.event == InterfererEventData::EVENT_UP)
+            templatesHeard.insert(event.templateId.value);
+    };
     WifiRequest wifi;
     PeriodicRequest periodic;
     CounterRequest counter;
@@ -158,6 +169,11 @@ TEST_F(StreamDataTest, EveryStreamKindArrivesWithTheScenesLevels) {
         << "fft " << fft.messages << " hd " << hd.messages << " pvf " << pvf.messages << " pvt " << pvt.messages
         << " aq " << aq.messages << " interferers " << interferers.messages << " wifi " << wifi.messages
         << " periodic " << periodic.messages << " counter " << counter.messages << " snapshot " << snapshot.messages;
+
+    EXPECT_TRUE(eventually([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return templatesHeard.count(OVEN_TEMPLATE) && templatesHeard.count(BLUETOOTH_TEMPLATE);
+    }));
 
     // The access point on channel 6 peaks in the middle of the PVF sweep around its centre;
     // 20 MHz away its skirt lies far below.
