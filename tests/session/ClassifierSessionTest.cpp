@@ -65,11 +65,15 @@ TEST_F(SessionTest, InterfererStreamLoadsTemplatesAndSlaveGetsTheMastersSet) {
     BandRequest bandRequest;
     MonitoredBand* band = master->getRadioBands(false)[0]->beginMonitoring(&bandRequest);
     ASSERT_NE(band, nullptr);
+    unsigned* loadedBefore = master->getTemplateList();
     IntfRequest interferers;
     interferers.periodSecs = 5;
     SarnStream* stream = master->createEventStream(&interferers);
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(commandsOf(standIn, 0x2019), 10u);
+    // The list a caller already holds is brought up to date, not moved.
+    EXPECT_EQ(master->getTemplateList(), loadedBefore);
+    EXPECT_EQ(loadedBefore[0], 10u);
     EXPECT_TRUE(master->isTemplateLoaded(10));
     Classifier* oven = master->getClassifier(10);
     ASSERT_NE(oven, nullptr);

@@ -25,11 +25,18 @@ void SensorSarn::adoptClassifierSet(LoadedClassifierSet set) {
         classifierArray_.push_back(c.get());
     classifierArray_.push_back(nullptr);
     if (isMaster_ || !connected_) {
-        templateIds_.clear();
+        std::vector<unsigned> ids;
         for (auto& c : classifiers_)
-            templateIds_.push_back(c->templateId);
-        templateIds_.push_back(0);
+            ids.push_back(c->templateId);
+        replaceTemplateIds(ids);
     }
+}
+
+void SensorSarn::replaceTemplateIds(const std::vector<unsigned>& ids) {
+    // Callers keep the array getTemplateList returned: it is rewritten in place, never moved.
+    const std::size_t count = std::min(ids.size(), MAX_TEMPLATE_IDS);
+    std::copy(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(count), templateIds_.begin());
+    templateIds_[count] = 0;
 }
 
 void SensorSarn::loadClassifierArchive(const std::uint8_t* archive, std::size_t size) {
@@ -76,11 +83,11 @@ bool SensorSarn::loadTemplates(ApiGuard& guard, ChannelMap& streamChannels, cons
         anyLoaded = anyLoaded || c->loaded;
     }
     if (isMaster_) {
-        templateIds_.clear();
+        std::vector<unsigned> ids;
         for (auto& c : classifiers_)
             if (c->loaded)
-                templateIds_.push_back(c->templateId);
-        templateIds_.push_back(0);
+                ids.push_back(c->templateId);
+        replaceTemplateIds(ids);
     }
     return anyLoaded;
 }

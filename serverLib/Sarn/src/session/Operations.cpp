@@ -45,7 +45,7 @@ ChannelMap* SensorSarn::getChannelList(unsigned templateId) {
     if (!connected_ || vspVersion_ < FIRST_TEMPLATE_LIST_VERSION)
         return nullptr;
     if (templateId == 0)
-        templateId = templateIds_.empty() ? 0 : templateIds_.front();
+        templateId = templateIds_.front();
     GetChannelListCmd command(templateId);
     if (!sendSync(command, guard.cs()) || command.ranges.empty())
         return nullptr;

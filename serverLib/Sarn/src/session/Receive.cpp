@@ -234,8 +234,7 @@ bool SensorSarn::dispatchEvent(std::unique_lock<std::mutex>& cs, const std::uint
         std::vector<unsigned> ids;
         for (unsigned i = 0; i < message[8]; ++i)
             ids.push_back(wire::be32(message + offset + 4 * i));
-        ids.push_back(0);
-        templateIds_ = std::move(ids);
+        replaceTemplateIds(ids);
         if (inHandshake_) {
             templateListSeen_.set();
             log(&log_, LOG_INFO, 0xF0000000, "Got Initial Template List message");

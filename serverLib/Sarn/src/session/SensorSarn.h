@@ -176,6 +176,7 @@ private:
     void cloneMasterBands();
     void loadClassifierArchive(const std::uint8_t* archive, std::size_t size);
     void adoptClassifierSet(LoadedClassifierSet set);
+    void replaceTemplateIds(const std::vector<unsigned>& ids);
     void loadClassifierFile();
     // An NICStatus message is not delivered: the NICs are queried again instead. true when handled.
     bool handleNicStatus(std::unique_lock<std::mutex>& cs, StreamMsg* message);
@@ -200,7 +201,8 @@ private:
     sarn::AntennaSelect antenna_ = sarn::DEFAULT_ANTENNA;
     std::chrono::steady_clock::time_point lastAntennaTest_;
     std::uint32_t nextId_ = 0;
-    std::vector<unsigned> templateIds_{0};
+    static constexpr std::size_t MAX_TEMPLATE_IDS = 4096;
+    std::vector<unsigned> templateIds_ = std::vector<unsigned>(MAX_TEMPLATE_IDS + 1, 0u);  // zero-terminated
     std::vector<std::uint8_t> classifierArchive_;
     std::uint16_t recordPeriod_ = 20;
     std::uint8_t wifiCaps_ = 6;
