@@ -94,9 +94,10 @@ TEST_F(SessionTest, InterfererStreamLoadsTemplatesAndSlaveGetsTheMastersSet) {
     ASSERT_EQ(slave->openSensor(&isMaster, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
     EXPECT_FALSE(isMaster);
     EXPECT_EQ(classifiersOf(slave).size(), 10u);
+    // Its loaded templates are the sensor's: the oven was unloaded above.
     unsigned* loaded = slave->getTemplateList();
     ASSERT_NE(loaded, nullptr);
-    EXPECT_NE(loaded[0], 0u);
+    EXPECT_EQ(loaded[0], 20u);
 
     stream->close();
     band->close();

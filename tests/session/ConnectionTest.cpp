@@ -186,15 +186,21 @@ TEST_F(SessionTest, ShutdownFromInsideTheFatalNotification) {
     install.writeSettings(settingsFor(standIn));
     RecordingCallback callback;
     Sarn* session = initSarn(install.path().c_str(), &callback, u"tester", 0, nullptr);
+    std::atomic<bool> shutting{false};
     std::atomic<bool> shut{false};
     callback.onNotify = [&](const SarnNotification& n) {
-        if (n.code == 0x10010000 && !shut.exchange(true))
+        if (n.code == 0x10010000 && !shutting.exchange(true)) {
             shutdownSarn(session);
+            shut = true;
+        }
     };
     bool master = false;
     ASSERT_EQ(session->openSensor(&master, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
     standIn.sendSystemFault(0x0F02);
+    // The callback returns only after shutdownSarn has; the library's receive thread is then
+    // joined and the session freed by the library itself.
     EXPECT_TRUE(eventually([&] { return shut.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 }  // namespace

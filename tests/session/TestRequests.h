@@ -18,6 +18,7 @@ public:
     void notify(const SarnNotification* n) override {
         std::lock_guard<std::mutex> lock(mutex);
         codes.push_back(n->code);
+        namedStreams.push_back(n->stream);
     }
     bool writeStreamMsg(StreamMsg* message) override {
         ++messages;
@@ -35,6 +36,7 @@ public:
 
     std::mutex mutex;
     std::vector<std::uint32_t> codes;
+    std::vector<SarnStream*> namedStreams;
     std::atomic<unsigned> messages{0};
     std::function<void(StreamMsg&)> onMessage;
 };

@@ -24,7 +24,8 @@ void SensorSarn::adoptClassifierSet(LoadedClassifierSet set) {
     for (auto& c : classifiers_)
         classifierArray_.push_back(c.get());
     classifierArray_.push_back(nullptr);
-    if (isMaster_ || !connected_) {
+    // A slave's list is the sensor's, which came with its handshake.
+    if (isMaster_ || (!connected_ && !inHandshake_)) {
         std::vector<unsigned> ids;
         for (auto& c : classifiers_)
             ids.push_back(c->templateId);

@@ -3,6 +3,8 @@
 
 #include "session/SensorSarn.h"
 
+#include "streams/SensorSarnStream.h"
+
 namespace sarn::detail {
 
 void SensorSarn::deliveryLoop() {
@@ -54,14 +56,21 @@ void SensorSarn::deliverMessages(std::unique_lock<std::mutex>& cs) {
             return;
         QueuedMessage node = std::move(messages_.front());
         messages_.pop_front();
-        if (!running_ || !link || link->state != LinkState::Open || !node.request)
+        if (!running_ || !link || link->state != LinkState::Open)
             continue;  // released by the node's deleter
+        auto* stream = static_cast<SensorSarnStream*>(link);
+        if (!node.message && !(node.message = decodeFor(*stream, node.raw.data(), node.raw.size())))
+            continue;
         if (handleNicStatus(cs, node.message.get()))
+            continue;
+        // The stream's request now: updateRequest may have replaced the one it had.
+        SarnStreamRequest* request = stream->request;
+        if (!request)
             continue;
         deliveringSerial_ = node.streamSerial;
         StreamMsg* message = node.message.release();
         cs.unlock();
-        bool done = node.request->writeStreamMsg(message);
+        bool done = request->writeStreamMsg(message);
         cs.lock();
         deliveringSerial_ = 0;
         deliveryDone_.notify_all();
@@ -72,11 +81,20 @@ void SensorSarn::deliverMessages(std::unique_lock<std::mutex>& cs) {
     }
 }
 
-void SensorSarn::queueMessage(StreamLink* link, SarnStreamRequest* request, MessagePtr message) {
+void SensorSarn::queueMessage(StreamLink* link, MessagePtr message) {
     QueuedMessage node;
     node.streamSerial = link->serial;
-    node.request = request;
     node.message = std::move(message);
+    bool wasEmpty = messages_.empty();
+    messages_.push_back(std::move(node));
+    if (wasEmpty)
+        wake_.set();
+}
+
+void SensorSarn::queueRawMessage(StreamLink* link, const std::uint8_t* message, std::size_t length) {
+    QueuedMessage node;
+    node.streamSerial = link->serial;
+    node.raw.assign(message, message + length);
     bool wasEmpty = messages_.empty();
     messages_.push_back(std::move(node));
     if (wasEmpty)

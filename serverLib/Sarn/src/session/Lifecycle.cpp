@@ -120,7 +120,6 @@ void shutdownSarn(Sarn* sarn) {
     }
     log(session->sessionLog(), LOG_INFO, 0xF0000000, "shutdownSarn");
     std::thread caller = session->stopForShutdown();
-    setCurrentSessionLog(nullptr);
     forgetLocalOwner(session);
     if (caller.joinable())
         Reaper::instance().retire(session, std::move(caller));

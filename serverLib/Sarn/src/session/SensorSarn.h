@@ -32,6 +32,7 @@
 namespace sarn::detail {
 
 class SensorClassifier;
+class SensorSarnStream;
 struct LoadedClassifierSet;
 
 struct MessageRelease {
@@ -102,6 +103,12 @@ public:
     // target are only logged).
     void notifyf(SarnCallback* target, sarn::NotificationType type, std::uint32_t code, const char* format, ...)
         __attribute__((format(printf, 5, 6)));
+    // The same for the request of a band or stream, tied to it even when it has just been
+    // unlinked; close codes name the stream.
+    void notifyLink(StreamLink* link, sarn::NotificationType type, std::uint32_t code, const char* format, ...)
+        __attribute__((format(printf, 5, 6)));
+    // A stream took a new request: queued notifications follow it.
+    void retargetNotifications(StreamLink* link, SarnCallback* previous);
     // Called when a band or stream object is deleted: its queued work goes with it, and a
     // delivery in progress to it finishes first (unless we are that delivery).
     void forgetLink(StreamLink* link, std::unique_lock<std::mutex>& cs);
@@ -139,8 +146,8 @@ private:
     };
     struct QueuedMessage {
         std::uint64_t streamSerial = 0;
-        SarnStreamRequest* request = nullptr;
         MessagePtr message;
+        std::vector<std::uint8_t> raw;  // undecoded, when no message
     };
 
     // openSensor steps
@@ -169,7 +176,13 @@ private:
     void deliveryLoop();
     void deliverNotifications(std::unique_lock<std::mutex>& cs);
     void deliverMessages(std::unique_lock<std::mutex>& cs);
-    void queueMessage(StreamLink* link, SarnStreamRequest* request, MessagePtr message);
+    void queueMessage(StreamLink* link, MessagePtr message);
+    // A message of a stream still opening: decoded when delivered, once the open has set
+    // what its decoding needs.
+    void queueRawMessage(StreamLink* link, const std::uint8_t* message, std::size_t length);
+    // Decodes a message of the stream; a corrupted one is logged and gives null.
+    MessagePtr decodeFor(const SensorSarnStream& stream, const std::uint8_t* message, std::size_t length);
+    void queueNotification(SarnCallback* target, StreamLink* link, sarn::NotificationType type, std::uint32_t code);
 
     void close();  // critical section held
     void clearRadioBands();

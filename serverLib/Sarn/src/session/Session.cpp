@@ -16,7 +16,13 @@ namespace sarn::detail {
 
 namespace {
 constexpr std::size_t RECEIVE_BUFFER_SIZE = 65536;
-}
+
+// Where the failures of commands go whose callback has gone.
+class DiscardingCallback final : public SarnCallback {
+public:
+    void notify(const SarnNotification*) override {}
+};
+}  // namespace
 
 SensorSarn::SensorSarn(const std::string& basePath, SarnCallback* callback, const char16_t* clientName,
                        std::uint16_t archiveSize, const void* archive)
@@ -145,6 +151,9 @@ StreamLink* SensorSarn::findLink(sarn::RequestType kind, std::uint32_t id) const
 
 void SensorSarn::forgetLink(StreamLink* l, std::unique_lock<std::mutex>& cs) {
     unlink(l);
+    // A reply still on its way (an antenna test, say) must not reach a request that is gone.
+    static DiscardingCallback nobody;
+    exchange_->retarget(l->notifyTarget, &nobody);
     notifications_.erase(std::remove_if(notifications_.begin(), notifications_.end(),
                                         [l](const QueuedNotification& n) { return n.streamSerial == l->serial; }),
                          notifications_.end());
@@ -174,25 +183,50 @@ void SensorSarn::notifyf(SarnCallback* target, sarn::NotificationType type, std:
     }
     if (!target)
         target = callback_;
+    StreamLink* tied = nullptr;
+    for (StreamLink* l : links_)
+        if (l->notifyTarget == target && l->kind >= sarn::MONITORED_BAND && l->kind <= sarn::SNAPSHOT_BUFFER) {
+            tied = l;
+            break;
+        }
+    queueNotification(target, tied, type, code);
+}
+
+void SensorSarn::notifyLink(StreamLink* link, sarn::NotificationType type, std::uint32_t code, const char* format, ...) {
+    if (format) {
+        std::va_list args;
+        va_start(args, format);
+        vlog(&log_, type, code, format, args);
+        va_end(args);
+    }
+    queueNotification(link->notifyTarget, link, type, code);
+}
+
+void SensorSarn::queueNotification(SarnCallback* target, StreamLink* link, sarn::NotificationType type,
+                                   std::uint32_t code) {
     if (type == sarn::NOTIFY_INFORMATION || !target || !running_)
         return;
     QueuedNotification n;
     n.record.type = type;
     n.record.code = code;
     n.target = target;
-    for (StreamLink* l : links_) {
-        if (l->notifyTarget == target && l->kind >= sarn::MONITORED_BAND && l->kind <= sarn::SNAPSHOT_BUFFER) {
-            n.streamSerial = l->serial;
-            n.closeCode = code == 0x20000000 || code == 0x30000000;
-            if (n.closeCode)
-                n.record.stream = dynamic_cast<SarnStream*>(l);
-            break;
-        }
+    if (link) {
+        n.streamSerial = link->serial;
+        n.closeCode = code == 0x20000000 || code == 0x30000000;
+        if (n.closeCode)
+            n.record.stream = dynamic_cast<SarnStream*>(link);
     }
     bool wasEmpty = notifications_.empty();
     notifications_.push_back(n);
     if (wasEmpty)
         wake_.set();
+}
+
+void SensorSarn::retargetNotifications(StreamLink* link, SarnCallback* previous) {
+    for (QueuedNotification& n : notifications_)
+        if (n.streamSerial == link->serial && n.target == previous)
+            n.target = link->notifyTarget;
+    exchange_->retarget(previous, link->notifyTarget);
 }
 
 void SensorSarn::setRadioBands(const std::vector<RadioBandInfo>& bands) {

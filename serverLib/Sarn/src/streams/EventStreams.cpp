@@ -126,8 +126,10 @@ bool Wifi802Stream::updateRequest(SarnStreamRequest* newRequest) {
         yesNo(r->channels != nullptr), yesNo(!rebuilt.entries.empty()), r->channels ? r->channels->count() : 0u,
         rebuilt.count());
     channels = std::move(rebuilt);
+    SarnCallback* previous = notifyTarget;
     request = newRequest;
     notifyTarget = newRequest;
+    session.retargetNotifications(this, previous);
     return startMonitoring(guard);
 }
 
@@ -148,7 +150,7 @@ void Wifi802Stream::closeOpen(ApiGuard& guard) {
         bool wasClosing = l->state == LinkState::Closing;
         l->state = LinkState::Closed;
         if (!wasClosing)
-            session.notifyf(l->notifyTarget, sarn::NOTIFY_WARNING, CODE_IMPLICIT_CLOSE, "Implicit close of %s",
+            session.notifyLink(l, sarn::NOTIFY_WARNING, CODE_IMPLICIT_CLOSE, "Implicit close of %s",
                             sarn::requestTypeName(l->kind));
         session.unlink(l);
     }

@@ -94,7 +94,6 @@ void SensorSarn::dispatchStreamMessage(const std::uint8_t* message, std::size_t 
         return;
     auto* stream = static_cast<SensorSarnStream*>(link);
     const std::span<const std::uint8_t> bytes(message, length);
-    StreamMsgPtr<> decoded = decodeStreamMessage(kind, stream->decodeInput(), bytes);
 
     // A station a Wi-Fi Geiger counter watches also gives that counter a measurement.
     if (type == msg::BSS_RECORD || type == msg::STA_RECORD) {
@@ -109,20 +108,33 @@ void SensorSarn::dispatchStreamMessage(const std::uint8_t* message, std::size_t 
             if (sighting && sighting->mac == wifi->watchedMac) {
                 auto* geigerStream = static_cast<SensorSarnStream*>(geiger);
                 if (auto measurement = makeWifiGeigerEvent(geigerStream->request, *sighting))
-                    queueMessage(geiger, geigerStream->request, MessagePtr(measurement.release()));
+                    queueMessage(geiger, MessagePtr(measurement.release()));
                 if (sighting->stationLeft)
-                    notifyf(geiger->notifyTarget, sarn::NOTIFY_WARNING, CODE_UNEXPECTED_CLOSE,
+                    notifyLink(geiger, sarn::NOTIFY_WARNING, CODE_UNEXPECTED_CLOSE,
                             "Lost wifi geiger signal (AP down)");
             }
         }
     }
 
-    if (!decoded) {
-        if (!(type == msg::STA_RECORD && kind == sarn::WIFI802_EVENT))
-            log(&log_, LOG_WARNING, CODE_CORRUPTED, "Dropped Corrupted %s Stream message", typeName(type).c_str());
+    if (link->state == LinkState::Opening) {
+        // What decoding needs of the stream arrives with its open reply, maybe in this very read.
+        queueRawMessage(link, message, length);
         return;
     }
-    queueMessage(link, stream->request, MessagePtr(decoded.release()));
+    if (MessagePtr decoded = decodeFor(*stream, message, length))
+        queueMessage(link, std::move(decoded));
+}
+
+MessagePtr SensorSarn::decodeFor(const SensorSarnStream& stream, const std::uint8_t* message, std::size_t length) {
+    const std::uint16_t type = wire::be16(message + 2);
+    StreamMsgPtr<> decoded =
+        decodeStreamMessage(stream.kind, stream.decodeInput(), std::span<const std::uint8_t>(message, length));
+    if (!decoded) {
+        if (!(type == msg::STA_RECORD && stream.kind == sarn::WIFI802_EVENT))
+            log(&log_, LOG_WARNING, CODE_CORRUPTED, "Dropped Corrupted %s Stream message", typeName(type).c_str());
+        return nullptr;
+    }
+    return MessagePtr(decoded.release());
 }
 
 void SensorSarn::streamsClosed(const std::uint8_t* message, std::size_t length, std::uint32_t expectedId,
@@ -138,10 +150,10 @@ void SensorSarn::streamsClosed(const std::uint8_t* message, std::size_t length, 
             if (id == expectedId)
                 continue;
             if (solicited)
-                notifyf(l->notifyTarget, sarn::NOTIFY_WARNING, CODE_IMPLICIT_CLOSE, "Implicit close of %s",
+                notifyLink(l, sarn::NOTIFY_WARNING, CODE_IMPLICIT_CLOSE, "Implicit close of %s",
                         sarn::requestTypeName(l->kind));
             else
-                notifyf(l->notifyTarget, sarn::NOTIFY_WARNING, CODE_UNEXPECTED_CLOSE, "Unexpected close of %s",
+                notifyLink(l, sarn::NOTIFY_WARNING, CODE_UNEXPECTED_CLOSE, "Unexpected close of %s",
                         sarn::requestTypeName(l->kind));
         }
     }
@@ -163,6 +175,12 @@ bool SensorSarn::handleNicStatus(std::unique_lock<std::mutex>& cs, StreamMsg* me
     auto* event = dynamic_cast<Wifi802EventData*>(message);
     if (!event || event->kind != 0)
         return false;
+    // API calls stay out while the NICs are asked again and the 802.11 monitor restarted.
+    lock_.takeBusy(cs);
+    struct BusyRelease {
+        SessionLock& lock;
+        ~BusyRelease() { lock.yieldBusy(); }
+    } busy{lock_};
     const std::uint32_t before = nics_.nicCount;
     PrtQueryCmd query;
     sendSync(query, cs);
@@ -175,7 +193,7 @@ bool SensorSarn::handleNicStatus(std::unique_lock<std::mutex>& cs, StreamMsg* me
             l->state = LinkState::Closed;
             unlink(l);
             if (!wasClosing)
-                notifyf(l->notifyTarget, sarn::NOTIFY_WARNING, CODE_UNEXPECTED_CLOSE, "Unexpected close of %s",
+                notifyLink(l, sarn::NOTIFY_WARNING, CODE_UNEXPECTED_CLOSE, "Unexpected close of %s",
                         sarn::requestTypeName(l->kind));
         }
         notifyf(nullptr, sarn::NOTIFY_WARNING, CODE_NICS_GONE, "No Wifi NICs available");

@@ -188,6 +188,12 @@ void CommandExchange::closeAll() {
     }
 }
 
+void CommandExchange::retarget(SarnCallback* gone, SarnCallback* replacement) {
+    for (auto& p : impl_->pending)
+        if (p.command->target == gone)
+            p.command->target = replacement;
+}
+
 std::size_t CommandExchange::pendingCount() const { return impl_->pending.size(); }
 
 }  // namespace sarn::detail

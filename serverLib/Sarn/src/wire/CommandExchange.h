@@ -37,6 +37,10 @@ public:
     // asynchronous commands are deleted. Under the critical section.
     void closeAll();
 
+    // The callback is going away: pending commands that would tell it about their failure
+    // tell the replacement instead. Under the critical section.
+    void retarget(SarnCallback* gone, SarnCallback* replacement);
+
     std::size_t pendingCount() const;
 
 private:
