@@ -7,7 +7,9 @@ root=$(pwd)
 build=$root/build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DWITH_FUZZERS=ON -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF
-cmake --build "$build" -j "$(nproc)"
+# Only the fuzz targets and what they link: the rest is built and tested by the main build.
+fuzz_targets=$(for f in fuzz/*.cpp; do basename "$f" .cpp; done)
+cmake --build "$build" -j "$(nproc)" --target $fuzz_targets
 
 targets=$(find "$build/bin" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
 if [ -z "$targets" ]; then

@@ -70,8 +70,10 @@ std::string timeText() {
 }
 
 __attribute__((format(printf, 1, 0))) std::string formatText(const char* format, std::va_list args) {
+    if (!format)
+        return {};
     char buffer[TEXT_BUFFER_BYTES];
-    const int length = std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
     if (length < 0)
         return {};
     std::size_t kept = static_cast<std::size_t>(length);
@@ -240,7 +242,8 @@ void closeLibraryLog() {
     files.libraryChars = 0;
 }
 
-void vlog(SessionLog* session, int type, std::uint32_t code, const char* format, std::va_list args) {
+__attribute__((format(printf, 4, 0))) void vlog(SessionLog* session, int type, std::uint32_t code, const char* format,
+                                                std::va_list args) {
     const std::string line = logLine(type, code, formatText(format, args));
     LogFiles& files = logFiles();
     std::lock_guard guard(files.lock);
