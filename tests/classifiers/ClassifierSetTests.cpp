@@ -11,7 +11,7 @@
 namespace {
 
 using namespace classifier_test;
-using sarn::detail::ClassifierSpec;
+using sarn::detail::ClassifierDefinition;
 using sarn::detail::LoadedClassifierSet;
 using sarn::detail::loadClassifierSetFile;
 using sarn::detail::loadClassifierSetMemory;
@@ -38,8 +38,8 @@ std::string noiseOf(std::size_t size) {
 
 std::vector<std::uint32_t> idsOf(const LoadedClassifierSet& set) {
     std::vector<std::uint32_t> ids;
-    for (const ClassifierSpec& spec : set.specs)
-        ids.push_back(spec.templateId);
+    for (const ClassifierDefinition& definition : set.definitions)
+        ids.push_back(definition.templateId);
     return ids;
 }
 
@@ -71,18 +71,18 @@ TEST_F(ClassifierSetTest, TheProjectsSetLoadsWithEnglishTexts) {
     EXPECT_EQ(idsOf(set), (std::vector<std::uint32_t>{10, 20, 30, 31, 40, 50, 51, 60, 70, 71}));
     EXPECT_EQ(set.archive, readBytes(archive));
 
-    for (const ClassifierSpec& spec : set.specs) {
-        SCOPED_TRACE(spec.entryName);
-        EXPECT_NE(spec.display.name, u"unknown");
-        EXPECT_NE(spec.display.description, u"unknown");
-        EXPECT_NE(spec.display.category, u"unknown");
-        EXPECT_EQ(spec.display.version >> 16, 1u);
-        EXPECT_EQ(spec.display.typeToShow, spec.templateId);
-        EXPECT_EQ(spec.display.findable, 1);
-        const std::string body(spec.body.begin(), spec.body.end());
+    for (const ClassifierDefinition& definition : set.definitions) {
+        SCOPED_TRACE(definition.entryName);
+        EXPECT_NE(definition.display.name, u"unknown");
+        EXPECT_NE(definition.display.description, u"unknown");
+        EXPECT_NE(definition.display.category, u"unknown");
+        EXPECT_EQ(definition.display.version >> 16, 1u);
+        EXPECT_EQ(definition.display.typeToShow, definition.templateId);
+        EXPECT_EQ(definition.display.findable, 1);
+        const std::string body(definition.body.begin(), definition.body.end());
         EXPECT_EQ(body.find("format=1\n") != std::string::npos, true);
     }
-    const ClassifierSpec& bluetooth = set.specs[1];
+    const ClassifierDefinition& bluetooth = set.definitions[1];
     EXPECT_EQ(bluetooth.entryName, "classifier.bluetooth.20.1.2");
     EXPECT_EQ(bluetooth.display.name, u"Bluetooth");
     EXPECT_EQ(bluetooth.display.version, 0x10002u);
@@ -93,8 +93,8 @@ TEST_F(ClassifierSetTest, TheProjectsSetLoadsWithEnglishTexts) {
     EXPECT_EQ(bluetooth.display.displayNetwork, 1);
     EXPECT_EQ(bluetooth.display.displayCenterFrequency, 0);
     EXPECT_EQ(bluetooth.display.devices, (std::vector<std::u16string>{u"Headset", u"Keyboard or mouse", u"Phone"}));
-    EXPECT_EQ(set.specs[2].display.version, 0x10001u);
-    EXPECT_EQ(set.specs[7].display.name, u"RFID Reader (900 MHz)");
+    EXPECT_EQ(set.definitions[2].display.version, 0x10001u);
+    EXPECT_EQ(set.definitions[7].display.name, u"RFID Reader (900 MHz)");
 
     // Only the XML files land in the folder; templates stay in memory.
     EXPECT_EQ(treeBelow(classifierFolder()), (std::vector<std::string>{"contents.xml", "description.1.en.US.xml"}));
@@ -111,9 +111,9 @@ TEST_F(ClassifierSetTest, AppliesOntoAClassifierRecord) {
     };
     const ScopedLanguage english("C");
     const LoadedClassifierSet set = loadClassifierSetFile(builtClassifierSet(), basePath(), nullptr);
-    ASSERT_EQ(set.specs.size(), 10u);
+    ASSERT_EQ(set.definitions.size(), 10u);
     PlainClassifier classifier;
-    sarn::detail::applySpec(set.specs[0], classifier);
+    sarn::detail::applyDefinition(set.definitions[0], classifier);
     EXPECT_EQ(classifier.templateId, 10u);
     EXPECT_EQ(classifier.name, u"Microwave Oven");
     EXPECT_EQ(classifier.category, u"Microwave Ovens");
@@ -132,13 +132,13 @@ TEST_F(ClassifierSetTest, TemplatesComeInTemplateIdOrder) {
                                                {"description.1.en.US.xml", descriptionXml("BT", "WLAN")}});
     ASSERT_TRUE(set.opened);
     EXPECT_EQ(idsOf(set), (std::vector<std::uint32_t>{12, 12, 33}));
-    EXPECT_EQ(set.specs[0].entryName, "classifier.bt.12.1.0");
-    EXPECT_EQ(set.specs[1].entryName, "classifier.other.12.1.0");
-    EXPECT_EQ(set.specs[0].body, std::vector<std::uint8_t>{'B'});
-    EXPECT_EQ(set.specs[2].display.version, 65536u + 4);
-    EXPECT_EQ(set.specs[2].display.name, u"WLAN");
+    EXPECT_EQ(set.definitions[0].entryName, "classifier.bt.12.1.0");
+    EXPECT_EQ(set.definitions[1].entryName, "classifier.other.12.1.0");
+    EXPECT_EQ(set.definitions[0].body, std::vector<std::uint8_t>{'B'});
+    EXPECT_EQ(set.definitions[2].display.version, 65536u + 4);
+    EXPECT_EQ(set.definitions[2].display.name, u"WLAN");
     // Equal ids get the same description.
-    EXPECT_EQ(set.specs[1].display.name, u"BT");
+    EXPECT_EQ(set.definitions[1].display.name, u"BT");
 }
 
 TEST_F(ClassifierSetTest, ADescriptionWithoutCategoryGivesUnknownCategory) {
@@ -148,12 +148,12 @@ TEST_F(ClassifierSetTest, ADescriptionWithoutCategoryGivesUnknownCategory) {
                                                {"classifier.none.40.1.0", "N"},
                                                {"contents.xml", CONTENTS},
                                                {"description.1.en.US.xml", descriptionXml("BT", "WLAN")}});
-    ASSERT_EQ(set.specs.size(), 3u);
-    EXPECT_EQ(set.specs[0].display.category, u"Bluetooth");
-    EXPECT_EQ(set.specs[1].display.category, u"Unknown Category");
+    ASSERT_EQ(set.definitions.size(), 3u);
+    EXPECT_EQ(set.definitions[0].display.category, u"Bluetooth");
+    EXPECT_EQ(set.definitions[1].display.category, u"Unknown Category");
     // No description at all keeps the record's defaults.
-    EXPECT_EQ(set.specs[2].display.category, u"unknown");
-    EXPECT_EQ(set.specs[2].display.name, u"unknown");
+    EXPECT_EQ(set.definitions[2].display.category, u"unknown");
+    EXPECT_EQ(set.definitions[2].display.name, u"unknown");
 }
 
 TEST_F(ClassifierSetTest, OtherEntriesAreExtractedIntoSubFoldersOverwritingOldFiles) {
@@ -168,8 +168,8 @@ TEST_F(ClassifierSetTest, OtherEntriesAreExtractedIntoSubFoldersOverwritingOldFi
     EXPECT_TRUE(fs::is_directory(classifierFolder() / "images"));
     EXPECT_FALSE(fs::exists(classifierFolder() / "classifier.bt.12.1.0"));
     // Neither contents.xml nor a description: warned about, templates kept with default texts.
-    ASSERT_EQ(set.specs.size(), 1u);
-    EXPECT_EQ(set.specs[0].display.name, u"unknown");
+    ASSERT_EQ(set.definitions.size(), 1u);
+    EXPECT_EQ(set.definitions[0].display.name, u"unknown");
     const std::string log = logText();
     EXPECT_NE(log.find("Failed to Open Classifer XML file : " + (classifierFolder() / "contents.xml").string()),
               std::string::npos)
@@ -227,7 +227,7 @@ TEST_F(ClassifierSetTest, ACorruptArchiveIsRefusedAndWritesNothing) {
 
     const LoadedClassifierSet set = loadClassifierSetMemory(damaged.data(), damaged.size(), basePath(), nullptr);
     EXPECT_FALSE(set.opened);
-    EXPECT_TRUE(set.specs.empty());
+    EXPECT_TRUE(set.definitions.empty());
     EXPECT_TRUE(set.archive.empty());
     EXPECT_FALSE(fs::exists(classifierFolder() / "notes.txt"));
     EXPECT_NE(logText().find("is corrupt: entry classifier.bt.12.1.0 cannot be read"), std::string::npos) << logText();
@@ -253,10 +253,10 @@ TEST_F(ClassifierSetTest, AMalformedDescriptionIsRefusedAndTheTemplatesStay) {
          {"contents.xml", CONTENTS},
          {"description.1.en.US.xml", "<classifierDescriptions>\n<classifierDescription>\n<type>12</type>\n"
                                      "<name>Half</name>\n<category>Broken</classifierDescription>\n"}});
-    ASSERT_EQ(set.specs.size(), 1u);
-    EXPECT_EQ(set.specs[0].display.version, 65536u + 3);
-    EXPECT_EQ(set.specs[0].display.name, u"unknown");
-    EXPECT_EQ(set.specs[0].display.category, u"unknown");
+    ASSERT_EQ(set.definitions.size(), 1u);
+    EXPECT_EQ(set.definitions[0].display.version, 65536u + 3);
+    EXPECT_EQ(set.definitions[0].display.name, u"unknown");
+    EXPECT_EQ(set.definitions[0].display.category, u"unknown");
     const std::string expected =
         "W:f8070000: Error in " + (classifierFolder() / "description.1.en.US.xml").string() + " at line 5:";
     EXPECT_NE(logText().find(expected), std::string::npos) << logText();

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace classifier_test;
-using sarn::detail::ClassifierSpec;
+using sarn::detail::ClassifierDefinition;
 using sarn::detail::applyFolderDescriptions;
 using sarn::detail::findDescriptionFile;
 
@@ -30,11 +30,11 @@ protected:
     }
 
     std::u16string nameShown() {
-        std::vector<ClassifierSpec> specs(1);
-        specs[0].templateId = 20;
-        applyFolderDescriptions(classifierFolder(), specs, nullptr);
-        EXPECT_EQ(specs[0].display.version, 1u);
-        return specs[0].display.name;
+        std::vector<ClassifierDefinition> definitions(1);
+        definitions[0].templateId = 20;
+        applyFolderDescriptions(classifierFolder(), definitions, nullptr);
+        EXPECT_EQ(definitions[0].display.version, 1u);
+        return definitions[0].display.name;
     }
 };
 

@@ -114,17 +114,17 @@ void extractEntry(const fs::path& folder, const SetEntry& entry, SessionLog* log
         writeFile(*path, entry.bytes, log);
 }
 
-void addTemplate(const SetEntry& entry, std::uint32_t templateId, std::vector<ClassifierSpec>& specs, SessionLog* log) {
+void addTemplate(const SetEntry& entry, std::uint32_t templateId, std::vector<ClassifierDefinition>& definitions, SessionLog* log) {
     if (entry.bytes.size() > TemplateImage::MAX_BODY_SIZE) {
         detail::log(log, LOG_WARNING, CLASSIFIER_SET_WARNING, "Skipped classifier template %s: larger than %zu bytes",
                     printableEntryName(entry.info.name).c_str(), TemplateImage::MAX_BODY_SIZE);
         return;
     }
-    ClassifierSpec spec;
-    spec.templateId = templateId;
-    spec.entryName = entry.info.name;
-    spec.body = entry.bytes;
-    specs.push_back(std::move(spec));
+    ClassifierDefinition definition;
+    definition.templateId = templateId;
+    definition.entryName = entry.info.name;
+    definition.body = entry.bytes;
+    definitions.push_back(std::move(definition));
 }
 
 LoadedClassifierSet loadFromReader(ZipReader& reader, const std::string& source, const std::string& basePath,
@@ -144,14 +144,14 @@ LoadedClassifierSet loadFromReader(ZipReader& reader, const std::string& source,
 
     for (const SetEntry& entry : entries) {
         if (const std::optional<TemplateEntryName> name = parseTemplateEntryName(entry.info.name))
-            addTemplate(entry, name->templateId, set.specs, log);
+            addTemplate(entry, name->templateId, set.definitions, log);
         else if (!error)
             extractEntry(folder, entry, log);
     }
-    std::stable_sort(set.specs.begin(), set.specs.end(),
-                     [](const ClassifierSpec& a, const ClassifierSpec& b) { return a.templateId < b.templateId; });
+    std::stable_sort(set.definitions.begin(), set.definitions.end(),
+                     [](const ClassifierDefinition& a, const ClassifierDefinition& b) { return a.templateId < b.templateId; });
     set.opened = true;
-    applyFolderDescriptions(folder, set.specs, log);
+    applyFolderDescriptions(folder, set.definitions, log);
     return set;
 }
 
@@ -275,7 +275,7 @@ std::optional<fs::path> findDescriptionFile(const fs::path& folder, std::uint32_
     }
 }
 
-void applyFolderDescriptions(const fs::path& folder, std::vector<ClassifierSpec>& specs, SessionLog* log) {
+void applyFolderDescriptions(const fs::path& folder, std::vector<ClassifierDefinition>& definitions, SessionLog* log) {
     std::uint32_t major = 1;
     std::vector<std::uint8_t> document;
     const fs::path contentsPath = folder / CONTENTS_FILE_NAME;
@@ -283,9 +283,9 @@ void applyFolderDescriptions(const fs::path& folder, std::vector<ClassifierSpec>
     if (readXmlFile(contentsPath, log, document) && readClassifierContents(document, contentsPath.string(), log, contents)) {
         major = contents.descriptionMajor;
         for (const TemplateVersion& version : contents.versions) {
-            for (ClassifierSpec& spec : specs)
-                if (spec.templateId == version.templateId)
-                    spec.display.version = version.version;
+            for (ClassifierDefinition& definition : definitions)
+                if (definition.templateId == version.templateId)
+                    definition.display.version = version.version;
         }
     }
 
@@ -300,9 +300,9 @@ void applyFolderDescriptions(const fs::path& folder, std::vector<ClassifierSpec>
         !readClassifierDescriptions(document, descriptionPath->string(), log, descriptions))
         return;
     for (const ClassifierDescription& description : descriptions) {
-        for (ClassifierSpec& spec : specs)
-            if (spec.templateId == description.templateId)
-                applyDescription(description, spec.display);
+        for (ClassifierDefinition& definition : definitions)
+            if (definition.templateId == description.templateId)
+                applyDescription(description, definition.display);
     }
 }
 

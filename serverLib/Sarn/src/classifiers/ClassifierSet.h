@@ -3,7 +3,7 @@
 // "<base>/classifiers", then versions from contents.xml and display texts from the description
 // file of the user's language in that folder.
 
-#include "classifiers/ClassifierSpec.h"
+#include "classifiers/ClassifierDefinition.h"
 #include "support/Log.h"
 
 #include <cstddef>
@@ -26,7 +26,7 @@ struct LoadedClassifierSet {
     // False when the archive could not be opened or was refused: there are no classifiers then.
     bool opened = false;
     // Template-id order; equal ids keep archive order.
-    std::vector<ClassifierSpec> specs;
+    std::vector<ClassifierDefinition> definitions;
     // The whole archive when it is smaller than KEPT_ARCHIVE_LIMIT, else empty.
     std::vector<std::uint8_t> archive;
 };
@@ -47,6 +47,6 @@ std::optional<std::filesystem::path> findDescriptionFile(const std::filesystem::
 
 // Versions from folder's contents.xml, then texts from its description file. A missing file or
 // an XML error is logged and leaves the texts as they were.
-void applyFolderDescriptions(const std::filesystem::path& folder, std::vector<ClassifierSpec>& specs, SessionLog* log);
+void applyFolderDescriptions(const std::filesystem::path& folder, std::vector<ClassifierDefinition>& definitions, SessionLog* log);
 
 }  // namespace sarn::detail

@@ -2,7 +2,7 @@
 // The two XML files of a classifier set: contents.xml (template versions and the description
 // major) and the description files (display texts, one file per language).
 
-#include "classifiers/ClassifierSpec.h"
+#include "classifiers/ClassifierDefinition.h"
 #include "support/Log.h"
 
 #include <cstdint>

@@ -18,8 +18,8 @@ constexpr std::uint32_t DEFAULT_PERIOD_SECS = 60;
 
 void SensorSarn::adoptClassifierSet(LoadedClassifierSet set) {
     classifiers_.clear();
-    for (const ClassifierSpec& spec : set.specs)
-        classifiers_.push_back(std::make_unique<SensorClassifier>(*this, spec));
+    for (const ClassifierDefinition& definition : set.definitions)
+        classifiers_.push_back(std::make_unique<SensorClassifier>(*this, definition));
     classifierArray_.clear();
     for (auto& c : classifiers_)
         classifierArray_.push_back(c.get());

@@ -15,9 +15,9 @@ std::uint32_t periodMicroseconds(unsigned secs) {
 }
 }  // namespace
 
-SensorClassifier::SensorClassifier(SensorSarn& s, const ClassifierSpec& spec) : session(s) {
-    applySpec(spec, *this);
-    image = TemplateImage::fromBody(spec.templateId, spec.body);
+SensorClassifier::SensorClassifier(SensorSarn& s, const ClassifierDefinition& definition) : session(s) {
+    applyDefinition(definition, *this);
+    image = TemplateImage::fromBody(definition.templateId, definition.body);
     if (image)
         image->setClassifierWord(s.config().classifierWord);
 }

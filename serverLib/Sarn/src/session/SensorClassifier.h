@@ -4,7 +4,7 @@
 
 #include <Sarn/SarnRecords.h>
 
-#include "classifiers/ClassifierSpec.h"
+#include "classifiers/ClassifierDefinition.h"
 #include "classifiers/TemplateImage.h"
 
 #include <optional>
@@ -16,7 +16,7 @@ class SensorSarn;
 
 class SensorClassifier final : public Classifier {
 public:
-    SensorClassifier(SensorSarn& session, const ClassifierSpec& spec);
+    SensorClassifier(SensorSarn& session, const ClassifierDefinition& definition);
 
     bool unload() override;
     bool load() override;

@@ -33,7 +33,7 @@ struct ClassifierDisplay {
     bool categoryGiven = false;  // a description named a category
 };
 
-struct ClassifierSpec {
+struct ClassifierDefinition {
     std::uint32_t templateId = 0;
     std::string entryName;
     std::vector<std::uint8_t> body;  // the archive entry's bytes, passed to the sensor unchanged
@@ -66,6 +66,6 @@ struct ClassifierDescription {
 void applyDescription(const ClassifierDescription& description, ClassifierDisplay& display);
 
 // Copies the template id and every display field into a Classifier record.
-void applySpec(const ClassifierSpec& spec, Classifier& classifier);
+void applyDefinition(const ClassifierDefinition& definition, Classifier& classifier);
 
 }  // namespace sarn::detail

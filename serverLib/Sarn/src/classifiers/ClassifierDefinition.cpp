@@ -1,4 +1,4 @@
-#include "classifiers/ClassifierSpec.h"
+#include "classifiers/ClassifierDefinition.h"
 
 #include <Sarn/SarnRecords.h>
 
@@ -38,9 +38,9 @@ void applyDescription(const ClassifierDescription& description, ClassifierDispla
         display.devices = description.devices;
 }
 
-void applySpec(const ClassifierSpec& spec, Classifier& classifier) {
-    const ClassifierDisplay& display = spec.display;
-    classifier.templateId = spec.templateId;
+void applyDefinition(const ClassifierDefinition& definition, Classifier& classifier) {
+    const ClassifierDisplay& display = definition.display;
+    classifier.templateId = definition.templateId;
     classifier.version = display.version;
     classifier.name = display.name;
     classifier.typeToShow = display.typeToShow;
