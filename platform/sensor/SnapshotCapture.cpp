@@ -1,7 +1,7 @@
 #include "SnapshotCapture.h"
 
 #include "SceneHash.h"
-#include "SpectrumMessages.h"
+#include "EngineMessages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -158,6 +158,20 @@ void handleSnapshotBuffer(const CommandContext& context) {
     context.replyStatus(status);
 }
 
+// PVF and PVT replies differ only in the word at 16: the granted span, or the resolution.
+static void replySweep(const CommandContext& context, std::uint16_t status, const StreamInfo& stream,
+                       std::uint32_t wordAt16) {
+    Message reply = context.replyMessage(status, SWEEP_REPLY_SIZE);
+    reply.u32(8, stream.id);
+    if (status == proto::OK) {
+        reply.u8(6, stream.radioUsage);
+        reply.u32(12, stream.centreKHz);
+        reply.u32(16, wordAt16);
+        reply.u16(20, stream.points);
+    }
+    context.connection.reply(reply);
+}
+
 // A power-versus-frequency sweep inside one monitored band; a span wider than the band is
 // narrowed and the sweep moved inside it.
 void handlePvf(const CommandContext& context) {
@@ -190,15 +204,7 @@ void handlePvf(const CommandContext& context) {
         stream.radioUsage = band->radioUsage;
         status = context.connection.streams().add(stream);
     }
-    Message reply = context.replyMessage(status, SWEEP_REPLY_SIZE);
-    reply.u32(8, stream.id);
-    if (status == proto::OK) {
-        reply.u8(6, stream.radioUsage);
-        reply.u32(12, stream.centreKHz);
-        reply.u32(16, stream.spanKHz);
-        reply.u16(20, stream.points);
-    }
-    context.connection.reply(reply);
+    replySweep(context, status, stream, stream.spanKHz);
 }
 
 // A power-versus-time sweep at one frequency of a monitored band.
@@ -234,15 +240,7 @@ void handlePvt(const CommandContext& context) {
             status = context.connection.streams().add(stream);
         }
     }
-    Message reply = context.replyMessage(status, SWEEP_REPLY_SIZE);
-    reply.u32(8, stream.id);
-    if (status == proto::OK) {
-        reply.u8(6, stream.radioUsage);
-        reply.u32(12, stream.centreKHz);
-        reply.u32(16, stream.resolutionHz);
-        reply.u16(20, stream.points);
-    }
-    context.connection.reply(reply);
+    replySweep(context, status, stream, stream.resolutionHz);
 }
 
 void handleArmStream(const CommandContext& context) {

@@ -6,7 +6,7 @@
 // a stream closed or a monitor changed gets nothing more once the command returns.
 
 #include "InterfererTracker.h"
-#include "SpectrumStreams.h"
+#include "EngineStreams.h"
 #include "WifiReporter.h"
 
 #include "platform/sync/Event.h"

@@ -1,7 +1,7 @@
-#include "SpectrumStreams.h"
+#include "EngineStreams.h"
 
 #include "SnapshotCapture.h"
-#include "SpectrumMessages.h"
+#include "EngineMessages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "SpectrumMessages.h"
+#include "EngineMessages.h"
 
 #include "Protocol.h"
 
