@@ -9,14 +9,6 @@
 namespace sessiontest {
 namespace {
 
-namespace fs = std::filesystem;
-
-// The packed set lies beside the test programs, as it lies beside an installed program.
-void installClassifierSet(const TempInstall& install) {
-    fs::path built = fs::path(BREVIND_PATH).parent_path() / "classifiers" / "classifierSet.zip";
-    fs::create_directories(install.path() / "classifiers");
-    fs::copy_file(built, install.path() / "classifiers" / "classifierSet.zip", fs::copy_options::overwrite_existing);
-}
 
 std::vector<Classifier*> classifiersOf(Sarn* session) {
     std::vector<Classifier*> out;
@@ -41,13 +33,6 @@ TEST_F(SessionTest, ProjectClassifierSetLoadsWithEnglishDescriptions) {
     EXPECT_EQ(session->getClassifier(9999), nullptr);
     // Not connected: a classifier counts as loaded when it is wanted.
     EXPECT_TRUE(session->isTemplateLoaded(10));
-}
-
-std::size_t commandsOf(const brevind::StandIn& standIn, std::uint16_t type) {
-    std::size_t n = 0;
-    for (auto& c : standIn.commandsReceived())
-        n += c.type == type;
-    return n;
 }
 
 TEST_F(SessionTest, InterfererStreamLoadsTemplatesAndSlaveGetsTheMastersSet) {

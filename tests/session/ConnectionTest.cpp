@@ -11,14 +11,6 @@
 namespace sessiontest {
 namespace {
 
-std::size_t countCommands(const brevind::StandIn& standIn, std::uint16_t type) {
-    std::size_t n = 0;
-    for (const auto& c : standIn.commandsReceived())
-        if (c.type == type)
-            ++n;
-    return n;
-}
-
 TEST_F(SessionTest, SignedRemoteSessionStaysAliveThroughKeepAlives) {
     brevind::StandIn& standIn = startStandIn();
     install.writeSettings(settingsFor(standIn));
@@ -29,7 +21,7 @@ TEST_F(SessionTest, SignedRemoteSessionStaysAliveThroughKeepAlives) {
     EXPECT_TRUE(master);
 
     // Pings every 200 ms, each followed by its signature and one more: the sensor checks them all.
-    EXPECT_TRUE(eventually([&] { return countCommands(standIn, 0x0003) >= 5; }));
+    EXPECT_TRUE(eventually([&] { return commandsOf(standIn, 0x0003) >= 5; }));
     EXPECT_TRUE(session->setDebug(2));
     SensorStatus* status = session->getSensorStatus();
     ASSERT_NE(status, nullptr);

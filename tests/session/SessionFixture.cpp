@@ -41,6 +41,19 @@ std::string TempInstall::readLogs() const {
     return all;
 }
 
+void installClassifierSet(const TempInstall& install) {
+    fs::path built = fs::path(BREVIND_PATH).parent_path() / "classifiers" / "classifierSet.zip";
+    fs::create_directories(install.path() / "classifiers");
+    fs::copy_file(built, install.path() / "classifiers" / "classifierSet.zip", fs::copy_options::overwrite_existing);
+}
+
+std::size_t commandsOf(const brevind::StandIn& standIn, std::uint16_t type) {
+    std::size_t n = 0;
+    for (const auto& c : standIn.commandsReceived())
+        n += c.type == type;
+    return n;
+}
+
 bool eventually(const std::function<bool()>& predicate, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {

@@ -76,6 +76,11 @@ private:
     std::filesystem::path path_;
 };
 
+// Copies the packed classifier set beside the test programs into the installation.
+void installClassifierSet(const TempInstall& install);
+// How many commands of that type the stand-in has received.
+std::size_t commandsOf(const brevind::StandIn& standIn, std::uint16_t type);
+
 // Waits until the predicate holds, polling; false when the time ran out.
 bool eventually(const std::function<bool()>& predicate, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 

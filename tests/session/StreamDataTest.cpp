@@ -13,17 +13,10 @@
 namespace sessiontest {
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr double NOISE_FLOOR_DBM = -95.0;
 constexpr double AP_CHANNEL6_DBM = -45.0;
 constexpr std::uint32_t CHANNEL6_KHZ = 2437000;
-
-void installClassifierSet(const TempInstall& install) {
-    fs::path built = fs::path(BREVIND_PATH).parent_path() / "classifiers" / "classifierSet.zip";
-    fs::create_directories(install.path() / "classifiers");
-    fs::copy_file(built, install.path() / "classifiers" / "classifierSet.zip", fs::copy_options::overwrite_existing);
-}
 
 // The median of a sweep is the noise floor; the level at a frequency is read from its bin.
 double median(std::vector<float> values) {

@@ -14,6 +14,7 @@
 #include "session/SessionLock.h"
 #include "session/Signing.h"
 #include "streams/ChannelValidation.h"
+#include "streams/decode/Decoders.h"
 #include "session/StreamLink.h"
 #include "support/Config.h"
 #include "support/Log.h"
@@ -35,13 +36,7 @@ class SensorClassifier;
 class SensorSarnStream;
 struct LoadedClassifierSet;
 
-struct MessageRelease {
-    void operator()(StreamMsg* m) const {
-        if (m)
-            m->release();
-    }
-};
-using MessagePtr = std::unique_ptr<StreamMsg, MessageRelease>;
+using MessagePtr = StreamMsgPtr<>;  // released through the message's own release
 
 class SensorSarn final : public Sarn, public CommandContext {
 public:

@@ -108,7 +108,7 @@ void SensorSarn::dispatchStreamMessage(const std::uint8_t* message, std::size_t 
             if (sighting && sighting->mac == wifi->watchedMac) {
                 auto* geigerStream = static_cast<SensorSarnStream*>(geiger);
                 if (auto measurement = makeWifiGeigerEvent(geigerStream->request, *sighting))
-                    queueMessage(geiger, MessagePtr(measurement.release()));
+                    queueMessage(geiger, std::move(measurement));
                 if (sighting->stationLeft)
                     notifyLink(geiger, sarn::NOTIFY_WARNING, CODE_UNEXPECTED_CLOSE,
                             "Lost wifi geiger signal (AP down)");
@@ -127,14 +127,14 @@ void SensorSarn::dispatchStreamMessage(const std::uint8_t* message, std::size_t 
 
 MessagePtr SensorSarn::decodeFor(const SensorSarnStream& stream, const std::uint8_t* message, std::size_t length) {
     const std::uint16_t type = wire::be16(message + 2);
-    StreamMsgPtr<> decoded =
+    MessagePtr decoded =
         decodeStreamMessage(stream.kind, stream.decodeInput(), std::span<const std::uint8_t>(message, length));
     if (!decoded) {
         if (!(type == msg::STA_RECORD && stream.kind == sarn::WIFI802_EVENT))
             log(&log_, LOG_WARNING, CODE_CORRUPTED, "Dropped Corrupted %s Stream message", typeName(type).c_str());
         return nullptr;
     }
-    return MessagePtr(decoded.release());
+    return decoded;
 }
 
 void SensorSarn::streamsClosed(const std::uint8_t* message, std::size_t length, std::uint32_t expectedId,
