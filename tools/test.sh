@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
 install_missing_packages
+ensure_test_locales
 
 jobs=$(nproc)
 build=${BUILD_DIR:-build/ci}

@@ -1,0 +1,19 @@
+# Which library a benchmark or fuzz target links, from its file name:
+# *_kestor_* the session library, *_snmp* the SNMP engine, *_console_* the console foundation,
+# *_halvick* the calculator core, *_qrd* the recording page; anything else the protocol library.
+function(library_for_source name out)
+  if(name MATCHES "_kestor_|_recording")
+    set(library KestorStatic)
+  elseif(name MATCHES "_snmp")
+    set(library LumerinSnmp)
+  elseif(name MATCHES "_console_")
+    set(library LumerinFoundationUi)
+  elseif(name MATCHES "_halvick")
+    set(library HalvickCore)
+  elseif(name MATCHES "_qrd")
+    set(library QRDPropertiesStatic)
+  else()
+    set(library SarnStatic)
+  endif()
+  set(${out} ${library} PARENT_SCOPE)
+endfunction()
