@@ -1,9 +1,12 @@
 # Which library a benchmark or fuzz target links, from its file name:
-# *_kestor_* the session library, *_snmp* the SNMP engine, *_console_* the console foundation,
-# *_halvick* the calculator core, *_qrd* the recording page; anything else the protocol library.
+# *_kestor_* the session library, *_snmp_agent* the SNMP agent, *_snmp* the SNMP engine,
+# *_console_* the console foundation, *_halvick* the calculator core, *_qrd* the recording page;
+# anything else the protocol library.
 function(library_for_source name out)
   if(name MATCHES "_kestor_|_recording")
     set(library KestorStatic)
+  elseif(name MATCHES "_snmp_agent")
+    set(library LumerinSnmpAgent)
   elseif(name MATCHES "_snmp")
     set(library LumerinSnmp)
   elseif(name MATCHES "_console_")

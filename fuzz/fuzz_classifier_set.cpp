@@ -1,8 +1,13 @@
 // Arbitrary bytes as a classifier-set archive (it may come from another client through the
 // sensor) and as the XML files inside one.
+//
+// Input: byte 0 chooses (modulo 3) the archive, contents.xml or a description file; the rest
+// is the file.
 
+#include "FuzzScratchFolder.h"
 #include "classifiers/ClassifierSet.h"
 #include "classifiers/ClassifierXml.h"
+#include "classifiers/XercesInit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +17,10 @@
 using namespace sarn::detail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string base = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("fuzz-classifiers-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }();
+    // Held for the whole run: without it every input would start and shut down the XML
+    // library, which costs far more than the parsing.
+    static const XercesInit xerces;
+    static const std::string base = fuzzScratchFolder("fuzz-classifiers-").string();
     if (size == 0)
         return 0;
     const std::vector<std::uint8_t> document(data + 1, data + size);

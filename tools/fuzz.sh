@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+# Longest input per target (libFuzzer's -max_len); targets not named get 4096 bytes. The
+# classifier set's archive and description file are larger than that.
+declare -A max_len=([fuzz_classifier_set]=16384 [fuzz_session_receive]=8192)
 root=$(pwd)
 build=$root/build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -24,7 +27,7 @@ for target in $targets; do
   seeds="$root/fuzz/seeds/$name"
   [ -d "$seeds" ] || seeds=""
   # Crash files land in the build folder, never in the sources.
-  (cd "$build" && "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+  (cd "$build" && "$target" -max_total_time="$seconds" -max_len="${max_len[$name]:-4096}" -print_final_stats=1 \
       "$corpus" $seeds > "$build/$name.log" 2>&1) &
   pids+=($!)
 done
@@ -33,7 +36,8 @@ i=0
 for target in $targets; do
   name=$(basename "$target")
   if wait "${pids[$i]}"; then
-    echo "$name: no finding in ${seconds}s ($(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$build/$name.log" || true))"
+    units=$(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$build/$name.log" | grep -o '[0-9]*$' || true)
+    echo "$name: no finding in ${seconds}s (${units:-?} inputs, $(( ${units:-0} / seconds )) inputs/s)"
   else
     echo "$name: FAILED"
     tail -n 60 "$build/$name.log"

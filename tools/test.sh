@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs the whole test suite, then runs every fuzz target for a minute.
+# runs the whole test suite, runs the threaded test programs under ThreadSanitizer, then runs
+# every fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -23,6 +24,35 @@ for bench in "$build"/bin/bench_*; do
   "$bench" --benchmark_min_time=0.01 > "$build/$(basename "$bench").txt"
   echo "$(basename "$bench"): ran $(grep -c '^[A-Za-z]' "$build/$(basename "$bench").txt") lines of results"
 done
+
+# ThreadSanitizer: the test programs whose tests start threads, built once more in a folder of
+# their own and run once, side by side; any report fails the run. A new threaded test program
+# is added by naming it here.
+tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests"
+if [ "${SKIP_TSAN:-0}" != 1 ]; then
+  tsan_build=build/tsan
+  cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TSAN=ON -DWITH_BENCHMARKS=OFF
+  cmake --build "$tsan_build" -j "$jobs" --target $tsan_programs
+  tsan_pids=()
+  for program in $tsan_programs; do
+    TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+      "$tsan_build/bin/$program" > "$tsan_build/$program.log" 2>&1 &
+    tsan_pids+=($!)
+  done
+  tsan_status=0
+  i=0
+  for program in $tsan_programs; do
+    if wait "${tsan_pids[$i]}"; then
+      echo "$program under ThreadSanitizer: passed"
+    else
+      echo "$program under ThreadSanitizer: FAILED"
+      grep -A40 -m1 'WARNING: ThreadSanitizer\|FAILED' "$tsan_build/$program.log" || tail -n 40 "$tsan_build/$program.log"
+      tsan_status=1
+    fi
+    i=$((i + 1))
+  done
+  [ "$tsan_status" = 0 ] || exit 1
+fi
 
 if [ "${SKIP_FUZZ:-0}" != 1 ]; then
   bash tools/fuzz.sh "${FUZZ_SECONDS:-60}"

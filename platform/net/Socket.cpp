@@ -107,6 +107,26 @@ Socket udpBind(Endpoint local, int* error) {
     return s;
 }
 
+Socket udpSocket(int* error) {
+    Socket s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!s.valid())
+        return fail(error);
+    return s;
+}
+
+bool bindExclusive(const Socket& socket, Endpoint local, int* error) {
+    sockaddr_in sa = toSockaddr(local);
+    if (::bind(socket.fd(), reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0)
+        return true;
+    if (error)
+        *error = errno;
+    return false;
+}
+
+bool setReceiveBufferSize(const Socket& socket, int bytes) {
+    return ::setsockopt(socket.fd(), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
+}
+
 Socket tcpConnect(Endpoint remote, std::chrono::milliseconds timeout, int* error) {
     Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!s.valid())
@@ -198,13 +218,25 @@ bool sendTo(const Socket& socket, Endpoint to, const void* data, std::size_t len
     return n == static_cast<ssize_t>(length);
 }
 
-long receiveFrom(const Socket& socket, void* buffer, std::size_t capacity, Endpoint* from) {
+namespace {
+
+long receiveDatagram(const Socket& socket, void* buffer, std::size_t capacity, Endpoint* from, int flags) {
     sockaddr_in sa{};
     socklen_t len = sizeof sa;
-    ssize_t n = ::recvfrom(socket.fd(), buffer, capacity, 0, reinterpret_cast<sockaddr*>(&sa), &len);
+    ssize_t n = ::recvfrom(socket.fd(), buffer, capacity, flags, reinterpret_cast<sockaddr*>(&sa), &len);
     if (n >= 0 && from)
         *from = fromSockaddr(sa);
     return static_cast<long>(n);
+}
+
+}  // namespace
+
+long receiveFrom(const Socket& socket, void* buffer, std::size_t capacity, Endpoint* from) {
+    return receiveDatagram(socket, buffer, capacity, from, 0);
+}
+
+long receiveFromNow(const Socket& socket, void* buffer, std::size_t capacity, Endpoint* from) {
+    return receiveDatagram(socket, buffer, capacity, from, MSG_DONTWAIT);
 }
 
 Endpoint localEndpoint(const Socket& socket) {

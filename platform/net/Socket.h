@@ -45,6 +45,11 @@ std::string ipv4Text(std::uint32_t hostOrderAddress);
 
 // Each returns an invalid socket and sets *error (an errno value) on failure.
 Socket udpBind(Endpoint local, int* error);  // port 0: any port
+// An unbound UDP socket, for callers that bind it themselves (and may retry other ports).
+Socket udpSocket(int* error);
+// Binds without SO_REUSEADDR, so a port another socket holds is refused; false sets *error.
+bool bindExclusive(const Socket& socket, Endpoint local, int* error);
+bool setReceiveBufferSize(const Socket& socket, int bytes);
 Socket tcpConnect(Endpoint remote, std::chrono::milliseconds timeout, int* error);
 Socket tcpListen(Endpoint local, int* error);
 Socket tcpAccept(const Socket& listener, Endpoint* peer, int* error);
@@ -61,6 +66,8 @@ long receiveSome(int fd, void* buffer, std::size_t capacity);
 bool sendTo(const Socket& socket, Endpoint to, const void* data, std::size_t length);
 // One datagram; -1 on error. from may be null.
 long receiveFrom(const Socket& socket, void* buffer, std::size_t capacity, Endpoint* from);
+// As receiveFrom, but -1 with EAGAIN instead of blocking when nothing waits.
+long receiveFromNow(const Socket& socket, void* buffer, std::size_t capacity, Endpoint* from);
 
 Endpoint localEndpoint(const Socket& socket);
 

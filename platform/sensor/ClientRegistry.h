@@ -21,6 +21,7 @@ struct ClientInfo {
     platform::net::Endpoint peer;
     ClientName name{};
     std::uint16_t keepAliveSecs = 0;
+    std::uint32_t version = 0;  // the protocol version agreed in the handshake
     std::chrono::steady_clock::time_point joined;
 };
 

@@ -61,13 +61,13 @@ void dispatchCommand(Connection& connection, Sensor& sensor, const MessageView& 
     const bool known = entry != COMMANDS.end() &&
                        (!entry->needsClientManagement || connection.version() > proto::VERSION_BEFORE_CLIENTS);
     if (!known) {
-        sensor.log().warning("client %u: unknown command %04X", connection.id(), command.type());
+        sensor.log().malformed("client %u: unknown command %04X", connection.id(), command.type());
         context.replyStatus(proto::UNKNOWN_COMMAND);
         return;
     }
     if (command.size() < entry->length) {
-        sensor.log().warning("client %u: command %04X of %zu bytes is too short", connection.id(), command.type(),
-                             command.size());
+        sensor.log().malformed("client %u: command %04X of %zu bytes is too short", connection.id(), command.type(),
+                               command.size());
         context.replyStatus(proto::INVALID_LENGTH);
         return;
     }

@@ -60,7 +60,9 @@ void Connection::stop() {
 }
 
 void Connection::run() {
-    if (handshake()) {
+    const bool joined = handshake();
+    awaitingHandshake_ = false;
+    if (joined) {
         pump_.start();
         serve();
         pump_.stop();
@@ -92,7 +94,7 @@ bool Connection::handshake() {
     const ConnectParse parsed =
         parseConnect(std::span<const std::uint8_t, proto::CONNECT_SIZE>(buffer.data(), proto::CONNECT_SIZE), request);
     if (parsed == ConnectParse::NotOurs) {
-        sensor_.log().warning("connection %u: no protocol magic, closed", id_);
+        sensor_.log().malformed("connection %u: no protocol magic, closed", id_);
         return false;
     }
     const Options& options = sensor_.options();
@@ -111,7 +113,7 @@ bool Connection::handshake() {
 
     const std::uint32_t replyVersion = options.faults.replyVersion.value_or(version);
     if (status != proto::OK) {
-        sensor_.log().warning("connection %u refused, status %04X", id_, status);
+        sensor_.log().malformed("connection %u refused, status %04X", id_, status);
         sendBytes(connectReply(status, replyVersion, Nonce{}, Signature{}));
         return false;
     }
@@ -145,7 +147,7 @@ bool Connection::handshake() {
         const auto received = view.slice(4, proto::SIGNATURE_SIZE);
         if (view.type() != proto::CONFIRM || view.size() != proto::SIGNATURE_MESSAGE_SIZE ||
             !std::equal(expected.begin(), expected.end(), received.begin(), received.end())) {
-            sensor_.log().warning("connection %u: bad confirm, refused", id_);
+            sensor_.log().malformed("connection %u: bad confirm, refused", id_);
             sendAndClose(systemFaultMessage(proto::AUTHENTICATION_FAILURE));
             return false;
         }
@@ -160,8 +162,10 @@ bool Connection::handshake() {
     client.peer = peer_;
     client.name = request.name;
     client.keepAliveSecs = keepAliveSecs_;
+    client.version = version_;
     client.joined = Clock::now();
     joined_ = true;
+    handshakeEnd_ = Clock::now();
     sensor_.join(shared_from_this(), client);
     return true;
 }
@@ -245,7 +249,7 @@ bool Connection::nextMessage(std::vector<std::uint8_t>& message, Clock::time_poi
             message.assign(framed.begin(), framed.end());
             return true;
         case Framer::Next::Malformed:
-            sensor_.log().warning("connection %u: message length below its header, closed", id_);
+            sensor_.log().malformed("connection %u: message length below its header, closed", id_);
             return false;
         case Framer::Next::NeedMore:
             break;
@@ -267,7 +271,7 @@ bool Connection::processBuffered() {
             handleMessage(message);
             break;
         case Framer::Next::Malformed:
-            sensor_.log().warning("client %u: message length below its header, closed", id_);
+            sensor_.log().malformed("client %u: message length below its header, closed", id_);
             return false;
         case Framer::Next::NeedMore:
             return true;
@@ -285,7 +289,7 @@ void Connection::handleMessage(std::span<const std::uint8_t> message) {
     if (signs_)
         receiveChain_.feed(message);
     if (!proto::isCommand(type)) {
-        sensor_.log().warning("client %u: unexpected message type %04X ignored", id_, type);
+        sensor_.log().malformed("client %u: unexpected message type %04X ignored", id_, type);
         return;
     }
     sensor_.observations().command(ReceivedCommand{id_, type, static_cast<std::uint16_t>(message.size())});
@@ -294,7 +298,7 @@ void Connection::handleMessage(std::span<const std::uint8_t> message) {
         return;
     }
     if (unverifiedBytes_ + message.size() > MAX_UNVERIFIED_BYTES) {
-        sensor_.log().warning("client %u: too many unsigned commands, closed", id_);
+        sensor_.log().malformed("client %u: too many unsigned commands, closed", id_);
         sendAndClose(systemFaultMessage(proto::EXCESSIVE_BACKLOG));
         return;
     }
@@ -304,14 +308,14 @@ void Connection::handleMessage(std::span<const std::uint8_t> message) {
 
 void Connection::checkSignature(std::span<const std::uint8_t> message) {
     if (!signs_) {
-        sensor_.log().warning("client %u: SYSSIGN on an unsigned session ignored", id_);
+        sensor_.log().malformed("client %u: SYSSIGN on an unsigned session ignored", id_);
         return;
     }
     const Signature expected = receiveChain_.next();
     const auto received = MessageView(message).slice(4, proto::SIGNATURE_SIZE);
     if (message.size() != proto::SIGNATURE_MESSAGE_SIZE ||
         !std::equal(expected.begin(), expected.end(), received.begin(), received.end())) {
-        sensor_.log().warning("client %u: bad signature, closed", id_);
+        sensor_.log().malformed("client %u: bad signature, closed", id_);
         unverified_.clear();
         sendAndClose(systemFaultMessage(proto::AUTHENTICATION_FAILURE));
         return;
@@ -340,7 +344,10 @@ bool Connection::send(const Message& message) {
         return false;
     }
     const FaultSwitches& faults = sensor_.options().faults;
-    if (signs_ && !faults.omitSignatures) {
+    const bool unsignedNow =
+        faults.omitSignatures ||
+        (faults.unsignedAfterMs && joined_ && Clock::now() - handshakeEnd_ >= milliseconds(*faults.unsignedAfterMs));
+    if (signs_ && !unsignedNow) {
         sendChain_.feed(message.view());
         Signature signature = sendChain_.next();
         ++signaturesSent_;

@@ -37,6 +37,8 @@ public:
     // Ends the connection at once and joins its thread.
     void stop();
     bool finished() const { return finished_; }
+    // Accepted, and neither past its handshake nor finished.
+    bool awaitingHandshake() const { return awaitingHandshake_ && !finished_; }
 
     std::uint32_t id() const { return id_; }
     const platform::net::Endpoint& peer() const { return peer_; }
@@ -79,6 +81,7 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> closing_{false};
     std::atomic<bool> finished_{false};
+    std::atomic<bool> awaitingHandshake_{true};
     platform::Event stopEvent_;
 
     // Fixed by the handshake before the connection is shared.
@@ -86,6 +89,7 @@ private:
     bool signs_ = false;
     std::uint16_t keepAliveSecs_ = 0;
     bool admitted_ = false;
+    std::chrono::steady_clock::time_point handshakeEnd_;
     bool joined_ = false;
 
     // Receive side, connection thread only.

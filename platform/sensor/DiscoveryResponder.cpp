@@ -49,8 +49,8 @@ void DiscoveryResponder::run() {
         if (got <= 0)
             continue;
         if (!isDiscoveryPoll(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got)))) {
-            sensor_.log().warning("ignored a datagram of %ld bytes from %s that is no discovery poll", got,
-                                  platform::net::ipv4Text(from.address).c_str());
+            sensor_.log().malformed("ignored a datagram of %ld bytes from %s that is no discovery poll", got,
+                                    platform::net::ipv4Text(from.address).c_str());
             continue;
         }
         const std::vector<std::uint8_t> reply = discoveryReply(sensor_.scene(), sensor_.pollFacts());

@@ -3,6 +3,7 @@
 #include "Protocol.h"
 #include "platform/net/Socket.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -27,6 +28,24 @@ bool parseNumber(const std::string& text, std::uint64_t max, std::uint64_t* valu
     if (ec != std::errc() || end != last || first == last || parsed > max)
         return false;
     *value = parsed;
+    return true;
+}
+
+// "2.4,5,900" or any non-empty subset, each band at most once.
+bool parseRadioBands(const std::string& text, unsigned* bands) {
+    const std::map<std::string, unsigned> names = {
+        {"2.4", RADIO_BAND_2_4_GHZ}, {"5", RADIO_BAND_5_GHZ}, {"900", RADIO_BAND_900_MHZ}};
+    unsigned chosen = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        auto name = names.find(text.substr(start, comma - start));
+        if (name == names.end() || (chosen & name->second) != 0)
+            return false;
+        chosen |= name->second;
+        start = comma + 1;
+    }
+    *bands = chosen;
     return true;
 }
 
@@ -100,6 +119,17 @@ ParseResult parseCommandLine(std::span<const std::string> args, Options& options
              return p.number(n, proto::VERSION_FIRST, proto::VERSION_LAST, &options.version);
          }},
         {"--keys", [&](const std::string& n) { return p.value(n, &options.keysPath); }},
+        {"--bands",
+         [&](const std::string& n) {
+             std::string text;
+             if (!p.value(n, &text))
+                 return false;
+             if (!parseRadioBands(text, &options.radioBands)) {
+                 error = "--bands: '" + text + "' is not a list of 2.4, 5 and 900";
+                 return false;
+             }
+             return true;
+         }},
         {"--nic-kind", [&](const std::string& n) { return p.number(n, 0, 1, &options.nicKind); }},
         {"--nics", [&](const std::string& n) { return p.number(n, 0, MAX_NICS, &options.nicCount); }},
         {"--max-clients", [&](const std::string& n) { return p.number(n, 1, MAX_CLIENTS, &options.maxClients); }},
@@ -110,6 +140,7 @@ ParseResult parseCommandLine(std::span<const std::string> args, Options& options
          [&](const std::string& n) { return p.number(n, MIN_CHURN_SECS, MAX_CHURN_SECS, &options.churnSecs); }},
         {"--verbose", [&](const std::string&) { options.verbose = true; return true; }},
         {"--no-signatures", [&](const std::string&) { f.omitSignatures = true; return true; }},
+        {"--unsigned-after", [&](const std::string& n) { return p.optionalNumber(n, 3600000, &f.unsignedAfterMs); }},
         {"--corrupt-signature",
          [&](const std::string& n) { return p.optionalNumber(n, 0xFFFFFFFF, &f.corruptSignature); }},
         {"--refuse-connect", [&](const std::string& n) { return p.optionalNumber(n, 0xFFFF, &f.refuseConnect); }},
@@ -161,6 +192,7 @@ std::string usageText() {
            "  --port N                TCP and UDP port (37540; 0 picks a free one)\n"
            "  --version V             highest protocol version, 0x01000001..0x01010000 (0x01010000)\n"
            "  --keys FILE             signing secrets file (built-in secrets when absent)\n"
+           "  --bands LIST            radio bands offered, a comma list of 2.4, 5 and 900 (all three)\n"
            "  --nic-kind 0|1          Wi-Fi NIC report kind (1)\n"
            "  --nics N                number of Wi-Fi NICs of kind 1, 0..8 (1)\n"
            "  --max-clients N         clients served at once, 1..16 (4)\n"
@@ -170,6 +202,7 @@ std::string usageText() {
            "  --verbose               log every message\n"
            "Negative-test switches:\n"
            "  --no-signatures         send no SYSSIGN\n"
+           "  --unsigned-after MS     send no SYSSIGN from MS milliseconds after the handshake on\n"
            "  --corrupt-signature N   corrupt the Nth signature of each connection (0: the connect signature)\n"
            "  --refuse-connect S      answer every connect with status S\n"
            "  --reply-version V       write V into the connect reply whatever the client speaks\n"

@@ -19,6 +19,7 @@ enum class Mode {
 // Misbehaviour on purpose, for the client's negative tests.
 struct FaultSwitches {
     bool omitSignatures = false;                  // send no SYSSIGN after messages
+    std::optional<unsigned> unsignedAfterMs;      // send no SYSSIGN from that long after the handshake on
     std::optional<unsigned> corruptSignature;     // per connection: 0 the connect signature, n the nth SYSSIGN
     std::optional<std::uint16_t> refuseConnect;   // connect reply status
     std::optional<std::uint32_t> replyVersion;    // version written into the connect reply as is
@@ -30,6 +31,12 @@ struct FaultSwitches {
     unsigned faultAfterMs = 0;
 };
 
+// Radio bands the stand-in can offer (--bands 2.4,5,900).
+constexpr unsigned RADIO_BAND_2_4_GHZ = 0x1;
+constexpr unsigned RADIO_BAND_5_GHZ = 0x2;
+constexpr unsigned RADIO_BAND_900_MHZ = 0x4;
+constexpr unsigned RADIO_BAND_ALL = RADIO_BAND_2_4_GHZ | RADIO_BAND_5_GHZ | RADIO_BAND_900_MHZ;
+
 struct Options {
     Mode mode = Mode::Remote;
     std::uint32_t listenAddress = 0x7F000002;  // host order; 127.0.0.1 in local-service mode
@@ -38,6 +45,8 @@ struct Options {
     std::string keysPath;                      // signing secrets; empty: the built-in defaults
     std::string firmwareFolder;                // local-service mode: "/c"
     std::string eventName;                     // local-service mode: "/e", signalled once listening
+    // The radio bands offered, a set of RADIO_BAND_* bits; all three by default.
+    unsigned radioBands = RADIO_BAND_ALL;
     std::uint16_t nicKind = 1;
     unsigned nicCount = 1;
     unsigned maxClients = 4;

@@ -75,7 +75,9 @@ bool StandIn::start(std::string* error) {
         }
     }
     impl.sensor = std::make_unique<Sensor>(
-        impl.options, std::make_unique<StaticScene>(impl.options.nicKind, impl.options.nicCount), secrets, impl.log);
+        impl.options, std::make_unique<StaticScene>(impl.options.nicKind, impl.options.nicCount,
+                                                     impl.options.radioBands),
+        secrets, impl.log);
     if (!impl.bindSockets(error))
         return false;
     impl.log.setPort(impl.port);

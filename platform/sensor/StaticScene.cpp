@@ -41,14 +41,20 @@ std::vector<std::uint16_t> wifiChannelsMHz() {
 
 }  // namespace
 
-StaticScene::StaticScene(std::uint16_t nicKind, unsigned nicCount) : nicKind_(nicKind), nicCount_(nicCount) {}
+StaticScene::StaticScene(std::uint16_t nicKind, unsigned nicCount, unsigned radioBands)
+    : nicKind_(nicKind), nicCount_(nicCount), radioBands_(radioBands) {}
 
 std::vector<RadioBandFacts> StaticScene::radioBands() const {
     // 2.4 GHz with two internal and the external antenna, 5 GHz with one internal and the
     // external antenna, 900 MHz (radio kind 2) with the default antenna only.
-    return {band(2400000, 2483500, 312, 1, -50, 0, 0x0F, 0x01),
-            band(5150000, 5850000, 312, 1, -50, 0, 0x0B, 0x02),
-            band(902000, 928000, 94, 2, -60, 10, 0x01, 0x03)};
+    std::vector<RadioBandFacts> bands;
+    if ((radioBands_ & RADIO_BAND_2_4_GHZ) != 0)
+        bands.push_back(band(2400000, 2483500, 312, 1, -50, 0, 0x0F, 0x01));
+    if ((radioBands_ & RADIO_BAND_5_GHZ) != 0)
+        bands.push_back(band(5150000, 5850000, 312, 1, -50, 0, 0x0B, 0x02));
+    if ((radioBands_ & RADIO_BAND_900_MHZ) != 0)
+        bands.push_back(band(902000, 928000, 94, 2, -60, 10, 0x01, 0x03));
+    return bands;
 }
 
 PlatformFacts StaticScene::platform() const {

@@ -40,10 +40,10 @@ void handleClientList(const CommandContext& context) {
         const std::size_t at = CLIENT_ENTRIES_OFFSET + i * CLIENT_ENTRY_SIZE;
         reply.u32(at, client.peer.address);
         reply.u16(at + 4, client.peer.port);
-        // The two words are the sensor's own: seconds connected and the promised keep-alive.
-        reply.u32(at + 8, static_cast<std::uint32_t>(
-                              std::chrono::duration_cast<std::chrono::seconds>(now - client.joined).count()));
-        reply.u32(at + 12, client.keepAliveSecs);
+        // The client's protocol version, then its seconds connected.
+        reply.u32(at + 8, client.version);
+        reply.u32(at + 12, static_cast<std::uint32_t>(
+                               std::chrono::duration_cast<std::chrono::seconds>(now - client.joined).count()));
         reply.bytes(at + 16, client.name);
     }
     context.connection.reply(reply);

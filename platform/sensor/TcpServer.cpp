@@ -10,6 +10,9 @@ namespace brevind {
 namespace {
 
 constexpr std::chrono::milliseconds TICK{50};
+// Each connection holds a thread and a receive buffer until its handshake ends (up to 10 s):
+// beyond this many at once, new ones are closed at once.
+constexpr std::size_t MAX_AWAITING_HANDSHAKE = 32;
 
 }  // namespace
 
@@ -46,6 +49,11 @@ void TcpServer::run() {
             std::this_thread::sleep_for(TICK);
             continue;
         }
+        if (awaitingHandshake() >= MAX_AWAITING_HANDSHAKE) {
+            sensor_.log().malformed("connection from %s:%u closed: %zu connections already wait for their handshake",
+                                    platform::net::ipv4Text(peer.address).c_str(), peer.port, MAX_AWAITING_HANDSHAKE);
+            continue;  // the socket closes as it goes out of scope
+        }
         auto connection = std::make_shared<Connection>(sensor_, std::move(socket), peer, nextId_++);
         sensor_.log().detail("connection %u from %s:%u", connection->id(),
                              platform::net::ipv4Text(peer.address).c_str(), peer.port);
@@ -55,6 +63,12 @@ void TcpServer::run() {
         }
         connection->start();
     }
+}
+
+std::size_t TcpServer::awaitingHandshake() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(),
+                                                  [](const auto& c) { return c->awaitingHandshake(); }));
 }
 
 void TcpServer::reapFinished() {

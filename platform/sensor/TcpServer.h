@@ -31,6 +31,7 @@ public:
 private:
     void run();
     void reapFinished();
+    std::size_t awaitingHandshake();
 
     Sensor& sensor_;
     platform::net::Socket listener_;

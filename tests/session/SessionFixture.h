@@ -1,10 +1,11 @@
 #pragma once
-// A temporary installation folder with the protocol settings a test needs, a sensor stand-in
-// run in-process, and a callback that records what the library tells it.
+// Protocol sessions against in-process sensor stand-ins in a temporary installation, and a
+// callback that records what the library tells it.
 
 #include <Sarn/Sarn.h>
 
-#include "StandIn.h"
+#include "common/StandInRunner.h"
+#include "common/TempInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -62,27 +63,10 @@ private:
     std::vector<Received> received_;
 };
 
-// A base folder under the temporary folder, removed at the end.
-class TempInstall {
-public:
-    TempInstall();
-    ~TempInstall();
-    const std::filesystem::path& path() const { return path_; }
-    // Writes config/sarn.conf from key = value lines.
-    void writeSettings(const std::vector<std::string>& lines) const;
-    std::string readLogs() const;  // every file of the logs folder, concatenated
-
-private:
-    std::filesystem::path path_;
-};
-
-// Copies the packed classifier set beside the test programs into the installation.
-void installClassifierSet(const TempInstall& install);
-// How many commands of that type the stand-in has received.
-std::size_t commandsOf(const brevind::StandIn& standIn, std::uint16_t type);
-
-// Waits until the predicate holds, polling; false when the time ran out.
-bool eventually(const std::function<bool()>& predicate, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+using testcommon::commandsOf;
+using testcommon::eventually;
+using testcommon::installClassifierSet;
+using testcommon::TempInstall;
 
 class SessionTest : public ::testing::Test {
 protected:
@@ -95,7 +79,7 @@ protected:
     Sarn* makeSession(RecordingCallback& callback, const char16_t* name = u"tester");
 
     TempInstall install;
-    std::vector<std::unique_ptr<brevind::StandIn>> standIns;
+    testcommon::StandInRunner standIns;
     std::vector<Sarn*> sessions;
 };
 

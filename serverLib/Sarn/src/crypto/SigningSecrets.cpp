@@ -142,6 +142,10 @@ SecretsLoad loadSigningSecrets(const std::string& path, SigningSecrets& out, std
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         ++lineNumber;
+        if (line.find('\0') != std::string_view::npos) {
+            error = "signing key file line " + std::to_string(lineNumber) + ": holds a NUL byte";
+            return SecretsLoad::Refused;
+        }
 
         line = trim(line);
         if (line.empty() || line.front() == '#')

@@ -3,7 +3,9 @@
 #include "records/DiskIOTransfer.h"
 #include "support/Log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -163,6 +165,15 @@ bool Wifi802EventData::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, 
     t.u32(wordB);
     t.u32(rateCount);
     t.bytes(rates, sizeof rates);
+    // A caller loops to these counts over the fixed arrays: a corrupt file must not take it
+    // past their ends, also when the record ends early after a count was read.
+    if (t.reading() && (infoCount > std::size(info) || rateCount > std::size(rates))) {
+        sarn::detail::log(nullptr, sarn::detail::LOG_WARNING, 0,
+                          "Wifi802EventData read with infoCount %u and rateCount %u, clamped to %zu and %zu",
+                          infoCount, rateCount, std::size(info), std::size(rates));
+        infoCount = std::min<std::uint32_t>(infoCount, std::size(info));
+        rateCount = std::min<std::uint32_t>(rateCount, std::size(rates));
+    }
     return t.ok();
 }
 

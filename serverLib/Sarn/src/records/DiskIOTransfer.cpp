@@ -76,6 +76,21 @@ void DiskIOTransfer::i32(std::int32_t& value) {
     value = static_cast<std::int32_t>(bits);
 }
 
+void DiskIOTransfer::u64(std::uint64_t& value) {
+    auto low = static_cast<std::uint32_t>(value);
+    auto high = static_cast<std::uint32_t>(value >> 32);
+    u32(low);
+    u32(high);
+    if (reading_ && !failed_)
+        value = (std::uint64_t{high} << 32) | low;
+}
+
+void DiskIOTransfer::i64(std::int64_t& value) {
+    auto bits = static_cast<std::uint64_t>(value);
+    u64(bits);
+    value = static_cast<std::int64_t>(bits);
+}
+
 void DiskIOTransfer::f32(float& value) {
     std::uint32_t bits = wire::bitsFromFloat(value);
     u32(bits);

@@ -1,56 +1,6 @@
 #pragma once
-// One record transfer in either direction, little-endian byte by byte. The first failed
-// transfer is logged and stops the rest, so a short file leaves the fields after it untouched.
+// The record transfer lives in the exported headers; the byte order helpers stay internal.
 
-#include <Sarn/DiskIO.h>
+#include <Sarn/DiskIOTransfer.h>
 
 #include "wire/ByteOrder.h"
-
-#include <cstdint>
-#include <string>
-
-namespace sarn::detail {
-
-class DiskIOTransfer {
-public:
-    // record: its name in log lines.
-    DiskIOTransfer(IoFunc io, std::FILE* file, const char* record)
-        : io_(io), file_(file), record_(record), reading_(isReading(io)) {}
-
-    bool reading() const { return reading_; }
-    // True while every transfer moved all its bytes and the stream shows no error.
-    bool ok() const { return !failed_ && file_ != nullptr && !std::ferror(file_); }
-    void fail() { failed_ = true; }
-
-    void bytes(std::uint8_t* data, std::size_t size);
-    void u8(std::uint8_t& value);
-    void u16(std::uint16_t& value);
-    void u32(std::uint32_t& value);
-    void i32(std::int32_t& value);
-    void f32(float& value);
-    void flag(bool& value);  // one byte, non-zero is true
-    // A fixed field of UTF-16 units (a terminated text in a record).
-    void units(char16_t* text, std::size_t count);
-    void string(std::u16string& text);  // through stringIOFunc
-    void block(std::vector<std::uint8_t>& data, std::uint32_t& count, std::uint32_t elementSize);
-
-    IoFunc io() const { return io_; }
-    std::FILE* file() const { return file_; }
-
-private:
-    IoFunc io_;
-    std::FILE* file_;
-    const char* record_;
-    bool reading_;
-    bool failed_ = false;
-};
-
-// Logs why a transfer of what failed: the file ended early, or it reports an error.
-void logTransferFailure(const char* what, bool reading, std::FILE* file);
-
-// v < major.minor
-constexpr bool versionBefore(unsigned major, unsigned minor, unsigned refMajor, unsigned refMinor) {
-    return major < refMajor || (major == refMajor && minor < refMinor);
-}
-
-}  // namespace sarn::detail

@@ -123,8 +123,12 @@ bool WifiNICs::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, unsigned
 
     std::uint32_t nics = nicCount;
     t.u32(nics);
-    if (t.reading() && t.ok())
+    if (t.reading() && t.ok()) {
+        if (nics > MAX_NICS)
+            sarn::detail::log(nullptr, sarn::detail::LOG_WARNING, 0, "WifiNICs read with nicCount %u, clamped to %u",
+                              nics, static_cast<unsigned>(MAX_NICS));
         nicCount = std::min<std::uint32_t>(nics, MAX_NICS);
+    }
     const std::uint32_t stored = std::min<std::uint32_t>(nics, MAX_NICS);
     for (std::uint32_t i = 0; i < stored && t.ok(); ++i) {
         WifiNIC& nic = this->nics[i];

@@ -9,6 +9,7 @@
 #include "wire/MessageTypes.h"
 #include "wire/NameTables.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -26,6 +27,10 @@ constexpr std::uint32_t CODE_BAND_CHANGE = 0x70040000;
 constexpr std::uint16_t STATUS_KICKED_OFF = 0x0F08;
 constexpr unsigned MAX_WAIT_ERRORS = 64;
 constexpr std::size_t HEADER_SIZE = 4;
+constexpr std::uint32_t CODE_RECEIVE_FAILURE = 0x180B0000;
+// Time-outs (unanswered commands, unsigned data, a silent sensor) are checked at least this
+// often, whatever the ping and poll intervals.
+constexpr std::chrono::milliseconds SUPERVISION_TICK{250};
 
 }  // namespace
 
@@ -37,6 +42,10 @@ void SensorSarn::receiveLoop() {
         auto now = Clock::now();
         nextPoll_ = now + pollInterval;
         nextPing_ = now + pingInterval;
+        {
+            std::lock_guard<std::mutex> cs(lock_.criticalSection());
+            lastHeard_ = now;
+        }
         for (;;) {
             now = Clock::now();
             if (now >= nextPing_ || now >= nextPoll_) {
@@ -44,7 +53,9 @@ void SensorSarn::receiveLoop() {
                     return;
                 nextPing_ = Clock::now() + pingInterval;
             }
-            auto until = std::min(nextPing_, nextPoll_);
+            if (!supervise(Clock::now()))
+                return;
+            auto until = std::min({nextPing_, nextPoll_, Clock::now() + SUPERVISION_TICK});
             auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
             wait = std::max(wait, std::chrono::milliseconds(1));
             auto result = platform::net::waitReadable(socket_.fd(), wait);
@@ -100,6 +111,38 @@ bool SensorSarn::keepAlive(Clock::time_point now) {
     return true;
 }
 
+bool SensorSarn::supervise(Clock::time_point now) {
+    std::unique_lock<std::mutex> cs(lock_.criticalSection());
+    if (!connected_ && !inHandshake_)
+        return false;
+    exchange_->expireUnanswered(now);
+    if (unsignedLimitExceeded(cs, now))
+        return false;
+    if (!connected_ || inHandshake_)
+        return true;  // the handshake has time-outs of its own
+    const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastHeard_);
+    const std::uint32_t allowed = effectiveSilentSensorMs(settings_, config_);
+    if (silent.count() < static_cast<long long>(allowed))
+        return true;
+    // Ends like a connection the sensor closed, so the application reacts the same way.
+    log(&log_, LOG_ERROR, CODE_RECEIVE_FAILURE, "Sensor silent for %lld ms (silentSensorMs %u), connection taken as lost",
+        static_cast<long long>(silent.count()), allowed);
+    fatal(cs, "Receive Failure", CODE_FATAL);
+    return false;
+}
+
+bool SensorSarn::unsignedLimitExceeded(std::unique_lock<std::mutex>& cs, Clock::time_point now) {
+    if (!signing_ || unverified_.empty())
+        return false;
+    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - unverifiedSince_);
+    if (unverifiedBytes_ <= settings_.maxUnsignedBytes && waited.count() <= settings_.maxUnsignedMs)
+        return false;
+    log(&log_, LOG_ERROR, 0x180E0000, "No signature received from sensor for %zu bytes in %lld ms", unverifiedBytes_,
+        static_cast<long long>(waited.count()));
+    fatal(cs, "Invalid Sensor Signature", CODE_FATAL);
+    return true;
+}
+
 bool SensorSarn::readAvailable() {
     long n = platform::net::receiveSome(socket_.fd(), receiveBuffer_.data() + receiveFill_,
                                         receiveBuffer_.size() - receiveFill_);
@@ -113,6 +156,7 @@ bool SensorSarn::readAvailable() {
         }
         return false;
     }
+    lastHeard_ = Clock::now();
     rxBytes_ += static_cast<std::uint64_t>(n);
     receiveFill_ += static_cast<std::size_t>(n);
 
@@ -149,14 +193,7 @@ bool SensorSarn::takeFrame(std::unique_lock<std::mutex>& cs, const std::uint8_t*
             unverifiedSince_ = Clock::now();
         unverified_.emplace_back(frame, frame + length);
         unverifiedBytes_ += length;
-        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - unverifiedSince_);
-        if (unverifiedBytes_ > settings_.maxUnsignedBytes || waited.count() > settings_.maxUnsignedMs) {
-            log(&log_, LOG_ERROR, 0x180E0000, "No signature received from sensor for %zu bytes in %lld ms",
-                unverifiedBytes_, static_cast<long long>(waited.count()));
-            fatal(cs, "Invalid Sensor Signature", CODE_FATAL);
-            return false;
-        }
-        return true;
+        return !unsignedLimitExceeded(cs, Clock::now());
     }
     if (length < SYSSIGN_SIZE || !signingState_.checkSysSign(frame)) {
         log(&log_, LOG_ERROR, 0x180E0000, "Bad Signature received from sensor on %uth signature",

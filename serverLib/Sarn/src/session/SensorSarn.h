@@ -82,6 +82,9 @@ public:
     // the caller runs on when it is one of ours, which someone else must join.
     std::thread stopForShutdown();
 
+    // Commands waiting for their replies (for tests that watch the list stay bounded).
+    std::size_t pendingCommandCount();
+
     // Shared with the band, stream and classifier objects of this session.
     SessionLock& lock() { return lock_; }
     bool sendAsync(std::unique_ptr<SensorCommand> command);  // critical section held
@@ -158,6 +161,11 @@ private:
     // receive thread
     void receiveLoop();
     bool keepAlive(std::chrono::steady_clock::time_point now);
+    // The receive loop's timer: expires unanswered commands and ends a session whose sensor
+    // stays silent or whose data stays unsigned too long. false ends the receive thread.
+    bool supervise(std::chrono::steady_clock::time_point now);
+    // Ends the session (true) when unsigned data has waited too long or grown too large.
+    bool unsignedLimitExceeded(std::unique_lock<std::mutex>& cs, std::chrono::steady_clock::time_point now);
     bool readAvailable();
     // false ends the receive thread.
     bool takeFrame(std::unique_lock<std::mutex>& cs, const std::uint8_t* frame, std::size_t length);
@@ -257,6 +265,7 @@ private:
     unsigned waitErrors_ = 0;
     std::chrono::steady_clock::time_point nextPing_;
     std::chrono::steady_clock::time_point nextPoll_;
+    std::chrono::steady_clock::time_point lastHeard_;  // the last bytes from the sensor
 
     // Delivery side
     std::thread deliveryThread_;

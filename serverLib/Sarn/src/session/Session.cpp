@@ -120,6 +120,11 @@ std::thread SensorSarn::stopForShutdown() {
     return callers;
 }
 
+std::size_t SensorSarn::pendingCommandCount() {
+    std::lock_guard<std::mutex> cs(lock_.criticalSection());
+    return exchange_->pendingCount();
+}
+
 bool SensorSarn::sendAsync(std::unique_ptr<SensorCommand> command) {
     return exchange_->sendAsync(std::move(command));
 }

@@ -4,6 +4,7 @@
 #include "support/ConfigFields.h"
 #include "support/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -74,19 +75,26 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-// Reads one line into buffer; the rest of an overlong line is skipped so the next call
-// starts on the next line. False at the end of the file.
-bool readLine(std::FILE* file, char (&buffer)[CONFIG_LINE_BUFFER]) {
-    if (std::fgets(buffer, sizeof buffer, file) == nullptr)
-        return false;
-    const std::string_view line(buffer);
-    if (!line.empty() && line.back() != '\n') {
-        int c;
-        do
-            c = std::fgetc(file);
-        while (c != '\n' && c != EOF);
+enum class Line { Read, HasNul, End };
+
+// Reads one line into buffer, its text up to 1023 characters; the rest of an overlong line
+// is skipped so the next call starts on the next line. A NUL byte in the line makes it
+// unreadable: text stops there, and the line would otherwise pass for a shorter one.
+Line readLine(std::FILE* file, char (&buffer)[CONFIG_LINE_BUFFER]) {
+    std::size_t length = 0;
+    bool nul = false;
+    int c = std::fgetc(file);
+    if (c == EOF)
+        return Line::End;
+    for (; c != EOF; c = std::fgetc(file)) {
+        nul = nul || c == '\0';
+        if (length + 1 < CONFIG_LINE_BUFFER)
+            buffer[length++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
     }
-    return true;
+    buffer[length] = '\0';
+    return nul ? Line::HasNul : Line::Read;
 }
 
 std::string_view trim(std::string_view text) {
@@ -123,6 +131,7 @@ constexpr NumberSetting NUMBER_SETTINGS[] = {
     numberSetting<&Settings::localServiceStartTimeoutMs>("localServiceStartTimeoutMs", 100, 600000),
     numberSetting<&Settings::maxUnsignedBytes>("maxUnsignedBytes", 1024, 1u << 30),
     numberSetting<&Settings::maxUnsignedMs>("maxUnsignedMs", 100, 3600000),
+    numberSetting<&Settings::silentSensorMs>("silentSensorMs", 0, 3600000),
 };
 
 struct TextSetting {
@@ -174,9 +183,18 @@ bool readConfigFile(const std::string& basePath, SarnVSPConfigParams& params, Se
     bool good = true;
     char buffer[CONFIG_LINE_BUFFER];
     for (std::size_t index = 0; index < CONFIG_FIELDS.size(); ++index) {
-        if (!readLine(file, buffer))
+        const Line line = readLine(file, buffer);
+        if (line == Line::End)
             break;  // a shorter file leaves the later fields at their defaults
         const ConfigField& field = CONFIG_FIELDS[index];
+        if (line == Line::HasNul) {
+            log(sessionLog, LOG_WARNING, 0,
+                "vspconfig.txt: reading stopped at line %zu (%s): the line holds a NUL byte; it and the later "
+                "settings keep their defaults",
+                index + 1, field.name);
+            good = false;
+            break;
+        }
         const auto value = leadingNumber(buffer, field.hex);
         if (!value) {
             log(sessionLog, LOG_WARNING, 0,
@@ -200,6 +218,11 @@ void readPlatformSettings(const std::string& basePath, SarnPlatformSettings& set
     int lineNumber = 0;
     while (std::getline(file, line)) {
         ++lineNumber;
+        if (line.find('\0') != std::string::npos) {
+            // A NUL would cut the value short wherever it is later used as a C string.
+            log(sessionLog, LOG_WARNING, 0, "sarn.conf line %d: the line holds a NUL byte, ignored", lineNumber);
+            continue;
+        }
         const std::string_view text = trim(line);
         if (text.empty() || text.front() == '#')
             continue;
@@ -217,6 +240,13 @@ std::uint32_t effectivePingIntervalMs(const SarnPlatformSettings& settings, cons
     if (settings.pingIntervalMs != 0)
         return settings.pingIntervalMs;
     return params.debugMode != 0 ? DEBUG_PING_MS : PROTOCOL_PING_MS;
+}
+
+std::uint32_t effectiveSilentSensorMs(const SarnPlatformSettings& settings, const SarnVSPConfigParams& params) {
+    if (settings.silentSensorMs != 0)
+        return settings.silentSensorMs;
+    const std::uint64_t automatic = 3 * std::uint64_t{effectivePingIntervalMs(settings, params)} + settings.commandTimeoutMs;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(automatic, UINT32_MAX));
 }
 
 std::string localServiceProgram(const SarnPlatformSettings& settings) {

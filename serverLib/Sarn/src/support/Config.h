@@ -33,6 +33,9 @@ struct SarnPlatformSettings {
     // A signed session that receives more than this without a valid signature ends.
     std::uint32_t maxUnsignedBytes = 262144;
     std::uint32_t maxUnsignedMs = 15000;
+    // A connected sensor that sends nothing at all for this long is taken as lost.
+    // 0: three ping intervals plus commandTimeoutMs.
+    std::uint32_t silentSensorMs = 0;
 };
 
 // Reads "<base>/config/sarn.conf": "key = value" lines, '#' starts a comment line. Unknown
@@ -41,6 +44,9 @@ void readPlatformSettings(const std::string& basePath, SarnPlatformSettings& set
 
 // The ping interval in use: the setting, or the protocol's 6 s (300 s in debug mode).
 std::uint32_t effectivePingIntervalMs(const SarnPlatformSettings& settings, const SarnVSPConfigParams& params);
+// How long a connected sensor may send nothing: the setting, or three ping intervals plus
+// the command time-out.
+std::uint32_t effectiveSilentSensorMs(const SarnPlatformSettings& settings, const SarnVSPConfigParams& params);
 // The local sensor service program: the setting, or "brevind" beside the running program.
 std::string localServiceProgram(const SarnPlatformSettings& settings);
 // The signing key file: the setting, or "<base>/config/vovkeys".

@@ -18,6 +18,7 @@ constexpr std::chrono::milliseconds DEFAULT_SYNC_TIMEOUT{30000};
 constexpr std::uint32_t CODE_SEND_FAILED_SYNC = 0xD80A0000;
 constexpr std::uint32_t CODE_SEND_FAILED = 0x180A0000;
 constexpr std::uint32_t CODE_NO_REPLY_SYNC = 0xD80B0000;
+constexpr std::uint32_t CODE_NO_REPLY = 0x180B0000;
 constexpr std::uint32_t CODE_ERROR_REPLY_SYNC = 0xD80D0000;
 constexpr std::uint32_t CODE_ERROR_REPLY = 0x180D0000;
 constexpr std::uint32_t CODE_UNSOLICITED = 0x18070000;
@@ -38,6 +39,7 @@ struct CommandExchange::Impl {
     struct Pending {
         SensorCommand* command;
         std::unique_ptr<SensorCommand> owned;  // asynchronous commands only
+        std::chrono::steady_clock::time_point sentAt;
     };
 
     Impl(CommandContext& c, SignedSend s) : context(c), send(std::move(s)) {}
@@ -103,7 +105,7 @@ bool CommandExchange::sendAsync(std::unique_ptr<SensorCommand> command) {
     if (!impl_->transmit(*command))
         return false;
     SensorCommand* raw = command.get();
-    impl_->pending.push_back({raw, std::move(command)});
+    impl_->pending.push_back({raw, std::move(command), std::chrono::steady_clock::now()});
     return true;
 }
 
@@ -115,7 +117,7 @@ bool CommandExchange::sendSync(SensorCommand& command, std::unique_lock<std::mut
         command.status = STATUS_CONNECTION_CLOSED;
         return false;
     }
-    impl_->pending.push_back({&command, nullptr});
+    impl_->pending.push_back({&command, nullptr, std::chrono::steady_clock::now()});
 
     // Only the critical section is dropped: the caller's busy mark keeps other API calls out
     // while the receive thread delivers the reply.
@@ -176,6 +178,22 @@ void CommandExchange::matchResponse(std::uint16_t type, std::size_t length, cons
     impl_->pending.erase(match);
     if (command.sync)
         command.done.set();
+}
+
+std::size_t CommandExchange::expireUnanswered(std::chrono::steady_clock::time_point now) {
+    std::size_t expired = 0;
+    for (auto p = impl_->pending.begin(); p != impl_->pending.end();) {
+        // A synchronous sender times out on its own and unlinks its command.
+        if (p->command->sync || now - p->sentAt < impl_->syncTimeout) {
+            ++p;
+            continue;
+        }
+        log(impl_->sessionLog(), LOG_ERROR, CODE_NO_REPLY, "No response to Sensor %s Command within %lld ms",
+            typeName(p->command->type).c_str(), static_cast<long long>(impl_->syncTimeout.count()));
+        p = impl_->pending.erase(p);
+        ++expired;
+    }
+    return expired;
 }
 
 void CommandExchange::closeAll() {

@@ -21,7 +21,8 @@ public:
     CommandExchange(const CommandExchange&) = delete;
     CommandExchange& operator=(const CommandExchange&) = delete;
 
-    // How long a synchronous command waits for its reply before failing with 0xFFFF.
+    // How long a synchronous command waits for its reply before failing with 0xFFFF, and how
+    // long an asynchronous one stays pending (see expireUnanswered).
     void setSyncTimeout(std::chrono::milliseconds timeout);
 
     // Caller holds the session's critical section. The command is queued until its reply
@@ -33,6 +34,10 @@ public:
 
     // A response (class 0x100) read by the receive thread, under the critical section.
     void matchResponse(std::uint16_t type, std::size_t length, const std::uint8_t* message);
+    // Asynchronous commands sent longer ago than the time-out and still unanswered leave the
+    // list with a log line, so a sensor that stops answering cannot make it grow without end.
+    // Under the critical section; returns how many left.
+    std::size_t expireUnanswered(std::chrono::steady_clock::time_point now);
     // The connection ended: every pending command gets 0xFFFF, waiters wake, queued
     // asynchronous commands are deleted. Under the critical section.
     void closeAll();

@@ -1,0 +1,30 @@
+#include "ports/BMessageNotifier.h"
+
+#include <QDebug>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<BMessageNotifier*> installedNotifier{nullptr};
+
+}  // namespace
+
+void BMessageNotifier::Install(BMessageNotifier* notifier)
+{
+    installedNotifier.store(notifier);
+}
+
+BMessageNotifier* BMessageNotifier::Installed()
+{
+    return installedNotifier.load();
+}
+
+void BMessageNotifier::Show(const QString& text, Icon icon)
+{
+    if (BMessageNotifier* notifier = installedNotifier.load()) {
+        notifier->ShowMessage(text, icon);
+        return;
+    }
+    qWarning().noquote() << text;
+}

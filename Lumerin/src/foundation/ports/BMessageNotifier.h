@@ -1,0 +1,22 @@
+#pragma once
+// The message boxes of the foundation (XML errors, an unusable settings folder) go through this
+// port, so that the services stay free of widgets: the console installs a message-box notifier,
+// tests install a recorder.
+
+#include <QString>
+
+class BMessageNotifier {
+public:
+    enum class Icon { None, Information, Exclamation, Stop };
+
+    virtual ~BMessageNotifier() = default;
+    virtual void ShowMessage(const QString& text, Icon icon) = 0;
+
+    // Borrowed; it must stay alive until it is replaced. Null restores the default, which only
+    // writes the text to the process's standard error.
+    static void Install(BMessageNotifier* notifier);
+    static BMessageNotifier* Installed();
+
+    // Hands the text to the installed notifier.
+    static void Show(const QString& text, Icon icon);
+};

@@ -1,0 +1,33 @@
+#pragma once
+// What a view frame asks of the main window: the control-panel pane follows the active view,
+// and the window forgets a frame that goes away. The main window implements this; frames find
+// it as their top-level window.
+
+#include <cstdint>
+#include <memory>
+
+class FrameHost {
+public:
+    // Stores the control-panel pane's current state for the view being left.
+    virtual void SaveControlPanelState(std::uint32_t viewCommand) = 0;
+    // Applies the stored pane state for the view being entered.
+    virtual void RestoreControlPanelState(std::uint32_t viewCommand) = 0;
+    // Forgets the frame kept for the view command (it is being destroyed).
+    virtual void ClearView(std::uint32_t viewCommand) = 0;
+
+    // Expires when this host's destructor runs, so a frame destroyed later (the main window's
+    // widget base deletes its children after the host part is gone) calls nothing. A main
+    // window lists FrameHost after its QWidget base, or deletes its frames in its own
+    // destructor.
+    std::weak_ptr<FrameHost* const> Lifetime() const { return m_self; }
+
+    FrameHost(const FrameHost&) = delete;
+    FrameHost& operator=(const FrameHost&) = delete;
+
+protected:
+    FrameHost() : m_self(std::make_shared<FrameHost* const>(this)) {}
+    virtual ~FrameHost() = default;
+
+private:
+    std::shared_ptr<FrameHost* const> m_self;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The session library's three entry points as a port: the program installs the binding that
+// calls the library (KestorEntryPoints), tests install a fake. Paths are UTF-16 as the library
+// takes them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Kestor;
+class NotificationCallback;
+
+class SessionLibrary {
+public:
+    virtual ~SessionLibrary() = default;
+
+    // The live session (empty path) or a play-back session on the recording; null when none.
+    virtual Kestor* Init(NotificationCallback* sink, const std::u16string& playbackFile) = 0;
+    // An instant-replay session from the live session's pre-record buffer; null when none.
+    virtual Kestor* EnterReplay(NotificationCallback* sink, const std::u16string& settingsFile,
+                                std::uint64_t headerTag, const std::vector<std::u16string>& configFiles) = 0;
+    virtual void Shutdown(Kestor* session) = 0;
+};

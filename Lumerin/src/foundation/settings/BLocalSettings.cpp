@@ -1,0 +1,361 @@
+#include "settings/BLocalSettings.h"
+
+#include "ports/BMessageNotifier.h"
+#include "support/AppPaths.h"
+#include "support/ConsoleRegEntry.h"
+#include "support/StringTable.h"
+#include "xml/BXmlDocument.h"
+#include "xml/BXmlNodeList.h"
+
+#include <QFileInfo>
+
+#include <system_error>
+
+namespace {
+
+constexpr int kDefaultDateFormatsString = 149;
+constexpr int kSettingsFolderFailedString = 346;
+constexpr std::int32_t kLargestFifoInterval = 60;
+constexpr std::int32_t kLargestStopCriteria = 2;
+
+std::unique_ptr<BLocalSettings>& instanceSlot()
+{
+    static std::unique_ptr<BLocalSettings> instance;
+    return instance;
+}
+
+std::filesystem::path& configuredFolder()
+{
+    static std::filesystem::path folder;
+    return folder;
+}
+
+std::filesystem::path toPath(const QString& text)
+{
+    return std::filesystem::path(text.toStdU16String());
+}
+
+QString toQString(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
+}  // namespace
+
+QString BLocalSettings::CSensorSettings::GetDefaultSpectrumView(int index) const
+{
+    if (index < 0 || index > 1)
+        return QString();
+    return m_defaultSpectrumViews[static_cast<std::size_t>(index)];
+}
+
+BLocalSettings& BLocalSettings::GetInstance()
+{
+    std::unique_ptr<BLocalSettings>& instance = instanceSlot();
+    if (!instance) {
+        std::filesystem::path folder = configuredFolder();
+        if (folder.empty()) {
+            if (const std::optional<AppPaths> paths = AppPaths::ForRunningProgram())
+                folder = paths->LocalSettingsFolder();
+        }
+        instance = std::make_unique<BLocalSettings>(std::move(folder));
+    }
+    return *instance;
+}
+
+void BLocalSettings::ReleaseInstance()
+{
+    instanceSlot().reset();
+}
+
+void BLocalSettings::UsePaths(const AppPaths& paths)
+{
+    configuredFolder() = paths.LocalSettingsFolder();
+}
+
+BLocalSettings::BLocalSettings(std::filesystem::path settingsFolder) : m_settingsFolder(std::move(settingsFolder)) {}
+
+BLocalSettings::~BLocalSettings()
+{
+    // The groups go in a fixed order: band and channel settings last.
+    for (Group slot : {Group::DevicesView, Group::ChannelsView, Group::Alerts, Group::NetworkFilter, Group::Snmp,
+                       Group::BandChannel})
+        m_groups[static_cast<std::size_t>(slot)].reset();
+}
+
+void BLocalSettings::setGroup(Group slot, std::unique_ptr<BSettingsContainer> group)
+{
+    m_groups[static_cast<std::size_t>(slot)] = std::move(group);
+}
+
+QString BLocalSettings::defaultFilePath() const
+{
+    if (m_settingsFolder.empty())
+        return QString();
+    return toQString(m_settingsFolder / kFileName);
+}
+
+QString BLocalSettings::GetSettingsFilePath()
+{
+    std::error_code error;
+    if (!m_settingsFolder.empty())
+        std::filesystem::create_directories(m_settingsFolder, error);
+    if (m_settingsFolder.empty() || !std::filesystem::is_directory(m_settingsFolder, error)) {
+        BMessageNotifier::Show(StringTable::Instance().Text(kSettingsFolderFailedString),
+                               BMessageNotifier::Icon::Exclamation);
+        return QString();
+    }
+    return defaultFilePath();
+}
+
+bool BLocalSettings::isDefaultFile(const QString& path) const
+{
+    if (path.isEmpty())
+        return true;
+    const QString defaultPath = defaultFilePath();
+    if (defaultPath.isEmpty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path given = std::filesystem::weakly_canonical(toPath(path), error);
+    if (error)
+        return false;
+    const std::filesystem::path ours = std::filesystem::weakly_canonical(toPath(defaultPath), error);
+    return !error && given == ours;
+}
+
+BLocalSettings::CSensorSettings& BLocalSettings::recordFor(std::string_view sensorType)
+{
+    return sensorType == kSensorTypeWifi ? m_rfidRecord : m_wifiRecord;
+}
+
+const BLocalSettings::CSensorSettings& BLocalSettings::recordFor(std::string_view sensorType) const
+{
+    return sensorType == kSensorTypeWifi ? m_rfidRecord : m_wifiRecord;
+}
+
+BLocalSettings::CSensorSettings& BLocalSettings::SetDefaultSpectrumView(const QString& viewName, int index,
+                                                                        std::string_view sensorType)
+{
+    CSensorSettings& record = recordFor(sensorType);
+    if (index == 0 || index == 1) {
+        record.m_defaultSpectrumViews[static_cast<std::size_t>(index)] = viewName;
+        record.m_isDefaultViewSet = true;
+    }
+    return record;
+}
+
+QString BLocalSettings::GetDefaultSpectrumView(int index, std::string_view sensorType) const
+{
+    return recordFor(sensorType).GetDefaultSpectrumView(index);
+}
+
+bool BLocalSettings::IsDefaultViewSet(std::string_view sensorType) const
+{
+    return recordFor(sensorType).IsDefaultViewSet();
+}
+
+std::uint32_t BLocalSettings::MapPlotColor(std::uint32_t rgb) const
+{
+    if (m_showWhitePlot == 0)
+        return rgb;
+    return rgb ^ 0x00FFFFFFu;
+}
+
+bool BLocalSettings::IsRemoteSensorAllowed() const
+{
+    std::uint32_t allowed = 0;
+    return BConsoleRegEntry_CU().GetDWord(regvalue::kAllowRemoteSensor, allowed) && allowed != 0;
+}
+
+void BLocalSettings::SetSensorMode(std::int32_t value)
+{
+    m_sensorMode = value;
+    if (m_userChoices)
+        m_userChoices->sensorMode = value;
+}
+
+void BLocalSettings::SetRemoteIP(const QString& value)
+{
+    m_remoteIP = value;
+    if (m_userChoices)
+        m_userChoices->remoteIP = value;
+}
+
+void BLocalSettings::SetUseHdRtfft(bool value)
+{
+    m_useHdRtfft = value;
+    if (m_userChoices)
+        m_userChoices->useHdRtfft = value;
+}
+
+void BLocalSettings::keepUserChoices()
+{
+    UserChoices choices;
+    choices.sensorMode = m_sensorMode;
+    choices.remoteIP = m_remoteIP;
+    choices.useHdRtfft = m_useHdRtfft;
+    if (BSettingsContainer* bandChannel = group(Group::BandChannel)) {
+        // The group's part of the file, as it would be saved now.
+        BXmlDocument scratch("LocalSettings");
+        bandChannel->Write(scratch);
+        const BXmlNodeList written = scratch.GetRootElement().GetChildren(nullptr);
+        for (int i = 0; i < written.GetCount(); ++i)
+            choices.bandChannelElements.push_back(BXmlElementCopy::Capture(written.GetItem(i)));
+    }
+    m_userChoices = std::move(choices);
+}
+
+bool BLocalSettings::Load(const QString& path, bool full)
+{
+    const bool defaultFile = isDefaultFile(path);
+    if (defaultFile)
+        m_userChoices.reset();
+    else if (!full && !m_userChoices)
+        keepUserChoices();
+
+    m_restartRequired = false;
+    m_sensorMode = 0;
+    m_remoteIP.clear();
+    m_useHdRtfft = false;
+    if (full) {
+        m_defaultView = 0;
+        m_keepCurrentView = 0;
+        m_defaultToUnknownAP = 0;
+        m_showWhitePlot = 0;
+        m_stopCriteria = 0;
+        m_controlPanelStatus = 0;
+        m_stopParam = 1;
+        m_promptAtStartup = true;
+        m_fifoEnabled = true;
+        m_fifoInterval = 1;
+        m_dateFormats = StringTable::Instance().Text(kDefaultDateFormatsString);
+        m_captureFile.clear();
+    }
+
+    const QString filePath = defaultFile ? defaultFilePath() : path;
+    if (filePath.isEmpty() || !QFileInfo(filePath).isFile())
+        return false;
+    BXmlDocument document;
+    const BXmlElement root = document.LoadFromFile(filePath);
+    if (!root)
+        return false;
+
+    if (const BXmlElement global = root.GetChild("GlobalSensorSettings")) {
+        global.ReadInt(m_sensorMode, "SensorMode");
+        global.ReadString(m_remoteIP, "RemoteIP");
+        if (full) {
+            global.ReadBool(m_promptAtStartup, "PromptAtStartup");
+            global.ReadString(m_captureFile, "CaptureFile");
+        }
+    }
+    root.ReadBool(m_useHdRtfft, "UseHdRtfft");
+
+    if (full) {
+        readSensorRecords(root);
+        if (const BXmlElement dateFormats = root.GetChild("DateFormats"))
+            dateFormats.ReadString(m_dateFormats, "List");
+        root.ReadInt(m_defaultView, "DefaultView");
+        root.ReadInt(m_keepCurrentView, "KeepCurrentView");
+        root.ReadInt(m_defaultToUnknownAP, "DefaultToUnknownAP");
+        root.ReadInt(m_showWhitePlot, "ShowWhitePlot");
+        root.ReadInt(m_controlPanelStatus, "ControlPanelStatus");
+        root.ReadInt(m_stopCriteria, "StopCriteria");
+        root.ReadInt(m_stopParam, "StopParam");
+        root.ReadString(m_snapshotBufferDir, "SnapshotBufferDir");
+        if (m_stopCriteria < 0 || m_stopCriteria > kLargestStopCriteria)
+            m_stopCriteria = 0;
+        if (m_stopParam < 1)
+            m_stopParam = 1;
+        root.ReadBool(m_fifoEnabled, "FifoEnabled");
+        root.ReadInt(m_fifoInterval, "FifoInterval");
+        if (m_fifoInterval > kLargestFifoInterval)
+            m_fifoInterval = kLargestFifoInterval;
+        if (m_fifoInterval < 1)
+            m_fifoInterval = 1;
+        for (Group slot : {Group::DevicesView, Group::ChannelsView, Group::Alerts, Group::NetworkFilter, Group::Snmp}) {
+            if (BSettingsContainer* settingsGroup = group(slot))
+                settingsGroup->Read(root);
+        }
+    }
+    if (BSettingsContainer* bandChannel = group(Group::BandChannel))
+        bandChannel->Read(root);
+    return true;
+}
+
+void BLocalSettings::readSensorRecords(const BXmlElement& root)
+{
+    const BXmlNodeList records = root.GetChildren("SensorSettings");
+    for (int i = 0; i < records.GetCount(); ++i) {
+        const BXmlElement element = records.GetItem(i);
+        CSensorSettings& record = element.IsNamed("RFID") ? m_rfidRecord : m_wifiRecord;
+        QString view;
+        element.ReadString(view, "DefaultSpectrumView");
+        record.m_defaultSpectrumViews[0] = view;
+        view.clear();
+        element.ReadString(view, "DefaultSpectrumView2");
+        record.m_defaultSpectrumViews[1] = view;
+        std::int32_t isSet = 0;
+        element.ReadInt(isSet, "IsDefaultViewSet");
+        record.m_isDefaultViewSet = isSet != 0;
+    }
+}
+
+void BLocalSettings::writeDocument(BXmlDocument& document)
+{
+    const UserChoices* kept = m_userChoices ? &*m_userChoices : nullptr;
+
+    document.BeginElement("GlobalSensorSettings");
+    document.WriteInt(kept ? kept->sensorMode : m_sensorMode, "SensorMode");
+    document.WriteBool(m_promptAtStartup, "PromptAtStartup");
+    document.WriteString(m_captureFile, "CaptureFile");
+    document.WriteString(kept ? kept->remoteIP : m_remoteIP, "RemoteIP");
+    document.EndElement("GlobalSensorSettings");
+
+    document.BeginElement("DateFormats");
+    document.WriteString(m_dateFormats, "List");
+    document.EndElement("DateFormats");
+
+    document.BeginElement("SensorSettings");
+    for (const CSensorSettings* record : {&m_rfidRecord, &m_wifiRecord}) {
+        const std::string name(record->GetName());
+        document.BeginElement(name.c_str());
+        document.WriteInt(record->m_isDefaultViewSet ? 1 : 0, "IsDefaultViewSet");
+        document.WriteString(record->m_defaultSpectrumViews[0], "DefaultSpectrumView");
+        document.WriteString(record->m_defaultSpectrumViews[1], "DefaultSpectrumView2");
+        document.EndElement(name.c_str());
+    }
+    document.EndElement("SensorSettings");
+
+    document.WriteInt(m_defaultView, "DefaultView");
+    document.WriteInt(m_keepCurrentView, "KeepCurrentView");
+    document.WriteInt(m_defaultToUnknownAP, "DefaultToUnknownAP");
+    document.WriteInt(m_showWhitePlot, "ShowWhitePlot");
+    document.WriteBool(kept ? kept->useHdRtfft : m_useHdRtfft, "UseHdRtfft");
+    document.WriteInt(m_controlPanelStatus, "ControlPanelStatus");
+    document.WriteInt(m_stopCriteria, "StopCriteria");
+    document.WriteInt(m_stopParam, "StopParam");
+    document.WriteBool(m_fifoEnabled, "FifoEnabled");
+    document.WriteInt(m_fifoInterval, "FifoInterval");
+    document.WriteString(m_snapshotBufferDir, "SnapshotBufferDir");
+
+    if (kept) {
+        for (const BXmlElementCopy& element : kept->bandChannelElements)
+            document.WriteCopy(element);
+    } else if (BSettingsContainer* bandChannel = group(Group::BandChannel)) {
+        bandChannel->Write(document);
+    }
+    for (Group slot : {Group::DevicesView, Group::ChannelsView, Group::Alerts, Group::NetworkFilter, Group::Snmp}) {
+        if (BSettingsContainer* settingsGroup = group(slot))
+            settingsGroup->Write(document);
+    }
+}
+
+bool BLocalSettings::Save()
+{
+    const QString path = GetSettingsFilePath();
+    if (path.isEmpty())
+        return false;
+    BXmlDocument document("LocalSettings");
+    writeDocument(document);
+    return document.SaveToFile(path);
+}

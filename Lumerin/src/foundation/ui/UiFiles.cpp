@@ -1,0 +1,131 @@
+// Export files, the save-as flow of text exports and deleting folders.
+#include "ui/UIUtilities.h"
+
+#include "format/DisplayTimeZone.h"
+#include "format/ValueText.h"
+#include "support/ConsoleRegEntry.h"
+#include "support/StringTable.h"
+#include "ui/FileMove.h"
+#include "ui/UiPrompts.h"
+#include "ui/UiStringIds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr char kExportTemplate[] = "expXXXXXX";
+constexpr char kExportSuffix[] = "csv";
+constexpr int kMostNumberedNames = 19;
+constexpr std::size_t kMostTimeBytes = 128;
+
+std::unique_ptr<UiPrompts>& PromptsSlot()
+{
+    static std::unique_ptr<UiPrompts> prompts = std::make_unique<QtUiPrompts>();
+    return prompts;
+}
+
+std::filesystem::path LocalPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdString());
+}
+
+SaveFileRequest ExportRequest(const std::optional<QString>& rememberedFolder)
+{
+    SaveFileRequest request;
+    request.title = LoadResString(stringid::kExportDialogTitle);
+    request.filter = LoadResString(stringid::kExportDialogFilter);
+    request.defaultSuffix = QString::fromLatin1(kExportSuffix);
+    QString stamp;
+    if (const auto pattern = StringTable::Instance().Pattern(stringid::kExportFileTimePattern, "t"))
+        stamp = format::DisplayTimeZone::GetInstance().Format(pattern->c_str(), std::time(nullptr), kMostTimeBytes);
+    request.proposedName = LoadResString(stringid::kExportFilePrefix) + stamp;
+    if (rememberedFolder && !rememberedFolder->isEmpty()) {
+        // One level is made when missing; an unusable folder leaves the dialog's own choice.
+        QDir().mkdir(*rememberedFolder);
+        if (QFileInfo(*rememberedFolder).isDir())
+            request.initialFolder = *rememberedFolder;
+    }
+    return request;
+}
+
+// The chosen name, else the name followed by ".1" to ".19"; the path that took the file.
+std::optional<QString> MoveToChosenName(const QString& source, const QString& chosen)
+{
+    if (fileops::MoveFileReplacing(LocalPath(source), LocalPath(chosen)))
+        return chosen;
+    for (int n = 1; n <= kMostNumberedNames; ++n) {
+        const QString numbered = chosen + u'.' + QString::number(n);
+        if (fileops::MoveFileReplacing(LocalPath(source), LocalPath(numbered)))
+            return numbered;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<UiPrompts> UIUtilities::SetPrompts(std::unique_ptr<UiPrompts> prompts)
+{
+    std::unique_ptr<UiPrompts> previous = std::move(PromptsSlot());
+    PromptsSlot() = prompts ? std::move(prompts) : std::make_unique<QtUiPrompts>();
+    return previous;
+}
+
+UiPrompts& UIUtilities::Prompts()
+{
+    return *PromptsSlot();
+}
+
+std::unique_ptr<ExportFile> UIUtilities::CreateTempExportFile(const QString& folder)
+{
+    const QString base = folder.isEmpty() ? QDir::tempPath() : folder;
+    auto file = std::make_unique<QTemporaryFile>(QDir(base).filePath(QString::fromLatin1(kExportTemplate)));
+    // QTemporaryFile creates the file exclusively and readable by its owner only.
+    file->setAutoRemove(false);
+    if (!file->open())
+        return nullptr;
+    return std::make_unique<ExportFile>(std::move(file));
+}
+
+QString UIUtilities::SaveCapturedDisplay(std::unique_ptr<ExportFile> file)
+{
+    if (!file)
+        return {};
+    const QString temporary = file->Path();
+    file->Close();
+    file.reset();
+
+    const BConsoleRegEntry_CU registry;
+    const std::optional<QString> remembered = registry.GetString(regvalue::kCaptureDisplayFolder);
+    const std::optional<QString> chosen = Prompts().AskSaveFileName(ExportRequest(remembered));
+    if (!chosen || chosen->isEmpty()) {
+        QFile::remove(temporary);
+        return {};
+    }
+    const QString folder = GetFolderOfPath(*chosen);
+    if (!remembered || *remembered != folder)
+        registry.SetString(regvalue::kCaptureDisplayFolder, folder);
+
+    if (const auto saved = MoveToChosenName(temporary, *chosen))
+        return *saved;
+    Prompts().ShowMessage(FormatResourceMessage(stringid::kExportNotSavedMessage, *chosen, temporary));
+    return {};
+}
+
+bool UIUtilities::DeleteFolder(const QString& path, bool permanent)
+{
+    if (path.isEmpty())
+        return false;
+    if (!permanent)
+        return QFile::moveToTrash(path);
+    std::error_code error;
+    // remove_all removes symbolic links themselves and never follows them.
+    const auto removed = std::filesystem::remove_all(LocalPath(path), error);
+    return !error && removed != 0 && removed != static_cast<std::uintmax_t>(-1);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The dialogs the UI helpers show, behind an interface so that tests answer them.
+
+#include <QString>
+#include <optional>
+
+struct SaveFileRequest
+{
+    QString title;
+    QString filter;          // Qt form: "Name (*.csv);;All files (*)"
+    QString defaultSuffix;   // without the dot
+    QString proposedName;
+    QString initialFolder;   // empty: the dialog's own choice
+    bool promptOverwrite = true;
+};
+
+class UiPrompts
+{
+public:
+    virtual ~UiPrompts() = default;
+    // The chosen path, or nullopt when the user cancels.
+    virtual std::optional<QString> AskSaveFileName(const SaveFileRequest& request) = 0;
+    // A message with an OK button.
+    virtual void ShowMessage(const QString& text) = 0;
+};
+
+// The real dialogs: QFileDialog and QMessageBox, owned by the active window.
+class QtUiPrompts : public UiPrompts
+{
+public:
+    std::optional<QString> AskSaveFileName(const SaveFileRequest& request) override;
+    void ShowMessage(const QString& text) override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Ids of the string table that the UI helpers use (texts in Lumerin/res/strings/ui-utilities.inc).
+
+namespace stringid {
+inline constexpr int kExportFileTimePattern = 427;
+inline constexpr int kForbiddenFileNameCharacters = 455;
+inline constexpr int kVersionPattern = 695;
+inline constexpr int kForbiddenFileNameMessage = 700;
+inline constexpr int kExportFilePrefix = 731;
+inline constexpr int kExportDialogTitle = 732;
+inline constexpr int kExportDialogFilter = 733;
+inline constexpr int kExportNotSavedMessage = 29100;  // %1 the chosen path, %2 the temporary file
+inline constexpr int kExportDataMenuText = 32854;
+}  // namespace stringid

@@ -1,0 +1,116 @@
+// Text and number helpers of UIUtilities.
+#include "ui/UIUtilities.h"
+
+#include "format/CFormat.h"
+#include "format/ValueText.h"
+#include "ui/UiPrompts.h"
+#include "ui/UiStringIds.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUuid>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kSmallScreenWidth = 800;
+constexpr int kSmallScreenHeight = 600;
+constexpr int kMostPadding = 10;
+constexpr int kDefaultSignificantDigits = 6;
+constexpr int kMostSignificantDigits = 64;
+
+}  // namespace
+
+bool UIUtilities::EndsWithNoCase(const QString& text, const QString& suffix)
+{
+    if (text.size() <= suffix.size())
+        return false;
+    return text.endsWith(suffix, Qt::CaseSensitive) || text.endsWith(suffix.toUpper(), Qt::CaseSensitive);
+}
+
+QString UIUtilities::FormatSignificant(double value, int extraDigits)
+{
+    if (!(value > 0.0) || !std::isfinite(value))
+        return format::FormatC("%.*g", kDefaultSignificantDigits, value);
+    const long long digits = static_cast<long long>(std::floor(std::log10(value))) + 1 + extraDigits;
+    // printf takes a negative precision as none given (six digits).
+    const int precision = static_cast<int>(std::min<long long>(digits, kMostSignificantDigits));
+    return format::FormatC("%.*g", precision, value);
+}
+
+QString UIUtilities::FormatPadded(int value, int width)
+{
+    const QString digits = IntToString(value);
+    if (width == 0)
+        return digits;
+    const qsizetype padding = std::min<qsizetype>(width - digits.size(), kMostPadding);
+    if (padding <= 0)
+        return digits;
+    return QString(padding, u' ') + digits;
+}
+
+QString UIUtilities::NormalizeSpaces(const QString& text)
+{
+    return text.split(u' ', Qt::SkipEmptyParts).join(u' ');
+}
+
+bool UIUtilities::IsSmallScreen(QSize screen)
+{
+    return screen.width() <= kSmallScreenWidth && screen.height() <= kSmallScreenHeight;
+}
+
+bool UIUtilities::IsSmallScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr && IsSmallScreen(screen->size());
+}
+
+std::int64_t UIUtilities::RoundToMultiple(std::int64_t value, std::int64_t step)
+{
+    if (step <= 0)
+        return value;
+    // The remainder counted upward from the multiple below, so negative values round to the
+    // nearest multiple as positive ones do.
+    std::int64_t remainder = value % step;
+    if (remainder < 0)
+        remainder += step;
+    if (remainder == 0)
+        return value;
+    std::int64_t result = 0;
+    if (remainder <= step / 2) {
+        if (!__builtin_sub_overflow(value, remainder, &result))
+            return result;
+        return value + (step - remainder);
+    }
+    if (!__builtin_add_overflow(value, step - remainder, &result))
+        return result;
+    return value - remainder;
+}
+
+QString UIUtilities::GetFolderOfPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0)
+        return {};
+    return path.left(slash);
+}
+
+bool UIUtilities::CheckFileName(const QString& name)
+{
+    const QString forbidden = LoadResString(stringid::kForbiddenFileNameCharacters);
+    for (const QChar c : name) {
+        // "/" and NUL can never be part of a name here, whatever the language's list says.
+        if (c == u'/' || c.isNull() || forbidden.contains(c)) {
+            Prompts().ShowMessage(LoadResString(stringid::kForbiddenFileNameMessage));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString UIUtilities::CreateGuidString()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Base of every document view of the console. The main window and the view's frame call these
+// operations; each default does nothing (QueryClose agrees to closing).
+
+#include <QWidget>
+
+class CBaseView : public QWidget {
+    Q_OBJECT
+
+public:
+    // QueryClose answers: the view agrees to the main window closing, or cancels the close.
+    static constexpr int kCloseAgreed = 1;
+    static constexpr int kCloseCancelled = 2;
+
+    explicit CBaseView(QWidget* parent = nullptr);
+    ~CBaseView() override;
+
+    // Begin receiving session data (open buffers, start timers).
+    virtual void StartView();
+    // Stop receiving and release the stream objects.
+    virtual void StopView();
+    // kCloseAgreed or kCloseCancelled.
+    virtual int QueryClose();
+    // Puts the view's own control panel into the shared control-panel host; true when shown.
+    virtual bool ShowControlPanel();
+    // The main window has just brought the view to the front or created it.
+    virtual void OnViewActivated();
+    // The theme changed; the theme colours are already re-read.
+    virtual void OnThemeChanged();
+    // The console setting that inverts the plot colours changed.
+    virtual void OnWhitePlotChanged();
+    // The console's date format setting changed.
+    virtual void OnDateFormatChanged();
+};

@@ -1,0 +1,153 @@
+#include "xml/XmlSafeParser.h"
+
+#include "xml/BXmlString.h"
+
+#include <xercesc/dom/DOMConfiguration.hpp>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMError.hpp>
+#include <xercesc/dom/DOMErrorHandler.hpp>
+#include <xercesc/dom/DOMException.hpp>
+#include <xercesc/dom/DOMImplementation.hpp>
+#include <xercesc/dom/DOMImplementationRegistry.hpp>
+#include <xercesc/dom/DOMLSException.hpp>
+#include <xercesc/dom/DOMLSParser.hpp>
+#include <xercesc/dom/DOMLSResourceResolver.hpp>
+#include <xercesc/dom/DOMLocator.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+using namespace xercesc;
+
+namespace {
+
+// Our files define no entities; a handful of expansions is plenty and stops expansion bombs.
+constexpr XMLSize_t kEntityExpansionLimit = 100;
+
+// Every external resource (entity, DTD, schema) reads as empty text.
+class EmptyResourceResolver : public DOMLSResourceResolver {
+public:
+    DOMLSInput* resolveResource(const XMLCh* const, const XMLCh* const, const XMLCh* const,
+                                const XMLCh* const systemId, const XMLCh* const) override
+    {
+        static const XMLByte nothing[1] = {0};
+        // The parser adopts the returned input.
+        return new Wrapper4InputSource(new MemBufInputSource(nothing, 0, systemId ? systemId : u"", false));
+    }
+};
+
+// Keeps the first fatal message; a fatal error ends the parse, other errors let it go on.
+class FirstFatalError : public DOMErrorHandler {
+public:
+    bool handleError(const DOMError& domError) override
+    {
+        if (domError.getSeverity() != DOMError::DOM_SEVERITY_FATAL_ERROR)
+            return true;
+        if (!failed) {
+            failed = true;
+            message = BXmlString::ToQString(domError.getMessage());
+            if (const DOMLocator* where = domError.getLocation()) {
+                line = where->getLineNumber();
+                column = where->getColumnNumber();
+            }
+        }
+        return false;
+    }
+
+    bool failed = false;
+    QString message;
+    XMLFileLoc line = 0;
+    XMLFileLoc column = 0;
+};
+
+struct ParserRelease {
+    void operator()(DOMLSParser* parser) const { parser->release(); }
+};
+
+QString describe(const FirstFatalError& errors, const QString& sourceName)
+{
+    if (errors.line == 0)
+        return QStringLiteral("%1: %2").arg(sourceName, errors.message);
+    return QStringLiteral("%1 (line %2, column %3): %4")
+        .arg(sourceName)
+        .arg(errors.line)
+        .arg(errors.column)
+        .arg(errors.message);
+}
+
+}  // namespace
+
+struct XmlSafeParser::Impl {
+    // Declared before the parser, which points to them until it is released.
+    SecurityManager security;
+    EmptyResourceResolver resolver;
+    FirstFatalError errors;
+    std::unique_ptr<DOMLSParser, ParserRelease> parser;
+};
+
+XmlSafeParser::XmlSafeParser() : impl_(std::make_unique<Impl>()) {}
+
+XmlSafeParser::~XmlSafeParser()
+{
+    // The parser releases the document it made.
+    impl_->parser.reset();
+}
+
+DOMDocument* XmlSafeParser::Parse(const QByteArray& bytes, const QString& sourceName, QString& error)
+{
+    if (impl_->parser) {
+        error = QStringLiteral("%1: the parser was already used").arg(sourceName);
+        return nullptr;
+    }
+    if (bytes.size() > kMaxDocumentBytes) {
+        error = QStringLiteral("%1: the file is larger than %2 bytes").arg(sourceName).arg(kMaxDocumentBytes);
+        return nullptr;
+    }
+    try {
+        DOMImplementation* domImplementation = DOMImplementationRegistry::getDOMImplementation(u"LS");
+        if (domImplementation == nullptr) {
+            error = QStringLiteral("%1: no XML parser is available").arg(sourceName);
+            return nullptr;
+        }
+        impl_->parser.reset(domImplementation->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr));
+        impl_->security.setEntityExpansionLimit(kEntityExpansionLimit);
+
+        DOMConfiguration* config = impl_->parser->getDomConfig();
+        config->setParameter(XMLUni::fgDOMValidate, false);
+        config->setParameter(XMLUni::fgDOMNamespaces, false);
+        config->setParameter(XMLUni::fgDOMEntities, false);
+        config->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
+        config->setParameter(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+        config->setParameter(XMLUni::fgXercesSecurityManager, &impl_->security);
+        config->setParameter(XMLUni::fgDOMResourceResolver,
+                             static_cast<DOMLSResourceResolver*>(&impl_->resolver));
+        config->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler*>(&impl_->errors));
+
+        const BXmlString bufferId(sourceName);
+        MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.constData()),
+                                 static_cast<XMLSize_t>(bytes.size()), bufferId.c_str(), false);
+        Wrapper4InputSource input(&source, false);
+        DOMDocument* document = impl_->parser->parse(&input);
+        if (impl_->errors.failed) {
+            error = describe(impl_->errors, sourceName);
+            return nullptr;
+        }
+        if (document == nullptr || document->getDocumentElement() == nullptr) {
+            error = QStringLiteral("%1: the document has no root element").arg(sourceName);
+            return nullptr;
+        }
+        return document;
+    } catch (const XMLException& exception) {
+        error = QStringLiteral("%1: %2").arg(sourceName, BXmlString::ToQString(exception.getMessage()));
+    } catch (const DOMException& exception) {
+        error = QStringLiteral("%1: %2").arg(sourceName, BXmlString::ToQString(exception.getMessage()));
+    } catch (const OutOfMemoryException&) {
+        error = QStringLiteral("%1: out of memory while reading the document").arg(sourceName);
+    } catch (...) {
+        error = QStringLiteral("%1: the document could not be read").arg(sourceName);
+    }
+    return nullptr;
+}

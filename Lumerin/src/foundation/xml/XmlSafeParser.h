@@ -1,0 +1,35 @@
+#pragma once
+// Parses XML that may come from outside (a recording's settings copy, a shared saved view, the
+// clipboard) without reaching anything outside the text: no DTD is loaded, every external
+// entity reads as empty, entity expansion is bounded and the input is a memory buffer of
+// limited size. The parser owns the document it made.
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMDocument;
+XERCES_CPP_NAMESPACE_END
+
+class XmlSafeParser {
+public:
+    // Settings files are a few kilobytes; anything far beyond is not ours.
+    static constexpr qint64 kMaxDocumentBytes = 8 * 1024 * 1024;
+
+    XmlSafeParser();
+    ~XmlSafeParser();
+    XmlSafeParser(const XmlSafeParser&) = delete;
+    XmlSafeParser& operator=(const XmlSafeParser&) = delete;
+
+    // The parsed document, alive as long as this parser, or null with error set to the first
+    // fatal message. sourceName names the input in messages.
+    xercesc::DOMDocument* Parse(const QByteArray& bytes, const QString& sourceName, QString& error);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

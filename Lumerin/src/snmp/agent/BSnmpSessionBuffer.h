@@ -1,0 +1,23 @@
+#pragma once
+// The session group: one scalar, the session's start time, read at the moment of the request.
+
+#include "agent/BSnmpBuffer.h"
+
+class SnmpDataSource;
+
+class BSnmpSessionBuffer : public BSnmpBuffer {
+public:
+    explicit BSnmpSessionBuffer(SnmpDataSource& source) : m_source(source) {}
+
+    std::string_view GetPrefix() const override;
+    std::span<const SnmpColumn> GetColumnTable() const override;
+    bool IsTable() const override { return false; }
+    void Refresh() override {}
+    bool HasData() const override { return true; }
+    std::size_t GetRowCount() const override { return 1; }
+
+    SnmpDataSource& GetSource() const { return m_source; }
+
+private:
+    SnmpDataSource& m_source;
+};

@@ -1,0 +1,84 @@
+// recordinfo: the recording information dialog for a file, e.g. from a file manager's
+// "Open With", or its texts on standard output.
+#include <QRDProperties/CaptureInfo.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitNoLanguage = 3;
+
+void printUsage(std::FILE* out) {
+    std::fputs("usage: recordinfo [--text] FILE...\n"
+               "Shows the recording information of the first FILE.\n"
+               "  --text  print its fields as \"caption: value\" lines and exit with the reader's status\n",
+               out);
+}
+
+void printNoLanguage() {
+    std::fputs("recordinfo: no language library (libLumerin<language>.so) beside libQRDProperties.so\n", stderr);
+}
+
+// Paths stay as the system gives them: bytes, whatever the locale.
+QString pathArgument(const char* argument) {
+    return QFile::decodeName(argument);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool textOnly = false;
+    std::vector<const char*> files;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!optionsEnded && std::strcmp(argv[i], "--") == 0) {
+            optionsEnded = true;
+        } else if (!optionsEnded && std::strcmp(argv[i], "--text") == 0) {
+            textOnly = true;
+        } else if (!optionsEnded && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
+            printUsage(stdout);
+            return 0;
+        } else if (!optionsEnded && argv[i][0] == '-' && argv[i][1] != '\0') {
+            std::fprintf(stderr, "recordinfo: unknown option %s\n", argv[i]);
+            printUsage(stderr);
+            return kExitUsage;
+        } else {
+            files.push_back(argv[i]);
+        }
+    }
+    if (files.empty()) {
+        printUsage(stderr);
+        return kExitUsage;
+    }
+
+    if (textOnly) {
+        QCoreApplication application(argc, argv);
+        CaptureInfoText text;
+        if (!describeCaptureFile(pathArgument(files.front()), &text)) {
+            printNoLanguage();
+            return kExitNoLanguage;
+        }
+        for (qsizetype i = 0; i < text.captions.size() && i < text.values.size(); ++i) {
+            const QString line = text.values[i].isEmpty() ? text.captions[i] + QLatin1Char(':')
+                                                          : text.captions[i] + QStringLiteral(": ") + text.values[i];
+            std::printf("%s\n", line.toUtf8().constData());
+        }
+        return text.status;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("recordinfo"));
+    if (showCaptureInfoDialog(pathArgument(files.front()), nullptr) < 0) {
+        printNoLanguage();
+        return kExitNoLanguage;
+    }
+    return 0;
+}

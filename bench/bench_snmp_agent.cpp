@@ -1,0 +1,321 @@
+// The agent against snmpd, the reference agent, on loopback: the same 40-row channel table,
+// the same load from one client of ours with 16 requests in flight, answered requests per
+// second side by side for a Get of a cell, a GetNext of an instance and a GetBulk of 10
+// repetitions on two columns. The summary after the table gives the ratios.
+
+#include "agent/BSnmpAgent.h"
+#include "agent/SnmpFakeDataSource.h"
+#include "agent/SnmpRequestHandler.h"
+#include "engine/SnmpCodec.h"
+#include "platform/net/Socket.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace net = platform::net;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRows = 40;
+constexpr int kColumns = 13;
+constexpr int kInFlight = 16;
+constexpr int kRequestsPerRound = 3000;
+constexpr std::uint32_t kLoopback = 0x7F000001;
+const std::string kColumn = "1.3.6.1.4.1.49307.1.3.1.1.";
+
+enum class Kind { Get, GetNext, GetBulk };
+
+std::shared_ptr<SnmpFakeDataSource> MakeSource()
+{
+    auto source = std::make_shared<SnmpFakeDataSource>();
+    std::vector<ChannelSummary> rows;
+    std::set<std::uint32_t> monitored;
+    for (int row = 0; row < kRows; ++row) {
+        ChannelSummary summary(row + 1);
+        summary.centerFrequencyHz = 2412000000LL + row * 5000000LL;
+        summary.wifiPresent = 1;
+        summary.measuredDutyCycle = 10 + row;
+        summary.inNetworkApPower = -50.5f;
+        summary.maxInterferencePower = -70.0f;
+        summary.inNetworkApCount = 1;
+        summary.signalMargin = 19.5f;
+        summary.knownApCount = row % 3;
+        summary.otherApCount = row % 5;
+        summary.interfererCount = row % 4;
+        summary.adHocBssCount = row % 2;
+        summary.overlappingBssCount = row % 6;
+        rows.push_back(summary);
+        monitored.insert(static_cast<std::uint32_t>(row + 1));
+    }
+    source->SetChannelSummaries(std::move(rows));
+    source->SetMonitoredChannels(std::move(monitored));
+    return source;
+}
+
+SnmpPdu MakeRequest(Kind kind, std::int32_t requestId)
+{
+    SnmpPdu request;
+    request.community = kDefaultSnmpCommunity;
+    request.requestId = requestId;
+    const auto add = [&](const std::string& name) {
+        SnmpVarBind binding(name);
+        binding.SetNullValue();
+        request.varBinds.push_back(binding);
+    };
+    switch (kind) {
+    case Kind::Get:
+        request.pduType = snmp_tag::GET_REQUEST;
+        add(kColumn + "2.5");
+        break;
+    case Kind::GetNext:
+        request.pduType = snmp_tag::GET_NEXT_REQUEST;
+        add(kColumn + "2.5");
+        break;
+    case Kind::GetBulk:
+        request.pduType = snmp_tag::GET_BULK_REQUEST;
+        request.errorIndex = 10;
+        add(kColumn + "1");
+        add(kColumn + "2");
+        break;
+    }
+    return request;
+}
+
+std::size_t ExpectedBindings(Kind kind) { return kind == Kind::GetBulk ? 20 : 1; }
+
+// snmpd's configuration: the agent's own answers for every cell, as override lines.
+std::string SnmpdConfig(SnmpFakeDataSource& source, std::uint16_t port)
+{
+    std::string config = "agentaddress udp:127.0.0.1:" + std::to_string(port) + "\nrocommunity " +
+                         kDefaultSnmpCommunity + "\n";
+    SnmpRequestHandler handler(source, {});
+    for (int column = 1; column <= kColumns; ++column) {
+        for (int row = 0; row < kRows; ++row) {
+            const std::string name = kColumn + std::to_string(column) + "." + std::to_string(row);
+            SnmpPdu get = MakeRequest(Kind::Get, 1);
+            get.varBinds[0].SetName(name);
+            const SnmpVarBind value = handler.Respond(kLoopback, get)->varBinds.at(0);
+            if (value.type() == snmp_tag::GAUGE32)
+                config += "override ." + name + " uinteger " + std::to_string(value.AsUnsigned32()) + "\n";
+            else if (value.type() == snmp_tag::INTEGER)
+                config += "override ." + name + " integer " + std::to_string(value.AsInteger()) + "\n";
+        }
+    }
+    return config;
+}
+
+std::uint16_t FreePort()
+{
+    int error = 0;
+    const net::Socket socket = net::udpBind(net::Endpoint{kLoopback, 0}, &error);
+    return socket.valid() ? net::localEndpoint(socket).port : 0;
+}
+
+struct Round {
+    std::size_t answered = 0;
+    bool wellFormed = true;
+    double seconds = 0;
+};
+
+// total requests to port, kInFlight outstanding; a request unanswered for 200 ms is lost.
+Round Drive(std::uint16_t port, Kind kind, int total)
+{
+    Round round;
+    int error = 0;
+    const net::Socket socket = net::udpBind(net::Endpoint{kLoopback, 0}, &error);
+    if (!socket.valid())
+        return round;
+    net::setReceiveBufferSize(socket, 1 << 20);
+    std::vector<std::uint8_t> buffer(65536);
+    const net::Endpoint agent{kLoopback, port};
+    int sent = 0;
+    int outstanding = 0;
+    bool checked = false;
+    const auto start = Clock::now();
+    while (sent < total || outstanding > 0) {
+        while (outstanding < kInFlight && sent < total) {
+            const std::vector<std::uint8_t> bytes = EncodeMessage(MakeRequest(kind, 1000 + sent));
+            if (net::sendTo(socket, agent, bytes.data(), bytes.size()))
+                ++outstanding;
+            ++sent;
+        }
+        pollfd ready{socket.fd(), POLLIN, 0};
+        if (::poll(&ready, 1, 200) <= 0) {
+            outstanding = 0;  // lost
+            continue;
+        }
+        for (;;) {
+            const long got = net::receiveFromNow(socket, buffer.data(), buffer.size(), nullptr);
+            if (got <= 0)
+                break;
+            ++round.answered;
+            --outstanding;
+            if (!checked) {
+                // One answer per round is looked at: the rest only counted.
+                SnmpPdu response;
+                try {
+                    DecodeMessage(buffer.data(), static_cast<std::size_t>(got), response);
+                    round.wellFormed = response.errorStatus == 0 && response.varBinds.size() == ExpectedBindings(kind);
+                } catch (const SnmpException&) {
+                    round.wellFormed = false;
+                }
+                checked = true;
+            }
+        }
+    }
+    round.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return round;
+}
+
+// The agent and snmpd, started once for the whole run; snmpd is ended by its pid.
+class Peers {
+public:
+    Peers()
+    {
+        m_source = MakeSource();
+        SnmpAgentOptions options;
+        options.bindAddress = {127, 0, 0, 1};
+        for (int attempt = 0; attempt < 5 && !m_agent; ++attempt)
+            m_agent = BSnmpAgent::Create(FreePort(), m_source, {}, options);
+        StartSnmpd();
+    }
+    ~Peers()
+    {
+        if (m_snmpd > 0) {
+            ::kill(m_snmpd, SIGTERM);
+            ::waitpid(m_snmpd, nullptr, 0);
+        }
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+
+    std::uint16_t AgentPort() const { return m_agent ? static_cast<std::uint16_t>(m_agent->GetPort()) : 0; }
+    std::uint16_t SnmpdPort() const { return m_snmpdPort; }
+
+private:
+    void StartSnmpd()
+    {
+        m_folder = fs::temp_directory_path() / ("bench_snmp_agent-" + std::to_string(::getpid()));
+        fs::create_directories(m_folder);
+        m_snmpdPort = FreePort();
+        const fs::path config = m_folder / "snmpd.conf";
+        std::ofstream(config) << SnmpdConfig(*m_source, m_snmpdPort);
+
+        std::vector<std::string> environment{"SNMP_PERSISTENT_DIR=" + m_folder.string()};
+        for (char** entry = environ; *entry != nullptr; ++entry)
+            environment.emplace_back(*entry);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string configArgument = config.string();
+        char program[] = "snmpd";
+        char foreground[] = "-f";
+        char noDefaults[] = "-C";
+        char configFlag[] = "-c";
+        char noLog[] = "-Ln";
+        char* argv[] = {program, foreground, noDefaults, configFlag, configArgument.data(), noLog, nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const int failed = ::posix_spawnp(&pid, program, &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0)
+            return;
+        m_snmpd = pid;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline && Drive(m_snmpdPort, Kind::Get, 1).answered == 0) {
+        }
+    }
+
+    std::shared_ptr<SnmpFakeDataSource> m_source;
+    std::unique_ptr<BSnmpAgent> m_agent;
+    fs::path m_folder;
+    std::uint16_t m_snmpdPort = 0;
+    pid_t m_snmpd = -1;
+};
+
+Peers& ThePeers()
+{
+    static Peers peers;
+    return peers;
+}
+
+// Answered requests per second of each benchmark, for the summary.
+std::map<std::string, double>& Rates()
+{
+    static std::map<std::string, double> rates;
+    return rates;
+}
+
+void Load(benchmark::State& state, Kind kind, bool reference, const std::string& key)
+{
+    const std::uint16_t port = reference ? ThePeers().SnmpdPort() : ThePeers().AgentPort();
+    if (port == 0 || (reference && Drive(port, Kind::Get, 1).answered == 0)) {
+        state.SkipWithError(reference ? "snmpd did not start (is it installed?)" : "the agent did not start");
+        return;
+    }
+    std::size_t answered = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const Round round = Drive(port, kind, kRequestsPerRound);
+        if (!round.wellFormed) {
+            state.SkipWithError("an answer was not the expected response");
+            return;
+        }
+        answered += round.answered;
+        seconds += round.seconds;
+    }
+    state.counters["answered/s"] = benchmark::Counter(static_cast<double>(answered), benchmark::Counter::kIsRate);
+    state.counters["lost"] = static_cast<double>(state.iterations() * kRequestsPerRound) - static_cast<double>(answered);
+    Rates()[key] = seconds > 0 ? static_cast<double>(answered) / seconds : 0;
+}
+
+void Register(const char* name, Kind kind)
+{
+    for (const bool reference : {false, true}) {
+        const std::string key = std::string(name) + (reference ? "/snmpd" : "/agent");
+        benchmark::RegisterBenchmark(key.c_str(), Load, kind, reference, key)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Register("Get", Kind::Get);
+    Register("GetNext", Kind::GetNext);
+    Register("GetBulk10x2", Kind::GetBulk);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nanswered requests per second (agent / snmpd = ratio)\n");
+    for (const char* name : {"Get", "GetNext", "GetBulk10x2"}) {
+        const double agent = Rates()[std::string(name) + "/agent"];
+        const double snmpd = Rates()[std::string(name) + "/snmpd"];
+        std::printf("%-12s %10.0f / %10.0f = %5.2f\n", name, agent, snmpd, snmpd > 0 ? agent / snmpd : 0.0);
+    }
+    return 0;
+}

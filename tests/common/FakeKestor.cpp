@@ -1,0 +1,139 @@
+#include "common/FakeKestor.h"
+
+#include <algorithm>
+
+
+namespace testcommon {
+
+namespace {
+
+constexpr unsigned kBandPoints = 256;
+constexpr unsigned kBandUpdateMs = 1000;
+constexpr int kMinRefLevel = -100;
+constexpr int kMaxRefLevel = 0;
+constexpr int kStatusStarted = 3;
+constexpr int kStatusMonitoring = 4;
+constexpr int kSensorAlreadyStarted = 31;
+
+template <typename Record>
+int CopyOut(const std::vector<Record>& records, Record* out, int max)
+{
+    const int count = std::min(static_cast<int>(records.size()), std::max(max, 0));
+    if (out)
+        std::copy_n(records.begin(), count, out);
+    return out ? count : 0;
+}
+
+}  // namespace
+
+FakeKestor::FakeKestor()
+{
+    canned.sensorBands = {
+        kestor::RfRange(2'400'000'000, 2'500'000'000, u"2.4 GHz"),
+        kestor::RfRange(4'900'000'000, 5'900'000'000, u"5 GHz"),
+    };
+    InstallCannedBehaviours();
+}
+
+FakeKestor::~FakeKestor() = default;
+
+kestor::MonitoredBand* FakeKestor::FindBand(int bandId)
+{
+    auto band = std::find_if(canned.monitoredBands.begin(), canned.monitoredBands.end(),
+                             [bandId](const kestor::MonitoredBand& b) { return b.id == bandId; });
+    return band == canned.monitoredBands.end() ? nullptr : &*band;
+}
+
+std::vector<Channel> FakeKestor::ChannelsOf(int bandId)
+{
+    std::vector<Channel> inBand;
+    if (const kestor::MonitoredBand* band = FindBand(bandId)) {
+        for (const Channel& channel : canned.channels) {
+            if (channel.lowHz >= band->lowHz && channel.highHz <= band->highHz)
+                inBand.push_back(channel);
+        }
+    }
+    return inBand;
+}
+
+void FakeKestor::InstallCannedBehaviours()
+{
+    ON_CALL(*this, getStatus).WillByDefault([this] { return canned.status; });
+    ON_CALL(*this, startSensor).WillByDefault([this](bool* isMaster, const char16_t*, char16_t**) {
+        if (isMaster)
+            *isMaster = canned.isMaster;
+        if (canned.startSensorResult == 0 || canned.startSensorResult == kSensorAlreadyStarted)
+            canned.status = std::max(canned.status, kStatusStarted);
+        return canned.startSensorResult;
+    });
+    ON_CALL(*this, stopSensor).WillByDefault([this] {
+        canned.monitoredBands.clear();
+        canned.channels.clear();
+        canned.status = 2;
+    });
+    ON_CALL(*this, getSensorBandCount).WillByDefault([this] { return static_cast<int>(canned.sensorBands.size()); });
+    ON_CALL(*this, cpySensorBands).WillByDefault([this](kestor::RfRange* out, int max) {
+        return CopyOut(canned.sensorBands, out, max);
+    });
+    ON_CALL(*this, monitorBands).WillByDefault([this](const kestor::RfRange* ranges, int count) {
+        if (!canned.monitorBandsResult)
+            return false;
+        canned.monitoredBands.clear();
+        for (int i = 0; i < count; ++i) {
+            canned.monitoredBands.emplace_back(-i, kBandPoints, kBandUpdateMs, kMinRefLevel, kMaxRefLevel,
+                                               canned.resolutionBwHz, ranges[i].lowHz, ranges[i].highHz,
+                                               ranges[i].name);
+        }
+        if (count > 0)
+            canned.status = std::max(canned.status, kStatusMonitoring);
+        return true;
+    });
+    ON_CALL(*this, getMonitoredBandCount).WillByDefault([this] {
+        return static_cast<int>(canned.monitoredBands.size());
+    });
+    ON_CALL(*this, cpyMonitoredBands).WillByDefault([this](kestor::MonitoredBand* out, int max) {
+        return CopyOut(canned.monitoredBands, out, max);
+    });
+    ON_CALL(*this, getMonitoredBand).WillByDefault([this](int bandId) { return FindBand(bandId); });
+    ON_CALL(*this, ceaseMonitoring).WillByDefault([this](int bandId) {
+        std::erase_if(canned.monitoredBands, [bandId](const kestor::MonitoredBand& b) { return b.id == bandId; });
+        if (canned.monitoredBands.empty() && canned.status >= kStatusMonitoring)
+            canned.status = kStatusStarted;
+    });
+    ON_CALL(*this, getBandResBw).WillByDefault([this](int bandId, std::uint64_t* out) {
+        const kestor::MonitoredBand* band = FindBand(bandId);
+        if (band && out)
+            *out = band->resolutionBwHz;
+        return band != nullptr;
+    });
+    ON_CALL(*this, addChannel).WillByDefault([this](int number, std::int64_t lowHz, std::int64_t highHz,
+                                                    const char16_t* name) {
+        canned.channels.emplace_back(static_cast<int>(canned.channels.size()) + 1, number, lowHz, highHz, name);
+    });
+    ON_CALL(*this, getMonitoredChannelCount).WillByDefault([this] {
+        return static_cast<int>(canned.channels.size());
+    });
+    ON_CALL(*this, cpyMonitoredChannels).WillByDefault([this](Channel* out, int max) {
+        return CopyOut(canned.channels, out, max);
+    });
+    ON_CALL(*this, getBandChannelCount).WillByDefault([this](int bandId) {
+        return static_cast<int>(ChannelsOf(bandId).size());
+    });
+    ON_CALL(*this, cpyBandChannels).WillByDefault([this](int bandId, Channel* out, int max) {
+        return CopyOut(ChannelsOf(bandId), out, max);
+    });
+    ON_CALL(*this, getCaptureInfo).WillByDefault([this](CaptureInfo* out) {
+        if (out && canned.captureInfoAvailable)
+            *out = canned.captureInfo;
+        return out && canned.captureInfoAvailable;
+    });
+    ON_CALL(*this, getCurrentTime).WillByDefault([this] { return canned.captureInfo.currentTime; });
+    ON_CALL(*this, getStartTime).WillByDefault([this] { return canned.captureInfo.sessionStartTime; });
+    ON_CALL(*this, isWifiSupported).WillByDefault([this] { return canned.wifiSupported; });
+    ON_CALL(*this, hasWifiNic).WillByDefault([this] { return canned.hasWifiNic; });
+    ON_CALL(*this, startFifo).WillByDefault(::testing::Return(true));
+    ON_CALL(*this, setAntenna).WillByDefault(::testing::Return(true));
+    ON_CALL(*this, saveReplayAs).WillByDefault(::testing::Return(true));
+}
+
+}  // namespace testcommon

@@ -1,0 +1,83 @@
+#include "support/AppPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AppPaths, FoldersDeriveFromProgramAndDataFolders)
+{
+    const AppPaths paths = AppPaths::ForFolders("/opt/lumerin", "/home/u/.local/share/Lumerin");
+    EXPECT_EQ(paths.ProgramFolder(), "/opt/lumerin");
+    EXPECT_EQ(paths.LogsFolder(), "/home/u/.local/share/Lumerin/logs");
+    EXPECT_EQ(paths.LocalSettingsFolder(), "/home/u/.local/share/Lumerin/LocalSettings");
+    EXPECT_EQ(paths.DefinitionsFolder(), "/opt/lumerin/rfDefinitions");
+}
+
+TEST(AppPaths, RunningProgramUsesItsOwnWritableFolder)
+{
+    const auto paths = AppPaths::ForRunningProgram();
+    ASSERT_TRUE(paths);
+    EXPECT_EQ(paths->ProgramFolder(), fs::read_symlink("/proc/self/exe").parent_path());
+    EXPECT_EQ(paths->DataFolder(), paths->ProgramFolder());
+}
+
+// Run by the test below in a child process: prints the child's temporary folder.
+TEST(AppPaths, PrintTempFolderForParent)
+{
+    if (std::getenv("LUMERIN_PRINT_TEMP_FOLDER") == nullptr) {
+        GTEST_SKIP() << "helper of TempFolderIsPrivateAndRemovedAtExit";
+    }
+    std::cout << "TEMP=" << AppPaths::ForFolders("/", "/").TempFolder().string() << std::endl;
+}
+
+TEST(AppPaths, TempFolderIsPrivateAndRemovedAtExit)
+{
+    const fs::path& temp = AppPaths::ForFolders("/", "/").TempFolder();
+    ASSERT_FALSE(temp.empty());
+    struct stat info{};
+    ASSERT_EQ(::stat(temp.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(AppPaths::ForFolders("/a", "/b").TempFolder(), temp);  // one per process
+
+    // A forked child that exits leaves its parent's folder alone.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(fs::is_directory(temp));
+
+    // Another process gets its own folder, and removes it (with contents) when it ends.
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LUMERIN_PRINT_TEMP_FOLDER", "1");
+    other.setProcessEnvironment(environment);
+    other.start(QString::fromStdString(fs::read_symlink("/proc/self/exe").string()),
+                {"--gtest_filter=AppPaths.PrintTempFolderForParent"});
+    ASSERT_TRUE(other.waitForFinished(30000));
+    const QString output = QString::fromUtf8(other.readAllStandardOutput());
+    const qsizetype at = output.indexOf("TEMP=");
+    ASSERT_GE(at, 0) << output.toStdString();
+    const fs::path theirs = output.mid(at + 5).section('\n', 0, 0).toStdString();
+    EXPECT_FALSE(theirs.empty());
+    EXPECT_NE(theirs, temp);
+    EXPECT_FALSE(fs::exists(theirs));
+}
+
+}  // namespace

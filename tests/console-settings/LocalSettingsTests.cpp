@@ -1,0 +1,455 @@
+// The local settings store: defaults, clamps, full and partial loads, the crossed default
+// views, the plot colours, a settings folder that cannot be made, and play-back copies that
+// must not replace the user's choices.
+
+#include "SettingsTestSupport.h"
+
+#include "settings/BLocalSettings.h"
+#include "support/AppPaths.h"
+#include "support/ConsoleRegEntry.h"
+#include "support/StringTable.h"
+#include "xml/BXmlDocument.h"
+#include "xml/BXmlNodeList.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A band and channel group that keeps one plan name, as the real group keeps its choices.
+class PlanGroup : public BSettingsContainer {
+public:
+    bool Read(const BXmlElement& root) override
+    {
+        ++reads;
+        return root.GetChild("ChannelSettings").ReadString(plan, "Plan");
+    }
+    bool Write(BXmlDocument& document) override
+    {
+        document.BeginElement("ChannelSettings");
+        document.WriteString(plan, "Plan");
+        document.EndElement("ChannelSettings");
+        return true;
+    }
+
+    QString plan;
+    int reads = 0;
+};
+
+// A group that counts its reads and logs its end.
+class CountingGroup : public BSettingsContainer {
+public:
+    CountingGroup(std::string name, std::vector<std::string>* ends) : m_name(std::move(name)), m_ends(ends) {}
+    ~CountingGroup() override
+    {
+        if (m_ends != nullptr)
+            m_ends->push_back(m_name);
+    }
+    bool Read(const BXmlElement&) override
+    {
+        ++reads;
+        return true;
+    }
+    bool Write(BXmlDocument& document) override
+    {
+        document.WriteEmptyElement(m_name.c_str());
+        return true;
+    }
+
+    int reads = 0;
+
+private:
+    std::string m_name;
+    std::vector<std::string>* m_ends;
+};
+
+class LocalSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        // The registry's user root lives in the temporary folder.
+        const QByteArray config = folder.filePath(QStringLiteral("config")).toUtf8();
+        setenv("XDG_CONFIG_HOME", config.constData(), 1);
+        store = std::make_unique<BLocalSettings>(settingsFolder().toStdU16String());
+    }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+    QString settingsFolder() const { return folder.filePath(QStringLiteral("LocalSettings")); }
+    QString settingsFile() const { return settingsFolder() + QStringLiteral("/LocalSettings.xml"); }
+    QString otherFile(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+    void writeSettingsFile(const QString& path, const QByteArray& body)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        WriteWholeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LocalSettings>\n" + body + "</LocalSettings>\n");
+    }
+
+    // The saved file's root, read by a document the caller keeps.
+    BXmlElement savedRoot(BXmlDocument& document) { return document.LoadFromFile(settingsFile()); }
+
+    QTemporaryDir folder;
+    RecordingNotifier notifier;
+    std::unique_ptr<BLocalSettings> store;
+};
+
+// Every element a full save writes, in order, as path/under/the/root.
+QStringList elementPaths(const BXmlElement& element, const QString& prefix = QString())
+{
+    QStringList paths;
+    const BXmlNodeList children = element.GetChildren(nullptr);
+    for (int i = 0; i < children.GetCount(); ++i) {
+        const QString path = prefix + children.GetItem(i).GetName();
+        paths << path;
+        paths << elementPaths(children.GetItem(i), path + QLatin1Char('/'));
+    }
+    return paths;
+}
+
+TEST_F(LocalSettingsTest, FirstStartWithoutAFileGivesTheDefaultsAndTheFirstSaveWritesEveryElement)
+{
+    EXPECT_FALSE(store->Load(QString(), true));
+    EXPECT_EQ(store->GetSensorMode(), 0);
+    EXPECT_TRUE(store->GetPromptAtStartup());
+    EXPECT_EQ(store->GetCaptureFile(), QString());
+    EXPECT_EQ(store->GetRemoteIP(), QString());
+    EXPECT_EQ(store->GetDateFormats(), StringTable::Instance().Text(149));
+    EXPECT_FALSE(store->GetDateFormats().isEmpty());
+    EXPECT_EQ(store->GetDefaultView(), 0);
+    EXPECT_EQ(store->GetKeepCurrentView(), 0);
+    EXPECT_EQ(store->GetDefaultToUnknownAP(), 0);
+    EXPECT_EQ(store->GetShowWhitePlot(), 0);
+    EXPECT_FALSE(store->GetUseHdRtfft());
+    EXPECT_EQ(store->GetControlPanelStatus(), 0);
+    EXPECT_EQ(store->GetStopCriteria(), 0);
+    EXPECT_EQ(store->GetStopParam(), 1);
+    EXPECT_TRUE(store->GetFifoEnabled());
+    EXPECT_EQ(store->GetFifoInterval(), 1);
+    EXPECT_EQ(store->GetSnapshotBufferDir(), QString());
+    EXPECT_FALSE(store->IsDefaultViewSet(BLocalSettings::kSensorTypeWifi));
+    EXPECT_FALSE(store->IsDefaultViewSet(BLocalSettings::kSensorTypeRfid));
+
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(RunXmllint({QStringLiteral("--noout"), settingsFile()}), 0);
+    BXmlDocument document;
+    const BXmlElement root = savedRoot(document);
+    ASSERT_TRUE(root.IsNamed("LocalSettings"));
+    const QStringList expected = {
+        "GlobalSensorSettings", "GlobalSensorSettings/SensorMode", "GlobalSensorSettings/PromptAtStartup",
+        "GlobalSensorSettings/CaptureFile", "GlobalSensorSettings/RemoteIP", "DateFormats", "DateFormats/List",
+        "SensorSettings", "SensorSettings/RFID", "SensorSettings/RFID/IsDefaultViewSet",
+        "SensorSettings/RFID/DefaultSpectrumView", "SensorSettings/RFID/DefaultSpectrumView2", "SensorSettings/WIFI",
+        "SensorSettings/WIFI/IsDefaultViewSet", "SensorSettings/WIFI/DefaultSpectrumView",
+        "SensorSettings/WIFI/DefaultSpectrumView2", "DefaultView", "KeepCurrentView", "DefaultToUnknownAP",
+        "ShowWhitePlot", "UseHdRtfft", "ControlPanelStatus", "StopCriteria", "StopParam", "FifoEnabled",
+        "FifoInterval", "SnapshotBufferDir"};
+    EXPECT_EQ(elementPaths(root), expected);
+    QString text;
+    EXPECT_TRUE(root.GetChild("GlobalSensorSettings").ReadString(text, "PromptAtStartup"));
+    EXPECT_EQ(text, QStringLiteral("true"));
+    EXPECT_TRUE(root.GetChild("SensorSettings").GetChild("WIFI").ReadString(text, "IsDefaultViewSet"));
+    EXPECT_EQ(text, QStringLiteral("0"));
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(LocalSettingsTest, OutOfRangeValuesAreClamped)
+{
+    struct Case {
+        const char* element;
+        const char* text;
+        std::int32_t (BLocalSettings::*get)() const;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"FifoInterval", "0", &BLocalSettings::GetFifoInterval, 1},
+        {"FifoInterval", "75", &BLocalSettings::GetFifoInterval, 60},
+        {"FifoInterval", "60", &BLocalSettings::GetFifoInterval, 60},
+        {"StopCriteria", "5", &BLocalSettings::GetStopCriteria, 0},
+        {"StopCriteria", "-1", &BLocalSettings::GetStopCriteria, 0},
+        {"StopCriteria", "2", &BLocalSettings::GetStopCriteria, 2},
+        {"StopParam", "-3", &BLocalSettings::GetStopParam, 1},
+        {"StopParam", "90", &BLocalSettings::GetStopParam, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.text);
+        writeSettingsFile(settingsFile(), QByteArray("<") + c.element + ">" + c.text + "</" + c.element + ">\n");
+        ASSERT_TRUE(store->Load(QString(), true));
+        EXPECT_EQ(((*store).*c.get)(), c.expected);
+    }
+}
+
+TEST_F(LocalSettingsTest, FullAndPartialLoadsTakeTheirOwnShareOfTheFile)
+{
+    auto plans = std::make_unique<PlanGroup>();
+    PlanGroup& planGroup = *plans;
+    store->SetBandChannelSettings(std::move(plans));
+    auto devices = std::make_unique<CountingGroup>("Devices", nullptr);
+    CountingGroup& devicesGroup = *devices;
+    store->SetDevicesViewSettings(std::move(devices));
+
+    const QByteArray everything =
+        "<GlobalSensorSettings><SensorMode>2</SensorMode><PromptAtStartup>false</PromptAtStartup>"
+        "<CaptureFile>/data/rec.qrd</CaptureFile><RemoteIP>10.1.2.3</RemoteIP></GlobalSensorSettings>\n"
+        "<DateFormats><List>%c</List></DateFormats>\n"
+        "<SensorSettings><WIFI><IsDefaultViewSet>1</IsDefaultViewSet><DefaultSpectrumView>v1</DefaultSpectrumView>"
+        "</WIFI></SensorSettings>\n"
+        "<DefaultView>3</DefaultView><KeepCurrentView>1</KeepCurrentView><DefaultToUnknownAP>1</DefaultToUnknownAP>"
+        "<ShowWhitePlot>1</ShowWhitePlot><UseHdRtfft>true</UseHdRtfft><ControlPanelStatus>2</ControlPanelStatus>"
+        "<StopCriteria>1</StopCriteria><StopParam>30</StopParam><FifoEnabled>false</FifoEnabled>"
+        "<FifoInterval>9</FifoInterval><SnapshotBufferDir>/snap</SnapshotBufferDir>\n"
+        "<ChannelSettings><Plan>file plan</Plan></ChannelSettings>\n";
+    const QByteArray onlyHd = "<UseHdRtfft>true</UseHdRtfft>\n";
+
+    struct Values {
+        std::int32_t sensorMode;
+        QString remoteIP;
+        bool useHdRtfft;
+        bool prompt;
+        QString captureFile;
+        QString dateFormats;
+        std::int32_t defaultView;
+        std::int32_t stopParam;
+        bool fifoEnabled;
+        QString snapshotDir;
+        QString rfidView;
+        QString plan;
+        int deviceReads;
+    };
+    struct Case {
+        const char* what;
+        const QByteArray* body;
+        bool full;
+        Values expected;
+    };
+    // The state before each load: every value set away from its default.
+    const Values before{1, "192.168.0.1", false, true, "/old.qrd", "%x", 5, 7, true, "/before", "old view", "old plan", 0};
+    const Case cases[] = {
+        {"full", &everything, true,
+         {2, "10.1.2.3", true, false, "/data/rec.qrd", "%c", 3, 30, false, "/snap", "v1", "file plan", 1}},
+        {"partial", &everything, false,
+         {2, "10.1.2.3", true, true, "/old.qrd", "%x", 5, 7, true, "/before", "old view", "file plan", 0}},
+        {"partial without the sensor values", &onlyHd, false,
+         {0, "", true, true, "/old.qrd", "%x", 5, 7, true, "/before", "old view", "old plan", 0}},
+        {"full without anything", &onlyHd, true,
+         {0, "", true, true, "", StringTable::Instance().Text(149), 0, 1, true, "/before", "old view", "old plan", 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->SetSensorMode(before.sensorMode);
+        store->SetRemoteIP(before.remoteIP);
+        store->SetUseHdRtfft(before.useHdRtfft);
+        store->SetPromptAtStartup(before.prompt);
+        store->SetCaptureFile(before.captureFile);
+        store->SetDateFormats(before.dateFormats);
+        store->SetDefaultView(before.defaultView);
+        store->SetStopParam(before.stopParam);
+        store->SetFifoEnabled(before.fifoEnabled);
+        store->SetSnapshotBufferDir(before.snapshotDir);
+        store->SetDefaultSpectrumView(before.rfidView, 0, BLocalSettings::kSensorTypeRfid);
+        store->SetRestartRequired(true);
+        planGroup.plan = before.plan;
+        devicesGroup.reads = 0;
+
+        writeSettingsFile(settingsFile(), *c.body);
+        ASSERT_TRUE(store->Load(QString(), c.full));
+        const Values& e = c.expected;
+        EXPECT_EQ(store->GetSensorMode(), e.sensorMode);
+        EXPECT_EQ(store->GetRemoteIP(), e.remoteIP);
+        EXPECT_EQ(store->GetUseHdRtfft(), e.useHdRtfft);
+        EXPECT_EQ(store->GetPromptAtStartup(), e.prompt);
+        EXPECT_EQ(store->GetCaptureFile(), e.captureFile);
+        EXPECT_EQ(store->GetDateFormats(), e.dateFormats);
+        EXPECT_EQ(store->GetDefaultView(), e.defaultView);
+        EXPECT_EQ(store->GetStopParam(), e.stopParam);
+        EXPECT_EQ(store->GetFifoEnabled(), e.fifoEnabled);
+        EXPECT_EQ(store->GetSnapshotBufferDir(), e.snapshotDir);
+        EXPECT_EQ(store->GetDefaultSpectrumView(0, BLocalSettings::kSensorTypeRfid), e.rfidView);
+        EXPECT_EQ(planGroup.plan, e.plan);
+        EXPECT_EQ(devicesGroup.reads, e.deviceReads);
+        EXPECT_FALSE(store->GetRestartRequired());
+    }
+}
+
+TEST_F(LocalSettingsTest, DefaultViewsOfEachSensorTypeAreStoredUnderTheOtherTypesName)
+{
+    BLocalSettings::CSensorSettings& record =
+        store->SetDefaultSpectrumView(QStringLiteral("Wi-Fi view"), 0, BLocalSettings::kSensorTypeWifi);
+    EXPECT_EQ(record.GetName(), BLocalSettings::kSensorTypeRfid);
+    store->SetDefaultSpectrumView(QStringLiteral("RFID second"), 1, BLocalSettings::kSensorTypeRfid);
+    EXPECT_TRUE(store->IsDefaultViewSet(BLocalSettings::kSensorTypeWifi));
+    ASSERT_TRUE(store->Save());
+
+    BXmlDocument document;
+    const BXmlElement sensors = savedRoot(document).GetChild("SensorSettings");
+    QString text;
+    EXPECT_TRUE(sensors.GetChild("RFID").ReadString(text, "DefaultSpectrumView"));
+    EXPECT_EQ(text, QStringLiteral("Wi-Fi view"));
+    EXPECT_TRUE(sensors.GetChild("RFID").ReadString(text, "IsDefaultViewSet"));
+    EXPECT_EQ(text, QStringLiteral("1"));
+    EXPECT_TRUE(sensors.GetChild("WIFI").ReadString(text, "DefaultSpectrumView2"));
+    EXPECT_EQ(text, QStringLiteral("RFID second"));
+
+    BLocalSettings reloaded(settingsFolder().toStdU16String());
+    ASSERT_TRUE(reloaded.Load(QString(), true));
+    EXPECT_EQ(reloaded.GetDefaultSpectrumView(0, BLocalSettings::kSensorTypeWifi), QStringLiteral("Wi-Fi view"));
+    EXPECT_EQ(reloaded.GetDefaultSpectrumView(1, BLocalSettings::kSensorTypeWifi), QString());
+    EXPECT_EQ(reloaded.GetDefaultSpectrumView(1, BLocalSettings::kSensorTypeRfid), QStringLiteral("RFID second"));
+    EXPECT_TRUE(reloaded.IsDefaultViewSet(BLocalSettings::kSensorTypeRfid));
+}
+
+TEST_F(LocalSettingsTest, WhitePlotsInvertTheColourComponents)
+{
+    constexpr std::uint32_t black = 0xFF000000, white = 0xFFFFFFFF, red = 0xFFFF0000, cyan = 0xFF00FFFF;
+    EXPECT_EQ(store->MapPlotColor(red), red);
+    store->SetShowWhitePlot(1);
+    EXPECT_EQ(store->MapPlotColor(black), white);
+    EXPECT_EQ(store->MapPlotColor(red), cyan);
+    EXPECT_EQ(store->MapPlotColor(0x80102030), 0x80EFDFCFu);
+}
+
+TEST_F(LocalSettingsTest, RemoteSensorIsAllowedOnlyByANonZeroRegistryValue)
+{
+    EXPECT_FALSE(store->IsRemoteSensorAllowed());
+    ASSERT_TRUE(BConsoleRegEntry_CU().SetDWord(regvalue::kAllowRemoteSensor, 0));
+    EXPECT_FALSE(store->IsRemoteSensorAllowed());
+    ASSERT_TRUE(BConsoleRegEntry_CU().SetDWord(regvalue::kAllowRemoteSensor, 1));
+    EXPECT_TRUE(store->IsRemoteSensorAllowed());
+    store->SetSensorMode(2);
+    EXPECT_TRUE(store->IsRemoteSensor());
+}
+
+TEST_F(LocalSettingsTest, AFileWhereTheFolderShouldBeIsReportedAndNothingIsSaved)
+{
+    WriteWholeFile(settingsFolder(), "not a folder");
+    EXPECT_FALSE(store->Save());
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].first, StringTable::Instance().Text(346));
+    EXPECT_FALSE(notifier.messages[0].first.isEmpty());
+    EXPECT_EQ(notifier.messages[0].second, BMessageNotifier::Icon::Exclamation);
+    EXPECT_EQ(ReadWholeFile(settingsFolder()), QByteArray("not a folder"));
+    EXPECT_FALSE(store->Load(QString(), true));
+    EXPECT_EQ(store->GetFifoInterval(), 1);
+}
+
+TEST_F(LocalSettingsTest, AFileThatDoesNotParseKeepsTheDefaults)
+{
+    writeSettingsFile(settingsFile(), "<FifoInterval>9</FifoInterval><broken>\n");
+    EXPECT_FALSE(store->Load(QString(), true));
+    EXPECT_EQ(store->GetFifoInterval(), 1);
+    EXPECT_EQ(notifier.messages.size(), 1u);
+}
+
+TEST_F(LocalSettingsTest, APlayBackCopyNeverReplacesTheUsersChoicesInTheirFile)
+{
+    auto plans = std::make_unique<PlanGroup>();
+    PlanGroup& planGroup = *plans;
+    store->SetBandChannelSettings(std::move(plans));
+    writeSettingsFile(settingsFile(),
+                      "<GlobalSensorSettings><SensorMode>1</SensorMode><RemoteIP>10.0.0.5</RemoteIP>"
+                      "</GlobalSensorSettings><UseHdRtfft>true</UseHdRtfft><FifoInterval>4</FifoInterval>"
+                      "<ChannelSettings><Plan>user plan</Plan></ChannelSettings>\n");
+    writeSettingsFile(otherFile("recording.xml"),
+                      "<GlobalSensorSettings><SensorMode>2</SensorMode><RemoteIP>192.168.7.7</RemoteIP>"
+                      "</GlobalSensorSettings><UseHdRtfft>false</UseHdRtfft>"
+                      "<ChannelSettings><Plan>recorded plan</Plan></ChannelSettings>\n");
+    writeSettingsFile(otherFile("second.xml"),
+                      "<GlobalSensorSettings><SensorMode>2</SensorMode><RemoteIP>172.16.0.1</RemoteIP>"
+                      "</GlobalSensorSettings><ChannelSettings><Plan>second plan</Plan></ChannelSettings>\n");
+    ASSERT_TRUE(store->Load(QString(), true));
+
+    // The play-back runs on the recording's values.
+    ASSERT_TRUE(store->Load(otherFile("recording.xml"), false));
+    EXPECT_EQ(store->GetSensorMode(), 2);
+    EXPECT_EQ(store->GetRemoteIP(), QStringLiteral("192.168.7.7"));
+    EXPECT_EQ(planGroup.plan, QStringLiteral("recorded plan"));
+    // A second recording does not make the first one's values the user's.
+    ASSERT_TRUE(store->Load(otherFile("second.xml"), false));
+
+    struct Expected {
+        const char* sensorMode;
+        const char* remoteIP;
+        const char* useHdRtfft;
+        const char* plan;
+    };
+    const auto expectSaved = [&](const Expected& e) {
+        ASSERT_TRUE(store->Save());
+        BXmlDocument document;
+        const BXmlElement root = savedRoot(document);
+        QString text;
+        EXPECT_TRUE(root.GetChild("GlobalSensorSettings").ReadString(text, "SensorMode"));
+        EXPECT_EQ(text, QString::fromLatin1(e.sensorMode));
+        EXPECT_TRUE(root.GetChild("GlobalSensorSettings").ReadString(text, "RemoteIP"));
+        EXPECT_EQ(text, QString::fromLatin1(e.remoteIP));
+        EXPECT_TRUE(root.ReadString(text, "UseHdRtfft"));
+        EXPECT_EQ(text, QString::fromLatin1(e.useHdRtfft));
+        EXPECT_TRUE(root.GetChild("ChannelSettings").ReadString(text, "Plan"));
+        EXPECT_EQ(text, QString::fromLatin1(e.plan));
+        EXPECT_TRUE(root.ReadString(text, "FifoInterval"));
+        EXPECT_EQ(text, QStringLiteral("4"));
+    };
+    {
+        SCOPED_TRACE("during play-back");
+        expectSaved({"1", "10.0.0.5", "true", "user plan"});
+    }
+    {
+        SCOPED_TRACE("the user changes the address during play-back");
+        store->SetRemoteIP(QStringLiteral("10.0.0.9"));
+        expectSaved({"1", "10.0.0.9", "true", "user plan"});
+    }
+    {
+        SCOPED_TRACE("after the default file is loaded again");
+        ASSERT_TRUE(store->Load(QString(), false));
+        EXPECT_EQ(store->GetRemoteIP(), QStringLiteral("10.0.0.9"));
+        EXPECT_EQ(planGroup.plan, QStringLiteral("user plan"));
+        store->SetSensorMode(0);
+        planGroup.plan = QStringLiteral("edited plan");
+        expectSaved({"0", "10.0.0.9", "true", "edited plan"});
+    }
+}
+
+TEST_F(LocalSettingsTest, TheSingleStoreKeepsItsFileInTheDataFolderGivenAtStartUp)
+{
+    const QString data = folder.filePath(QStringLiteral("data"));
+    BLocalSettings::UsePaths(AppPaths::ForFolders(folder.path().toStdU16String(), data.toStdU16String()));
+    BLocalSettings& single = BLocalSettings::GetInstance();
+    EXPECT_EQ(&BLocalSettings::GetInstance(), &single);
+    EXPECT_EQ(single.GetSettingsFilePath(), data + QStringLiteral("/LocalSettings/LocalSettings.xml"));
+    EXPECT_TRUE(single.Save());
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/LocalSettings/LocalSettings.xml")));
+    BLocalSettings::ReleaseInstance();
+}
+
+TEST_F(LocalSettingsTest, TheStoreOwnsItsGroupsAndEndsThemInOrder)
+{
+    std::vector<std::string> ends;
+    {
+        BLocalSettings owner(settingsFolder().toStdU16String());
+        owner.SetBandChannelSettings(std::make_unique<CountingGroup>("BandChannel", &ends));
+        owner.SetSnmpSettings(std::make_unique<CountingGroup>("Snmp", &ends));
+        owner.SetNetworkFilterSettings(std::make_unique<CountingGroup>("NetworkFilter", &ends));
+        owner.SetAlertSettings(std::make_unique<CountingGroup>("Alerts", &ends));
+        owner.SetChannelsViewSettings(std::make_unique<CountingGroup>("ChannelsView", &ends));
+        owner.SetDevicesViewSettings(std::make_unique<CountingGroup>("Replaced", &ends));
+        owner.SetDevicesViewSettings(std::make_unique<CountingGroup>("DevicesView", &ends));
+        ASSERT_EQ(ends, std::vector<std::string>{"Replaced"});
+        ends.clear();
+
+        ASSERT_TRUE(owner.Save());
+        BXmlDocument document;
+        const BXmlElement root = savedRoot(document);
+        const QStringList paths = elementPaths(root);
+        const QStringList groups = paths.mid(paths.indexOf(QStringLiteral("SnapshotBufferDir")) + 1);
+        EXPECT_EQ(groups, (QStringList{"BandChannel", "DevicesView", "ChannelsView", "Alerts", "NetworkFilter", "Snmp"}));
+    }
+    EXPECT_EQ(ends, (std::vector<std::string>{"DevicesView", "ChannelsView", "Alerts", "NetworkFilter", "Snmp",
+                                              "BandChannel"}));
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The console's notifier shows the foundation's messages as message boxes. Runs in a child
+// process: the other tests of this program have no application object.
+
+#include "SettingsTestSupport.h"
+
+#include "support/StringTable.h"
+#include "ui/ports/BMessageBoxNotifier.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(MessageBoxNotifier, ShowsTheTextWithTheRequestedIcon)
+{
+    const QString picture = QStringLiteral(TEST_BINARY_DIR "/console-settings-message-box.png");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        int argc = 1;
+        char name[] = "settings-tests";
+        char* argv[] = {name, nullptr};
+        QApplication application(argc, argv);
+        BMessageBoxNotifier notifier(QStringLiteral("Lumerin"));
+        BMessageNotifier::Install(&notifier);
+        int result = 1;
+        const QString text = StringTable::Instance().Text(346);
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                result = 2;
+                return;
+            }
+            if (box->text() == text && box->icon() == QMessageBox::Warning &&
+                box->windowTitle() == QStringLiteral("Lumerin") && box->grab().save(picture))
+                result = 0;
+            box->accept();
+        });
+        BMessageNotifier::Show(text, BMessageNotifier::Icon::Exclamation);
+        BMessageNotifier::Install(nullptr);
+        _exit(result);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

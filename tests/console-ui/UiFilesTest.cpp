@@ -1,0 +1,245 @@
+// Export files and their save-as flow, and deleting folders.
+#include "ui/UIUtilities.h"
+
+#include "ScratchFolders.h"
+#include "support/ConsoleRegEntry.h"
+#include "support/StringTable.h"
+#include "ui/UiPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+class ScriptedPrompts : public UiPrompts
+{
+public:
+    std::optional<QString> answer;
+    std::optional<SaveFileRequest> request;
+    QStringList messages;
+
+    std::optional<QString> AskSaveFileName(const SaveFileRequest& asked) override
+    {
+        request = asked;
+        return answer;
+    }
+    void ShowMessage(const QString& text) override { messages.append(text); }
+};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ExportFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folders.IsValid());
+        StringTable::Instance().Reset();
+        auto prompts = std::make_unique<ScriptedPrompts>();
+        m_prompts = prompts.get();
+        m_previous = UIUtilities::SetPrompts(std::move(prompts));
+    }
+    void TearDown() override { UIUtilities::SetPrompts(std::move(m_previous)); }
+
+    // An export with two lines in the given folder (the build tree by default).
+    std::unique_ptr<ExportFile> WrittenExport(const QString& folder = QString())
+    {
+        auto file = UIUtilities::CreateTempExportFile(folder.isEmpty() ? m_folders.Path() : folder);
+        EXPECT_NE(file, nullptr);
+        if (file) {
+            file->WriteString(u"Frequency,Level\n");
+            file->WriteString(u"2412000000,-71.5\n");
+        }
+        return file;
+    }
+
+    std::optional<QString> RememberedFolder() const
+    {
+        return BConsoleRegEntry_CU().GetString(regvalue::kCaptureDisplayFolder);
+    }
+
+    ScratchFolders m_folders;
+    ScriptedPrompts* m_prompts = nullptr;
+    std::unique_ptr<UiPrompts> m_previous;
+};
+
+TEST_F(ExportFlowTest, TemporaryExportIsPrivateAndWritesCrLf)
+{
+    auto file = WrittenExport();
+    ASSERT_NE(file, nullptr);
+    const QString path = file->Path();
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("exp")));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // A CR LF already given stays as it is, also across two writes.
+    file->WriteString(u"a\r");
+    file->WriteString(u"\nb\n");
+    EXPECT_TRUE(file->Close());
+    file.reset();
+    EXPECT_EQ(ReadAll(path), QByteArray("Frequency,Level\r\n2412000000,-71.5\r\na\r\nb\r\n"));
+    EXPECT_TRUE(QFile::exists(path));
+    QFile::remove(path);
+}
+
+TEST_F(ExportFlowTest, SavesFromSharedMemoryIntoTheBuildFolder)
+{
+    ASSERT_TRUE(QFileInfo(QStringLiteral("/dev/shm")).isWritable());
+    auto file = WrittenExport(QStringLiteral("/dev/shm"));
+    ASSERT_NE(file, nullptr);
+    const QString temporary = file->Path();
+    const QString target = m_folders.Path("captures");
+    ASSERT_TRUE(QDir().mkpath(target));
+    m_prompts->answer = target + QStringLiteral("/levels.csv");
+
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file)), *m_prompts->answer);
+    EXPECT_EQ(ReadAll(*m_prompts->answer), QByteArray("Frequency,Level\r\n2412000000,-71.5\r\n"));
+    EXPECT_FALSE(QFile::exists(temporary));
+    EXPECT_EQ(RememberedFolder(), target);
+    EXPECT_TRUE(m_prompts->messages.isEmpty());
+    // No copy is left beside the target.
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{QStringLiteral("levels.csv")});
+
+    ASSERT_TRUE(m_prompts->request.has_value());
+    const SaveFileRequest& request = *m_prompts->request;
+    EXPECT_EQ(request.title, StringTable::Instance().Text(732));
+    EXPECT_EQ(request.filter, StringTable::Instance().Text(733));
+    EXPECT_EQ(request.defaultSuffix, QStringLiteral("csv"));
+    EXPECT_TRUE(request.promptOverwrite);
+    // "Export_" and a time stamp of 15 characters, nothing a file name cannot hold.
+    EXPECT_TRUE(request.proposedName.startsWith(StringTable::Instance().Text(731)));
+    EXPECT_EQ(request.proposedName.size(), StringTable::Instance().Text(731).size() + 15);
+    EXPECT_TRUE(UIUtilities::CheckFileName(request.proposedName));
+}
+
+TEST_F(ExportFlowTest, ExistingFileIsReplacedAndADirectoryLeadsToNumberedNames)
+{
+    const QString existing = m_folders.Path("old.csv");
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old data");
+    old.close();
+    m_prompts->answer = existing;
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport()), existing);
+    EXPECT_TRUE(ReadAll(existing).startsWith("Frequency"));
+
+    const QString directory = m_folders.Path("taken.csv");
+    ASSERT_TRUE(QDir().mkpath(directory));
+    m_prompts->answer = directory;
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport()), directory + QStringLiteral(".1"));
+    EXPECT_TRUE(ReadAll(directory + QStringLiteral(".1")).startsWith("Frequency"));
+    // From another filesystem the same.
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(QStringLiteral("/dev/shm"))),
+              directory + QStringLiteral(".1"));
+}
+
+TEST_F(ExportFlowTest, FailedMoveNamesTheTemporaryFileThatKeepsTheData)
+{
+    auto file = WrittenExport(QStringLiteral("/dev/shm"));
+    ASSERT_NE(file, nullptr);
+    const QString temporary = file->Path();
+    m_prompts->answer = m_folders.Path("missing/levels.csv");
+
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file)), QString());
+    ASSERT_EQ(m_prompts->messages.size(), 1);
+    EXPECT_TRUE(m_prompts->messages[0].contains(temporary)) << m_prompts->messages[0].toStdString();
+    EXPECT_TRUE(m_prompts->messages[0].contains(*m_prompts->answer));
+    EXPECT_TRUE(ReadAll(temporary).startsWith("Frequency"));
+    QFile::remove(temporary);
+}
+
+TEST_F(ExportFlowTest, CancelDeletesTheTemporaryFile)
+{
+    auto file = WrittenExport();
+    const QString temporary = file->Path();
+    m_prompts->answer.reset();
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file)), QString());
+    EXPECT_FALSE(QFile::exists(temporary));
+    EXPECT_FALSE(RememberedFolder().has_value());
+}
+
+TEST_F(ExportFlowTest, RememberedFolderIsMadeOfferedAndWrittenOnlyWhenItChanges)
+{
+    const QString remembered = m_folders.Path("exports");
+    ASSERT_TRUE(BConsoleRegEntry_CU().SetString(regvalue::kCaptureDisplayFolder, remembered));
+    const QByteArray registryFile = QFile::encodeName(m_folders.RegistryFile());
+    const utimbuf old{1000000000, 1000000000};
+    ASSERT_EQ(::utime(registryFile.constData(), &old), 0);
+
+    m_prompts->answer = remembered + QStringLiteral("/a.csv");
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport()), *m_prompts->answer);
+    EXPECT_TRUE(QFileInfo(remembered).isDir());  // made when missing
+    EXPECT_EQ(m_prompts->request->initialFolder, remembered);
+    struct stat info {};
+    ASSERT_EQ(::stat(registryFile.constData(), &info), 0);
+    EXPECT_EQ(info.st_mtime, 1000000000) << "the unchanged folder was written again";
+
+    m_prompts->answer = m_folders.Path("b.csv");
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport()), *m_prompts->answer);
+    EXPECT_EQ(RememberedFolder(), m_folders.Path());
+}
+
+TEST_F(ExportFlowTest, PythonsCsvModuleReadsTheExport)
+{
+    auto file = WrittenExport();
+    file->WriteString(u"\"Gr\u00FC\u00DFe, Bluetooth\",\"say \"\"hi\"\"\"\n");
+    m_prompts->answer = m_folders.Path("read.csv");
+    ASSERT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file)), *m_prompts->answer);
+
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv,sys,json\n"
+                                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                 "    print(json.dumps(list(csv.reader(f))))"),
+                  *m_prompts->answer});
+    ASSERT_TRUE(python.waitForFinished(10000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+              QStringLiteral("[[\"Frequency\", \"Level\"], [\"2412000000\", \"-71.5\"], "
+                             "[\"Gr\\u00fc\\u00dfe, Bluetooth\", \"say \\\"hi\\\"\"]]"));
+}
+
+TEST(DeleteFolder, PermanentlyRemovesTheTreeButNotWhatLinksPointTo)
+{
+    ScratchFolders folders;
+    ASSERT_TRUE(folders.IsValid());
+    const QString outside = folders.Path("outside.txt");
+    QFile(outside).open(QIODevice::WriteOnly);
+    const QString tree = folders.Path("tree");
+    ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/sub/deeper")));
+    QFile(tree + QStringLiteral("/sub/file.txt")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(outside, tree + QStringLiteral("/sub/link.txt")));
+    ASSERT_TRUE(QFile::link(folders.Path(), tree + QStringLiteral("/up")));
+
+    EXPECT_TRUE(UIUtilities::DeleteFolder(tree, true));
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_FALSE(UIUtilities::DeleteFolder(tree, true));
+    EXPECT_FALSE(UIUtilities::DeleteFolder(QString(), true));
+}
+
+TEST(DeleteFolder, OtherwiseMovesItToTheTrash)
+{
+    ScratchFolders folders;
+    ASSERT_TRUE(folders.IsValid());
+    const QString tree = folders.Path("to-trash");
+    ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/inner")));
+    EXPECT_TRUE(UIUtilities::DeleteFolder(tree, false));
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_TRUE(QFileInfo::exists(folders.Path("data/Trash/files/to-trash/inner")));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The viewer program: its text output against golden texts, its exit statuses, and how it
+// finds the language library.
+#include "QrdTestSupport.h"
+
+#include <QFile>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The golden text of a case; QRD_UPDATE_GOLDEN=1 writes the current output as the golden
+// text instead (then review the diff).
+QString goldenText(const std::string& name, const QString& current) {
+    QFile file(QString::fromStdString((fs::path(QRD_GOLDEN_DIR) / name).string()));
+    if (qEnvironmentVariableIsSet("QRD_UPDATE_GOLDEN") && file.open(QIODevice::WriteOnly))
+        file.write(current.toUtf8());
+    file.close();
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(no golden %1)").arg(name.c_str());
+}
+
+QProcessEnvironment environmentWith(std::initializer_list<std::pair<const char*, const char*>> values) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : values)
+        environment.insert(QString::fromUtf8(name), QString::fromUtf8(value));
+    return environment;
+}
+
+class RecordInfoProgram : public ::testing::Test {
+protected:
+    qrdtest::ProgramResult text(const std::string& path, const QProcessEnvironment& environment) {
+        return qrdtest::runProgram(RECORDINFO_PATH, {QStringLiteral("--text"), QString::fromStdString(path)}, environment);
+    }
+    qrdtest::RecordingFolder folder;
+};
+
+TEST_F(RecordInfoProgram, TextMatchesGoldenTextsAndStatus) {
+    auto full = qrdtest::recordingSpec(1, 18, 1705320000, 90061);
+    full.headerTag = 0x0002000504D20007ull;
+    auto truncated = recordingfixture::buildRecording(qrdtest::recordingSpec(1, 18, 1705320000, 60)).bytes;
+    truncated.resize(truncated.size() - 1);
+    const struct {
+        std::string path;
+        const char* golden;
+        int status;
+    } cases[] = {
+        {folder.write("v1.18.qrd", full), "v1.18.txt", 0},
+        {folder.write("v1.13.qrd", qrdtest::recordingSpec(1, 13, 1721044800, 3725)), "v1.13.txt", 0},
+        {folder.write("v2.0.qrd", qrdtest::recordingSpec(2, 0, 1721044800, 60)), "v2.0.txt", 23},
+        {(folder.path() / "missing.qrd").string(), "missing.txt", 20},
+        {folder.writeBytes("notes.qrd", {'Q', 'R', 'D', 'v', '1', 0, 1, 0}), "notes.txt", 22},
+        {folder.writeBytes("truncated.qrd", truncated), "truncated.txt", 24},
+    };
+    // Recordings before 1.14 show the PC's zone: the child's is fixed.
+    const auto environment = environmentWith({{"TZ", "UTC0"}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}});
+    for (const auto& c : cases) {
+        const auto result = text(c.path, environment);
+        EXPECT_EQ(result.exitCode, c.status) << c.golden << ": " << result.err.toStdString();
+        EXPECT_EQ(result.out, goldenText(c.golden, result.out)) << c.golden;
+    }
+    // A drop of several files describes the first.
+    const auto several = qrdtest::runProgram(
+        RECORDINFO_PATH, {QStringLiteral("--text"), QString::fromStdString(cases[2].path),
+                          QString::fromStdString(cases[0].path), QString::fromStdString(cases[3].path)},
+        environment);
+    EXPECT_EQ(several.exitCode, 23);
+    EXPECT_EQ(several.out, goldenText("v2.0.txt", several.out));
+}
+
+TEST_F(RecordInfoProgram, GermanUserGetsTheEnglishLibrary) {
+    const auto path = folder.write("de.qrd", qrdtest::recordingSpec(1, 18, 1705320000, 60));
+    const auto result = text(path, environmentWith({{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "de_DE.UTF-8"}}));
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("Duration: 01:00 min")) << result.out.toStdString();
+    // Numbers keep the point under a German locale.
+    EXPECT_TRUE(result.out.contains("2.4 \u2013 2.4835 GHz")) << result.out.toStdString();
+}
+
+TEST_F(RecordInfoProgram, UsageAndMissingLanguageLibrary) {
+    const auto usage = qrdtest::runProgram(RECORDINFO_PATH, {});
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_TRUE(usage.err.startsWith("usage: recordinfo")) << usage.err.toStdString();
+    EXPECT_EQ(qrdtest::runProgram(RECORDINFO_PATH, {QStringLiteral("--bogus"), QStringLiteral("x.qrd")}).exitCode, 2);
+
+    // The viewer and its library alone in a folder: no language library beside them.
+    const fs::path alone = folder.path() / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(RECORDINFO_PATH, alone / "recordinfo");
+    fs::copy_file(QRD_LIBRARY_PATH, alone / fs::path(QRD_LIBRARY_PATH).filename());
+    const auto path = folder.write("x.qrd", qrdtest::recordingSpec(1, 18, 1705320000, 60));
+    const auto environment = environmentWith({{"LD_LIBRARY_PATH", alone.c_str()}, {"QT_QPA_PLATFORM", "offscreen"}});
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--text"), QString::fromStdString(path)},
+                                         QStringList{QString::fromStdString(path)}}) {
+        const auto result = qrdtest::runProgram(QString::fromStdString((alone / "recordinfo").string()), arguments, environment);
+        EXPECT_EQ(result.exitCode, 3) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains("no language library")) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+}
+
+}  // namespace

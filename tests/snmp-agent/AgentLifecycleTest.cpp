@@ -1,0 +1,273 @@
+// The console's agent over real sockets: starting, stopping and following the settings, the
+// request port's failures, and the worker under load and bad input.
+
+#include "AgentPeers.h"
+#include "AgentTestSupport.h"
+
+#include "engine/SnmpTransport.h"
+#include "platform/net/Socket.h"
+#include "support/Trace.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace agent_test;
+using namespace snmp_tag;
+using namespace std::chrono_literals;
+
+constexpr SnmpIpAddress kLoopback{127, 0, 0, 1};
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 3s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// A manager on its own loopback address.
+class Manager {
+public:
+    explicit Manager(SnmpIpAddress address = kLoopback)
+    {
+        m_transport.SetBindAddress(address);
+        m_port = m_transport.Bind(0, true);
+        m_transport.Start();
+    }
+    void Send(std::uint16_t agentPort, const SnmpPdu& request) { m_transport.SendPdu(m_port, kLoopback, agentPort, request); }
+    void SendBytes(std::uint16_t agentPort, const std::vector<std::uint8_t>& bytes)
+    {
+        m_transport.SendTo(m_port, kLoopback, agentPort, bytes.data(), bytes.size());
+    }
+    std::optional<SnmpPdu> Receive(std::chrono::milliseconds timeout = 2s)
+    {
+        SnmpPdu response;
+        if (!m_transport.ReceivePdu(response, nullptr, nullptr, nullptr, timeout))
+            return std::nullopt;
+        return response;
+    }
+    std::optional<SnmpPdu> Ask(std::uint16_t agentPort, const SnmpPdu& request)
+    {
+        Send(agentPort, request);
+        return Receive();
+    }
+
+private:
+    SnmpTransport m_transport;
+    std::uint16_t m_port = 0;
+};
+
+class SnmpAgentLifecycle : public TraceLogFixture {
+protected:
+    void SetUp() override
+    {
+        TraceLogFixture::SetUp();
+        FillChannels(*m_host->source);
+        m_host->settings = {true, FreeUdpPort()};
+        BSnmpAgent::SetHost(m_host);
+    }
+    void TearDown() override
+    {
+        BSnmpAgent::Stop();
+        BSnmpAgent::SetHost(nullptr);
+        TraceLogFixture::TearDown();
+    }
+
+    std::shared_ptr<FakeHost> m_host = std::make_shared<FakeHost>();
+};
+
+TEST_F(SnmpAgentLifecycle, ApplySettingsFollowsTheSwitchAndThePort)
+{
+    const int first = m_host->settings.port;
+    BSnmpAgent::ApplySettings();
+    ASSERT_TRUE(BSnmpAgent::IsRunning());
+    EXPECT_EQ(BSnmpAgent::GetRunningPort(), first);
+    EXPECT_TRUE(Manager().Ask(static_cast<std::uint16_t>(first), Request(GET_NEXT_REQUEST, {kChannel + "1"})));
+    EXPECT_EQ(m_host->source->OpenFeeds(), 1);
+
+    BSnmpAgent::ApplySettings();  // same port: the same agent, its snapshots kept
+    EXPECT_EQ(m_host->source->OpenFeeds(), 1);
+
+    m_host->settings.port = FreeUdpPort();
+    BSnmpAgent::ApplySettings();
+    EXPECT_EQ(BSnmpAgent::GetRunningPort(), m_host->settings.port);
+    EXPECT_EQ(m_host->source->OpenFeeds(), 0);
+    Manager old;
+    old.Send(static_cast<std::uint16_t>(first), Request(GET_REQUEST, {kStartTime + ".0"}));
+    EXPECT_FALSE(old.Receive(300ms));
+
+    m_host->settings.enabled = false;
+    BSnmpAgent::ApplySettings();
+    EXPECT_FALSE(BSnmpAgent::IsRunning());
+
+    const std::string log = CloseLog();
+    EXPECT_EQ(Count(log, "BSnmpAgent Creation."), 2);
+    EXPECT_EQ(Count(log, "BSnmpAgent Released."), 2);
+}
+
+TEST_F(SnmpAgentLifecycle, SetActiveStartsOnlyWhileLiveAndStopsWithEverySnapshotClosed)
+{
+    m_host->live = false;
+    BSnmpAgent::SetActive(true);
+    EXPECT_FALSE(BSnmpAgent::IsRunning());
+    m_host->live = true;
+    BSnmpAgent::SetActive(true);
+    ASSERT_TRUE(BSnmpAgent::IsRunning());
+    const auto port = static_cast<std::uint16_t>(BSnmpAgent::GetRunningPort());
+    Manager channels;
+    Manager interferers(SnmpIpAddress{127, 0, 0, 2});
+    EXPECT_TRUE(channels.Ask(port, Request(GET_NEXT_REQUEST, {kChannel + "1"})));
+    EXPECT_TRUE(interferers.Ask(port, Request(GET_NEXT_REQUEST, {kInterferer + "1"})));
+    EXPECT_EQ(m_host->source->OpenFeeds(), 2);
+    BSnmpAgent::SetActive(false);
+    EXPECT_FALSE(BSnmpAgent::IsRunning());
+    EXPECT_EQ(m_host->source->OpenFeeds(), 0);
+}
+
+TEST_F(SnmpAgentLifecycle, ABusyOrInvalidPortLeavesTheAgentStopped)
+{
+    int error = 0;
+    const platform::net::Socket held = platform::net::udpBind(platform::net::Endpoint{0, 0}, &error);
+    ASSERT_TRUE(held.valid());
+    const int busy = platform::net::localEndpoint(held).port;
+    m_host->settings.port = busy;
+    EXPECT_FALSE(BSnmpAgent::Start());
+    EXPECT_FALSE(BSnmpAgent::IsRunning());
+    for (const int invalid : {0, -1, 65536, 100000}) {
+        m_host->settings.port = invalid;
+        BSnmpAgent::ApplySettings();
+        EXPECT_FALSE(BSnmpAgent::IsRunning()) << invalid;
+    }
+    const std::string log = CloseLog();
+    EXPECT_EQ(Count(log, "Request port " + std::to_string(busy) + " is in use."), 1);
+    EXPECT_EQ(Count(log, "is in use."), 1);
+    EXPECT_EQ(Count(log, "Request port 65536 is not a valid port."), 1);
+    EXPECT_EQ(Count(log, "is not a valid port."), 4);
+}
+
+TEST_F(SnmpAgentLifecycle, StartAfterShutdownIsRefused)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool started = BSnmpAgent::Start();
+            BSnmpAgent::Shutdown();
+            const bool stopped = !BSnmpAgent::IsRunning();
+            const bool refused = !BSnmpAgent::Start();
+            BSnmpAgent::ApplySettings();
+            BSnmpAgent::SetActive(true);
+            std::exit(started && stopped && refused && !BSnmpAgent::IsRunning() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SnmpAgentLifecycle, StopReturnsQuicklyDuringAFlood)
+{
+    ASSERT_TRUE(BSnmpAgent::Start());
+    const auto port = static_cast<std::uint16_t>(BSnmpAgent::GetRunningPort());
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        Manager manager;
+        const SnmpPdu request = Request(GET_BULK_REQUEST, {kChannel + "1", kChannel + "2"}, 0, 10);
+        const auto end = std::chrono::steady_clock::now() + 3s;
+        while (flooding.load() && std::chrono::steady_clock::now() < end)
+            manager.Send(port, request);
+    });
+    std::this_thread::sleep_for(300ms);
+    const auto before = std::chrono::steady_clock::now();
+    BSnmpAgent::Stop();
+    const auto took = std::chrono::steady_clock::now() - before;
+    flooding = false;
+    flood.join();
+    EXPECT_FALSE(BSnmpAgent::IsRunning());
+    EXPECT_LT(took, 300ms);
+}
+
+TEST_F(SnmpAgentLifecycle, TheWorkerSurvivesMalformedDatagrams)
+{
+    ASSERT_TRUE(BSnmpAgent::Start());
+    const auto port = static_cast<std::uint16_t>(BSnmpAgent::GetRunningPort());
+    Manager manager;
+    manager.SendBytes(port, {0x30, 0x03, 0x02, 0x01});
+    manager.SendBytes(port, {0x30, 0x82, 0xFF, 0xFF, 0x02});
+    const auto response = manager.Ask(port, Request(GET_REQUEST, {kChannel + "2.0"}));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(Describe(*response), std::vector<std::string>{kChannel + "2.0 = INTEGER:2412"});
+    BSnmpAgent::Stop();
+    EXPECT_EQ(Count(CloseLog(), "Malformed packet received and discarded."), 2);
+}
+
+TEST_F(SnmpAgentLifecycle, AnIdleSnapshotIsSweptWhileAnotherManagerKeepsAsking)
+{
+    SnmpAgentOptions options;
+    options.idleLimit = 300ms;
+    options.sweepInterval = 100ms;
+    const auto agent = StartAgent(m_host->source, options);
+    ASSERT_NE(agent, nullptr);
+    const auto port = static_cast<std::uint16_t>(agent->GetPort());
+    Manager idle(SnmpIpAddress{127, 0, 0, 2});
+    ASSERT_TRUE(idle.Ask(port, Request(GET_NEXT_REQUEST, {kChannel + "1"})));
+    EXPECT_EQ(m_host->source->OpenFeeds(), 1);
+
+    // Steady traffic on the scalar, which opens no feed, never lets the receive time out.
+    std::atomic<bool> asking{true};
+    std::thread busy([&] {
+        Manager manager;
+        while (asking.load()) {
+            manager.Ask(port, Request(GET_REQUEST, {kStartTime + ".0"}));
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    EXPECT_TRUE(Eventually([&] { return m_host->source->OpenFeeds() == 0; }));
+    asking = false;
+    busy.join();
+}
+
+TEST_F(SnmpAgentLifecycle, AnUnprivilegedAgentIsRefusedALowPort)
+{
+    std::ifstream startFile("/proc/sys/net/ipv4/ip_unprivileged_port_start");
+    int unprivilegedStart = 1024;
+    startFile >> unprivilegedStart;
+    if (unprivilegedStart <= 161)
+        GTEST_SKIP() << "this system lets everyone bind port 161";
+    // The child writes a log of its own, where an unprivileged user may write.
+    CloseLog();
+    const std::filesystem::path folder = m_folder / "child";
+    std::filesystem::create_directories(folder);
+    ::chmod(m_folder.c_str(), 0777);
+    ::chmod(folder.c_str(), 0777);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        BTraceLogSingleton::GetInstance(folder);
+        const bool refused = BSnmpAgent::Create(161, m_host->source, {}) == nullptr;
+        BTraceLogSingleton::ReleaseInstance();
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(folder / "QVConsole.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string ascii;
+    for (std::size_t at = 0; at < bytes.size(); at += 2)
+        ascii.push_back(bytes[at]);
+    EXPECT_EQ(Count(ascii, "Request port 161 is not permitted."), 1);
+    EXPECT_EQ(Count(ascii, "is in use."), 0);
+}
+
+}  // namespace

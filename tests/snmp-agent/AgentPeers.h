@@ -1,0 +1,41 @@
+#pragma once
+// Running agents on loopback for tests: free ports, a fake console host, net-snmp's programs.
+
+#include "agent/BSnmpAgent.h"
+#include "agent/SnmpFakeDataSource.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace agent_test {
+
+// A UDP port that was free on every address a moment ago.
+std::uint16_t FreeUdpPort();
+
+// Starts an agent on a free port of 127.0.0.1 over source; retries when the port was taken.
+std::unique_ptr<BSnmpAgent> StartAgent(std::shared_ptr<SnmpFakeDataSource> source, SnmpAgentOptions options = {});
+
+struct ToolRun {
+    int status = -1;
+    std::string output;  // standard output and error
+};
+// Runs a fixed command line (the tests put only numbers and fixed words into it).
+ToolRun RunTool(const std::string& command);
+bool ToolPresent(const char* tool);
+
+// The console's side of the agent, as a test sets it.
+class FakeHost : public SnmpAgentHost {
+public:
+    SnmpAgentSettings GetAgentSettings() override { return settings; }
+    bool IsLive() override { return live; }
+    std::shared_ptr<SnmpDataSource> GetDataSource() override { return source; }
+    SnmpCommunities GetCommunities() override { return communities; }
+
+    SnmpAgentSettings settings;
+    bool live = true;
+    std::shared_ptr<SnmpFakeDataSource> source = std::make_shared<SnmpFakeDataSource>();
+    SnmpCommunities communities;
+};
+
+}  // namespace agent_test
