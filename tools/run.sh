@@ -7,7 +7,7 @@ install_missing_packages
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF
 cmake --build build/release -j "$(nproc)"
 if [ ! -x build/release/bin/Lumerin ]; then
-  echo "The console does not run yet: the protocol library and the sensor stand-in are built in build/release/bin."
+  echo "The console does not run yet: the libraries, the sensor stand-in, recordinfo and Halvick are built in build/release/bin."
   exit 0
 fi
 exec build/release/bin/Lumerin "$@"

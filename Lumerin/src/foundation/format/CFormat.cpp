@@ -64,6 +64,11 @@ std::size_t StrftimeUnchecked(char* buffer, std::size_t size, const char* patter
 
 }  // namespace
 
+QString FormatCV(const char* pattern, va_list args)
+{
+    return FormatUnchecked(pattern, args);
+}
+
 QString FormatC(const char* pattern, ...)
 {
     va_list args;

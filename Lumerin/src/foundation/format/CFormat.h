@@ -3,6 +3,7 @@
 // a label, file or export never receives a decimal comma.
 
 #include <QString>
+#include <cstdarg>
 #include <ctime>
 #include <string>
 
@@ -10,6 +11,8 @@ namespace format {
 
 // "%s" takes UTF-8 text, "%lld" a long long; the result is decoded as UTF-8.
 QString FormatC(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+// The same over a va_list, for wrappers that check their patterns themselves.
+QString FormatCV(const char* pattern, va_list args) __attribute__((format(printf, 1, 0)));
 // The same for patterns taken from the string table, which checks them against the id's
 // declared arguments instead of the compiler.
 template <typename... Args>

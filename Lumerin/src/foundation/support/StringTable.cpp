@@ -1,5 +1,7 @@
 #include "support/StringTable.h"
 
+#include "format/CFormat.h"
+
 #include "support/PatternCheck.h"
 #include "support/Trace.h"
 
@@ -107,23 +109,10 @@ std::optional<std::string> StringTable::Pattern(int id, std::string_view declara
 
 QString StringTable::Printf(const char* pattern, ...)
 {
-    char small[512];
+    // In the C numeric locale whatever the user's: no decimal comma reaches a text.
     va_list arguments;
     va_start(arguments, pattern);
-    va_list again;
-    va_copy(again, arguments);
-    const int length = std::vsnprintf(small, sizeof small, pattern, arguments);
+    QString result = format::FormatCV(pattern, arguments);
     va_end(arguments);
-    QString result;
-    if (length < 0) {
-        result = QString();
-    } else if (static_cast<std::size_t>(length) < sizeof small) {
-        result = QString::fromUtf8(small, length);
-    } else {
-        std::string large(static_cast<std::size_t>(length) + 1, '\0');
-        std::vsnprintf(large.data(), large.size(), pattern, again);
-        result = QString::fromUtf8(large.data(), length);
-    }
-    va_end(again);
     return result;
 }
