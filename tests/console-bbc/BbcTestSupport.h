@@ -6,7 +6,7 @@
 #include "bbc/BBCManager.h"
 #include "bbc/BBCSessionSource.h"
 #include "bbc/BBCSettings.h"
-#include "ports/BMessageNotifier.h"
+#include "common/RecordingNotifier.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,17 +47,6 @@ private:
     std::uintmax_t m_start;
 };
 
-class RecordingNotifier : public BMessageNotifier {
-public:
-    RecordingNotifier() : m_previous(BMessageNotifier::Installed()) { BMessageNotifier::Install(this); }
-    ~RecordingNotifier() override { BMessageNotifier::Install(m_previous); }
-    void ShowMessage(const QString& text, Icon icon) override { messages.emplace_back(text, icon); }
-
-    std::vector<std::pair<QString, Icon>> messages;
-
-private:
-    BMessageNotifier* m_previous;
-};
 
 class TestSessionSource : public BBCSessionSource {
 public:

@@ -46,7 +46,7 @@ protected:
     BBCChannel* Channel(const std::string& id) { return rig->manager->FindChannel(QString::fromStdString(id)); }
 
     bbctest::TempFolder folder;
-    bbctest::RecordingNotifier notifier;
+    ::RecordingNotifier notifier;
     std::unique_ptr<bbctest::ManagerRig> rig;
     bool loaded = false;
 };

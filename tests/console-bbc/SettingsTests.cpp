@@ -160,7 +160,7 @@ TEST_F(SettingsWithPlansTest, EveryEditablePlanIsWrittenUnderBothBlocksAndReadBa
 
 TEST(BandChannelSettings, WithoutLoadedPlansTheRecordsAreKept)
 {
-    bbctest::RecordingNotifier notifier;
+    ::RecordingNotifier notifier;
     bbctest::ManagerRig rig("/nonexistent/Definitions.bbc.all");
     EXPECT_FALSE(rig.manager->Init());
     ReadInto(rig.settings, "<ChannelSettings><WIFI><CustomChannelPlans>" + customPlan(kPlan18, {1}) +

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the settings tests: a notifier that records, file helpers and xmllint.
 
-#include "ports/BMessageNotifier.h"
+#include "common/RecordingNotifier.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,19 +10,6 @@
 #include <utility>
 #include <vector>
 
-// Records every message while it lives, in place of the message boxes.
-class RecordingNotifier : public BMessageNotifier {
-public:
-    RecordingNotifier() : m_previous(BMessageNotifier::Installed()) { BMessageNotifier::Install(this); }
-    ~RecordingNotifier() override { BMessageNotifier::Install(m_previous); }
-
-    void ShowMessage(const QString& text, Icon icon) override { messages.emplace_back(text, icon); }
-
-    std::vector<std::pair<QString, Icon>> messages;
-
-private:
-    BMessageNotifier* m_previous;
-};
 
 QByteArray ReadWholeFile(const QString& path);
 void WriteWholeFile(const QString& path, const QByteArray& bytes);
