@@ -120,7 +120,7 @@ TEST(CaptureInfoLanguage, NoLanguageLibraryShowsNothing) {
     const auto library = qrd::LanguageLibrary::load(odd);
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->fileName(), (odd / "libLumerinENU.so").string());
-    EXPECT_EQ(library->text(623), "Not recorded");
+    EXPECT_EQ(library->text(623), "Unknown");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(InfoFormats, BandsByTheirRightEdge) {
 }
 
 TEST(InfoFormats, Versions) {
-    EXPECT_EQ(qrd::formatProgramVersion(0, englishFormats()), "Not recorded");
+    EXPECT_EQ(qrd::formatProgramVersion(0, englishFormats()), "Unknown");
     EXPECT_EQ(qrd::formatProgramVersion(0x0002000504D20007ull, englishFormats()), "2.5.1234");
     EXPECT_EQ(qrd::formatFormatVersion(1, 18), "1.18");
     EXPECT_EQ(qrd::formatFormatVersion(-1, 0), "-1.0");

@@ -98,3 +98,58 @@ bool SnmpFakeDataSource::IsMonitoredChannel(std::uint32_t runtimeId)
     const std::lock_guard lock(m_lock);
     return m_monitored.count(runtimeId) != 0;
 }
+
+void SnmpFakeDataSource::SetBss(std::vector<Bss> records)
+{
+    const std::lock_guard lock(m_lock);
+    m_bss = std::move(records);
+}
+
+void SnmpFakeDataSource::SetSessionOpen(bool open)
+{
+    const std::lock_guard lock(m_lock);
+    m_sessionOpen = open;
+}
+
+void SnmpFakeDataSource::SetClassifier(int classifierId, SnmpClassifierInfo info)
+{
+    const std::lock_guard lock(m_lock);
+    m_classifiers[classifierId] = std::move(info);
+}
+
+void SnmpFakeDataSource::SetDeviceCategoryName(int categoryId, std::u16string name)
+{
+    const std::lock_guard lock(m_lock);
+    m_categoryNames[categoryId] = std::move(name);
+}
+
+bool SnmpFakeDataSource::IsSessionOpen()
+{
+    const std::lock_guard lock(m_lock);
+    return m_sessionOpen;
+}
+
+std::unique_ptr<SnmpBssFeed> SnmpFakeDataSource::OpenBss()
+{
+    const std::lock_guard lock(m_lock);
+    if (m_refuse || !m_sessionOpen)
+        return nullptr;
+    ++m_openFeeds;
+    return std::make_unique<Feed<SnmpBssFeed, Bss>>(*this, &SnmpFakeDataSource::m_bss);
+}
+
+std::optional<SnmpClassifierInfo> SnmpFakeDataSource::GetClassifier(int classifierId)
+{
+    const std::lock_guard lock(m_lock);
+    const auto found = m_classifiers.find(classifierId);
+    if (found == m_classifiers.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::u16string SnmpFakeDataSource::GetDeviceCategoryName(int categoryId)
+{
+    const std::lock_guard lock(m_lock);
+    const auto found = m_categoryNames.find(categoryId);
+    return found == m_categoryNames.end() ? std::u16string() : found->second;
+}

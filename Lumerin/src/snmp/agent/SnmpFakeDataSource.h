@@ -4,6 +4,7 @@
 
 #include "agent/SnmpDataSource.h"
 
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -13,6 +14,10 @@ public:
     void SetInterferers(std::vector<Interferer> records);
     void SetMonitoredChannels(std::set<std::uint32_t> runtimeIds);
     void SetStartTime(std::uint32_t seconds);
+    void SetBss(std::vector<Bss> records);
+    void SetSessionOpen(bool open);
+    void SetClassifier(int classifierId, SnmpClassifierInfo info);
+    void SetDeviceCategoryName(int categoryId, std::u16string name);
     // While set, both feeds are refused.
     void SetRefuseFeeds(bool refuse);
 
@@ -24,6 +29,10 @@ public:
     std::unique_ptr<SnmpInterfererFeed> OpenInterferers() override;
     std::uint32_t GetStartTime() override;
     bool IsMonitoredChannel(std::uint32_t runtimeId) override;
+    bool IsSessionOpen() override;
+    std::unique_ptr<SnmpBssFeed> OpenBss() override;
+    std::optional<SnmpClassifierInfo> GetClassifier(int classifierId) override;
+    std::u16string GetDeviceCategoryName(int categoryId) override;
 
 private:
     template <typename Base, typename Record>
@@ -34,6 +43,10 @@ private:
     std::vector<Interferer> m_interferers;
     std::set<std::uint32_t> m_monitored;
     std::uint32_t m_startTime = 0;
+    std::vector<Bss> m_bss;
+    bool m_sessionOpen = true;
+    std::map<int, SnmpClassifierInfo> m_classifiers;
+    std::map<int, std::u16string> m_categoryNames;
     bool m_refuse = false;
     int m_openFeeds = 0;
     int m_copies = 0;

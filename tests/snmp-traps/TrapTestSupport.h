@@ -1,0 +1,56 @@
+#pragma once
+// A trap context over plain maps, and helpers to make interferer records.
+
+#include "traps/TrapContext.h"
+
+#include <Kestor/KestorDevices.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
+
+class FakeTrapContext : public TrapContext {
+public:
+    std::int64_t dataTime = 0;
+    int sensorState = sensor_state::LIVE;
+    int sensorType = kSensorTypeWifi;
+    std::map<std::uint32_t, std::string> leastNames;     // runtime id -> least name
+    std::set<std::uint32_t> monitored;
+    std::map<std::uint32_t, std::uint32_t> nextOf;       // runtime id -> the id it follows
+
+    std::int64_t GetDataTime() override { return dataTime; }
+    int GetSensorState() override { return sensorState; }
+    int GetSensorType() override { return sensorType; }
+    std::optional<std::string> GetChannelLeastName(std::uint32_t id) override
+    {
+        const auto found = leastNames.find(id);
+        return found == leastNames.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    bool IsMonitoredChannel(std::uint32_t id) override { return monitored.count(id) != 0; }
+    bool IsNextChannel(std::uint32_t id, std::uint32_t previous) override
+    {
+        const auto found = nextOf.find(id);
+        return found != nextOf.end() && found->second == previous;
+    }
+    // "<id>" for every id, so that a test sees which string went where.
+    std::string Text(int id) override { return "<" + std::to_string(id) + ">"; }
+};
+
+// An active interferer with the given instance id on the given channels (-1: none reported).
+inline Interferer MakeInterferer(std::uint64_t instanceId, std::initializer_list<std::uint32_t> channels = {},
+                                 int channelCount = -2)
+{
+    Interferer record;
+    record.instanceId = instanceId;
+    record.active = 1;
+    record.transmitterCount = 1;
+    record.transmitters[0].kind = 0;
+    record.transmitters[0].power = -60.0f;
+    int i = 0;
+    for (std::uint32_t id : channels)
+        record.channelIds[i++] = id;
+    record.channelCount = channelCount == -2 ? i : channelCount;
+    return record;
+}
