@@ -12,6 +12,8 @@
 
 #include <Sarn/Sarn.h>
 
+#include "bench/HeapBytes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -22,38 +24,7 @@
 #include <new>
 #include <vector>
 
-namespace {
-
-std::atomic<std::int64_t> liveBytes{0};
-
-void* allocate(std::size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p != nullptr)
-        liveBytes += static_cast<std::int64_t>(malloc_usable_size(p));
-    return p;
-}
-
-void release(void* p) {
-    if (p == nullptr)
-        return;
-    liveBytes -= static_cast<std::int64_t>(malloc_usable_size(p));
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+using heapbytes::liveBytes;
 
 namespace {
 
