@@ -1,4 +1,5 @@
 #include "dutycycle/SmcAqRequestImpl.h"
+#include "streams/StreamEnd.h"
 
 #include "support/KestorLog.h"
 #include "support/StatusCallback.h"
@@ -10,12 +11,6 @@
 namespace kestor {
 
 namespace {
-
-// Codes that end the stream: top four bits 0x2 (unexpected close), 0x3 (implicit close) or 0xE.
-bool endsStream(std::uint32_t code) {
-    const std::uint32_t kind = code >> 28;
-    return kind == 0x2 || kind == 0x3 || kind == 0xE;
-}
 
 std::vector<int> idsOf(const std::vector<Channel>& channels) {
     std::vector<int> ids;

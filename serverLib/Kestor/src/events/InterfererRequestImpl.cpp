@@ -1,7 +1,7 @@
 #include "events/InterfererRequestImpl.h"
 
 #include "events/StateReader.h"
-#include "events/StreamEnd.h"
+#include "streams/StreamEnd.h"
 #include "events/TimedLock.h"
 #include "support/KestorLog.h"
 #include "support/StatusCallback.h"

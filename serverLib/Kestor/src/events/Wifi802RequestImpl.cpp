@@ -1,7 +1,7 @@
 #include "events/Wifi802RequestImpl.h"
 
 #include "events/StateReader.h"
-#include "events/StreamEnd.h"
+#include "streams/StreamEnd.h"
 #include "support/KestorLog.h"
 #include "support/StatusCallback.h"
 

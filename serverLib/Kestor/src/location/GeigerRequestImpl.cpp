@@ -1,6 +1,6 @@
 #include "location/GeigerRequestImpl.h"
 
-#include "events/StreamEnd.h"
+#include "streams/StreamEnd.h"
 #include "support/StatusCallback.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "sweeps/HardwareFftRequestImpl.h"
+#include "streams/StreamEnd.h"
 
 #include "events/StateReader.h"
 #include "support/KestorLog.h"
@@ -18,13 +19,6 @@ namespace {
 constexpr const char* STREAM_NAME = "HardwareFftRequestImpl";
 // Time stamp and byte count: the least a saved sweep takes.
 constexpr std::uint64_t MIN_SAVED_SWEEP_BYTES = 8;
-
-// The protocol library's codes for a stream it ended: unexpected close, and a close reply that
-// named this stream too.
-bool endsStream(std::uint32_t code) {
-    const std::uint32_t kind = code >> 28;
-    return kind == 0x2 || kind == 0x3;
-}
 
 }  // namespace
 
