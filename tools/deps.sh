@@ -3,7 +3,8 @@ PACKAGES=(cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev zlib1g-dev libminizip-dev libboost-dev unzip
   qt6-base-dev qt6-tools-dev libxml2-utils python3 snmp snmpd snmptrapd
-  fonts-dejavu-core fonts-liberation2 poppler-utils desktop-file-utils shared-mime-info locales)
+  fonts-dejavu-core fonts-liberation2 poppler-utils desktop-file-utils shared-mime-info locales
+  xvfb xdotool imagemagick x11-utils)
 
 install_missing_packages() {
   local missing=()

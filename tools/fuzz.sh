@@ -13,6 +13,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 # Only the fuzz targets and what they link: the rest is built and tested by the main build.
 fuzz_targets=$(for f in fuzz/*.cpp; do basename "$f" .cpp; done)
 cmake --build "$build" -j "$(nproc)" --target $fuzz_targets
+echo "stage fuzz build took $SECONDS s"
 
 targets=$(find "$build/bin" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
 if [ -z "$targets" ]; then

@@ -10,4 +10,9 @@ if [ ! -x build/release/bin/Lumerin ]; then
   echo "The console does not run yet: the libraries, the sensor stand-in, recordinfo and Halvick are built in build/release/bin."
   exit 0
 fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): start it under a virtual one, e.g." >&2
+  echo "  xvfb-run -a bash tools/run.sh $*" >&2
+  exit 1
+fi
 exec build/release/bin/Lumerin "$@"

@@ -8,15 +8,42 @@ source tools/deps.sh
 install_missing_packages
 ensure_test_locales
 
+# "stage X took N s" lines show where the run's time goes: wall seconds and the CPU seconds
+# (user+sys) of the commands the stage ran. The budget is 30 minutes on two cores.
+run_start=$SECONDS
+stage_start=$SECONDS
+stage_cpu=0
+times_file=$(mktemp)
+# Sets cpu to the CPU seconds of this shell's finished children. `times` must run in this shell
+# (not in $(...)): the second line of its output holds the children's user and sys times.
+read_cpu() {
+  times > "$times_file"
+  cpu=$(awk 'NR == 2 { split($0, t, /[ms ]+/); printf "%d", t[1] * 60 + t[2] + t[3] * 60 + t[4] }' "$times_file")
+}
+stage_done() {
+  read_cpu
+  echo "stage $1 took $((SECONDS - stage_start)) s (CPU $((cpu - stage_cpu)) s)"
+  stage_start=$SECONDS
+  stage_cpu=$cpu
+}
+trap 'read_cpu; rm -f "$times_file"; echo "whole run took $((SECONDS - run_start)) s (CPU $cpu s) on $(nproc) cores"' EXIT
+
 jobs=$(nproc)
 build=${BUILD_DIR:-build/ci}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZERS=ON -DWITH_BENCHMARKS=ON
+# Sanitizer builds at -O1 with line tables only (reports still name file and line), each test
+# area compiled as one unit and Qt's headers precompiled per Qt library: all three cut the compile
+# time, which is most of the run.
+ci_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+  -DUNITY_TEST_AREAS=ON -DPRECOMPILE_QT_HEADERS=ON)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZERS=ON -DWITH_BENCHMARKS=ON "${ci_flags[@]}"
 cmake --build "$build" -j "$jobs"
+stage_done "sanitizer build"
 
 # Any sanitizer report aborts the test that raised it, so it fails the run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+stage_done "tests"
 
 # Benchmarks are measured in an optimised build; here each runs once briefly to show it works.
 for bench in "$build"/bin/bench_*; do
@@ -24,15 +51,17 @@ for bench in "$build"/bin/bench_*; do
   "$bench" --benchmark_min_time=0.01 > "$build/$(basename "$bench").txt"
   echo "$(basename "$bench"): ran $(grep -c '^[A-Za-z]' "$build/$(basename "$bench").txt") lines of results"
 done
+stage_done "benchmarks"
 
 # ThreadSanitizer: the test programs whose tests start threads, built once more in a folder of
 # their own and run once, side by side; any report fails the run. A new threaded test program
 # is added by naming it here.
-tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests"
+tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests kestor-session_tests kestor-playback_tests kestor-caches_tests console-statemachine_tests kestor-fifo_tests snmp-agent_tests snmp-traps_tests"
 if [ "${SKIP_TSAN:-0}" != 1 ]; then
   tsan_build=build/tsan
-  cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TSAN=ON -DWITH_BENCHMARKS=OFF
+  cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TSAN=ON -DWITH_BENCHMARKS=OFF "${ci_flags[@]}"
   cmake --build "$tsan_build" -j "$jobs" --target $tsan_programs
+  stage_done "ThreadSanitizer build"
   tsan_pids=()
   for program in $tsan_programs; do
     TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
@@ -51,9 +80,11 @@ if [ "${SKIP_TSAN:-0}" != 1 ]; then
     fi
     i=$((i + 1))
   done
+  stage_done "ThreadSanitizer run"
   [ "$tsan_status" = 0 ] || exit 1
 fi
 
 if [ "${SKIP_FUZZ:-0}" != 1 ]; then
   bash tools/fuzz.sh "${FUZZ_SECONDS:-60}"
+  stage_done "fuzzing (build and runs)"
 fi

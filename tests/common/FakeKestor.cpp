@@ -137,3 +137,5 @@ void FakeKestor::InstallCannedBehaviours()
 }
 
 }  // namespace testcommon
+
+template class ::testing::NiceMock<testcommon::FakeKestor>;

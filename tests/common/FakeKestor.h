@@ -127,3 +127,7 @@ private:
 };
 
 }  // namespace testcommon
+
+// Most console areas use NiceMock<FakeKestor>; instantiating it once (FakeKestor.cpp) spares
+// every test file the cost of compiling the whole mock again.
+extern template class ::testing::NiceMock<testcommon::FakeKestor>;

@@ -136,20 +136,59 @@ TEST_F(TallyTest, CountsBssAndInterferersPerChannelAndBand) {
     EXPECT_TRUE(cache.isTallyUnavailable());
 }
 
-TEST_F(TallyTest, RetriesWhenTheBuffersCannotBeOpened) {
-    class NoBuffers : public CacheSession {
+TEST_F(TallyTest, RetriesWhenTheInterfererBufferCannotBeOpened) {
+    class NoInterferers : public CacheSession {
     public:
-        BssBuffer* openBssBuffer(NotificationCallback*) override { return opened ? &bss : nullptr; }
+        InterfererBuffer* openInterfererBuffer(NotificationCallback*) override { return opened ? &interferers : nullptr; }
         bool opened = false;
-    } noBuffers;
-    DeviceStatsCache local(&noBuffers, DeviceStatsCache::DAY_SECONDS);
-    auto* task = new DeviceTallyTask(&noBuffers, &local, &TallyTest::band);
+    } noInterferers;
+    DeviceStatsCache local(&noInterferers, DeviceStatsCache::DAY_SECONDS);
+    auto* task = new DeviceTallyTask(&noInterferers, &local, &TallyTest::band);
     EXPECT_TRUE(local.isTallyUnavailable());
     task->reset(T0);
-    noBuffers.opened = true;
+    noInterferers.opened = true;
     task->run(T0);
     EXPECT_FALSE(local.isTallyUnavailable());
     task->release();
+}
+
+// A session monitoring only 900 MHz has no Wi-Fi request, so no BSS buffer: its readers are
+// still counted, with no networks.
+TEST_F(TallyTest, WithoutABssBufferInterferersAreStillCounted) {
+    constexpr int RFID_READER = 60;
+    constexpr int RFID_CHANNEL = 16;
+    constexpr int RFID_BAND = -2;
+    class RfidOnly : public CacheSession {
+    public:
+        BssBuffer* openBssBuffer(NotificationCallback*) override {
+            ++bssRequests;
+            return nullptr;
+        }
+        int bssRequests = 0;
+    } rfidOnly;
+    rfidOnly.now = T0;
+    Interferer readers = makeInterferer(RFID_READER, 60, {RFID_CHANNEL});
+    readers.transmitterCount = 2;
+    rfidOnly.interferers.records = {readers};
+    DeviceStatsCache local(&rfidOnly, DeviceStatsCache::DAY_SECONDS);
+    auto* task = new DeviceTallyTask(&rfidOnly, &local, [](int channel) { return channel == RFID_CHANNEL ? RFID_BAND : -1000; });
+    task->reset(T0);
+    task->run(T0);
+    task->run(T0 + 15);
+    EXPECT_FALSE(local.isTallyUnavailable());
+    struct Case {
+        int id, category, value;
+    } cases[] = {
+        {RFID_CHANNEL, 60, 2}, {RFID_CHANNEL, -100, 2}, {RFID_BAND, 60, 2}, {RFID_BAND, -100, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(total(local, c.id, c.category), c.value) << c.id << "/" << c.category;
+    // Four keys, one point each per run: the missing networks post nothing.
+    EXPECT_EQ(local.pointCount(), 8u);
+    EXPECT_GE(rfidOnly.bssRequests, 2);  // asked again each run, in case Wi-Fi appears
+    task->release();
+    EXPECT_TRUE(rfidOnly.interferers.closed);
+    EXPECT_TRUE(local.isTallyUnavailable());
 }
 
 class WaitingListener final : public NotificationCallback {

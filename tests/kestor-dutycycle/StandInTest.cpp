@@ -19,14 +19,6 @@ using kestor::SmcPlotBufferImpl;
 
 class DutyCycleStandInTest : public KestorTest {
 protected:
-    // The protocol settings up to the band byte, which becomes 2: an AQ message every two band
-    // updates (2 s) instead of every 20 s.
-    void writeShortAqInterval() {
-        std::filesystem::create_directories(install.path() / "config");
-        std::ofstream(install.path() / "config" / "vspconfig.txt")
-            << "0\n1000\n2000\n35\n21\n2000\n2000\n20\n20\n0x7FF\n0x7F\n20\n20\n3\n2\n";
-    }
-
     // Wi-Fi channels 1-11 (22 MHz wide), ids 1-11.
     static void addWifiChannels(KestorImpl& session) {
         for (int number = 1; number <= 11; ++number) {

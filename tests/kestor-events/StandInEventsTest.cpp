@@ -37,7 +37,8 @@ protected:
         for (int n = 36; n <= 48; n += 4)
             add(5000 + 5 * n, 10);
         const kestor::RfRange ranges[] = {{2400000000, 2483500000, nullptr}, {5150000000, 5850000000, nullptr}};
-        EXPECT_TRUE(session->monitorBands(ranges, 2));
+        // The bands alone: the session's own event requests would hold the streams.
+        EXPECT_EQ(session->setUpBands(ranges, 2), 2);
         return session;
     }
 

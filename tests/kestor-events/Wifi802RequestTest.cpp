@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace eventstest {
 namespace {
@@ -52,6 +54,14 @@ protected:
     std::vector<Bss> table() {
         std::vector<Bss> out(100);
         out.resize(static_cast<std::size_t>(request->cpyBss(out.data(), 100)));
+        return out;
+    }
+    // MAC, first seen and level of each record: enough to tell two records apart.
+    static std::vector<std::string> names(const std::vector<Bss>& records) {
+        std::vector<std::string> out;
+        for (const Bss& r : records)
+            out.push_back(std::to_string(NetworkDevice::makeBSSId(r.mac, 0)) + "@" + std::to_string(r.firstSeen) +
+                          "/" + std::to_string(r.rssi) + (r.active != 0 ? "" : " retired"));
         return out;
     }
 
@@ -157,6 +167,61 @@ TEST_F(Wifi802RequestTest, RetirementsShareAKeyWhenFirstSeenAgreesInItsLow16Bits
     EXPECT_EQ(Wifi802RequestImpl::downKey(record), NetworkDevice::makeBSSId(MAC_A, 0) + 1);
 }
 
+TEST_F(Wifi802RequestTest, ActiveWalkIsTheTableWithoutItsRetiredRecords) {
+    // MAC_A retired with a first-seen time of 0 in its low 16 bits is kept under the active
+    // key + 1: the active key of MAC_NEXT, whose record it replaces, and the other way round.
+    constexpr std::uint8_t MAC_NEXT[6] = {0x01, 0x1A, 0x6B, 0xA0, 0x01, 0x01};
+    constexpr std::int32_t CLASH = 65536 * 3;
+    auto walked = [](Wifi802RequestImpl& r) {
+        std::vector<Bss> out;
+        r.forEachActiveBss([&](const Bss& b) { out.push_back(b); });
+        return out;
+    };
+    auto unretired = [](std::vector<Bss> records) {
+        std::erase_if(records, [](const Bss& b) { return b.active == 0; });
+        return records;
+    };
+    const struct Step {
+        Wifi802EventData event;
+        std::size_t active;
+    } steps[] = {
+        {bssEvent(UP, MAC_A, 10), 1},
+        {bssEvent(UP, MAC_B, 11), 2},
+        {bssEvent(UPDATE, MAC_B, 12, 6, 2437, -40.0f), 2},
+        {bssEvent(DOWN, MAC_A, 20), 1},
+        {bssEvent(UP, MAC_A, 30), 2},
+        {bssEvent(UP, MAC_NEXT, 40), 3},
+        {bssEvent(UP, MAC_A, CLASH), 3},      // replaces the active MAC_A
+        {bssEvent(DOWN, MAC_A, CLASH + 5), 1},  // retired over MAC_NEXT
+        {bssEvent(UP, MAC_NEXT, CLASH + 9), 2},  // back over the retirement
+        {bssEvent(DOWN, MAC_B, CLASH + 9), 1},
+    };
+    for (const Step& step : steps) {
+        deliver(step.event);
+        const auto records = table();
+        EXPECT_EQ(names(walked(*request)), names(unretired(records))) << step.event.timestamp;
+        EXPECT_EQ(walked(*request).size(), step.active) << step.event.timestamp;
+    }
+
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    request->save(file);
+    std::rewind(file);
+    Wifi802RequestImpl restored(links, &sarn, nullptr, ChannelMap{});
+    EXPECT_TRUE(restored.restoreState(file, Wifi802RequestImpl::SAVE_MAJOR, Wifi802RequestImpl::SAVE_MINOR));
+    std::fclose(file);
+    EXPECT_EQ(names(walked(restored)), names(walked(*request)));
+    // A restore replaces the whole index too.
+    std::FILE* empty = std::tmpfile();
+    ASSERT_NE(empty, nullptr);
+    const std::uint32_t none = 0;
+    std::fwrite(&none, 4, 1, empty);
+    std::rewind(empty);
+    EXPECT_TRUE(restored.restoreState(empty, Wifi802RequestImpl::SAVE_MAJOR, Wifi802RequestImpl::SAVE_MINOR));
+    std::fclose(empty);
+    EXPECT_TRUE(walked(restored).empty());
+}
+
 TEST_F(Wifi802RequestTest, UnknownNetworksAndEventsWithoutMac) {
     deliver(bssEvent(DOWN, MAC_B, 10));
     deliver(bssEvent(UPDATE, MAC_B, 10));
@@ -247,6 +312,9 @@ TEST_F(Wifi802RequestTest, EndOfStreamAndCloseStream) {
     EXPECT_EQ(buffer->getBssCount(), 1);
     Bss out[2];
     EXPECT_EQ(buffer->cpyBss(out, 2), 1);
+    int walked = 0;
+    buffer->forEachActiveBss([&](const Bss&) { ++walked; });
+    EXPECT_EQ(walked, 1);
     buffer->close();
 
     request->closeStream();
@@ -254,6 +322,8 @@ TEST_F(Wifi802RequestTest, EndOfStreamAndCloseStream) {
     BssBufferImpl orphan(nullptr, &client);
     EXPECT_EQ(orphan.status(), kestor::STREAM_NOT_OPEN);
     EXPECT_EQ(orphan.cpyBss(out, 2), 0);
+    orphan.forEachActiveBss([&](const Bss&) { ++walked; });
+    EXPECT_EQ(walked, 1);
 }
 
 TEST(Wifi802RequestOpen, RefusedStreamAndDestructor) {

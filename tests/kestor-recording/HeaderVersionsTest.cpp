@@ -114,12 +114,13 @@ TEST_P(HeaderVersions, LoadsTheFieldsOfItsVersion) {
     EXPECT_EQ(data.recordStartTime, static_cast<kestor::time32>(layout.recordStart));
     EXPECT_EQ(data.stopTime, static_cast<kestor::time32>(layout.stop));
 
-    // First section: key, length, then S = 0 and M = 2; second: S = 4 and M = 0.
+    // First section: key, length, then S = 0 and M = 2; second: S = 4 and M = 0. Each ends
+    // 8 bytes after its key plus its length.
     const auto first = static_cast<std::uint32_t>(built.sectionOffsets[0]);
     const auto second = static_cast<std::uint32_t>(built.sectionOffsets[1]);
     const std::map<std::uint32_t, RecordedSection> expected{
-        {0x0200, {0, first + 12, 2, first + 16}},
-        {0x0FFFFFFF, {4, second + 12, 0, second + 20}},
+        {0x0200, {0, first + 12, 2, first + 16, first + 37}},
+        {0x0FFFFFFF, {4, second + 12, 0, second + 20, second + 20}},
     };
     EXPECT_EQ(data.sectionIndex, expected);
 }
@@ -177,7 +178,7 @@ TEST_F(HeaderEdges, ALaterSectionWithTheSameKeyReplacesTheEarlier) {
     ASSERT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
     ASSERT_EQ(data.sectionIndex.size(), 1u);
     const auto second = static_cast<std::uint32_t>(built.sectionOffsets[1]);
-    EXPECT_EQ(data.sectionIndex.at(7), (RecordedSection{3, second + 12, 1, second + 19}));
+    EXPECT_EQ(data.sectionIndex.at(7), (RecordedSection{3, second + 12, 1, second + 19, second + 27}));
 }
 
 TEST_F(HeaderEdges, ExtractedFilesAndTheirFolderGoWithTheReader) {

@@ -243,7 +243,7 @@ BuiltRecording buildRecording(const RecordingLayout& layout) {
     w.u32(static_cast<std::uint32_t>(layout.monitoredBands.size()));
     for (const Band& band : layout.monitoredBands) {
         MonitoredBand monitored;
-        monitored.updateMs = 1000;
+        monitored.updateMs = band.updateMs;
         monitored.leftBandEdgeKHz = band.leftKHz;
         monitored.rightBandEdgeKHz = band.rightKHz;
         monitored.numPoints = 256;

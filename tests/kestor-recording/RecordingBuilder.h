@@ -24,6 +24,7 @@ struct TimeZone {
 struct Band {
     std::uint32_t leftKHz = 0;
     std::uint32_t rightKHz = 0;
+    std::uint32_t updateMs = 1000;  // monitored bands only
 };
 
 struct Message {

@@ -125,6 +125,7 @@ def read_recording(data):
     record_start = r.u32()
     stop = r.u32()
     sections = {}
+    message_times = {}
     for _ in range(r.u32()):
         key, section_length = r.u32(), r.u32()
         body = r.pos
@@ -139,13 +140,40 @@ def read_recording(data):
         if r.pos != body + section_length:
             raise ValueError("section %d does not end at its length" % key)
         sections[key] = (state_length, state_position, messages, first_message)
+        times = []
+        r.pos = first_message
+        for _ in range(messages):
+            times.append(r.u32())
+            r.take(r.u32())
+        message_times[key] = times
     if r.pos != len(data):
         raise ValueError("%d bytes after the last section" % (len(data) - r.pos))
     return {
         "major": major, "minor": minor, "length": length, "tag": tag, "flags": flags,
         "clients": clients, "classifiers": classifiers, "radio_bands": radio_bands,
         "monitored": monitored, "record_start": record_start, "stop": stop, "sections": sections,
+        "times": message_times,
     }
+
+
+def dump(path):
+    """Prints what a recording holds for a test to compare: "length stop", then one line per
+    section: key, state length, message count and every message's time."""
+    with open(path, "rb") as recording:
+        data = recording.read()
+    try:
+        found = read_recording(data)
+    except ValueError as error:
+        print("error %s" % error)
+        return 1
+    if found["length"] != len(data):
+        print("error length field %d, file %d bytes" % (found["length"], len(data)))
+        return 1
+    print("%d %d" % (found["length"], found["stop"]))
+    for key in sorted(found["sections"]):
+        state_length, _, messages, _ = found["sections"][key]
+        print(" ".join(str(v) for v in [key, state_length, messages] + found["times"][key]))
+    return 0
 
 
 def parse_expected(line):
@@ -162,9 +190,14 @@ def parse_expected(line):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--tests", required=True, help="the area's test program")
-    parser.add_argument("--work", required=True, help="a folder for the fixtures")
+    parser.add_argument("--tests", help="the area's test program")
+    parser.add_argument("--work", help="a folder for the fixtures")
+    parser.add_argument("--dump", help="print one recording's sections and message times")
     args = parser.parse_args()
+    if args.dump:
+        return dump(args.dump)
+    if not args.tests or not args.work:
+        parser.error("--tests and --work, or --dump")
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     env = dict(os.environ, KESTOR_RECORDING_FIXTURE_DIR=args.work)

@@ -33,7 +33,7 @@ TEST_F(BandSetupTest, IdsFollowThePositionAndTheLastRequestedComesFirst) {
 
     const kestor::RfRange ranges[] = {WIFI_24, WIFI_5};
     ASSERT_TRUE(session->monitorBands(ranges, 2));
-    EXPECT_EQ(session->getStatus(), 4);
+    EXPECT_EQ(session->getStatus(), 5);
     const auto bands = monitoredBands(session);
     ASSERT_EQ(bands.size(), 2u);
     EXPECT_EQ(bands[0].id, -1);

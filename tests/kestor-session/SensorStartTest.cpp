@@ -174,6 +174,9 @@ TEST_F(SensorStartTest, SecondClientIsSlaveAndMonitorsTheSensorsBands) {
     ASSERT_EQ(slave->cpyMonitoredBands(bands, 4), 1);
     EXPECT_EQ(bands[0].lowHz, 2400000000);
     EXPECT_FALSE(slave->setAntenna(1));  // only the master may
+    // Before the callback goes: the slave's streams notify it.
+    extraSessions.pop_back();
+    delete slave;
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST_F(SensorInfoTest, StandInTextMatchesTheReviewedText) {
     session->addChannel(1, 2401000000, 2423000000, u"Ch 1");
     session->addChannel(6, 2426000000, 2448000000, u"Ch 6");
     const kestor::RfRange wifi(2400000000, 2483500000, nullptr);
-    ASSERT_TRUE(session->monitorBands(&wifi, 1));
+    // The bands alone: the classifiers stay unloaded until an interferer stream opens.
+    ASSERT_EQ(session->setUpBands(&wifi, 1), 1);
 
     std::string text = utf8(sensorInfoOf(session));
     ASSERT_TRUE(crlfToLf(text)) << "every line ends in CRLF";

@@ -16,7 +16,7 @@ std::uint16_t FreeUdpPort()
     return socket.valid() ? platform::net::localEndpoint(socket).port : 0;
 }
 
-std::unique_ptr<BSnmpAgent> StartAgent(std::shared_ptr<SnmpFakeDataSource> source, SnmpAgentOptions options)
+std::unique_ptr<BSnmpAgent> StartAgent(std::shared_ptr<SnmpDataSource> source, SnmpAgentOptions options)
 {
     options.bindAddress = {127, 0, 0, 1};
     for (int attempt = 0; attempt < 5; ++attempt) {

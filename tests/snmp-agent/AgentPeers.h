@@ -14,7 +14,7 @@ namespace agent_test {
 std::uint16_t FreeUdpPort();
 
 // Starts an agent on a free port of 127.0.0.1 over source; retries when the port was taken.
-std::unique_ptr<BSnmpAgent> StartAgent(std::shared_ptr<SnmpFakeDataSource> source, SnmpAgentOptions options = {});
+std::unique_ptr<BSnmpAgent> StartAgent(std::shared_ptr<SnmpDataSource> source, SnmpAgentOptions options = {});
 
 struct ToolRun {
     int status = -1;

@@ -1,9 +1,15 @@
 #pragma once
-// The entry points of a console language library (libLumerin<code>.so): its string table by
-// id and its Qt resources (forms by template id under /forms, e.g. /forms/694.ui) as one rcc
-// blob. The blob is registered by whoever loads the library, under a root of its own, so two
+// The entry points of a console language library (libLumerin<code>.so). lumerinLanguageResources
+// returns its resource tree as one rcc blob:
+//   /strings.xml          <strings><string id="146">Lumerin</string>...</strings>
+//   /forms/<id>.ui        dialog templates (controls named "c<id>")
+//   /menus/<id>.xml       <menu><popup text="id"><item command="id" text="id"/>...</menu>
+//   /toolbars/<id>.xml    <toolbar><button command="id" text="id" image="id"/><separator/>...
+//   /bitmaps/<id>.png     images
+// The blob is registered by whoever loads the library, under a root of its own, so two
 // languages loaded at once never overlay each other's files; it must be unregistered before
-// the library is unloaded.
+// the library is unloaded. lumerinLanguageStrings gives the same table as records, for
+// readers that have not moved to strings.xml.
 
 #include <cstddef>
 

@@ -17,10 +17,9 @@
 #include <string>
 #include <vector>
 
-class PlaybackController;
-
 namespace kestor {
 
+class PlaybackController;
 class PrivateTempFolder;
 
 // Results of opening a recording, after the protocol library's own results 0-18.
@@ -52,7 +51,7 @@ public:
     PlaybackRadioBand() = default;
     MonitoredBand* beginMonitoring(SarnMonBandRequest* request) override;
 
-    PlaybackController* controller = nullptr;  // set when play-back opens the recording
+    kestor::PlaybackController* controller = nullptr;  // set when play-back opens the recording
 };
 
 // A recorded monitored band; its streams are the play-back controller's.
@@ -65,7 +64,7 @@ public:
     bool setAntenna(sarn::AntennaSelect antenna) override;
     sarn::AntennaSelect getAntenna() override;
 
-    PlaybackController* controller = nullptr;  // set when play-back opens the recording
+    kestor::PlaybackController* controller = nullptr;  // set when play-back opens the recording
 };
 
 // Where one stream section lies in the file.
@@ -74,6 +73,7 @@ struct RecordedSection {
     std::uint32_t statePosition = 0;
     std::uint32_t messageCount = 0;
     std::uint32_t firstMessagePosition = 0;
+    std::uint32_t endPosition = 0;  // the first byte after the section
     bool operator==(const RecordedSection&) const = default;
 };
 

@@ -6,12 +6,19 @@ namespace kestor {
 
 const Channel& ChannelRegistry::add(int channelNumber, std::int64_t lowHz, std::int64_t highHz,
                                     const char16_t* name) {
+    std::lock_guard guard(lock_);
     ++lastId_;
     channels_.emplace_back(static_cast<int>(lastId_), channelNumber, lowHz, highHz, name);
     return channels_.back();
 }
 
+std::vector<Channel> ChannelRegistry::channels() const {
+    std::lock_guard guard(lock_);
+    return {channels_.begin(), channels_.end()};
+}
+
 const Channel* ChannelRegistry::find(int channelId) const {
+    std::lock_guard guard(lock_);
     for (const Channel& channel : channels_)
         if (channel.id == channelId)
             return &channel;
@@ -19,6 +26,7 @@ const Channel* ChannelRegistry::find(int channelId) const {
 }
 
 std::vector<Channel> ChannelRegistry::strictlyInside(std::int64_t lowHz, std::int64_t highHz) const {
+    std::lock_guard guard(lock_);
     std::vector<Channel> inside;
     for (const Channel& channel : channels_)
         if (strictlyBetween(channel.centerFrequency(), lowHz, highHz))
@@ -27,6 +35,7 @@ std::vector<Channel> ChannelRegistry::strictlyInside(std::int64_t lowHz, std::in
 }
 
 int ChannelRegistry::countStrictlyInside(std::int64_t lowHz, std::int64_t highHz) const {
+    std::lock_guard guard(lock_);
     int count = 0;
     for (const Channel& channel : channels_)
         count += strictlyBetween(channel.centerFrequency(), lowHz, highHz) ? 1 : 0;
@@ -34,6 +43,7 @@ int ChannelRegistry::countStrictlyInside(std::int64_t lowHz, std::int64_t highHz
 }
 
 ChannelMap* ChannelRegistry::channelMapForBand(const ::MonitoredBand* band) const {
+    std::lock_guard guard(lock_);
     auto* map = new ChannelMap;
     for (const Channel& channel : channels_) {
         const std::int64_t centre = channel.centerFrequency();

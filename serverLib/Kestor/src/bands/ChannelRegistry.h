@@ -1,10 +1,14 @@
 #pragma once
 // The channels the console defines for a session, in the order it added them. Ids are 1, 2,
-// 3... and never reused within a session. GUI thread only, like the band list.
+// 3... and never reused within a session. Defined on the GUI thread; the 802.11 request looks
+// channels up on the delivery thread, so every access takes the registry's lock, and a channel
+// keeps its address for the registry's life (found pointers stay valid while others are added).
 
 #include <Kestor/KestorRanges.h>
 
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <vector>
 
 class ChannelMap;
@@ -17,7 +21,8 @@ public:
     // A copy of the new channel; the name is cut to 31 units.
     const Channel& add(int channelNumber, std::int64_t lowHz, std::int64_t highHz, const char16_t* name);
 
-    const std::vector<Channel>& channels() const { return channels_; }
+    // A copy, in the order added.
+    std::vector<Channel> channels() const;
     const Channel* find(int channelId) const;
 
     // Copies of the channels whose centre lies strictly between the edges.
@@ -29,7 +34,8 @@ public:
     ChannelMap* channelMapForBand(const ::MonitoredBand* band) const;
 
 private:
-    std::vector<Channel> channels_;
+    mutable std::mutex lock_;
+    std::deque<Channel> channels_;
     std::uint32_t lastId_ = 0;
 };
 

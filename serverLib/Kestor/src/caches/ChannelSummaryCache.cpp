@@ -46,21 +46,30 @@ bool readDuty(StateReader& reader, std::FILE* file, float& value) {
 
 ChannelSummaryCache::ChannelSummaryCache(SmcBufferMap* smcBuffers, Kestor* session)
     : smcBuffers_(smcBuffers), session_(session) {
-    std::lock_guard guard(lock_);
-    const int n = session_->getMonitoredChannelCount();
-    if (n > 0) {
-        channelArray_.resize(static_cast<std::size_t>(n));
-        const int m = std::clamp(session_->cpyMonitoredChannels(channelArray_.data(), n), 0, n);
-        channelArray_.resize(static_cast<std::size_t>(m));
-        for (const Channel& channel : channelArray_)
-            channels_[channel.id] = &channel;
+    {
+        std::lock_guard guard(lock_);
+        const int n = session_->getMonitoredChannelCount();
+        if (n > 0) {
+            channelArray_.resize(static_cast<std::size_t>(n));
+            const int m = std::clamp(session_->cpyMonitoredChannels(channelArray_.data(), n), 0, n);
+            channelArray_.resize(static_cast<std::size_t>(m));
+            for (const Channel& channel : channelArray_)
+                channels_[channel.id] = &channel;
+        }
+        interfererNotification_ = std::make_unique<ChannelSummaryLocalNotification<ChannelSummaryCache>>(
+            this, &ChannelSummaryCache::onInterferers);
+        wifiNotification_ =
+            std::make_unique<ChannelSummaryWifiNotification<ChannelSummaryCache>>(this, &ChannelSummaryCache::onWifi);
     }
-    interfererNotification_ =
-        std::make_unique<ChannelSummaryLocalNotification<ChannelSummaryCache>>(this, &ChannelSummaryCache::onInterferers);
-    interfererBuffer_ = session_->openInterfererBuffer(interfererNotification_.get());
-    wifiNotification_ =
-        std::make_unique<ChannelSummaryWifiNotification<ChannelSummaryCache>>(this, &ChannelSummaryCache::onWifi);
-    bssBuffer_ = session_->openBssBuffer(wifiNotification_.get());
+    // Opened with our lock released, as they are closed: opening takes a source's lock, which
+    // its delivery thread holds while it waits for ours. Until the buffers are stored here an
+    // event finds none and changes nothing.
+    InterfererBuffer* interferers = session_->openInterfererBuffer(interfererNotification_.get());
+    BssBuffer* bss = session_->openBssBuffer(wifiNotification_.get());
+    std::lock_guard guard(lock_);
+    interfererBuffer_ = interferers;
+    bssBuffer_ = bss;
+    activeBss_ = dynamic_cast<ActiveBssSource*>(bss);
 }
 
 ChannelSummaryCache::~ChannelSummaryCache() { disable(); }
@@ -84,6 +93,7 @@ void ChannelSummaryCache::disable() {
         std::lock_guard guard(lock_);
         std::swap(interferers, interfererBuffer_);
         std::swap(bss, bssBuffer_);
+        activeBss_ = nullptr;
         if (smcBuffers_ != nullptr)
             smc.swap(*smcBuffers_);
     }
@@ -305,52 +315,60 @@ void ChannelSummaryCache::recomputeBss() {
         s.inNetworkApPower = 0.0f;
         entry->maxWifiPower = ChannelSummary::NO_INTERFERENCE_DBM;
     }
-    const int k = std::max(0, bssBuffer_->getBssCount());
-    bssCopy_.resize(static_cast<std::size_t>(k));
-    const int copied = k == 0 ? 0 : std::clamp(bssBuffer_->cpyBss(bssCopy_.data(), k), 0, k);
-    for (int i = 0; i < copied; ++i) {
-        const Bss& bss = bssCopy_[static_cast<std::size_t>(i)];
-        if (bss.active != 1)
-            continue;
-        const float p = bss.rssi;
-        const int primary = static_cast<int>(bss.channelId);
-        ChannelEntry& entry = entryFor(primary);
-        ChannelSummary& s = entry.summary;
-        s.bssPrimary = 1;
-        s.wifiPresent = 1;
-        if (bss.flagA != 0) {
-            ++s.adHocBssCount;
-            entry.maxWifiPower = std::max(entry.maxWifiPower, p);
-        } else if (bss.category == KNOWN) {
-            ++s.knownApCount;
-            entry.maxWifiPower = std::max(entry.maxWifiPower, p);
-        } else if (bss.category == IN_NETWORK) {
-            ++s.inNetworkApCount;
-            if (s.inNetworkApPower == 0.0f) {
-                s.inNetworkApPower = p;
-            } else if (std::trunc(p) <= s.inNetworkApPower) {
-                entry.maxWifiPower = std::max(entry.maxWifiPower, p);
-            } else {
-                entry.maxWifiPower = std::max(entry.maxWifiPower, s.inNetworkApPower);
-                s.inNetworkApPower = p;
-            }
-        } else {
-            ++s.otherApCount;
-            entry.maxWifiPower = std::max(entry.maxWifiPower, p);
-        }
-        const int listed = std::clamp(bss.channelCount, 0, NetworkDevice::MAX_CHANNELS);
-        for (int c = 0; c < listed; ++c) {
-            const int other = static_cast<int>(bss.channelIds[c]);
-            if (other == primary)
-                continue;
-            ChannelEntry& overlapped = entryFor(other);
-            ++overlapped.summary.overlappingBssCount;
-            const int mhz = static_cast<int>(overlapped.summary.centerFrequencyHz / 1000000);
-            overlapped.maxWifiPower = std::max(overlapped.maxWifiPower, bss.getPower(mhz));
-        }
+    // The request's lock is taken under ours, as for the copy: we get here from its
+    // notification, on the thread that already holds it.
+    if (activeBss_ != nullptr) {
+        activeBss_->forEachActiveBss([this](const Bss& bss) { addBss(bss); });
+    } else {
+        const int k = std::max(0, bssBuffer_->getBssCount());
+        bssCopy_.resize(static_cast<std::size_t>(k));
+        const int copied = k == 0 ? 0 : std::clamp(bssBuffer_->cpyBss(bssCopy_.data(), k), 0, k);
+        for (int i = 0; i < copied; ++i)
+            addBss(bssCopy_[static_cast<std::size_t>(i)]);
     }
     for (auto& [channel, entry] : entries_)
         refreshDerived(*entry);
+}
+
+void ChannelSummaryCache::addBss(const Bss& bss) {
+    if (bss.active != 1)
+        return;
+    const float p = bss.rssi;
+    const int primary = static_cast<int>(bss.channelId);
+    ChannelEntry& entry = entryFor(primary);
+    ChannelSummary& s = entry.summary;
+    s.bssPrimary = 1;
+    s.wifiPresent = 1;
+    if (bss.flagA != 0) {
+        ++s.adHocBssCount;
+        entry.maxWifiPower = std::max(entry.maxWifiPower, p);
+    } else if (bss.category == KNOWN) {
+        ++s.knownApCount;
+        entry.maxWifiPower = std::max(entry.maxWifiPower, p);
+    } else if (bss.category == IN_NETWORK) {
+        ++s.inNetworkApCount;
+        if (s.inNetworkApPower == 0.0f) {
+            s.inNetworkApPower = p;
+        } else if (std::trunc(p) <= s.inNetworkApPower) {
+            entry.maxWifiPower = std::max(entry.maxWifiPower, p);
+        } else {
+            entry.maxWifiPower = std::max(entry.maxWifiPower, s.inNetworkApPower);
+            s.inNetworkApPower = p;
+        }
+    } else {
+        ++s.otherApCount;
+        entry.maxWifiPower = std::max(entry.maxWifiPower, p);
+    }
+    const int listed = std::clamp(bss.channelCount, 0, NetworkDevice::MAX_CHANNELS);
+    for (int c = 0; c < listed; ++c) {
+        const int other = static_cast<int>(bss.channelIds[c]);
+        if (other == primary)
+            continue;
+        ChannelEntry& overlapped = entryFor(other);
+        ++overlapped.summary.overlappingBssCount;
+        const int mhz = static_cast<int>(overlapped.summary.centerFrequencyHz / 1000000);
+        overlapped.maxWifiPower = std::max(overlapped.maxWifiPower, bss.getPower(mhz));
+    }
 }
 
 void ChannelSummaryCache::onAqPoint(int channel, std::int64_t centerFrequencyHz) {

@@ -3,6 +3,7 @@
 // session's interferer and BSS buffers and the channels' duty-cycle plot buffers. Read by the
 // console through ChannelSummaryBufferImpl; saved into recordings and restored in play-back.
 #include "caches/ChannelSummaryNotifications.h"
+#include "events/ActiveBssSource.h"
 #include "streams/ListenerList.h"
 #include "streams/ServerStream.h"
 
@@ -74,6 +75,7 @@ public:
 private:
     ChannelEntry& entryFor(int channel);
     void recomputeBss();
+    void addBss(const Bss& bss);
     void notifyAll();
     static void refreshDerived(ChannelEntry& entry);
 
@@ -87,6 +89,9 @@ private:
     Kestor* session_;
     InterfererBuffer* interfererBuffer_ = nullptr;
     BssBuffer* bssBuffer_ = nullptr;
+    // The BSS buffer when it can be walked in place (the session's own), else null: the
+    // update then copies the table, retired records and all.
+    ActiveBssSource* activeBss_ = nullptr;
     std::unique_ptr<ChannelSummaryLocalNotification<ChannelSummaryCache>> interfererNotification_;
     std::unique_ptr<ChannelSummaryWifiNotification<ChannelSummaryCache>> wifiNotification_;
     std::vector<Interferer> interfererCopy_;

@@ -4,16 +4,13 @@
 #include "caches/DeviceStatsKeys.h"
 #include "streams/CacheStatsWindow.h"
 #include "streams/ServerStream.h"
+#include "streams/StatKinds.h"
 
 #include <map>
 #include <memory>
 #include <mutex>
 
 namespace kestor {
-
-// Statistic kinds of a copy: anything else is the rounded mean.
-constexpr int STAT_MAXIMUM = 1;
-constexpr int STAT_MINIMUM = 2;
 
 class DeviceStatsCache : public ServerStream {
 public:
@@ -29,7 +26,8 @@ public:
     void restore(std::FILE* file, std::uint16_t major, std::uint16_t minor) override;
 
     void addTally(const TallyMap& tally);
-    // Buckets of interval seconds from from to to; a key without data gives zero values.
+    // Buckets of interval seconds from from to to; a key without data gives zero values. A
+    // kind other than STAT_MAXIMUM or STAT_MINIMUM gives the rounded mean.
     int cpyDeviceStats(DeviceStats* out, int statKind, int id, int category, int from, int to, int interval,
                        int max);
     int lastStats(int statKind, int id, int category, int from, int to, DeviceStats* out);

@@ -22,7 +22,8 @@ void DeviceTallyTask::openBuffers() {
         interfererBuffer_ = session_->openInterfererBuffer(&callback_);
     if (bssBuffer_ == nullptr)
         bssBuffer_ = session_->openBssBuffer(&callback_);
-    cache_->setTallyUnavailable(interfererBuffer_ == nullptr || bssBuffer_ == nullptr);
+    // Without a Wi-Fi band there is no BSS buffer: the interferers alone are counted.
+    cache_->setTallyUnavailable(interfererBuffer_ == nullptr);
 }
 
 void DeviceTallyTask::closeBuffers() {
@@ -50,12 +51,15 @@ void DeviceTallyTask::run(std::time_t now) {
         openBuffers();
         return;
     }
+    if (bssBuffer_ == nullptr)
+        openBuffers();
     tallyBss(static_cast<int>(now));
     tallyInterferers(static_cast<int>(now));
 }
 
 void DeviceTallyTask::tallyBss(int t) {
-    const int k = std::max(0, bssBuffer_->getBssCount());
+    // No BSS buffer counts as no networks.
+    const int k = bssBuffer_ == nullptr ? 0 : std::max(0, bssBuffer_->getBssCount());
     bssCopy_.resize(static_cast<std::size_t>(k));
     const int copied = k == 0 ? 0 : std::clamp(bssBuffer_->cpyBss(bssCopy_.data(), k), 0, k);
     TallyMap local;

@@ -1,6 +1,7 @@
 #pragma once
 // Counts the active BSSs and the interferers on every channel and monitored band for the
-// device statistics cache, run every 15 s by the session's task runner.
+// device statistics cache, run every 15 s by the session's task runner. A session without a
+// Wi-Fi band has no BSS buffer: its interferers are still counted.
 #include "caches/DeviceStatsCache.h"
 #include "session/tasks/KestorTask.h"
 

@@ -2,18 +2,14 @@
 // The points the duty-cycle windows keep by value: one statistics record per source point, and
 // the average, minimum and maximum of an aggregation (which share one time).
 
+#include "streams/StatKinds.h"
+
 #include <Kestor/KestorDataSets.h>
 
 #include <cstdio>
 #include <optional>
 
 namespace kestor {
-
-// Statistic kinds a copy asks for.
-constexpr int STAT_AVERAGE = 0;
-constexpr int STAT_MAXIMUM = 1;
-constexpr int STAT_MINIMUM = 2;
-constexpr int STAT_AVERAGE_ALT = 3;
 
 // The file format version the windows are written in.
 constexpr unsigned SMC_SAVE_MAJOR = 1;

@@ -42,7 +42,22 @@ Wifi802RequestImpl::Wifi802RequestImpl(WifiSessionLinks& session, Sarn* protocol
 Wifi802RequestImpl::~Wifi802RequestImpl() {
     closeStream();
     std::lock_guard guard(lock_);
+    active_.clear();
     table_.clear();
+}
+
+void Wifi802RequestImpl::index(ActiveIndex& active, std::uint64_t key, const Bss& record) {
+    if (record.active != 0)
+        active[key] = &record;
+    else
+        active.erase(key);
+}
+
+Bss* Wifi802RequestImpl::place(std::uint64_t key, std::unique_ptr<Bss> record) {
+    Bss* placed = record.get();
+    index(active_, key, *placed);
+    table_[key] = std::move(record);  // deletes the old one under the key
+    return placed;
 }
 
 std::uint64_t Wifi802RequestImpl::downKey(const Bss& record) {
@@ -136,12 +151,12 @@ Bss* Wifi802RequestImpl::updateTable(Wifi802EventData& event) {
             return nullptr;
         std::unique_ptr<Bss> old = std::move(found->second);
         table_.erase(found);
+        active_.erase(key);
         old->lastSeen = event.timestamp;
         old->active = 0;
         classify(*old, event);
-        Bss* retired = old.get();
-        table_[downKey(*old)] = std::move(old);  // replaces a retirement on the same key
-        return retired;
+        const std::uint64_t retiredKey = downKey(*old);
+        return place(retiredKey, std::move(old));  // replaces a retirement on the same key
     }
     if (event.kind == KIND_UPDATE) {
         if (found == table_.end())
@@ -156,9 +171,7 @@ Bss* Wifi802RequestImpl::updateTable(Wifi802EventData& event) {
     auto record = std::make_unique<Bss>(convert(event));
     computeChannels(*record, session_);
     classify(*record, event);
-    Bss* made = record.get();
-    table_[key] = std::move(record);  // deletes the old one under the key
-    return made;
+    return place(key, std::move(record));
 }
 
 Wifi802EventData Wifi802RequestImpl::rebuildMessage(const Bss& record, int category) {
@@ -246,6 +259,12 @@ int Wifi802RequestImpl::cpyBss(Bss* out, int max) {
     return copied;
 }
 
+void Wifi802RequestImpl::forEachActiveBss(const BssVisitor& visit) {
+    std::lock_guard guard(lock_);
+    for (const auto& [key, record] : active_)
+        visit(*record);
+}
+
 int Wifi802RequestImpl::bssCount() {
     std::lock_guard guard(lock_);
     return static_cast<int>(table_.size());
@@ -271,6 +290,7 @@ bool Wifi802RequestImpl::restoreState(std::FILE* file, std::uint16_t major, std:
     std::lock_guard guard(lock_);
     StateReader reader(file, major, minor, "Wifi802RequestImpl");
     Table table;
+    ActiveIndex active;
     std::uint32_t count = 0;
     if (reader.count(count, reader.recordBytes<Bss>(), "networks")) {
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -279,9 +299,11 @@ bool Wifi802RequestImpl::restoreState(std::FILE* file, std::uint16_t major, std:
                 break;
             const std::uint64_t key =
                 record->active != 0 ? NetworkDevice::makeBSSId(record->mac, 0) : downKey(*record);
+            index(active, key, *record);
             table[key] = std::move(record);  // a record already under the key is deleted
         }
     }
+    active_.swap(active);
     table_.swap(table);
     return !reader.failed();
 }
@@ -297,6 +319,11 @@ BssBufferImpl::~BssBufferImpl() { disable(); }
 int BssBufferImpl::cpyBss(Bss* out, int max) {
     Wifi802RequestImpl* request = request_.load();
     return request != nullptr ? request->cpyBss(out, max) : 0;
+}
+
+void BssBufferImpl::forEachActiveBss(const BssVisitor& visit) {
+    if (Wifi802RequestImpl* request = request_.load(); request != nullptr)
+        request->forEachActiveBss(visit);
 }
 
 int BssBufferImpl::getBssCount() {

@@ -5,9 +5,11 @@
 //
 // An active BSS is kept under makeBSSId(MAC, 0); a retired one under its uniqueId (or the
 // active key + 1 when the two are equal), so a BSS coming up again gets a fresh entry. One
-// recursive lock guards everything: the channel summary re-enters it through cpyBss from its
-// notify on the delivery thread.
+// recursive lock guards everything: the channel summary re-enters it through
+// forEachActiveBss from its notify on the delivery thread. The active records are also indexed
+// on their own, so that a reader can walk them without touching the retired ones.
 
+#include "events/ActiveBssSource.h"
 #include "events/EventSessionLinks.h"
 #include "session/StreamHandle.h"
 #include "streams/ListenerList.h"
@@ -62,6 +64,8 @@ public:
 
     int cpyBss(Bss* out, int max);
     int bssCount();  // active and retired
+    // The records cpyBss would give that are not retired, in its order, read in place.
+    void forEachActiveBss(const BssVisitor& visit);
     bool isClosed();
     // Takes the stream and empties the listeners; returns once no delivery is in flight.
     void closeStream();
@@ -76,6 +80,11 @@ public:
 
 private:
     using Table = std::map<std::uint64_t, std::unique_ptr<Bss>>;
+    using ActiveIndex = std::map<std::uint64_t, const Bss*>;
+
+    // Stores record under key, deleting a record already there, and keeps the index in step.
+    Bss* place(std::uint64_t key, std::unique_ptr<Bss> record);
+    static void index(ActiveIndex& active, std::uint64_t key, const Bss& record);
 
     // The record the event changed or made, or null.
     Bss* updateTable(Wifi802EventData& event);
@@ -89,9 +98,10 @@ private:
     StreamHandle stream_;
     ListenerList listeners_;
     Table table_;
+    ActiveIndex active_;  // the records of table_ that are not retired, by the same key
 };
 
-class BssBufferImpl final : public BssBuffer {
+class BssBufferImpl final : public BssBuffer, public ActiveBssSource {
 public:
     // request may be null (the session has no 802.11 stream): the buffer is closed and empty.
     BssBufferImpl(Wifi802RequestImpl* request, NotificationCallback* callback);
@@ -101,6 +111,7 @@ public:
 
     int cpyBss(Bss* out, int max) override;
     int getBssCount() override;
+    void forEachActiveBss(const BssVisitor& visit) override;
 
     void close() override;
     StreamStatus status() override;

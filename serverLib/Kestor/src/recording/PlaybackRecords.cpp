@@ -1,5 +1,7 @@
 #include <Kestor/PlaybackData.h>
 
+#include "playback/PlaybackController.h"
+
 // Play-back never changes the sensor's classifiers: every request is declined.
 bool PlaybackClassifier::unload() {
     return false;
@@ -17,13 +19,13 @@ bool PlaybackClassifier::setOption(bool) {
     return false;
 }
 
-// Without a play-back controller there is nothing to monitor.
-MonitoredBand* PlaybackRadioBand::beginMonitoring(SarnMonBandRequest*) {
-    return nullptr;
+// Without a play-back controller (a recording only read) there is nothing to monitor.
+MonitoredBand* PlaybackRadioBand::beginMonitoring(SarnMonBandRequest* request) {
+    return controller != nullptr ? controller->takeMonitoredBand(request) : nullptr;
 }
 
-SarnStream* PlaybackMonitoredBand::createStream(SarnStreamRequest*) {
-    return nullptr;
+SarnStream* PlaybackMonitoredBand::createStream(SarnStreamRequest* request) {
+    return controller != nullptr ? controller->createStream(request, this) : nullptr;
 }
 
 bool PlaybackMonitoredBand::close() {

@@ -35,6 +35,10 @@ constexpr std::uint64_t MIN_SECTION_BODY_BYTES = 8;
 // Time and payload length.
 constexpr std::uint64_t MESSAGE_HEAD_BYTES = 8;
 
+// A recorder's data file of one stream: the recording's base path, the stream key in decimal
+// and this suffix.
+constexpr char STREAM_FILE_SUFFIX[] = ".dat";
+
 constexpr bool isNewerThanCurrent(unsigned major, unsigned minor) {
     return major > CURRENT_MAJOR || (major == CURRENT_MAJOR && minor > CURRENT_MINOR);
 }

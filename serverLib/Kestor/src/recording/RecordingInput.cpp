@@ -22,7 +22,7 @@ std::uint64_t RecordingInput::remaining() const {
 bool RecordingInput::fail(const char* item) {
     if (!failed_) {
         failed_ = true;
-        kestorLog(LOG_LEVEL_INFO, "Attempt to open corrupted file for playback: %s at byte %llu: %s", item,
+        kestorLog(LOG_LEVEL_INFO, "%s: %s at byte %llu: %s", failureText_, item,
                   static_cast<unsigned long long>(position()), path_.c_str());
     }
     return false;

@@ -51,8 +51,10 @@ public:
         return true;
     }
 
-    // Logs "Attempt to open corrupted file for playback: <item> at byte <n>: <path>" once.
+    // Logs "<failure text>: <item> at byte <n>: <path>" once; the text is "Attempt to open
+    // corrupted file for playback" unless set.
     bool fail(const char* item);
+    void setFailureText(const char* text) { failureText_ = text; }
 
 private:
     template <typename Value>
@@ -62,6 +64,7 @@ private:
     std::uint64_t size_;
     std::string path_;
     bool failed_ = false;
+    const char* failureText_ = "Attempt to open corrupted file for playback";
 };
 
 }  // namespace kestor::recording

@@ -157,19 +157,23 @@ bool readTime(RecordingInput& in, kestor::time32& time, const char* item) {
     return true;
 }
 
-bool readTimes(RecordingInput& in, Version v, PlaybackData& data) {
+bool readStartTimes(RecordingInput& in, Version v, PlaybackData& data) {
     if (hasSessionStartTime(v.major, v.minor) && !readTime(in, data.sessionStartTime, "session start time"))
         return false;
     if (!readTime(in, data.recordStartTime, "record start time"))
         return false;
     if (data.sessionStartTime == 0)
         data.sessionStartTime = data.recordStartTime;
-    return readTime(in, data.stopTime, "stop time");
+    return true;
 }
 
 }  // namespace
 
 bool readVariableHeader(RecordingInput& in, PlaybackData& data, ExtractedFiles* files) {
+    return readHeaderBeforeStopTime(in, data, files) && readTime(in, data.stopTime, "stop time");
+}
+
+bool readHeaderBeforeStopTime(RecordingInput& in, PlaybackData& data, ExtractedFiles* files) {
     const Version v{static_cast<unsigned>(data.majorVersion), static_cast<unsigned>(data.minorVersion)};
     if (hasTimeZone(v.major, v.minor) && !readTimeZone(in, data))
         return false;
@@ -185,7 +189,7 @@ bool readVariableHeader(RecordingInput& in, PlaybackData& data, ExtractedFiles* 
         !readRadioBands(in, v, data.radioBands, "radio bands") || !readMonitoredBands(in, v, data))
         return false;
     return readSettingsFile(in, data, files) &&
-           (!hasConfigFiles(v.major, v.minor) || readConfigFiles(in, data, files)) && readTimes(in, v, data);
+           (!hasConfigFiles(v.major, v.minor) || readConfigFiles(in, data, files)) && readStartTimes(in, v, data);
 }
 
 bool readSectionIndex(RecordingInput& in, PlaybackData& data) {
@@ -213,6 +217,7 @@ bool readSectionIndex(RecordingInput& in, PlaybackData& data) {
         if (std::uint64_t{section.messageCount} * MESSAGE_HEAD_BYTES > messageBytes)
             return in.fail("stream message count");
         section.firstMessagePosition = static_cast<std::uint32_t>(in.position());
+        section.endPosition = static_cast<std::uint32_t>(bodyStart + length);
         data.sectionIndex[key] = section;
         if (!in.seek(bodyStart + length, "stream section"))
             return false;

@@ -14,6 +14,8 @@ class ExtractedFiles;
 // configuration files are written through files, or skipped when it is null. False (after
 // the input's log line) when an item is refused; data then holds what was read.
 bool readVariableHeader(RecordingInput& in, PlaybackData& data, ExtractedFiles* files);
+// The same up to the record start time, where a recorder's header ends.
+bool readHeaderBeforeStopTime(RecordingInput& in, PlaybackData& data, ExtractedFiles* files);
 
 // Reads the stream count and walks the sections into data's section index without reading
 // their bodies; a repeated key replaces the earlier entry.

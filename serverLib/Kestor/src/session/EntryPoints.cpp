@@ -9,6 +9,7 @@
 #include "session/KestorStrings.h"
 #include "session/ModuleState.h"
 #include "support/KestorLog.h"
+#include "support/PrivateTempFolder.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -49,6 +50,9 @@ struct ModuleState {
     // console gives it a callback again.
     KestorImpl* background = nullptr;
     LiveBackgroundCallback backgroundCallback;
+    // The private folder that holds the replay session's recording: kept until that session
+    // ends, even when the live session (whose buffer wrote it) ends first.
+    std::shared_ptr<kestor::PrivateTempFolder> replayFolder;
     // Last: destroyed first, so its thread never outlives the state it reads.
     BackgroundShutdown shutdownWorker;
 };
@@ -76,6 +80,7 @@ void shutdownLocked(ModuleState& s, Kestor* session) {
     } else if (session == s.replay) {
         deleteSession(s.replay);
         s.replay = nullptr;
+        s.replayFolder.reset();
     } else {
         return;
     }
@@ -203,6 +208,7 @@ Kestor* enterReplay(NotificationCallback* callback, const char16_t* settingsFile
     const std::u16string path = s.live->writeReplay(settingsFile, headerTag, configFiles);
     if (path.empty())
         return nullptr;
+    s.replayFolder = kestor::PrivateTempFolder::acquire();
     s.live->rebindCallbacks(&s.backgroundCallback);
     s.background = s.live;
     s.replay = new KestorImpl(callback, path.c_str(), true);

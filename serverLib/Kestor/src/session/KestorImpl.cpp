@@ -2,7 +2,19 @@
 
 #include "bands/BandList.h"
 #include "bands/ChannelRegistry.h"
+#include "caches/ChannelSummaryCache.h"
+#include "caches/DeviceStatsCache.h"
+#include "events/EventSessionLinks.h"
+#include "events/InterfererRequestImpl.h"
+#include "events/Wifi802RequestImpl.h"
+#include "session/MonitoringLinks.h"
+#include "session/tasks/MaintenanceThread.h"
+#include "session/tasks/TaskList.h"
+#include "sweeps/HardwareFftRequestImpl.h"
+#include "sweeps/SwStreamBufferCache.h"
 #include "session/ModulePaths.h"
+#include "playback/PlaybackController.h"
+#include "session/PlaybackSession.h"
 #include "snapshot/SnapshotBufferReqHandler.h"
 #include "support/KestorLog.h"
 #include "support/SarnCallbackImpl.h"
@@ -16,13 +28,18 @@ KestorImpl::KestorImpl(NotificationCallback* callback, const char16_t* playbackF
     statusCallback_ = std::make_unique<kestor::StatusCallback>(callback, callbackLock_);
     sarnCallback_ = std::make_unique<kestor::SarnCallbackImpl>(this, callback, callbackLock_);
     channelRegistry_ = std::make_unique<kestor::ChannelRegistry>();
+    eventLinks_ = std::make_unique<kestor::SessionEventLinks>(*this);
+    sweepLinks_ = std::make_unique<kestor::SessionSweepLinks>(*this);
+    swStreams_ = std::make_unique<kestor::SwStreamBufferCache>();
     const std::string folder = kestor::programFolder();
     if (playbackFile != nullptr) {
         // Opens the protocol log only, which starts the log file anew: an instant replay runs
         // beside the live session and keeps its log. The play-back controller stands in for
-        // the sensor once it is built; until then a play-back session has no protocol session.
+        // the sensor.
         if (!replay_)
             initSarn(folder.c_str(), nullptr, nullptr, 0, nullptr);
+        playback_ = kestor::openPlaybackSession(playbackFile, statusCallback_.get(), replay_);
+        sarn_ = playback_;
     } else {
         sarn_ = initSarn(folder.c_str(), sarnCallback_.get(), nullptr, 0, nullptr);
     }
@@ -31,6 +48,8 @@ KestorImpl::KestorImpl(NotificationCallback* callback, const char16_t* playbackF
 KestorImpl::~KestorImpl() {
     stopSnapshotBuffers(false);
     stopSensor();
+    // Its pulse thread notifies through the forwarders: it ends before they go.
+    kestor::closePlaybackSession(playback_);
     status_.changeTo(LibStatus::ENDED);
     // The forwarders detach under the callback lock before they go.
     sarnCallback_.reset();
@@ -40,11 +59,6 @@ KestorImpl::~KestorImpl() {
 void KestorImpl::rebindCallbacks(NotificationCallback* callback) {
     statusCallback_->rebind(callback);
     sarnCallback_->rebind(callback);
-}
-
-std::u16string KestorImpl::writeReplay(const char16_t*, std::uint64_t, const char16_t* const*) {
-    // The pre-record buffer writes the replay recording once it is built.
-    return {};
 }
 
 int KestorImpl::getStatus() { return status_.get(); }
@@ -75,8 +89,4 @@ void KestorImpl::stopSensor() {
     if (status_.get() > LibStatus::IDLE)
         status_.changeTo(LibStatus::IDLE);
     classifiers_.clear();
-}
-
-void KestorImpl::endRecording() {
-    // The recorder closes its file here once recording is built.
 }

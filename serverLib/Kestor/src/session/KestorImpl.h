@@ -7,16 +7,21 @@
 // on the console's GUI thread unless its comment says otherwise; the tables and the band list
 // are not locked (readers on other threads must not overlap a start, stop or band set-up).
 
+#include "session/BufferRegistry.h"
 #include "session/LibStatus.h"
 #include "support/CallbackLock.h"
 
 #include <Kestor/Kestor.h>
 #include <Sarn/Sarn.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestor {
@@ -24,6 +29,18 @@ class BandList;
 class ChannelRegistry;
 class SarnCallbackImpl;
 class StatusCallback;
+class SessionEventLinks;
+class SessionSweepLinks;
+class HardwareFftRequestImpl;
+class InterfererRequestImpl;
+class Wifi802RequestImpl;
+class DeviceStatsCache;
+class ChannelSummaryCache;
+class ChannelSummarySmcNotification;
+class SmcAqRequestImpl;
+class SwStreamBufferCache;
+class TaskList;
+class MaintenanceThread;
 // Built by the recording, play-back and pre-record work.
 class PlaybackController;
 class RecordController;
@@ -87,7 +104,8 @@ public:
     int getBandChannelCount(int bandId) override;
     void addChannel(int channelNumber, std::int64_t lowHz, std::int64_t highHz, const char16_t* name) override;
 
-    // --- Recording, play-back and capture (session/KestorImplPending.cpp until built) ---
+    // --- Recording and play-back (session/KestorImplRecording.cpp), pre-record buffer
+    // (session/KestorImplFifo.cpp), snapshot capture (session/KestorImplCapture.cpp) ---
     int startRecording(const char16_t* path, const char16_t* settingsFile, int stopMode, int stopLimit,
                        std::uint64_t headerTag, const char16_t* const* configFiles) override;
     void play() override;
@@ -108,7 +126,7 @@ public:
                                                    NotificationCallback* callback) override;
     void stopSnapshotBuffers(bool deleteArchive) override;
 
-    // --- Stream factories (session/KestorImplPending.cpp until built) ---
+    // --- Stream factories (session/KestorImplFactories.cpp) ---
     SmcPlotBuffer* openSmcPlotBuffer(int channel, std::int64_t spanSeconds, int statKind,
                                      NotificationCallback* callback) override;
     RtFftPlotBuffer* openRtFftPlotBuffer(int bandId, std::int64_t startHz, std::int64_t stopHz, int fftType,
@@ -146,6 +164,31 @@ public:
         return classifierCategories_;
     }
 
+    // monitorBands without its monitoring start: the bands and channels alone, for rigs that
+    // open their own requests on them. The number of bands monitored.
+    int setUpBands(const kestor::RfRange* ranges, int count);
+
+    // --- Monitoring (session/KestorImplMonitoring.cpp); GUI thread unless said otherwise ---
+    // Key of a hardware FFT request: band id shifted left by 16, OR'd with the FFT type.
+    static std::uint32_t fftRequestKey(int bandId, int fftType);
+    // Null when none is kept under the key.
+    kestor::HardwareFftRequestImpl* hardwareFftRequest(int bandId, int fftType) const;
+    std::size_t hardwareFftRequestCount() const { return fftRequests_.size(); }
+    kestor::InterfererRequestImpl* interfererRequest() const { return interferers_.get(); }
+    kestor::Wifi802RequestImpl* wifiRequest() const { return wifi_.get(); }
+    kestor::ChannelSummaryCache* channelSummaryCache() const { return channelSummary_.get(); }
+    kestor::DeviceStatsCache* deviceStatsCache() const { return deviceStats_.get(); }
+    const std::map<int, SmcPlotBuffer*>& channelDutyCycleBuffers() const { return channelSmcBuffers_; }
+    bool maintenanceRunning() const;
+    bool hasTasks() const { return tasks_ != nullptr; }
+    // The maintenance thread's period from the next monitoring start on (15 s unless set).
+    void setMaintenancePeriod(std::chrono::milliseconds period) { maintenancePeriod_ = period; }
+    // Buffers handed out and not yet closed; any thread.
+    std::size_t openBufferCount() { return buffers_.size(); }
+    // For the software sweeps' links (any thread): PvF subscriptions plus an open PvT stream.
+    int openSoftwareStreamCount();
+    void pvtStreamClosed() { pvtOpen_.store(false); }
+
 private:
     bool buildClassifierTable();
     void buildCategoryTable();
@@ -154,8 +197,16 @@ private:
     // bands: streams, caches and tasks. Requests close their streams here, before any band.
     bool startMonitoring();
     void stopMonitoring();
+    bool openHardwareFftRequests();
+    bool openDutyCycleRequests();
+    void openChannelDutyCycleBuffers();
+    void startTasks();
+    // The refusal of a factory below status 4: its line, and whether it refused.
+    bool refusedBelowMonitoring(const char* line);
     // Ends a running recording so that its file is complete.
     void endRecording();
+    // Stops the pre-record buffer and removes its snapshot files; before its streams go.
+    void endPreRecordBuffer();
 
     kestor::LibStatus status_;
     kestor::CallbackLock callbackLock_;
@@ -172,6 +223,7 @@ private:
     std::time_t sessionStart_ = 0;
     std::unique_ptr<kestor::BandList> bandList_;
     bool hdRtfft_ = false;
+    std::mutex networkCategoryLock_;  // the map below: the 802.11 request reads it on the delivery thread
     std::map<std::uint64_t, int> networkCategories_;
     bool unknownNetworkMode_ = false;
     std::vector<kestor::Classifier> classifiers_;
@@ -181,4 +233,25 @@ private:
     std::unique_ptr<kestor::SensorStatus> sensorStatus_;
     sarn::AntennaSelect antenna_ = sarn::DEFAULT_ANTENNA;
     std::unique_ptr<kestor::ChannelRegistry> channelRegistry_;
+
+    // What monitoring start makes and monitoring stop frees (session/KestorImplMonitoring.cpp).
+    std::unique_ptr<kestor::SessionEventLinks> eventLinks_;
+    std::unique_ptr<kestor::SessionSweepLinks> sweepLinks_;
+    std::map<std::uint32_t, std::unique_ptr<kestor::HardwareFftRequestImpl>> fftRequests_;
+    // Each band's notification with the duty-cycle request it listens to.
+    std::vector<std::pair<kestor::SmcAqRequestImpl*, std::unique_ptr<NotificationCallback>>> bandNotifications_;
+    std::unique_ptr<kestor::InterfererRequestImpl> interferers_;
+    std::unique_ptr<kestor::Wifi802RequestImpl> wifi_;
+    std::unique_ptr<kestor::DeviceStatsCache> deviceStats_;
+    std::unique_ptr<kestor::ChannelSummaryCache> channelSummary_;
+    std::map<int, SmcPlotBuffer*> channelSmcBuffers_;  // closed by the channel summary cache
+    std::vector<std::unique_ptr<kestor::ChannelSummarySmcNotification>> channelNotifications_;
+    std::unique_ptr<kestor::SwStreamBufferCache> swStreams_;
+    std::atomic<bool> pvtOpen_{false};
+    std::atomic<bool> bssRefusalLogged_{false};
+    std::unique_ptr<kestor::TaskList> tasks_;
+    std::unique_ptr<kestor::MaintenanceThread> maintenance_;
+    std::chrono::milliseconds maintenancePeriod_{15000};
+    // Declared last, so destroyed first: what is still listed is disabled before any source goes.
+    kestor::BufferRegistry buffers_;
 };

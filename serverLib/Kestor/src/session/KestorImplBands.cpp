@@ -1,4 +1,4 @@
-// The session's bands and channels, and monitorBands up to its band set-up.
+// The session's bands and channels (monitorBands is in session/KestorImplMonitoring.cpp).
 
 #include "session/KestorImpl.h"
 
@@ -38,36 +38,6 @@ int KestorImpl::cpySensorBands(kestor::RfRange* out, int max) {
         out[i].highHz = std::int64_t{radios[i]->rightKHz} * 1000;
     }
     return count;
-}
-
-bool KestorImpl::monitorBands(const kestor::RfRange* ranges, int count) {
-    // A set already monitored (4 after a partial start, or 5) is replaced.
-    const bool allowed =
-        status_.get() == LibStatus::BANDS_MONITORED || status_.canChangeTo(LibStatus::BANDS_MONITORED);
-    if (!allowed || bandList_ == nullptr)
-        return false;
-    if (status_.get() >= LibStatus::BANDS_MONITORED) {
-        stopMonitoring();
-        bandList_->ceaseAll();
-        // From 5 the table refuses 3: step down through 4.
-        status_.changeTo(LibStatus::BANDS_MONITORED);
-        status_.changeTo(LibStatus::SENSOR_STARTED);
-    }
-    if (bandList_->setUp(ranges, count, antenna_, master_ != 1) == 0)
-        return false;
-    status_.changeTo(LibStatus::BANDS_MONITORED);
-    return startMonitoring();
-}
-
-bool KestorImpl::startMonitoring() {
-    // The streams, caches and tasks of monitoring join here; until then a band set-up is all.
-    sessionStart_ = std::time(nullptr);
-    return true;
-}
-
-void KestorImpl::stopMonitoring() {
-    // Closes what startMonitoring opened, every request's stream before its band is ceased.
-    sessionStart_ = 0;
 }
 
 int KestorImpl::getMonitoredBandCount() {

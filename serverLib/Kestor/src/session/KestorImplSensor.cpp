@@ -3,6 +3,7 @@
 #include "session/KestorImpl.h"
 
 #include "bands/BandList.h"
+#include "events/Wifi802RequestImpl.h"
 #include "session/KestorStrings.h"
 #include "session/SensorInfo.h"
 #include "support/KestorLog.h"
@@ -99,6 +100,7 @@ kestor::SensorStatus* KestorImpl::getSensorStatus() {
 }
 
 int KestorImpl::getNetworkCategory(std::uint64_t networkId) {
+    std::lock_guard guard(networkCategoryLock_);
     auto found = networkCategories_.find(networkId);
     if (found != networkCategories_.end())
         return found->second;
@@ -343,14 +345,25 @@ AboutSensorInfo* KestorImpl::getSensorInfo() {
 }
 
 void KestorImpl::setNetworkCategories(const NetworkCategory* categories, int count) {
-    networkCategories_.clear();
+    {
+        std::lock_guard guard(networkCategoryLock_);
+        networkCategories_.clear();
+    }
     addNetworkCategories(categories, count);
 }
 
 void KestorImpl::addNetworkCategories(const NetworkCategory* categories, int count) {
-    for (int i = 0; categories != nullptr && i < count; ++i)
-        networkCategories_[categories[i].networkId] = categories[i].category;
-    // The 802.11 request reclassifies its networks here once it is built.
+    {
+        std::lock_guard guard(networkCategoryLock_);
+        for (int i = 0; categories != nullptr && i < count; ++i)
+            networkCategories_[categories[i].networkId] = categories[i].category;
+    }
+    // Without the lock: the request looks every network up again through getNetworkCategory.
+    if (wifi_ != nullptr)
+        wifi_->reclassify();
 }
 
-void KestorImpl::setUnknownNetworkMode(bool on) { unknownNetworkMode_ = on; }
+void KestorImpl::setUnknownNetworkMode(bool on) {
+    std::lock_guard guard(networkCategoryLock_);
+    unknownNetworkMode_ = on;
+}

@@ -1,0 +1,44 @@
+#include "ports/ConsoleLifecycle.h"
+
+#include "bbc/BBCManager.h"
+#include "ports/CNetworkFilterSettings.h"
+#include "ports/SnmpAgentPort.h"
+#include "session/BSensorStateMachine.h"
+#include "settings/BLocalSettings.h"
+#include "support/AppPaths.h"
+#include "support/Trace.h"
+
+namespace ConsoleLifecycle {
+
+bool StartUp(const AppPaths& paths, const std::function<void(BLocalSettings&)>& registerGroups)
+{
+    BTraceLogSingleton::GetInstance(paths.LogsFolder());
+    BLocalSettings::UsePaths(paths);
+    BLocalSettings& store = BLocalSettings::GetInstance();
+    CNetworkFilterSettings::GetInstance(store);
+    if (registerGroups)
+        registerGroups(store);
+    store.Load(QString(), true);
+    BBCManager::UsePaths(paths);
+    BBCManager::UseSlaveSessionFlag([] {
+        const BSensorStateMachine* machine = BSensorStateMachine::Existing();
+        return machine && machine->IsSlave();
+    });
+    BBCManager* manager = BBCManager::GetInstance();
+    return manager && manager->Init();
+}
+
+void Exit(SnmpAgentPort* snmp, const std::function<void()>& dropGroupReferences)
+{
+    if (snmp)
+        snmp->Shutdown();
+    BLocalSettings::GetInstance().Save();
+    BSensorStateMachine::ReleaseInstance();
+    BBCManager::ReleaseInstance();
+    if (dropGroupReferences)
+        dropGroupReferences();
+    BLocalSettings::ReleaseInstance();
+    BTraceLogSingleton::ReleaseInstance();
+}
+
+}  // namespace ConsoleLifecycle

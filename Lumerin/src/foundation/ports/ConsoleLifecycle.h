@@ -1,0 +1,26 @@
+#pragma once
+// The order in which the console application brings its foundation services up and down.
+// The services depend on each other (the manager borrows a group of the store, the machine's
+// forced disconnect at exit uses the manager and the store), so the order is kept here.
+
+#include <functional>
+
+class AppPaths;
+class BLocalSettings;
+class SnmpAgentPort;
+
+namespace ConsoleLifecycle {
+
+// Start-up: the trace log; the settings store with the network filter's group and the groups
+// registerGroups adds; the store's full load; the band and channel manager (told the state
+// machine's slave flag). False when the definitions could not be loaded (the console still
+// runs; the manager traced why).
+bool StartUp(const AppPaths& paths, const std::function<void(BLocalSettings&)>& registerGroups);
+
+// Exit: the SNMP agent shut down (its worker joined), the local settings saved, the state
+// machine released (its forced disconnect ends any session), the band and channel manager,
+// the references to the groups dropped (dropGroupReferences; the store alone deletes them),
+// the settings store and last the trace log.
+void Exit(SnmpAgentPort* snmp, const std::function<void()>& dropGroupReferences);
+
+}  // namespace ConsoleLifecycle

@@ -1,0 +1,298 @@
+#include "ui/ports/CMainFrameBase.h"
+
+#include "ports/SnmpAgentPort.h"
+#include "session/BKestorPtr.h"
+#include "settings/BLocalSettings.h"
+#include "support/StringTable.h"
+#include "ui/frames/CBaseFrame.h"
+#include "ui/frames/CBaseView.h"
+#include "ui/frames/FrameViews.h"
+
+#include <Kestor/Kestor.h>
+
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QTimerEvent>
+
+namespace {
+
+// Session error codes and the sensor error dialog's entries for them.
+constexpr std::uint32_t kErrorSensorLost = 0x70010000;
+constexpr std::uint32_t kErrorSensorBusy = 0x70020000;
+constexpr std::uint32_t kErrorSensorRefused = 0x70030000;
+constexpr std::uint32_t kErrorSensorFailed = 0x70040000;
+constexpr int kEntryOtherError = 35;
+
+}  // namespace
+
+CMainFrameBase::CMainFrameBase(BSensorStateMachine& machine, SnmpAgentPort& snmp, BLocalSettings* store,
+                               QWidget* parent)
+    : QMainWindow(parent),
+      m_machine(machine),
+      m_snmp(snmp),
+      m_store(store ? *store : BLocalSettings::GetInstance()),
+      m_mdiArea(new QMdiArea(this))
+{
+    setCentralWidget(m_mdiArea);
+    m_registration = BSensorStateMachine::Registration(machine, this);
+}
+
+CMainFrameBase::~CMainFrameBase()
+{
+    if (m_restartTimer != 0)
+        killTimer(m_restartTimer);
+}
+
+int CMainFrameBase::SensorErrorEntryFor(std::uint32_t code)
+{
+    switch (code) {
+    case kErrorSensorRefused:
+        return 38;
+    case kErrorSensorLost:
+        return 36;
+    case kErrorSensorBusy:
+        return 37;
+    case kErrorSensorFailed:
+        return 39;
+    default:
+        return kEntryOtherError;
+    }
+}
+
+int CMainFrameBase::StateTextFor(const BSensorStateMachine& machine)
+{
+    switch (machine.GetState()) {
+    case BSensorStateMachine::kLive:
+        return kStateTextLive;
+    case BSensorStateMachine::kRecording:
+        return kStateTextRecording;
+    case BSensorStateMachine::kPlayback:
+        return machine.IsPaused() ? kStateTextPaused : kStateTextPlaying;
+    default:
+        return kStateTextIdle;
+    }
+}
+
+bool CMainFrameBase::inTable(std::uint32_t viewCommand)
+{
+    return viewCommand >= kFirstViewCommand && viewCommand <= kLastViewCommand;
+}
+
+CBaseFrame* CMainFrameBase::GetView(std::uint32_t viewCommand) const
+{
+    return inTable(viewCommand) ? m_frames[viewCommand - kFirstViewCommand].data() : nullptr;
+}
+
+CBaseFrame* CMainFrameBase::ActivateView(std::uint32_t viewCommand)
+{
+    if (!inTable(viewCommand))
+        return nullptr;
+    CBaseFrame* frame = GetView(viewCommand);
+    if (frame) {
+        m_mdiArea->setActiveSubWindow(frame);
+    } else {
+        frame = CreateViewFrame(viewCommand);
+        if (!frame)
+            return nullptr;
+        m_frames[viewCommand - kFirstViewCommand] = frame;
+        frame->SetViewId(viewCommand);
+        if (!frame->mdiArea())
+            m_mdiArea->addSubWindow(frame);
+        frame->show();
+        m_mdiArea->setActiveSubWindow(frame);
+        if (CBaseView* view = frame->GetMainView())
+            view->setFocus();
+    }
+    if (CBaseView* view = frame->GetMainView())
+        view->OnViewActivated();
+    return frame;
+}
+
+void CMainFrameBase::ClearView(std::uint32_t viewCommand)
+{
+    if (inTable(viewCommand))
+        m_frames[viewCommand - kFirstViewCommand] = nullptr;
+}
+
+void CMainFrameBase::SetControlPanelPane(QDockWidget* pane)
+{
+    m_controlPanel = pane;
+    m_followControlPanel = pane != nullptr;
+}
+
+int CMainFrameBase::ControlPanelState() const
+{
+    if (!m_controlPanel || m_controlPanel->isHidden())
+        return kPaneClosed;
+    if (QWidget* contents = m_controlPanel->widget(); contents && contents->isHidden())
+        return kPaneHidden;
+    return kPaneShown;
+}
+
+void CMainFrameBase::applyPaneState(int state)
+{
+    if (!m_controlPanel)
+        return;
+    QWidget* contents = m_controlPanel->widget();
+    switch (state) {
+    case kPaneHidden:
+        // Qt has no auto-hidden pane: the pane keeps its title bar only.
+        if (contents)
+            contents->hide();
+        m_controlPanel->show();
+        break;
+    case kPaneClosed:
+        m_controlPanel->hide();
+        break;
+    default:
+        if (contents)
+            contents->show();
+        m_controlPanel->show();
+        break;
+    }
+}
+
+void CMainFrameBase::SaveControlPanelState(std::uint32_t viewCommand)
+{
+    if (!m_followControlPanel || m_changingPane || viewCommand == kViewWithoutControlPanel)
+        return;
+    m_store.SetControlPanelStatus(ControlPanelState());
+}
+
+void CMainFrameBase::RestoreControlPanelState(std::uint32_t viewCommand)
+{
+    if (!m_followControlPanel || m_changingPane)
+        return;
+    m_changingPane = true;
+    applyPaneState(viewCommand == kViewWithoutControlPanel ? kPaneClosed : m_store.GetControlPanelStatus());
+    m_changingPane = false;
+}
+
+SpectrumViewPort* CMainFrameBase::GetSpectrumView(std::uint32_t viewCommand)
+{
+    return FrameViews::SpectrumViewOf(GetView(viewCommand));
+}
+
+void CMainFrameBase::OnRunningChanged(bool running)
+{
+    if (!running) {
+        ShowStatusMessage(kStatusSessionStopped);
+        // The session may be closed as soon as this returns: the agent's worker must be gone.
+        m_snmp.StopAndJoin();
+        return;
+    }
+    RefreshFrame();
+    if (auto* frame = qobject_cast<CBaseFrame*>(m_mdiArea->activeSubWindow())) {
+        if (CBaseView* view = frame->GetMainView())
+            view->ShowControlPanel();
+    }
+    m_snmp.ApplySettings();
+}
+
+void CMainFrameBase::OnSessionError(std::uint32_t code)
+{
+    const int entry = SensorErrorEntryFor(code);
+    m_machine.Disconnect(true);
+    const int choice = ShowSensorErrorDialog(entry);
+    ShowConnectionDialog(choice == kDialogRetry);
+}
+
+void CMainFrameBase::OnExternalAntennaDisconnected()
+{
+    if (ShowSensorErrorDialog(kExternalAntennaErrorEntry) == kDialogIgnore)
+        return;
+    m_store.SetSensorMode(0);
+    m_machine.GoLive(QString(), false);
+    UpdateStateText();
+}
+
+void CMainFrameBase::OnClassifierLoadFailed()
+{
+    ShowMessageBox(kClassifierLoadFailedText, BMessageNotifier::Icon::Stop);
+}
+
+void CMainFrameBase::OnPlaybackPulse()
+{
+    if (!m_machine.IsState(BSensorStateMachine::kPlayback))
+        return;
+    Kestor* session = BKestorPtr().Get();
+    CaptureInfo info;
+    if (session && session->getCaptureInfo(&info))
+        UpdatePlaybackPosition(info);
+}
+
+void CMainFrameBase::OnRecordStopCriteriaMet()
+{
+    CaptureInfo info;
+    QString recordingFile = m_machine.GetRecordingFile();
+    if (Kestor* session = BKestorPtr().Get(); session && session->getCaptureInfo(&info)) {
+        if (info.recordingPath)
+            recordingFile = QString::fromUtf16(info.recordingPath);
+    }
+    info.configPaths = nullptr;
+    info.settingsPath = nullptr;
+    info.recordingPath = nullptr;
+    info.standardZoneName = nullptr;
+    info.daylightZoneName = nullptr;
+    m_machine.GoLive(QString(), false);
+    ShowRecordingInformation(info, recordingFile);
+}
+
+void CMainFrameBase::OnWifiAdapterChanged()
+{
+    UpdateStateText();
+}
+
+void CMainFrameBase::AfterSettingsDialog()
+{
+    if (!m_store.GetRestartRequired()) {
+        UpdateStateText();
+        return;
+    }
+    m_store.SetRestartRequired(false);
+    ShowMessageBox(kRestartMessage, BMessageNotifier::Icon::Information);
+    if (m_restartTimer == 0)
+        m_restartTimer = startTimer(kRestartDelayMs);
+}
+
+void CMainFrameBase::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_restartTimer || m_restartTimer == 0) {
+        QMainWindow::timerEvent(event);
+        return;
+    }
+    killTimer(m_restartTimer);
+    m_restartTimer = 0;
+    if (m_machine.Restart() > 0)
+        ShowConnectionDialog(false);
+}
+
+void CMainFrameBase::UpdateStateText()
+{
+    SetStateText(StateTextFor(m_machine));
+}
+
+void CMainFrameBase::ShowStatusMessage(int stringId)
+{
+    (void)stringId;
+}
+
+void CMainFrameBase::SetStateText(int stringId)
+{
+    (void)stringId;
+}
+
+void CMainFrameBase::UpdatePlaybackPosition(const CaptureInfo& info)
+{
+    (void)info;
+}
+
+void CMainFrameBase::ShowMessageBox(int stringId, BMessageNotifier::Icon icon)
+{
+    BMessageNotifier::Show(StringTable::Instance().Text(stringId), icon);
+}
+
+void CMainFrameBase::RefreshFrame()
+{
+    update();
+}

@@ -1,0 +1,369 @@
+#include "app/CLumerinApp.h"
+
+#include "app/InstallationPrep.h"
+#include "app/ProgramStrings.h"
+#include "app/ShellPrompts.h"
+#include "frame/CMainFrame.h"
+#include "frame/CMsgControl.h"
+#include "frame/MainWindowPorts.h"
+#include "language/LanguageLibrary.h"
+#include "session/MainFrameSessionStart.h"
+#include "views/CSpectrumView.h"
+#include "views/PlaceholderView.h"
+
+#include "alerts/CAlertSettings.h"
+#include "ports/ConsoleLifecycle.h"
+#include "ui/ports/QtSensorStateUi.h"
+#include "bbc/BBCManager.h"
+#include "bbc/BBCSettings.h"
+#include "session/BKestorPtr.h"
+#include "session/BSensorStateMachine.h"
+#include "session/KestorEntryPoints.h"
+#include "settings/BLocalSettings.h"
+#include "settings/CChannelsViewSettings.h"
+#include "settings/CDevicesViewSettings.h"
+#include "support/ConsoleRegEntry.h"
+#include "support/StringTable.h"
+#include "support/Trace.h"
+#include "ui/UIUtilities.h"
+#include "ui/frames/ViewFactoryTable.h"
+
+#include "settings/BSettingsContainerSNMP.h"
+#include "traps/BSnmpManager.h"
+#include "traps/ConsoleTrapContext.h"
+#include "agent/BSnmpAgent.h"
+#include "agent/SnmpConsoleAgentHost.h"
+#include "agent/SnmpSessionDataSource.h"
+
+#include <Sarn/LocaleFileSelector.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int kApplicationTitle = 57344;
+constexpr int kCrashCaption = 128;
+constexpr int kUsage = 559;
+constexpr int kDebugUsage = 782;
+constexpr int kCaptureFolderName = 531;
+constexpr int kRemoteSensorMode = 2;
+
+CLumerinApp* g_app = nullptr;
+
+std::uint32_t ConsoleDWord(const char* name)
+{
+    std::uint32_t value = 0;
+    return BConsoleRegEntry_CU().GetDWord(name, value) ? value : 0;
+}
+
+}  // namespace
+
+CLumerinApp::CLumerinApp() : CLumerinApp(Options{})
+{
+}
+
+CLumerinApp::CLumerinApp(Options options) : m_options(std::move(options))
+{
+    g_app = this;
+}
+
+CLumerinApp::~CLumerinApp()
+{
+    if (g_app == this) {
+        g_app = nullptr;
+    }
+}
+
+CLumerinApp* CLumerinApp::Instance()
+{
+    return g_app;
+}
+
+bool CLumerinApp::InitInstance(const QStringList& arguments)
+{
+    const bool started = Start(arguments);
+    if (!started) {
+        BTraceLog(true, kTraceApplication).Trace("Start-up ended, exit code %d.\n", m_exitCode);
+    }
+    return started;
+}
+
+bool CLumerinApp::Start(const QStringList& arguments)
+{
+    // 1. The installation's id; a new one clears the user's logs and settings.
+    m_paths = m_options.paths ? m_options.paths : AppPaths::ForRunningProgram();
+    if (!m_paths) {
+        std::fprintf(stderr, "Lumerin: neither the program folder nor a data folder can be used.\n");
+        m_exitCode = 1;
+        return false;
+    }
+    RegistryInstallationIdStore ids;
+    InstallationPrep::Run(ids, m_paths->DataFolder());
+
+    // 2. The trace log.
+    BTraceLogSingleton::GetInstance(m_paths->LogsFolder());
+
+    // 3. The command line; a recording is taken relative to the working directory now, which
+    // never changes afterwards.
+    m_commandLine.ParseArguments(arguments);
+
+    // 4, 5. The program's version lines.
+    BTraceLog(true, kTraceApplication).Trace("%s\n", ProgramStrings::Text(ProgramStrings::kVersionLine).toUtf8().constData());
+    BTraceLog(true, kTraceApplication).Trace("%s\n", ProgramStrings::Text(ProgramStrings::kFileVersionLine).toUtf8().constData());
+
+    // 6. The language library.
+    if (!LoadLanguage()) {
+        FailWithProgramMessage();
+        return false;
+    }
+
+    // 7. The crash report's caption.
+    const QString crash = StringTable::Instance().Text(kCrashCaption);
+    m_crashCaption = crash.left(crash.indexOf(u'\n'));
+
+    // 8. The application's title.
+    const QString title = StringTable::Instance().Text(kApplicationTitle);
+    if (title.isEmpty()) {
+        BTraceLog(true, kTraceApplication).Trace("Loading application title failed for main application.\n");
+        FailWithProgramMessage();
+        return false;
+    }
+    QApplication::setApplicationDisplayName(title);
+
+    // 9.
+    BTraceLog(true, kTraceApplication).Trace("%s\n", UIUtilities::GetVersionString().toUtf8().constData());
+
+    // 10. The command line's verdict.
+    if (m_commandLine.IsAddressExpected() && !m_commandLine.IsAddressValid()) {
+        m_exitCode = 1;
+        ShowUsage();
+        return false;
+    }
+    if (m_commandLine.IsHelp()) {
+        ShowUsage();
+        return false;
+    }
+
+    // 12, 13. Settings, then what the command line asks of them.
+    if (!ConsoleLifecycle::StartUp(*m_paths, &CLumerinApp::RegisterSettingsGroups)) {
+        BTraceLog(true, kTraceApplication).Trace("The band and channel definitions could not be loaded.\n");
+    }
+    m_settingsCreated = true;
+    UIUtilities::CreateInstance();
+    ApplyCommandLine();
+
+    // 15, 16. Theme and views.
+    UIUtilities::DetectTheme();
+    RegisterViewFactories();
+
+    if (m_options.installSessionLibrary) {
+        m_sessionLibrary = std::make_unique<KestorEntryPoints>();
+        m_previousSessionLibrary = BKestorPtr::InstallLibrary(m_sessionLibrary.get());
+        // The SNMP agent and the trap manager read the session through the program's data
+        // source; both only exist where a session can.
+        BSnmpAgent::SetHost(std::make_shared<SnmpConsoleAgentHost>());
+        BSnmpManager::GetInstance(ConsoleTrapContext::Program(), SnmpSessionDataSource::Program().get());
+    }
+
+    // 17, 18. The main window, where it was left or maximised. The state machine finds the
+    // spectrum views through it.
+    m_ports = std::make_unique<MainWindowPorts>();
+    m_stateUi = std::make_unique<QtSensorStateUi>();
+    SensorStatePorts ports = SensorStatePorts::Program();
+    ports.ui = m_stateUi.get();
+    ports.views = m_ports.get();
+    BSensorStateMachine::UsePorts(ports);
+    auto* window = new CMainFrame(CMainFrame::Options{GetViewCount(), IsVspDebug(), m_options.screenSize},
+                                  BSensorStateMachine::GetInstance(), m_snmp);
+    m_mainWindow = window;
+    m_ports->SetWindow(window);
+    if (!window->Create()) {
+        BTraceLog(true, kTraceApplication).Trace("The main window could not be created.\n");
+        delete window;
+        return false;
+    }
+    window->ShowAsLeft();
+    // Connecting at start-up needs the session library; in-process tests without it see no
+    // set-up dialog.
+    if (m_sessionLibrary) {
+        SessionStartController::Hooks hooks;
+        hooks.programFolder = m_paths->ProgramFolder();
+        hooks.dataFolder = m_paths->DataFolder();
+        const bool skipDialog = SessionStarter::SkipDialogAtStartup(BLocalSettings::GetInstance().GetPromptAtStartup(),
+                                                                    IsVspDebug(), IsCommandLineAddress(),
+                                                                    IsCommandLineFile());
+        MainFrameSessionStart::Attach(*window, BSensorStateMachine::GetInstance(), IsVspDebug(), skipDialog,
+                                      std::move(hooks));
+    }
+
+    // 19.
+    StoreDefaultCaptureFolders();
+    return true;
+}
+
+bool CLumerinApp::LoadLanguage()
+{
+    const std::filesystem::path folder =
+        m_options.languageFolder.empty() ? m_paths->ProgramFolder() : m_options.languageFolder;
+    const LocaleFileSelector selector;
+    m_language = LanguageLibrary::Load(folder, selector, m_options.maxLanguageFileName);
+    if (!m_language) {
+        return false;
+    }
+    m_language->LoadStrings(StringTable::Instance());
+    LanguageLibrary::SetCurrent(m_language.get());
+    return true;
+}
+
+void CLumerinApp::FailWithProgramMessage()
+{
+    ShellPrompts::Request request;
+    request.stringId = ProgramStrings::kNoLanguage;
+    request.text = ProgramStrings::Text(ProgramStrings::kNoLanguage);
+    request.caption = ProgramStrings::Text(ProgramStrings::kNoLanguageCaption);
+    request.icon = ShellPrompts::Icon::Error;
+    ShellPrompts::Installed().Ask(request);
+}
+
+void CLumerinApp::RegisterSettingsGroups(BLocalSettings& store)
+{
+    CAlertSettings::CreateInstance(store);
+    CDevicesViewSettings::GetInstance(store);
+    CChannelsViewSettings::GetInstance(store);
+    BBCSettings::CreateInstance(store);
+    BSettingsContainerSNMP::CreateInstance(store);
+}
+
+void CLumerinApp::ApplyCommandLine()
+{
+    BLocalSettings& store = BLocalSettings::GetInstance();
+    if (m_commandLine.IsAddressValid()) {
+        store.SetSensorMode(kRemoteSensorMode);
+        store.SetRemoteIP(m_commandLine.GetAddress());
+    } else if (m_commandLine.IsFile()) {
+        store.SetCaptureFile(QFileInfo(m_commandLine.GetFileName()).absoluteFilePath());
+    }
+}
+
+void CLumerinApp::RegisterViewFactories()
+{
+    ViewFactoryTable& table = ViewFactoryTable::Instance();
+    table.Register(32807, [] { return new CSpectrumView; });
+    table.Register(32808, [] { return new CSpectrumView; });
+    table.Register(32809, [] { return new CDevicesView; });
+    table.Register(32810, [] { return new CChannelsView; });
+    table.Register(32811, [] { return new CDevFinderView; });
+    table.Register(32812, [] { return new CMapView; });
+}
+
+void CLumerinApp::StoreDefaultCaptureFolders() const
+{
+    const BConsoleRegEntry_CU console;
+    if (console.GetString(regvalue::kCaptureDisplayFolder)) {
+        return;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QDir(documents).filePath(StringTable::Instance().Text(kCaptureFolderName));
+    console.SetString(regvalue::kCaptureDisplayFolder, folder);
+    console.SetString(regvalue::kCaptureStreamFolder, folder);
+}
+
+CMainFrame* CLumerinApp::GetMainWindow() const
+{
+    return static_cast<CMainFrame*>(m_mainWindow.data());
+}
+
+void CLumerinApp::DeleteMainWindow()
+{
+    delete m_mainWindow;
+}
+
+int CLumerinApp::ExitInstance()
+{
+    if (m_settingsCreated) {
+        // The agent stops for good, the settings are saved, then the state machine, SNMP traps,
+        // band manager, UI helpers, store and trace log go, in that order.
+        ConsoleLifecycle::Exit(&m_snmp, [] {
+            BSnmpManager::ReleaseInstance();
+            UIUtilities::ReleaseInstance();
+        });
+        m_settingsCreated = false;
+    } else {
+        BSensorStateMachine::ReleaseInstance();
+        BTraceLogSingleton::ReleaseInstance();
+    }
+    if (m_sessionLibrary) {
+        BKestorPtr::InstallLibrary(m_previousSessionLibrary);
+        m_sessionLibrary.reset();
+    }
+    m_ports.reset();
+    m_stateUi.reset();
+    // Last: texts and forms of the language stay valid until everything above is gone.
+    StringTable::Instance().Reset();
+    m_language.reset();
+    return m_exitCode;
+}
+
+bool CLumerinApp::HasTemporaryView()
+{
+    return ConsoleDWord(regvalue::kTemporaryView) > 0;
+}
+
+bool CLumerinApp::IsVspDebug()
+{
+    return ConsoleDWord(regvalue::kVspDebugFlags) > 0;
+}
+
+int CLumerinApp::GetViewCount()
+{
+    return HasTemporaryView() ? 6 : 5;
+}
+
+std::uint32_t CLumerinApp::GetLastViewCommand()
+{
+    return HasTemporaryView() ? 32812 : 32811;
+}
+
+int CLumerinApp::GetDocTemplate(std::uint32_t viewIndexOrCommand)
+{
+    const int index = static_cast<int>(viewIndexOrCommand % kFirstViewCommand);
+    return index <= 1 ? 0 : index - 1;
+}
+
+bool CLumerinApp::IsDeviceFinderAvailable() const
+{
+    if (BLocalSettings::GetInstance().IsRemoteSensor()) {
+        return false;
+    }
+    const BSensorStateMachine* machine = BSensorStateMachine::Existing();
+    return machine == nullptr || (!machine->IsSlave() && !machine->IsState(BSensorStateMachine::kPlayback));
+}
+
+bool CLumerinApp::IsHdRtfftInUse() const
+{
+    BKestorPtr session;
+    return BLocalSettings::GetInstance().GetUseHdRtfft() && session && session->isHdRtfftSupported();
+}
+
+bool CLumerinApp::IsCommandLineAddress() const
+{
+    return m_commandLine.IsAddressValid();
+}
+
+bool CLumerinApp::IsCommandLineFile() const
+{
+    return m_commandLine.IsFile();
+}
+
+void CLumerinApp::ClearCommandLineFile()
+{
+    m_commandLine.ClearFile();
+}
+
+void CLumerinApp::ShowUsage() const
+{
+    ShellPrompts::AskString(IsVspDebug() ? kDebugUsage : kUsage, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Information);
+}

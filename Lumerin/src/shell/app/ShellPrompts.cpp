@@ -1,0 +1,59 @@
+#include "app/ShellPrompts.h"
+
+#include "support/StringTable.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+ShellPrompts* g_installed = nullptr;
+}
+
+ShellPrompts& ShellPrompts::Installed()
+{
+    static QtShellPrompts real;
+    return g_installed != nullptr ? *g_installed : real;
+}
+
+void ShellPrompts::Install(ShellPrompts* prompts)
+{
+    g_installed = prompts;
+}
+
+ShellPrompts::Answer ShellPrompts::AskString(int stringId, Buttons buttons, Icon icon)
+{
+    Request request;
+    request.stringId = stringId;
+    request.text = StringTable::Instance().Text(stringId);
+    request.buttons = buttons;
+    request.icon = icon;
+    return Installed().Ask(request);
+}
+
+ShellPrompts::Answer QtShellPrompts::Ask(const Request& request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(request.caption.isEmpty() ? QApplication::applicationName() : request.caption);
+    box.setText(request.text);
+    switch (request.icon) {
+    case Icon::None: break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    }
+    switch (request.buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}

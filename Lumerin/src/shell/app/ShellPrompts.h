@@ -1,0 +1,36 @@
+#pragma once
+// Every message box and modal dialog of the shell goes through this one port: the program shows
+// real boxes, tests script the answers and read what was asked.
+#include <QString>
+
+class QWidget;
+
+class ShellPrompts {
+public:
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Icon { None, Information, Question, Warning, Error };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    struct Request {
+        int stringId = 0;   // the text's id (a language string or one of the program's own)
+        QString text;       // the text shown
+        QString caption;    // empty: the application's name
+        Buttons buttons = Buttons::Ok;
+        Icon icon = Icon::None;
+    };
+
+    virtual ~ShellPrompts() = default;
+    virtual Answer Ask(const Request& request) = 0;
+
+    // The installed port (the real boxes unless a test installed its own). Borrowed.
+    static ShellPrompts& Installed();
+    static void Install(ShellPrompts* prompts);
+    // Shows the language string `stringId`.
+    static Answer AskString(int stringId, Buttons buttons, Icon icon);
+};
+
+// QMessageBox, owned by the active window.
+class QtShellPrompts : public ShellPrompts {
+public:
+    Answer Ask(const Request& request) override;
+};

@@ -1,0 +1,73 @@
+#include "app/TerminationSignals.h"
+
+#include "support/Trace.h"
+
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <array>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_pipe[2] = {-1, -1};
+constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
+struct sigaction g_previous[kSignals.size()];
+
+void OnSignal(int number)
+{
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(number);
+    [[maybe_unused]] const ssize_t written = write(g_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
+{
+    if (g_pipe[0] >= 0 || pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], &action, &g_previous[i]);
+    }
+    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::OnReadable);
+}
+
+TerminationSignals::~TerminationSignals()
+{
+    if (m_notifier == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], &g_previous[i], nullptr);
+    }
+    delete m_notifier;
+    close(g_pipe[0]);
+    close(g_pipe[1]);
+    g_pipe[0] = g_pipe[1] = -1;
+}
+
+void TerminationSignals::OnReadable()
+{
+    unsigned char byte = 0;
+    while (read(g_pipe[0], &byte, 1) == 1) {
+        BTraceLog(true, kTraceApplication).Trace("Signal %d: closing the main window.\n", static_cast<int>(byte));
+        emit received(byte);
+        if (m_window) {
+            m_window->close();
+        } else {
+            // No main window to close (start-up, or a box before it): end as without a handler.
+            std::signal(byte, SIG_DFL);
+            std::raise(byte);
+        }
+    }
+}

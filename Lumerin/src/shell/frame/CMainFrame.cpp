@@ -1,0 +1,241 @@
+// The main window's creation: bars, tabs, panes, message bar, timers and the saved layout.
+#include "frame/CMainFrame.h"
+
+#include "app/CLumerinApp.h"
+#include "frame/CMsgControl.h"
+#include "language/LanguageLibrary.h"
+#include "views/CDevicePane.h"
+
+#include "support/ConsoleRegEntry.h"
+#include "support/StringTable.h"
+#include "support/Trace.h"
+#include "ui/UIUtilities.h"
+#include "ui/frames/CSpectrumControlBar.h"
+#include "ui/mainwindow/CCustomTabPaintManager.h"
+#include "ui/mainwindow/CXTPColoredStatusBar.h"
+#include "ui/mainwindow/CXTPCustomPaneManager.h"
+#include "ui/mainwindow/MainWindowLayout.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kWindowClassName = 692;
+constexpr int kApplicationTitle = 57344;
+constexpr int kDebugTitleSuffix = 781;
+constexpr int kMenuBarTitle = 588;
+constexpr int kToolBarTitle = 589;
+constexpr int kControlPaneTitle = 586;
+constexpr int kDevicePaneTitle = 587;
+constexpr int kNotConnectedMessage = 423;
+constexpr int kMenuId = 128;
+constexpr int kToolBarId = 170;
+constexpr int kPaneWidth = 220;
+constexpr int kSmallScreenPaneWidth = 190;
+constexpr int kPaneHeight = 120;
+constexpr int kStartupTimerMs = 20;
+constexpr char kDevicePaneName[] = "DeviceTreePane";
+constexpr char kToolBarName[] = "StandardToolBar";
+constexpr char kMenuBarName[] = "MenuBar";
+
+QString Text(int id)
+{
+    return StringTable::Instance().Text(id);
+}
+
+BConsoleRegEntry ProfileKey()
+{
+    BConsoleRegEntry profile;
+    profile.SetRoot(RegRoot::CurrentUser);
+    profile.SetSubKey(QString::fromLatin1(CLumerinApp::kProfileKey));
+    return profile;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(Options options, BSensorStateMachine& machine, SnmpAgentPort& snmp, QWidget* parent)
+    : CMainFrameBase(machine, snmp, nullptr, parent),
+      m_options(options),
+      m_snmp(snmp),
+      m_actions(this, LanguageLibrary::Current())
+{
+    m_options.viewCount = std::clamp(m_options.viewCount, 1, kMaxViews);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+    // The SNMP worker, the session's other user, stops with the window (the base leaves the
+    // state machine's listeners).
+    m_snmp.StopAndJoin();
+    // Frames go before the host part, so none reports to a half-destroyed window.
+    for (std::uint32_t command = kFirstViewCommand; command <= kLastViewCommand; ++command) {
+        delete GetView(command);
+    }
+    delete m_messageBar.data();
+}
+
+bool CMainFrame::Create()
+{
+    setObjectName(Text(kWindowClassName));
+    QString title = Text(kApplicationTitle);
+    if (m_options.debug) {
+        title += Text(kDebugTitleSuffix);
+    }
+    setWindowTitle(title);
+    if (const LanguageLibrary* language = LanguageLibrary::Current()) {
+        setWindowIcon(QIcon(language->BitmapPath(128)));
+    }
+    setAcceptDrops(true);
+    // Bars and panes cannot be closed from a context menu: their commands show and hide them.
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    auto* status = new CXTPColoredStatusBar(this);
+    setStatusBar(status);
+
+    CreateBars();
+    if (m_toolBar == nullptr) {
+        return false;
+    }
+
+    QMdiArea* mdi = GetMdiArea();
+    mdi->setObjectName(QStringLiteral("ViewTabs"));
+    const QSize screen = m_options.screenSize.value_or(
+        QApplication::primaryScreen() != nullptr ? QApplication::primaryScreen()->size() : QSize(1280, 800));
+    if (CCustomTabPaintManager* tabs = CCustomTabPaintManager::Install(*mdi, screen)) {
+        tabs->SetCommandIcons([this](std::uint32_t command) {
+            QAction* action = m_actions.Find(command);
+            return action != nullptr ? action->icon() : QIcon();
+        });
+    }
+    mdi->setTabsMovable(false);
+    connect(mdi, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUi(); });
+
+    CreatePanes();
+    RestoreLayout();
+
+    m_messageBar = new CMsgControl(m_controlBar);
+    m_messageBar->hide();
+    ShowMessage(kNotConnectedMessage);
+
+    ConnectCommands();
+    qApp->installEventFilter(this);
+    m_statusTimer = startTimer(kStatusTimerMs);
+    m_startupTimer = startTimer(kStartupTimerMs);
+    UpdateCommandUi();
+    return true;
+}
+
+void CMainFrame::CreateBars()
+{
+    const LanguageLibrary* language = LanguageLibrary::Current();
+    auto* menu = new QMenuBar(this);
+    menu->setObjectName(QString::fromLatin1(kMenuBarName));
+    menu->setWindowTitle(Text(kMenuBarTitle));
+    if (language != nullptr) {
+        CommandBars::BuildMenuBar(language->MenuPath(kMenuId), *menu, m_actions);
+    }
+    setMenuBar(menu);
+
+    auto* tools = new QToolBar(Text(kToolBarTitle), this);
+    tools->setObjectName(QString::fromLatin1(kToolBarName));
+    tools->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    tools->setIconSize(QSize(24, 24));
+    if (language == nullptr || !CommandBars::BuildToolBar(language->ToolbarPath(kToolBarId), *tools, m_actions)) {
+        delete tools;
+        return;
+    }
+    addToolBar(Qt::TopToolBarArea, tools);
+    m_toolBar = tools;
+    // Every command the frame handles exists even when the language's bars leave it out.
+    for (std::uint32_t command = kFirstViewCommand; command < kFirstViewCommand + kMaxViews; ++command) {
+        m_actions.Get(command);
+    }
+    for (const std::uint32_t command : {32774u, 32777u, 59392u, 57665u, 57667u}) {
+        m_actions.Get(command);
+    }
+}
+
+void CMainFrame::CreatePanes()
+{
+    const QSize screen = m_options.screenSize.value_or(
+        QApplication::primaryScreen() != nullptr ? QApplication::primaryScreen()->size() : QSize(1280, 800));
+    const int width = UIUtilities::IsSmallScreen(screen) ? kSmallScreenPaneWidth : kPaneWidth;
+
+    // The device tree is made when its pane first shows.
+    m_devicePane = CXTPCustomPaneManager::CreatePane(*this, QString::fromLatin1(kDevicePaneName),
+                                                     Text(kDevicePaneTitle), nullptr, Qt::LeftDockWidgetArea);
+    m_devicePane->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_devicePane->setWindowIcon(m_actions.Get(32774)->icon());
+
+    m_controlBar = new CSpectrumControlBar(this);
+    m_controlBar->setWindowTitle(Text(kControlPaneTitle));
+    m_controlBar->setWindowIcon(m_actions.Get(32777)->icon());
+    addDockWidget(Qt::LeftDockWidgetArea, m_controlBar);
+    splitDockWidget(m_devicePane, m_controlBar, Qt::Vertical);
+    CXTPCustomPaneMiniWnd::Attach(m_controlBar);
+
+    resizeDocks({m_devicePane, m_controlBar}, {width, width}, Qt::Horizontal);
+    for (QDockWidget* pane : {m_devicePane, static_cast<QDockWidget*>(m_controlBar)}) {
+        pane->setMinimumWidth(width);
+        connect(pane, &QDockWidget::visibilityChanged, this,
+                [this, pane](bool visible) { OnDockVisibility(pane, visible); });
+    }
+    OnDockVisibility(m_devicePane, m_devicePane->isVisible());
+}
+
+void CMainFrame::RestoreLayout()
+{
+    m_layoutRestored = RestoreMainWindowLayout(*this, ProfileKey()).layout;
+}
+
+void CMainFrame::SaveLayout() const
+{
+    SaveMainWindowLayout(*this, ProfileKey());
+    // The placement belongs to the console's own key.
+    if (!isMinimized()) {
+        BConsoleRegEntry_CU().SetBinary(regvalue::kMainWindowPlacement, saveGeometry());
+    }
+}
+
+void CMainFrame::ShowAsLeft()
+{
+    const std::optional<QByteArray> placement = BConsoleRegEntry_CU().GetBinary(regvalue::kMainWindowPlacement);
+    if (placement && restoreGeometry(*placement)) {
+        showNormal();
+    } else {
+        showMaximized();
+    }
+    BTraceLog(true, kTraceApplication).Trace("Main window shown.\n");
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // A first layout shares the left column between the two panes; a saved one is kept.
+    if (!m_panesSized && !m_layoutRestored) {
+        m_panesSized = true;
+        const int half = std::max(kPaneHeight, m_devicePane->height() / 2 + m_controlBar->height() / 2);
+        resizeDocks({m_devicePane, m_controlBar}, {half, half}, Qt::Vertical);
+    }
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_startupTimer) {
+        killTimer(m_startupTimer);
+        m_startupTimer = 0;
+        OpenStartupViews();
+    } else if (event->timerId() == m_statusTimer) {
+        UpdateCommandUi();
+    }
+    QMainWindow::timerEvent(event);
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The console's MDI main window: menu bar and tool bar, the view tabs (one frame per view
+// command 32807-32812), the device tree pane (600) and the control-panel pane (601) with the
+// message bar, and the close sequence. The view table, the control panel following the active
+// view and the session messages are its foundation base's; this class adds the bars, panes,
+// commands, keys, drops and the close, and supplies the base's dialogs.
+#include "frame/CMsgControl.h"
+#include "language/CommandBars.h"
+#include "ui/frames/CBaseFrame.h"
+#include "ui/ports/CMainFrameBase.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <cstdint>
+#include <optional>
+
+class CDevicePane;
+class CSpectrumControlBar;
+class SnmpAgentPort;
+class QDockWidget;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+class SpectrumViewPort;
+
+class CMainFrame : public CMainFrameBase {
+    Q_OBJECT
+public:
+    static constexpr std::uint32_t kChannelsViewCommand = 32810;
+    static constexpr std::uint32_t kMapViewCommand = 32812;
+    static constexpr int kMaxViews = 6;
+    static constexpr int kDevicePaneId = 600;
+    static constexpr int kStatusTimerMs = 20000;
+
+    struct Options {
+        int viewCount = 5;                 // 6 with the map view
+        bool debug = false;                // title suffix, no sensor set-up command
+        std::optional<QSize> screenSize;   // empty: the primary screen's
+    };
+
+    // machine, snmp: borrowed, they outlive the window.
+    CMainFrame(Options options, BSensorStateMachine& machine, SnmpAgentPort& snmp, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Bars, panes, tabs and timers; false when a part the window cannot do without fails.
+    bool Create();
+    // Shows the window where it was left, or maximised.
+    void ShowAsLeft();
+
+    // Views (GetView and ActivateView are the base's).
+    void ShowViewByCommand(std::uint32_t command, int step);
+    int GetViewCount() const { return m_options.viewCount; }
+    // The active frame's view command; 0 without one.
+    std::uint32_t ActiveViewCommand() const;
+    // Opens the views a start shows (every view, then the stored default one in front) and
+    // lets the control panel follow the views from then on.
+    void OpenStartupViews();
+
+    // Panes and message bar.
+    void ShowMessage(int stringId);
+    void ShowControlPanel(bool show);
+    bool IsControlPanelWanted() const { return m_controlPanelWanted; }
+
+    // Broadcasts of the settings pages.
+    void BroadcastThemeChanged();
+    void BroadcastWhitePlotChanged();
+    void BroadcastDateFormatChanged();
+    void ApplyAlertSettings();
+
+    // True when the path ends, without regard to case, with "." and the language string.
+    static bool FileHasExtension(const QString& path, int stringId);
+
+    // Commands. The window handles its own (views, panes, tool bar, exit, help); the dialogs of
+    // other parts register theirs. A command without a handler stays disabled.
+    using CommandHandler = std::function<void()>;
+    using CommandRule = std::function<bool()>;
+    // Registers the command's handler; without a rule the command is enabled by its standard
+    // rule (DefaultRule). Makes the command's action when the bars did not.
+    void RegisterCommand(std::uint32_t command, CommandHandler handler, CommandRule rule = {});
+    // The standard update rule of a dialog command by the state machine's state (0 idle, 1 live,
+    // 2 recording, 3 play-back), instant replay and debug mode.
+    static bool DefaultRule(std::uint32_t command, int state, bool instantReplay, bool debug);
+    QAction* Action(std::uint32_t command) const { return m_actions.Find(command); }
+    void UpdateCommandUi();
+
+    // Parts, for the shell's tests and dialogs.
+    QMdiArea* MdiArea() const { return GetMdiArea(); }
+    QToolBar* ToolBar() const { return m_toolBar; }
+    QDockWidget* DevicePane() const { return m_devicePane; }
+    CSpectrumControlBar* ControlBar() const { return m_controlBar; }
+    CMsgControl* MessageBar() const { return m_messageBar; }
+
+    // SensorStateCallback.
+    void OnStateChanged(int oldState, int newState) override;
+
+signals:
+    // A recording was dropped on the window (play-back starts from it).
+    void playbackRequested(const QString& path);
+
+protected:
+    // The base's dialogs and displays.
+    CBaseFrame* CreateViewFrame(std::uint32_t viewCommand) override;
+    int ShowSensorErrorDialog(int entry) override;
+    void ShowConnectionDialog(bool skipFirstDisplay) override;
+    void ShowRecordingInformation(const CaptureInfo& info, const QString& recordingFile) override;
+    void ShowStatusMessage(int stringId) override;
+    void ShowMessageBox(int stringId, BMessageNotifier::Icon icon) override;
+
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void CreateBars();
+    void CreatePanes();
+    void ConnectCommands();
+    void OnCommand(std::uint32_t command);
+    void OnDockVisibility(QDockWidget* pane, bool visible);
+    void ShowPane(QDockWidget* pane, bool show);
+    void RestoreLayout();
+    void SaveLayout() const;
+    bool HandleCtrlTab(QObject* watched, QKeyEvent* key);
+    int MachineState() const;
+    void OnDroppedFile(const QString& path);
+    void StartPlayback(const QString& path);
+
+    struct RegisteredCommand {
+        CommandHandler handler;
+        CommandRule rule;
+    };
+
+    Options m_options;
+    SnmpAgentPort& m_snmp;
+    std::map<std::uint32_t, RegisteredCommand> m_registered;
+    CommandActions m_actions;
+    QToolBar* m_toolBar = nullptr;
+    QDockWidget* m_devicePane = nullptr;
+    QPointer<CDevicePane> m_deviceTree;
+    CSpectrumControlBar* m_controlBar = nullptr;
+    QPointer<CMsgControl> m_messageBar;
+    bool m_controlPanelWanted = true;
+    bool m_controlPanelGuard = false;
+    bool m_layoutRestored = false;
+    bool m_panesSized = false;
+    int m_statusTimer = 0;
+    int m_startupTimer = 0;
+};

@@ -1,0 +1,160 @@
+// The main window's views and panes: the view table, Ctrl+Tab between views, the control
+// panel following the active view, the broadcasts to every view.
+#include "frame/CMainFrame.h"
+
+#include "frame/CMsgControl.h"
+#include "views/CDevicePane.h"
+#include "views/CSpectrumView.h"
+#include "views/PlaceholderView.h"
+
+#include "session/BKestorPtr.h"
+#include "settings/BLocalSettings.h"
+#include "support/StringTable.h"
+#include "ui/frames/CBaseFrame.h"
+#include "ui/frames/CSpectrumControlBar.h"
+#include "ui/frames/FrameViews.h"
+#include "ui/frames/ViewFactoryTable.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QMdiArea>
+
+void CMainFrame::ShowViewByCommand(std::uint32_t command, int step)
+{
+    const int count = m_options.viewCount;
+    int index = static_cast<int>(command % kFirstViewCommand);
+    if (index >= count) {
+        return;
+    }
+    if (step < 0 && index == 0) {
+        index = count - 1;
+    } else if (step > 0 && index == count - 1) {
+        index = 0;
+    } else {
+        index += step;
+    }
+    ActivateView(kFirstViewCommand + static_cast<std::uint32_t>(index));
+}
+
+std::uint32_t CMainFrame::ActiveViewCommand() const
+{
+    const auto* frame = qobject_cast<CBaseFrame*>(GetMdiArea()->activeSubWindow());
+    return frame != nullptr ? frame->GetViewId() : 0;
+}
+
+void CMainFrame::OpenStartupViews()
+{
+    for (int index = 0; index < m_options.viewCount; ++index) {
+        ActivateView(kFirstViewCommand + static_cast<std::uint32_t>(index));
+    }
+    const int stored = BLocalSettings::GetInstance().GetDefaultView();
+    ActivateView(kFirstViewCommand + static_cast<std::uint32_t>(stored >= 0 && stored < m_options.viewCount ? stored : 0));
+    // From here on the control panel follows the views.
+    SetControlPanelPane(m_controlBar);
+    RestoreControlPanelState(ActiveViewCommand());
+    UpdateCommandUi();
+}
+
+// --- Panes
+
+void CMainFrame::ShowMessage(int stringId)
+{
+    if (m_messageBar == nullptr) {
+        return;
+    }
+    m_messageBar->SetMessage(stringId);
+    m_controlBar->ShowControl(m_messageBar);
+}
+
+void CMainFrame::ShowPane(QDockWidget* pane, bool show)
+{
+    pane->setVisible(show);
+    if (show) {
+        pane->raise();
+    }
+}
+
+void CMainFrame::ShowControlPanel(bool show)
+{
+    m_controlPanelWanted = show;
+    m_controlPanelGuard = true;
+    ShowPane(m_controlBar, show);
+    m_controlPanelGuard = false;
+}
+
+void CMainFrame::OnDockVisibility(QDockWidget* pane, bool visible)
+{
+    if (pane == m_devicePane && visible && m_deviceTree == nullptr) {
+        m_deviceTree = new CDevicePane(this);
+        m_devicePane->setWidget(m_deviceTree);
+    }
+    if (pane == m_controlBar && !m_controlPanelGuard && !isHidden()) {
+        // Only the user's own showing or closing changes what is wanted.
+        m_controlPanelWanted = !m_controlBar->isHidden();
+    }
+    UpdateCommandUi();
+}
+
+// --- Broadcasts
+
+void CMainFrame::BroadcastThemeChanged()
+{
+    FrameViews::BroadcastThemeChange(*GetMdiArea());
+    GetMdiArea()->update();
+}
+
+void CMainFrame::BroadcastWhitePlotChanged()
+{
+    FrameViews::ForEachView(*GetMdiArea(), [](CBaseView& view) { view.OnWhitePlotChanged(); });
+}
+
+void CMainFrame::BroadcastDateFormatChanged()
+{
+    FrameViews::ForEachView(*GetMdiArea(), [](CBaseView& view) { view.OnDateFormatChanged(); });
+}
+
+void CMainFrame::ApplyAlertSettings()
+{
+    // The spectrum, devices and channels views apply alert settings once they exist as such;
+    // the placeholders have none.
+}
+
+// --- Ctrl+Tab: the MDI area would take it for its own window cycling.
+
+bool CMainFrame::HandleCtrlTab(QObject* watched, QKeyEvent* key)
+{
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (!tab || !key->modifiers().testFlag(Qt::ControlModifier)) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) {
+        return false;
+    }
+    const std::uint32_t active = ActiveViewCommand();
+    if (active == 0) {
+        return false;
+    }
+    if (key->type() == QEvent::KeyPress) {
+        const bool back = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+        ShowViewByCommand(active, back ? -1 : 1);
+    }
+    return true;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+        event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (HandleCtrlTab(watched, key)) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return false;
+            }
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,90 @@
+#include "session/CSensorErrorDlg.h"
+
+#include "language/FormLoader.h"
+#include "session/DialogColors.h"
+#include "support/StringTable.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMessage = 1109;
+constexpr int kRetryButton = 1;
+constexpr int kIgnoreButton = 5;
+constexpr int kCancelButton = 2;
+
+bool IsOpenFailure(int code)
+{
+    switch (code) {
+    case 1: case 2: case 3: case 4: case 9: case 10: case 11: case 12: case 14: case 16: case 17: case 18:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+SensorErrorTexts SensorErrorTextsFor(int code, bool local)
+{
+    if (IsOpenFailure(code)) {
+        return {local ? 3008 : 3009, local ? 3013 : 3015};
+    }
+    if (code >= 19 && code <= 25) {
+        return {3024, code + 3006};
+    }
+    if (code >= 26 && code <= 30) {
+        return {3032, code + 3007};
+    }
+    switch (code) {
+    case 5: return {3010, 3016, true};
+    case 6: return {3010, 3017, true};
+    case 7: return {3008, 3014};
+    case 13: return {3010, 3018};
+    case 15: return {3010, 3019};
+    case 36: return {3011, 3020};
+    case 37: return {3011, 3021};
+    case 38: case 39: return {3011, 3022};
+    default: return {3008, 3023};
+    }
+}
+
+CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& holder, QWidget* parent)
+    : QDialog(parent), m_templateId(code == kAntennaWarning ? kTemplateAntenna : kTemplateError)
+{
+    PaintDialogWhite(*this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_form = FormLoader::Load(m_templateId, this);
+    if (m_form == nullptr) {
+        return;
+    }
+    layout->addWidget(m_form);
+    setWindowTitle(m_form->windowTitle());
+    const std::pair<int, int> buttons[] = {{kRetryButton, kRetry}, {kIgnoreButton, kIgnore}, {kCancelButton, kCancel}};
+    for (const auto& [id, answer] : buttons) {
+        if (auto* button = FormLoader::Control<QPushButton>(*m_form, id)) {
+            connect(button, &QPushButton::clicked, this, [this, answer = answer] { done(answer); });
+        }
+    }
+    if (code == kAntennaWarning) {
+        return;
+    }
+    const SensorErrorTexts texts = SensorErrorTextsFor(code, local);
+    const StringTable& strings = StringTable::Instance();
+    setWindowTitle(strings.Text(texts.titleId));
+    if (auto* message = FormLoader::Control<QLabel>(*m_form, kMessage)) {
+        message->setText(texts.withHolder ? strings.Format(texts.messageId, holder) : strings.Text(texts.messageId));
+    }
+}
+
+QString CSensorErrorDlg::Message() const
+{
+    const QLabel* message = m_form != nullptr ? FormLoader::Control<QLabel>(*m_form, kMessage) : nullptr;
+    return message != nullptr ? message->text() : QString();
+}
+
+void CSensorErrorDlg::reject()
+{
+    done(kCancel);
+}

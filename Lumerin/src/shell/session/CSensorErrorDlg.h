@@ -1,0 +1,41 @@
+#pragma once
+// Reports a failed sensor start, play-back or recording start, or a session error, and offers
+// Retry. Form 167 (the external antenna without signal, code 34) as it stands; form 160 with a
+// title and text chosen by the code for every other code.
+#include <QDialog>
+#include <QString>
+
+struct SensorErrorTexts {
+    int titleId = 0;
+    int messageId = 0;
+    bool withHolder = false;  // the message is a pattern taking the holder's name
+};
+
+// The title and message strings of an error code.
+SensorErrorTexts SensorErrorTextsFor(int code, bool local);
+
+class CSensorErrorDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kAntennaWarning = 34;
+    static constexpr int kTemplateAntenna = 167;
+    static constexpr int kTemplateError = 160;
+    // Answers of exec().
+    static constexpr int kRetry = 4;
+    static constexpr int kIgnore = 5;
+    static constexpr int kCancel = 2;
+    static constexpr int kHelpTopic = 32;
+
+    // holder: the client that holds the sensor (codes 5 and 6).
+    CSensorErrorDlg(int code, bool local, const QString& holder, QWidget* parent = nullptr);
+
+    int TemplateId() const { return m_templateId; }
+    bool HasForm() const { return m_form != nullptr; }
+    QString Message() const;
+
+    void reject() override;
+
+private:
+    int m_templateId;
+    QWidget* m_form = nullptr;
+};

@@ -1,0 +1,117 @@
+#include "session/DialogSessionHost.h"
+
+#include "app/CLumerinApp.h"
+#include "session/CSensorErrorDlg.h"
+#include "session/CSensorSetupDlg.h"
+#include "settings/BLocalSettings.h"
+#include "support/StringTable.h"
+#include "support/Trace.h"
+
+#include <QMessageBox>
+
+DialogSessionHost::DialogSessionHost(QWidget* parent, std::function<void(bool keep)> updateStatus)
+    : m_parent(parent), m_updateStatus(std::move(updateStatus))
+{
+}
+
+SensorSetupContext DialogSessionHost::SetupContext() const
+{
+    const BLocalSettings& settings = BLocalSettings::GetInstance();
+    SensorSetupContext context;
+    context.debug = CLumerinApp::IsVspDebug();
+    context.commandLineFile = IsCommandLineFile();
+    context.remoteAllowed = settings.IsRemoteSensorAllowed();
+    context.storedMode = settings.GetSensorMode();
+    context.storedAddress = settings.GetRemoteIP();
+    context.storedFile = settings.GetCaptureFile();
+    context.promptAtStartup = settings.GetPromptAtStartup();
+    return context;
+}
+
+bool DialogSessionHost::IsCommandLineFile() const
+{
+    const CLumerinApp* app = CLumerinApp::Instance();
+    return app != nullptr && app->IsCommandLineFile();
+}
+
+void DialogSessionHost::ClearCommandLineFile()
+{
+    if (CLumerinApp* app = CLumerinApp::Instance()) {
+        app->ClearCommandLineFile();
+    }
+}
+
+std::optional<SensorChoice> DialogSessionHost::ShowSetup(const SensorSetupContext& context)
+{
+    CSensorSetupDlg dialog(context, m_parent);
+    if (!dialog.HasForm() || dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Choice();
+}
+
+int DialogSessionHost::ShowError(int code, bool local, const QString& holder)
+{
+    CSensorErrorDlg dialog(code, local, holder, m_parent);
+    if (!dialog.HasForm()) {
+        return CSensorErrorDlg::kCancel;
+    }
+    return dialog.exec();
+}
+
+void DialogSessionHost::ShowMessageBox(int stringId)
+{
+    QMessageBox::information(m_parent, QString(), StringTable::Instance().Text(stringId));
+}
+
+void DialogSessionHost::StoreChoice(const SensorChoice& choice)
+{
+    BLocalSettings& settings = BLocalSettings::GetInstance();
+    settings.SetSensorMode(choice.mode);
+    settings.SetRemoteIP(choice.address);
+    settings.SetCaptureFile(choice.file);
+    settings.SetPromptAtStartup(!choice.startupCheck);
+}
+
+void DialogSessionHost::StoreSensorMode(int mode)
+{
+    BLocalSettings::GetInstance().SetSensorMode(mode);
+}
+
+void DialogSessionHost::SaveSettings()
+{
+    if (!BLocalSettings::GetInstance().Save()) {
+        BTraceLog(true, kTraceApplication).Trace("The local settings could not be saved after connecting.\n");
+    }
+}
+
+void DialogSessionHost::UpdateStatus(bool keep)
+{
+    if (m_updateStatus) {
+        m_updateStatus(keep);
+    }
+}
+
+void DialogSessionHost::ShowSettingsDialog()
+{
+    if (m_showSettings) {
+        m_showSettings();
+    } else {
+        BTraceLog(true, kTraceApplication).Trace("The settings dialog is not available.\n");
+    }
+}
+
+bool DialogSessionHost::TakeRestartNeeded()
+{
+    BLocalSettings& settings = BLocalSettings::GetInstance();
+    const bool needed = settings.GetRestartRequired();
+    settings.SetRestartRequired(false);
+    return needed;
+}
+
+void DialogSessionHost::ScheduleRestart()
+{
+    if (m_scheduleRestart) {
+        m_scheduleRestart();
+    }
+}

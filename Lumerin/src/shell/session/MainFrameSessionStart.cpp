@@ -1,0 +1,67 @@
+#include "session/MainFrameSessionStart.h"
+
+#include "frame/CMainFrame.h"
+#include "session/SessionEventDispatcher.h"
+#include "ui/mainwindow/CXTPColoredStatusBar.h"
+
+#include <QPointer>
+
+namespace {
+constexpr std::uint32_t kSensorSetupCommand = 32867;
+constexpr std::uint32_t kReconnectCommand = 32826;
+}
+
+MainFrameSessionStart* MainFrameSessionStart::Attach(CMainFrame& frame, BSensorStateMachine& machine, bool debug,
+                                                     bool skipDialog, SessionStartController::Hooks hooks)
+{
+    auto* attached = new MainFrameSessionStart(frame, machine, debug, std::move(hooks));
+    attached->m_controller->UpdateStatus(false);
+    attached->m_controller->ScheduleStartupConnect(skipDialog);
+    return attached;
+}
+
+MainFrameSessionStart::MainFrameSessionStart(CMainFrame& frame, BSensorStateMachine& machine, bool debug,
+                                             SessionStartController::Hooks hooks)
+    : QObject(&frame), m_sensor(machine)
+{
+    auto* bar = qobject_cast<CXTPColoredStatusBar*>(frame.statusBar());
+    if (bar == nullptr) {
+        bar = new CXTPColoredStatusBar(&frame);
+        frame.setStatusBar(bar);
+    }
+    if (!hooks.showMessage) {
+        hooks.showMessage = [&frame](int id) { frame.ShowMessage(id); };
+    }
+    if (!hooks.showControlPanel) {
+        hooks.showControlPanel = [&frame] { frame.ShowControlPanel(frame.IsControlPanelWanted()); };
+    }
+    m_controller = std::make_unique<SessionStartController>(frame, *bar, m_sensor, debug, std::move(hooks));
+    m_registration = BSensorStateMachine::Registration(machine, m_controller.get());
+    SessionEventDispatcher* dispatcher = SessionEventDispatcher::Current();
+    if (dispatcher == nullptr) {
+        m_dispatcher = new SessionEventDispatcher(this);
+        dispatcher = m_dispatcher;
+    }
+    dispatcher->SetMainWindow(&frame, m_controller.get());
+    // The window keeps the handlers; this object may go first while the window closes.
+    const QPointer<MainFrameSessionStart> self(this);
+    frame.RegisterCommand(kSensorSetupCommand, [self] {
+        if (self) {
+            self->m_controller->Starter().OnSensorSetup();
+        }
+    });
+    frame.RegisterCommand(kReconnectCommand, [self] {
+        if (self) {
+            self->m_controller->Starter().OnReconnect();
+        }
+    });
+}
+
+MainFrameSessionStart::~MainFrameSessionStart()
+{
+    if (m_dispatcher == nullptr) {
+        if (SessionEventDispatcher* dispatcher = SessionEventDispatcher::Current()) {
+            dispatcher->SetMainWindow(nullptr, nullptr);
+        }
+    }
+}

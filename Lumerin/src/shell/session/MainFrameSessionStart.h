@@ -1,0 +1,33 @@
+#pragma once
+// Session start attached to the program's main window: the controller over the program's
+// state machine, its listener registration, the session messages' dispatcher, the set-up
+// (32867) and reconnect (32826) commands and the start-up connect. Owned by the window.
+#include "session/BSensorStateMachine.h"
+#include "session/SensorControl.h"
+#include "session/SessionStartController.h"
+
+#include <QObject>
+
+#include <memory>
+
+class CMainFrame;
+class SessionEventDispatcher;
+
+class MainFrameSessionStart : public QObject {
+public:
+    // skipDialog: the start-up connect uses the stored choice without the set-up dialog.
+    static MainFrameSessionStart* Attach(CMainFrame& frame, BSensorStateMachine& machine, bool debug, bool skipDialog,
+                                         SessionStartController::Hooks hooks);
+    ~MainFrameSessionStart() override;
+
+    SessionStartController& Controller() { return *m_controller; }
+
+private:
+    MainFrameSessionStart(CMainFrame& frame, BSensorStateMachine& machine, bool debug,
+                          SessionStartController::Hooks hooks);
+
+    StateMachineSensorControl m_sensor;
+    SessionEventDispatcher* m_dispatcher = nullptr;  // made here when the program has none
+    std::unique_ptr<SessionStartController> m_controller;
+    BSensorStateMachine::Registration m_registration;
+};

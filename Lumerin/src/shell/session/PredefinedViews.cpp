@@ -1,0 +1,82 @@
+#include "session/PredefinedViews.h"
+
+#include "support/Trace.h"
+
+#include <system_error>
+
+namespace {
+constexpr int kSensorTypeWifi = 1;
+}
+
+bool ParsePredefinedViewName(const QString& fileName, QString& name, int& index)
+{
+    const qsizetype marker = fileName.indexOf(QLatin1String(".dsv."));
+    if (marker < 0) {
+        return false;
+    }
+    const QString stem = fileName.left(marker);
+    const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));
+    const QString number = dot < 0 ? stem : stem.mid(dot + 1);
+    qsizetype digits = 0;
+    while (digits < number.size() && number[digits].isDigit() && number[digits].unicode() < 128) {
+        ++digits;
+    }
+    if (digits == 0 || digits > 9 || dot < 0) {
+        return false;
+    }
+    index = number.left(digits).toInt() - 1;
+    name = stem.left(dot);
+    return !name.isEmpty();
+}
+
+int InstallPredefinedViews(const PredefinedViewFolders& folders, int sensorType, std::string_view key,
+                           const PredefinedViewSettings& settings)
+{
+    namespace fs = std::filesystem;
+    const bool wifi = sensorType == kSensorTypeWifi;
+    const fs::path typeFolder = folders.savedViews / (wifi ? "WIFI" : "RFID");
+    std::error_code error;
+    const bool existed = fs::is_directory(typeFolder, error);
+    fs::create_directories(typeFolder, error);
+    if (error) {
+        BTraceLog(true, kTraceApplication).Trace("Views folder %s cannot be made: %s\n", typeFolder.c_str(), error.message().c_str());
+        return 0;
+    }
+    if (existed && settings.isDefaultViewSet(key)) {
+        return 0;
+    }
+    const std::string suffix = wifi ? "wifi" : "rfid";
+    int installed = 0;
+    for (fs::directory_iterator it(folders.predefined, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error)) {
+            continue;
+        }
+        const std::string fileName = it->path().filename().string();
+        // The folder search ignores case in the type; the ".dsv." marker must be lower case.
+        const std::size_t marker = fileName.find(".dsv.");
+        if (marker == std::string::npos) {
+            continue;
+        }
+        std::string type = fileName.substr(marker + 5);
+        for (char& c : type) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (type != suffix) {
+            continue;
+        }
+        QString name;
+        int index = 0;
+        if (!ParsePredefinedViewName(QString::fromStdString(fileName), name, index)) {
+            continue;
+        }
+        std::error_code copyError;
+        fs::copy_file(it->path(), typeFolder / (name.toStdString() + ".xml"), fs::copy_options::overwrite_existing, copyError);
+        if (copyError) {
+            BTraceLog(true, kTraceApplication).Trace("Predefined view %s not copied: %s\n", fileName.c_str(), copyError.message().c_str());
+            continue;
+        }
+        settings.setDefaultView(name, index, key);
+        ++installed;
+    }
+    return installed;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Installs the installation's predefined spectrum views for a sensor type into the data
+// folder's saved views, and records them as the type's default views.
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+struct PredefinedViewFolders {
+    std::filesystem::path predefined;  // the installation's Predefined/
+    std::filesystem::path savedViews;  // the data folder's LocalSettings/SavedSpectrumViews/
+};
+
+struct PredefinedViewSettings {
+    std::function<bool(std::string_view key)> isDefaultViewSet;
+    std::function<void(const QString& name, int index, std::string_view key)> setDefaultView;
+};
+
+// The view name and default-view index a predefined file's name stands for; false when the
+// name has no ".dsv." in lower case or no number before it. "Office.2.dsv.wifi" -> Office, 1.
+bool ParsePredefinedViewName(const QString& fileName, QString& name, int& index);
+
+// sensorType 1 (Wi-Fi) uses the WIFI folder and "*.dsv.wifi" files, any other RFID and
+// "*.dsv.rfid"; key is the settings key of the sensor (by its Wi-Fi support). Returns how
+// many views were installed.
+int InstallPredefinedViews(const PredefinedViewFolders& folders, int sensorType, std::string_view key,
+                           const PredefinedViewSettings& settings);

@@ -1,0 +1,48 @@
+#include "session/SensorControl.h"
+
+#include "session/BSensorStateMachine.h"
+
+int StateMachineSensorControl::GoLive(const QString& address, bool externalAntenna)
+{
+    return m_machine.GoLive(address, externalAntenna);
+}
+
+int StateMachineSensorControl::BeginPlayback(const QString& file)
+{
+    return m_machine.BeginPlayback(file);
+}
+
+int StateMachineSensorControl::Disconnect(bool forced)
+{
+    return m_machine.Disconnect(forced);
+}
+
+int StateMachineSensorControl::Restart()
+{
+    return m_machine.Restart();
+}
+
+int StateMachineSensorControl::GetState() const
+{
+    return m_machine.GetState();
+}
+
+QString StateMachineSensorControl::GetHolder() const
+{
+    return m_machine.GetHolder();
+}
+
+int StateMachineSensorControl::GetKeptSensorMode() const
+{
+    return m_machine.GetKeptSensorMode();
+}
+
+bool StateMachineSensorControl::GetKeptPromptAtStartup() const
+{
+    return m_machine.GetKeptPromptAtStartup();
+}
+
+QString StateMachineSensorControl::GetRecordingFile() const
+{
+    return m_machine.GetRecordingFile();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What session start needs of the sensor state machine: its operations and the facts the
+// dialogs show. The program's form forwards to BSensorStateMachine; tests script a fake.
+#include <QString>
+
+class BSensorStateMachine;
+
+class SensorControl {
+public:
+    virtual ~SensorControl() = default;
+    // An empty address is the local sensor.
+    virtual int GoLive(const QString& address, bool externalAntenna) = 0;
+    virtual int BeginPlayback(const QString& file) = 0;
+    virtual int Disconnect(bool forced) = 0;
+    virtual int Restart() = 0;
+    virtual int GetState() const = 0;
+    virtual QString GetHolder() const = 0;
+    // What the machine kept when play-back began, and the file playing.
+    virtual int GetKeptSensorMode() const = 0;
+    virtual bool GetKeptPromptAtStartup() const = 0;
+    virtual QString GetRecordingFile() const = 0;
+};
+
+class StateMachineSensorControl final : public SensorControl {
+public:
+    explicit StateMachineSensorControl(BSensorStateMachine& machine) : m_machine(machine) {}
+    int GoLive(const QString& address, bool externalAntenna) override;
+    int BeginPlayback(const QString& file) override;
+    int Disconnect(bool forced) override;
+    int Restart() override;
+    int GetState() const override;
+    QString GetHolder() const override;
+    int GetKeptSensorMode() const override;
+    bool GetKeptPromptAtStartup() const override;
+    QString GetRecordingFile() const override;
+
+private:
+    BSensorStateMachine& m_machine;
+};

@@ -1,0 +1,190 @@
+#include "session/SessionStarter.h"
+
+#include "session/SensorControl.h"
+#include "support/Trace.h"
+
+namespace {
+constexpr int kStateLive = 1;
+constexpr int kStateRecording = 2;
+constexpr int kStatePlayback = 3;
+constexpr int kRetry = 4;
+constexpr int kIgnore = 5;
+constexpr int kAntennaWarningCode = 34;
+constexpr int kGenericSessionError = 35;
+// Shown for a remote choice without a valid address: the remote sensor could not be reached.
+constexpr int kRemoteUnreachable = 3;
+}  // namespace
+
+SessionStarter::SessionStarter(SensorControl& sensor, SessionStartHost& host, bool debug)
+    : m_sensor(sensor), m_host(host), m_debug(debug)
+{
+}
+
+void SessionStarter::Connect(bool skip)
+{
+    if (m_inLoop) {
+        BTraceLog(true, kTraceApplication).Trace("Connect refused: a connect loop is running.\n");
+        return;
+    }
+    m_inLoop = true;
+    runConnectLoop(skip);
+    m_inLoop = false;
+    runHeld();
+}
+
+void SessionStarter::runConnectLoop(bool skip)
+{
+    for (;;) {
+        SensorSetupContext context = m_host.SetupContext();
+        context.playback = m_sensor.GetState() == kStatePlayback;
+        context.keptMode = m_sensor.GetKeptSensorMode();
+        context.keptPromptAtStartup = m_sensor.GetKeptPromptAtStartup();
+        context.playingFile = m_sensor.GetRecordingFile();
+        SensorChoice choice = LoadSensorChoice(context);
+        if (!skip) {
+            const auto answer = m_host.ShowSetup(context);
+            if (!answer) {
+                return;
+            }
+            choice = *answer;
+        }
+        int result = 0;
+        bool playback = false;
+        if (choice.mode == SensorChoice::kPlayback || m_host.IsCommandLineFile()) {
+            m_host.ClearCommandLineFile();
+            skip = false;
+            if (choice.file.isEmpty()) {
+                m_host.ShowMessageBox(kMissingRecordingMessage);
+                continue;
+            }
+            playback = true;
+            result = m_sensor.BeginPlayback(choice.file);
+        } else if (choice.mode == SensorChoice::kRemote && choice.address.isEmpty()) {
+            // An empty address would start the local sensor in place of the remote one.
+            BTraceLog(true, kTraceApplication).Trace("Remote sensor chosen without a valid address.\n");
+            result = kRemoteUnreachable;
+        } else {
+            result = m_sensor.GoLive(choice.mode == SensorChoice::kRemote ? choice.address : QString(),
+                                     choice.mode == SensorChoice::kLocalExternalAntenna);
+        }
+        // A successful play-back keeps the stored choice; a failed one is stored so that Retry
+        // without the dialog repeats it.
+        if (!(playback && result == 0)) {
+            m_host.StoreChoice(choice);
+        }
+        if (result != 0) {
+            const int answer = m_host.ShowError(result, choice.mode != SensorChoice::kRemote, m_sensor.GetHolder());
+            skip = answer == kRetry;
+            continue;
+        }
+        if (m_sensor.GetState() == kStateLive) {
+            m_host.SaveSettings();
+        }
+        m_host.UpdateStatus(false);
+        return;
+    }
+}
+
+int SessionStarter::SessionErrorCode(std::uint32_t notificationCode)
+{
+    switch (notificationCode) {
+    case kLinkLost: return 36;
+    case kDataStopped: return 37;
+    case kSessionEnded: return 38;
+    case kSessionEndedOther: return 39;
+    default: return kGenericSessionError;
+    }
+}
+
+void SessionStarter::OnSessionError(std::uint32_t notificationCode)
+{
+    if (m_inLoop) {
+        m_held.push_back({false, notificationCode});
+        return;
+    }
+    m_inLoop = true;
+    handleSessionError(notificationCode);
+    m_inLoop = false;
+    runHeld();
+}
+
+void SessionStarter::handleSessionError(std::uint32_t notificationCode)
+{
+    const int code = SessionErrorCode(notificationCode);
+    m_sensor.Disconnect(true);
+    const int answer = m_host.ShowError(code, true, m_sensor.GetHolder());
+    runConnectLoop(answer == kRetry);
+}
+
+void SessionStarter::OnAntennaWarning()
+{
+    if (m_inLoop) {
+        m_held.push_back({true, 0});
+        return;
+    }
+    m_inLoop = true;
+    handleAntennaWarning();
+    m_inLoop = false;
+    runHeld();
+}
+
+void SessionStarter::handleAntennaWarning()
+{
+    if (m_host.ShowError(kAntennaWarningCode, true, m_sensor.GetHolder()) == kIgnore) {
+        return;
+    }
+    m_host.StoreSensorMode(SensorChoice::kLocalDefaultAntenna);
+    m_sensor.GoLive(QString(), false);
+    m_host.UpdateStatus(false);
+}
+
+void SessionStarter::runHeld()
+{
+    while (!m_held.empty() && !m_inLoop) {
+        const Held held = m_held.front();
+        m_held.erase(m_held.begin());
+        if (held.antenna) {
+            OnAntennaWarning();
+        } else {
+            OnSessionError(held.code);
+        }
+    }
+}
+
+void SessionStarter::OnReconnect()
+{
+    if (m_debug) {
+        m_host.ShowMessageBox(kDebugReconnectMessage);
+        return;
+    }
+    Connect(true);
+}
+
+bool SessionStarter::IsSetupEnabled() const
+{
+    return m_sensor.GetState() != kStateRecording && !m_debug;
+}
+
+bool SessionStarter::IsReconnectEnabled() const
+{
+    return m_sensor.GetState() == kStatePlayback;
+}
+
+void SessionStarter::OnSettings()
+{
+    m_host.ShowSettingsDialog();
+    if (m_host.TakeRestartNeeded()) {
+        m_host.ShowMessageBox(kRestartMessage);
+        m_host.ScheduleRestart();
+    } else {
+        m_host.UpdateStatus(false);
+    }
+}
+
+void SessionStarter::OnRestart()
+{
+    if (m_sensor.Restart() > 0) {
+        Connect(false);
+    }
+    m_host.UpdateStatus(false);
+}

@@ -1,0 +1,7 @@
+#include "views/CDevicePane.h"
+
+CDevicePane::CDevicePane(QWidget* parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("DeviceTree"));
+    setHeaderHidden(true);
+}

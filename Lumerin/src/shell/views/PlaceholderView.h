@@ -1,0 +1,65 @@
+#pragma once
+// A view whose real content comes with the graph and view windows: it shows its title and
+// keeps the single-instance accessor the main window and the dialogs use.
+#include "ui/frames/CBaseView.h"
+
+class QLabel;
+
+class PlaceholderView : public CBaseView {
+    Q_OBJECT
+public:
+    // Titled by item 1 of the view's document string (e.g. "\nSpectrum" -> "Spectrum").
+    PlaceholderView(int documentStringId, QWidget* parent);
+    const QString& Title() const { return m_title; }
+
+    // Item `index` of a "\n"-separated document string.
+    static QString DocumentStringItem(const QString& documentString, int index);
+
+private:
+    QString m_title;
+};
+
+// The one view of a class: set by its constructor, cleared by its destructor.
+template <typename View>
+class SingleInstance {
+public:
+    // Cast only while the view lives; the base never casts during construction or destruction.
+    static View* GetInstance() { return static_cast<View*>(s_instance); }
+
+protected:
+    SingleInstance() { s_instance = this; }
+    ~SingleInstance()
+    {
+        if (s_instance == this) {
+            s_instance = nullptr;
+        }
+    }
+
+private:
+    static inline SingleInstance* s_instance = nullptr;
+};
+
+// The view classes of the other four document templates.
+class CDevicesView : public PlaceholderView, public SingleInstance<CDevicesView> {
+    Q_OBJECT
+public:
+    explicit CDevicesView(QWidget* parent = nullptr) : PlaceholderView(519, parent) {}
+};
+
+class CChannelsView : public PlaceholderView, public SingleInstance<CChannelsView> {
+    Q_OBJECT
+public:
+    explicit CChannelsView(QWidget* parent = nullptr) : PlaceholderView(130, parent) {}
+};
+
+class CDevFinderView : public PlaceholderView, public SingleInstance<CDevFinderView> {
+    Q_OBJECT
+public:
+    explicit CDevFinderView(QWidget* parent = nullptr) : PlaceholderView(131, parent) {}
+};
+
+class CMapView : public PlaceholderView, public SingleInstance<CMapView> {
+    Q_OBJECT
+public:
+    explicit CMapView(QWidget* parent = nullptr) : PlaceholderView(824, parent) {}
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Keeps a recording under a new name without ever deleting before the new name holds it.
+
+#include <string>
+
+namespace kestor::playback {
+
+enum class MoveResult { MOVED, SAME_FILE, FAILED };
+
+// to names from itself: SAME_FILE, nothing done. Else a rename; across filesystems a copy to
+// a new temporary name beside to (created exclusively), a rename over to, then the removal of
+// from. FAILED leaves from as it was and to untouched, after a log line.
+MoveResult moveRecordingFile(const std::string& from, const std::string& to);
+
+}  // namespace kestor::playback

@@ -1,0 +1,333 @@
+#include "recording/RecordController.h"
+
+#include "recording/MemoryStream.h"
+#include "recording/RecordStreamWriters.h"
+#include "recording/RecordingFormat.h"
+#include "recording/RecordingHeaderWriter.h"
+#include "recording/StreamFileNames.h"
+#include "streams/ServerStream.h"
+#include "support/KestorLog.h"
+#include "support/StatusCallback.h"
+
+#include <Sarn/TextConversion.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace kestor {
+
+namespace {
+
+constexpr std::uint64_t MEGABYTE = 1048576;
+constexpr std::int64_t MINUTE_SECONDS = 60;
+
+std::vector<std::string> pathsOf(const char16_t* const* list) {
+    std::vector<std::string> paths;
+    for (; list != nullptr && *list != nullptr; ++list)
+        paths.push_back(sarn::detail::toUtf8(*list));
+    return paths;
+}
+
+RecorderEnvironment withDefaults(RecorderEnvironment environment) {
+    if (!environment.freeSpace)
+        environment.freeSpace = folderFreeSpace;
+    if (!environment.now)
+        environment.now = [] { return static_cast<time32>(std::time(nullptr)); };
+    return environment;
+}
+
+std::int32_t sizeInKB(std::uint64_t bytes) {
+    const std::uint64_t kb = (bytes + 512) / 1024;
+    return kb > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(kb);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> folderFreeSpace(const std::string& folder) {
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0)
+        return std::nullopt;
+    return std::uint64_t{info.f_bavail} * std::uint64_t{info.f_frsize};
+}
+
+RecordController::RecordController(std::unique_ptr<RecordingSource> session, const char16_t* path, int stopMode,
+                                   int stopLimit, const char16_t* settingsFile, std::uint64_t headerTag,
+                                   const char16_t* const* configFiles, RecorderEnvironment environment)
+    : session_(std::move(session)),
+      path16_(path != nullptr ? path : u""),
+      path_(sarn::detail::toUtf8(path16_)),
+      folder_(recording::streamFileFolder(path_)),
+      basePath_(recording::streamFileBase(path_)),
+      settingsFile_(settingsFile != nullptr ? sarn::detail::toUtf8(settingsFile) : std::string()),
+      configFiles_(pathsOf(configFiles)),
+      stopMode_(stopMode),
+      stopLimit_(stopLimit),
+      headerTag_(headerTag),
+      environment_(withDefaults(std::move(environment))) {}
+
+RecordController::RecordController(KestorImpl* session, const char16_t* path, int stopMode, int stopLimit,
+                                   const char16_t* settingsFile, std::uint64_t headerTag,
+                                   const char16_t* const* configFiles)
+    : RecordController(recordingSourceOf(*session), path, stopMode, stopLimit, settingsFile, headerTag, configFiles) {}
+
+RecordController::~RecordController() {
+    close(now());
+}
+
+time32 RecordController::now() const {
+    return environment_.now();
+}
+
+int RecordController::writeHeader(time32 recordStart) {
+    if (fd_ >= 0 || closed_)
+        return RECORD_OPEN_FAILED;
+    // Not truncated before the lock is ours: a file another recorder or a reader holds stays
+    // as it is.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    int error = errno;
+    if (fd_ >= 0) {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0)
+            error = errno;
+        else if (!S_ISREG(info.st_mode))
+            error = EINVAL;
+        else if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+            error = errno == EWOULDBLOCK ? EBUSY : errno;
+        else if (::ftruncate(fd_, 0) != 0)
+            error = errno;
+        else
+            error = 0;
+        if (error != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        } else {
+            ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        }
+    }
+    if (fd_ < 0) {
+        if (error == EBUSY) {
+            kestorLog(LOG_LEVEL_INFO, "Cannot open record file for writing, file busy: %s", path_.c_str());
+            return RECORD_FILE_BUSY;
+        }
+        kestorLog(LOG_LEVEL_INFO, "Attempt to open file for recording failed (errno %d): %s", error, path_.c_str());
+        return RECORD_OPEN_FAILED;
+    }
+
+    const std::optional<std::uint64_t> freeBytes = environment_.freeSpace(folder_);
+    if (!freeBytes || *freeBytes < RECORD_MIN_FREE_BYTES) {
+        {
+            std::lock_guard guard(lock_);
+            lowDisk_ = true;
+        }
+        kestorLog(LOG_LEVEL_INFO, "Not enough free disk space to begin recording session (10MB is needed)");
+        return RECORD_LOW_DISK;
+    }
+
+    recording::MemoryStream header;
+    if (header.file() == nullptr) {
+        kestorLog(LOG_LEVEL_INFO, "Error writing initial sarn data to file: %s", path_.c_str());
+        return RECORD_HEADER_WRITE_FAILED;
+    }
+    const recording::HeaderInputs inputs{headerTag_, settingsFile_, configFiles_, recordStart};
+    const recording::HeaderResult built = recording::writeRecordingHeader(header.file(), *session_, inputs);
+    if (built == recording::HeaderResult::SETTINGS_FILE_FAILED)
+        return RECORD_SETTINGS_FILE_FAILED;
+    std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    // One write: a killed writer leaves the whole header or a header the recovery refuses.
+    if (built != recording::HeaderResult::WRITTEN || !header.contents(data, size) ||
+        !recording::writeAll(fd_, data, size)) {
+        kestorLog(LOG_LEVEL_INFO, "Error writing initial sarn data to file: %s", path_.c_str());
+        return RECORD_HEADER_WRITE_FAILED;
+    }
+    recordStart_ = recordStart;
+    std::lock_guard guard(lock_);
+    totalLength_ = size;
+    headerWritten_ = true;
+    return RECORD_HEADER_WRITTEN;
+}
+
+void RecordController::addStream(ServerStream* stream) {
+    {
+        std::lock_guard guard(lock_);
+        if (stream == nullptr || !headerWritten_ || closed_)
+            return;
+    }
+    const std::uint32_t key = stream->streamKey();
+    // Two writers on one file would interleave their messages.
+    if (std::any_of(writers_.begin(), writers_.end(), [key](const auto& w) { return w->key() == key; })) {
+        kestorLog(LOG_LEVEL_ERROR, "Stream %u is recorded already; not added again: %s", key, path_.c_str());
+        return;
+    }
+    std::unique_ptr<Callback> writer = makeStreamWriter(*this, stream, path_);
+    if (!writer->ready()) {
+        if (writer->ownsFile())
+            ::unlink(writer->path().c_str());
+        return;
+    }
+    stream->addListener(writer.get());
+    writers_.push_back(std::move(writer));
+}
+
+void RecordController::arm() {
+    std::lock_guard guard(lock_);
+    stopped_ = false;
+}
+
+bool RecordController::stopCriteriaHold(std::uint64_t total, std::optional<std::uint64_t> freeBytes,
+                                        time32 now) const {
+    if (!freeBytes || *freeBytes < total / 3 || total >= RECORD_MAX_BYTES)
+        return false;
+    if (stopMode_ == RECORD_STOP_MEGABYTES && total >= static_cast<std::uint64_t>(std::max<std::int64_t>(stopLimit_, 0)) * MEGABYTE)
+        return false;
+    if (stopMode_ == RECORD_STOP_MINUTES &&
+        std::int64_t{now} - std::int64_t{recordStart_} >= stopLimit_ * MINUTE_SECONDS)
+        return false;
+    return true;
+}
+
+void RecordController::addBytes(std::uint64_t n) {
+    bool tell = false;
+    {
+        std::lock_guard guard(lock_);
+        totalLength_ += n;
+        if (stopped_)
+            return;
+        const std::optional<std::uint64_t> freeBytes = environment_.freeSpace(folder_);
+        if (stopCriteriaHold(totalLength_, freeBytes, now()))
+            return;
+        stopped_ = true;
+        // A failed query cannot show room for the final copy: counted as low.
+        lowDisk_ = !freeBytes || *freeBytes < totalLength_ / 3;
+        tell = !stopNotified_;
+        stopNotified_ = true;
+    }
+    // Told outside the lock: the application may ask for the capture information at once.
+    if (tell && session_->statusForwarder() != nullptr)
+        session_->statusForwarder()->send(NOTIFY_DATA, RECORD_STOP_CODE, RECORD_STOP_TEXT);
+}
+
+void RecordController::reportWriteFailure(const char* what, const std::string& path, int error) {
+    kestorLog(LOG_LEVEL_ERROR, "%s (errno %d): %s", what, error, path.c_str());
+    bool tell = false;
+    {
+        std::lock_guard guard(lock_);
+        tell = !writeFailed_;
+        writeFailed_ = true;
+    }
+    if (tell && session_->statusForwarder() != nullptr)
+        session_->statusForwarder()->send(NOTIFY_ERROR, RECORD_WRITE_FAILED_CODE, RECORD_WRITE_FAILED_TEXT);
+}
+
+void RecordController::discardFile() {
+    // A header never completed: nothing in the file can be played.
+    for (const auto& writer : writers_)
+        ::unlink(writer->path().c_str());
+    writers_.clear();
+    ::unlink(path_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+void RecordController::close(time32 stopTime) {
+    if (fd_ < 0)
+        return;
+    bool written = false;
+    {
+        std::lock_guard guard(lock_);
+        written = headerWritten_;
+    }
+    if (!written) {
+        discardFile();
+        std::lock_guard guard(lock_);
+        closed_ = true;
+        return;
+    }
+    finish(stopTime);
+}
+
+void RecordController::finish(time32 stopTime) {
+    kestorLog(LOG_LEVEL_INFO, "Begin Appending Stream Data for %s", path_.c_str());
+    // Every writer leaves its stream first: from then on no message reaches its file.
+    for (const auto& writer : writers_) {
+        writer->stream()->removeListener(writer.get());
+        writer->writeMessageCount();
+    }
+    std::uint8_t head[8];
+    recording::putLe32(head, static_cast<std::uint32_t>(stopTime));
+    recording::putLe32(head + 4, static_cast<std::uint32_t>(writers_.size()));
+    bool ok = recording::writeAll(fd_, head, sizeof head);
+    if (!ok)
+        reportWriteFailure("Cannot append stream data", path_, errno);
+    for (const auto& writer : writers_) {
+        if (!ok)
+            break;
+        const std::uint64_t size = writer->fileSize();
+        recording::putLe32(head, writer->key());
+        recording::putLe32(head + 4, static_cast<std::uint32_t>(size));
+        ok = recording::writeAll(fd_, head, sizeof head) && recording::copyRange(writer->descriptor(), 0, fd_, size);
+        if (!ok)
+            reportWriteFailure("Cannot append stream data", path_, errno);
+    }
+    kestorLog(LOG_LEVEL_INFO, "End Appending Stream Data for %s", path_.c_str());
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
+    std::uint8_t length[4];
+    if (end > static_cast<off_t>(UINT32_MAX))
+        kestorLog(LOG_LEVEL_ERROR, "Recording too long for its length field (%lld bytes): %s",
+                  static_cast<long long>(end), path_.c_str());
+    recording::putLe32(length, static_cast<std::uint32_t>(end < 0 ? 0 : end));
+    if (!recording::pwriteAll(fd_, length, sizeof length, recording::LENGTH_OFFSET) || ::fsync(fd_) != 0)
+        reportWriteFailure("Cannot complete recording", path_, errno);
+    // The stream files go only once the length is on disk: a writer killed before this point
+    // leaves what recovery needs.
+    for (const auto& writer : writers_)
+        ::unlink(writer->path().c_str());
+    writers_.clear();
+    ::close(fd_);  // releases the lock
+    fd_ = -1;
+    std::lock_guard guard(lock_);
+    stopTime_ = stopTime;
+    totalLength_ = end < 0 ? totalLength_ : static_cast<std::uint64_t>(end);
+    headerWritten_ = false;
+    closed_ = true;
+}
+
+void RecordController::getCaptureInfo(CaptureInfo* info) {
+    if (info == nullptr)
+        return;
+    std::lock_guard guard(lock_);
+    const time32 current = closed_ ? stopTime_ : now();
+    info->currentTime = current;
+    info->stopTime = current;
+    info->recordStartTime = recordStart_;
+    info->sizeKB = sizeInKB(totalLength_);
+    info->lowDisk = lowDisk_ ? 1 : 0;
+    info->settingsPath = nullptr;
+    info->recordingPath = path16_.c_str();
+}
+
+std::uint64_t RecordController::totalLength() {
+    std::lock_guard guard(lock_);
+    return totalLength_;
+}
+
+bool RecordController::lowDisk() {
+    std::lock_guard guard(lock_);
+    return lowDisk_;
+}
+
+bool RecordController::writeFailed() {
+    std::lock_guard guard(lock_);
+    return writeFailed_;
+}
+
+}  // namespace kestor

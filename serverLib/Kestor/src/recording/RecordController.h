@@ -1,0 +1,150 @@
+#pragma once
+// Writes a recording file while a live session runs: the header at once, then every message
+// of each recorded stream into a data file of that stream beside the recording (base path +
+// decimal stream key + ".dat"), and on close the streams' sections behind the header and the
+// total length. It watches the size, the free disk space and the caller's limit and tells the
+// application once when a stop criterion is met.
+//
+// A killed writer loses at most what the kernel had not yet been given: the header and every
+// message reach the file with one write each, and recoverRecording (RecordingRecovery.h)
+// completes the file from the stream files. The recording is held under an exclusive flock
+// from writeHeader to close, which keeps readers and recovery away.
+//
+// Threads: construction, writeHeader, addStream, arm, close and getCaptureInfo on the
+// owner's thread; the stream writers run on whatever thread delivers their stream's messages
+// (with that stream's lock held) and call addBytes.
+
+#include "recording/RecordingSource.h"
+
+#include <Kestor/KestorDataSets.h>
+#include <Kestor/KestorTypes.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestor {
+
+class ServerStream;
+
+// Results of writeHeader.
+constexpr int RECORD_HEADER_WRITTEN = 0;
+constexpr int RECORD_FILE_BUSY = 26;
+constexpr int RECORD_OPEN_FAILED = 27;
+constexpr int RECORD_LOW_DISK = 28;
+constexpr int RECORD_SETTINGS_FILE_FAILED = 29;
+constexpr int RECORD_HEADER_WRITE_FAILED = 30;
+
+// Stop modes.
+constexpr int RECORD_STOP_NO_LIMIT = 0;
+constexpr int RECORD_STOP_MINUTES = 1;
+constexpr int RECORD_STOP_MEGABYTES = 2;
+
+constexpr std::uint64_t RECORD_MIN_FREE_BYTES = 10485760;   // to begin recording
+constexpr std::uint64_t RECORD_MAX_BYTES = 524288000;       // 500 MB without a caller's limit
+constexpr std::uint32_t RECORD_STOP_CODE = 3;               // with type 3 and the text below
+inline constexpr char16_t RECORD_STOP_TEXT[] = u"Record stop criteria met";
+constexpr std::uint32_t RECORD_WRITE_FAILED_CODE = 1;       // with type 1 and the text below
+inline constexpr char16_t RECORD_WRITE_FAILED_TEXT[] = u"Recording write failed";
+
+// What the recorder asks of its surroundings; tests replace them.
+struct RecorderEnvironment {
+    // Bytes the caller may still write in the folder, or none when the query fails. By
+    // default statvfs: f_bavail x f_frsize.
+    std::function<std::optional<std::uint64_t>(const std::string& folder)> freeSpace;
+    // The clock; by default time().
+    std::function<time32()> now;
+};
+
+std::optional<std::uint64_t> folderFreeSpace(const std::string& folder);
+
+class RecordController {
+public:
+    class Callback;
+    class cbFFT;
+    class cbAQ;
+    class cbInt;
+    class cbWifi;
+
+    // Keeps the arguments and derives the folder and the base path; opens nothing. path,
+    // settingsFile: UTF-16 paths; configFiles: a null-ended list or null, copied. stopMode 1
+    // counts stopLimit in minutes, 2 in megabytes; any other mode has no caller's limit.
+    RecordController(std::unique_ptr<RecordingSource> session, const char16_t* path, int stopMode, int stopLimit,
+                     const char16_t* settingsFile, std::uint64_t headerTag, const char16_t* const* configFiles,
+                     RecorderEnvironment environment = {});
+    // The live session as its source.
+    RecordController(KestorImpl* session, const char16_t* path, int stopMode, int stopLimit,
+                     const char16_t* settingsFile, std::uint64_t headerTag, const char16_t* const* configFiles);
+    // A recorder not closed closes first (its writers leave their streams, the file is
+    // completed with the current time); a file whose header was not written is deleted.
+    virtual ~RecordController();
+    RecordController(const RecordController&) = delete;
+    RecordController& operator=(const RecordController&) = delete;
+
+    // Creates the recording and writes its whole header: RECORD_HEADER_WRITTEN or one of the
+    // codes 26-30 after its log line. On failure the object stays and close (or destruction)
+    // deletes what was created.
+    int writeHeader(time32 recordStart);
+    // A writer for the stream (by its request type: FFT, AQ, interferer, 802.11, else its
+    // state only): saves the state into the stream's data file, then subscribes. Nothing
+    // before a successful writeHeader or after close.
+    void addStream(ServerStream* stream);
+    // From now on the stop criteria are checked.
+    void arm();
+    // Accounts n bytes and checks the stop criteria; the writers call it.
+    void addBytes(std::uint64_t n);
+    // Appends the sections and the length and closes the file; nothing without a file.
+    void close(time32 stopTime);
+    // Progress into the caller's record (see KestorDataSets.h): the times, the size in KB,
+    // the low-disk flag, no settings copy and this object's recording path.
+    void getCaptureInfo(CaptureInfo* info);
+
+    const std::u16string& recordingPath() const { return path16_; }
+    // The recording path up to and with the last dot of its file name (the whole path without
+    // one): stream files are named base + decimal key + ".dat".
+    const std::string& basePath() const { return basePath_; }
+    std::uint64_t totalLength();
+    bool lowDisk();
+    bool writeFailed();
+
+private:
+    // Logs the failure once per writer and tells the application once per recording.
+    void reportWriteFailure(const char* what, const std::string& path, int error);
+    bool stopCriteriaHold(std::uint64_t total, std::optional<std::uint64_t> freeBytes, time32 now) const;
+    void finish(time32 stopTime);
+    void discardFile();
+    time32 now() const;
+
+    std::unique_ptr<RecordingSource> session_;
+    std::u16string path16_;
+    std::string path_;
+    std::string folder_;
+    std::string basePath_;
+    std::string settingsFile_;
+    std::vector<std::string> configFiles_;
+    int stopMode_;
+    std::int64_t stopLimit_;
+    std::uint64_t headerTag_;
+    RecorderEnvironment environment_;
+
+    int fd_ = -1;
+    time32 recordStart_ = 0;
+
+    std::mutex lock_;  // the fields below
+    time32 stopTime_ = 0;
+    bool closed_ = false;
+    std::uint64_t totalLength_ = 0;
+    bool stopped_ = true;
+    bool stopNotified_ = false;
+    bool headerWritten_ = false;
+    bool lowDisk_ = false;
+    bool writeFailed_ = false;
+
+    std::vector<std::unique_ptr<Callback>> writers_;
+};
+
+}  // namespace kestor

@@ -1,0 +1,333 @@
+#include "recording/RecordingRecovery.h"
+
+#include "recording/MemoryStream.h"
+#include "recording/RecordingFormat.h"
+#include "recording/RecordingInput.h"
+#include "recording/StreamFileNames.h"
+#include "recording/VariableHeader.h"
+#include "support/KestorLog.h"
+
+#include <Kestor/PlaybackData.h>
+#include <Sarn/TextConversion.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestor {
+
+namespace {
+
+using recording::le32;
+
+// An open file that closes itself.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset(int fd) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+// A stream file read into the address space.
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile() {
+        if (data_ != nullptr)
+            ::munmap(data_, size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool map(int fd, std::size_t size) {
+        if (size == 0)
+            return true;
+        void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at == MAP_FAILED)
+            return false;
+        ::madvise(at, size, MADV_SEQUENTIAL);
+        data_ = static_cast<std::uint8_t*>(at);
+        size_ = size;
+        return true;
+    }
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// One stream file, walked: its body is bytes [0, end) with the message count set to messages.
+struct WalkedStream {
+    std::uint32_t key = 0;
+    std::string path;
+    Descriptor fd;  // open and locked until the stream file is deleted
+    MappedFile file;
+    std::uint32_t stateLength = 0;
+    std::uint64_t end = 0;
+    std::uint32_t messages = 0;
+    std::optional<std::uint32_t> newestTime;
+    bool opened = false;
+    bool usable = false;
+};
+
+// The state must fit; the messages count up to the first one cut short or running past the end.
+void walkStream(WalkedStream& stream) {
+    const std::uint8_t* data = stream.file.data();
+    const std::uint64_t size = stream.file.size();
+    if (size < recording::MIN_SECTION_BODY_BYTES || le32(data) > size - recording::MIN_SECTION_BODY_BYTES) {
+        kestorLog(LOG_LEVEL_WARNING, "Recovery drops stream %u: its state runs past the end of %s", stream.key,
+                  stream.path.c_str());
+        return;
+    }
+    stream.stateLength = le32(data);
+    std::uint64_t at = recording::MIN_SECTION_BODY_BYTES + std::uint64_t{stream.stateLength};
+    while (size - at >= recording::MESSAGE_HEAD_BYTES) {
+        const std::uint32_t time = le32(data + at);
+        const std::uint32_t payload = le32(data + at + 4);
+        if (payload > size - at - recording::MESSAGE_HEAD_BYTES || stream.messages == UINT32_MAX)
+            break;
+        at += recording::MESSAGE_HEAD_BYTES + payload;
+        ++stream.messages;
+        stream.newestTime = std::max(stream.newestTime.value_or(time), time);
+    }
+    if (at != size)
+        kestorLog(LOG_LEVEL_WARNING, "Recovery ends stream %u after %u messages at byte %llu of %llu: %s", stream.key,
+                  stream.messages, static_cast<unsigned long long>(at), static_cast<unsigned long long>(size),
+                  stream.path.c_str());
+    stream.end = at;
+    stream.usable = true;
+}
+
+bool openStream(WalkedStream& stream) {
+    stream.fd.reset(::open(stream.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    const Descriptor& fd = stream.fd;
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        !stream.file.map(fd.get(), static_cast<std::size_t>(info.st_size))) {
+        kestorLog(LOG_LEVEL_WARNING, "Recovery cannot read stream file (errno %d): %s", errno, stream.path.c_str());
+        return false;
+    }
+    // A live writer of another recording with the same base path holds its files.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        kestorLog(LOG_LEVEL_WARNING, "Recovery leaves a stream file another writer holds: %s", stream.path.c_str());
+        return false;
+    }
+    stream.opened = true;
+    return true;
+}
+
+std::vector<std::unique_ptr<WalkedStream>> walkStreams(const std::string& recordingPath) {
+    std::vector<std::unique_ptr<WalkedStream>> streams;
+    const std::string folder = recording::streamFileFolder(recordingPath);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return streams;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::optional<std::uint32_t> key = recording::streamKeyOfFileName(recordingPath, entry->d_name);
+        if (!key)
+            continue;
+        auto stream = std::make_unique<WalkedStream>();
+        stream->key = *key;
+        stream->path = recording::streamFilePath(recordingPath, *key);
+        streams.push_back(std::move(stream));
+    }
+    ::closedir(dir);
+    std::sort(streams.begin(), streams.end(), [](const auto& a, const auto& b) { return a->key < b->key; });
+    for (auto& stream : streams)
+        if (openStream(*stream))
+            walkStream(*stream);
+    return streams;
+}
+
+// The header up to the record start time, walked by the reader's code; its end, or none.
+std::optional<std::uint64_t> walkHeader(std::FILE* file, std::uint64_t size, const std::string& path,
+                                        const std::u16string& path16, time32& recordStart, bool& closed) {
+    recording::RecordingInput in(file, size, path);
+    in.setFailureText("Recording not recovered, its header is incomplete");
+    std::uint8_t magic[recording::MAGIC_BYTES] = {};
+    std::uint16_t major = 0;
+    std::uint16_t minor = 0;
+    std::uint32_t length = 0;
+    std::uint64_t tag = 0;
+    if (!in.bytes(magic, sizeof magic, "magic") || std::memcmp(magic, recording::MAGIC, sizeof magic) != 0 ||
+        !in.u16(major, "major version") || !in.u16(minor, "minor version") || !in.u32(length, "total length")) {
+        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, not a recording: %s", path.c_str());
+        return std::nullopt;
+    }
+    if (length != 0) {
+        closed = true;
+        return std::nullopt;
+    }
+    if (major != recording::CURRENT_MAJOR || minor != recording::CURRENT_MINOR) {
+        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, version %u.%u is not this recorder's: %s", major, minor,
+                  path.c_str());
+        return std::nullopt;
+    }
+    PlaybackData header(path16.c_str());
+    header.majorVersion = static_cast<std::int16_t>(major);
+    header.minorVersion = static_cast<std::int16_t>(minor);
+    if (!in.u64(tag, "header tag") || !recording::readHeaderBeforeStopTime(in, header, nullptr))
+        return std::nullopt;
+    recordStart = header.recordStartTime;
+    return in.position();
+}
+
+bool writeU32Pair(int fd, std::uint32_t first, std::uint32_t second) {
+    std::uint8_t bytes[8];
+    recording::putLe32(bytes, first);
+    recording::putLe32(bytes + 4, second);
+    return recording::writeAll(fd, bytes, sizeof bytes);
+}
+
+// The section body: the file's bytes with the walked message count in place of its own.
+bool writeSection(int out, const WalkedStream& stream) {
+    const std::uint8_t* data = stream.file.data();
+    const std::uint64_t countAt = 4 + std::uint64_t{stream.stateLength};
+    std::uint8_t count[4];
+    recording::putLe32(count, stream.messages);
+    return writeU32Pair(out, stream.key, static_cast<std::uint32_t>(stream.end)) &&
+           recording::writeAll(out, data, countAt) && recording::writeAll(out, count, sizeof count) &&
+           recording::writeAll(out, data + countAt + 4, stream.end - countAt - 4);
+}
+
+// Writes the completed recording into a new file beside the original; its path, or empty.
+std::string writeCompleted(int original, std::uint64_t headerEnd, std::uint32_t stopTime,
+                           const std::vector<const WalkedStream*>& sections, const std::string& path,
+                           mode_t mode) {
+    std::uint64_t total = headerEnd + recording::MIN_SECTION_BODY_BYTES;
+    for (const WalkedStream* stream : sections)
+        total += recording::SECTION_HEAD_BYTES + stream->end;
+    if (total > UINT32_MAX) {
+        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, %llu bytes do not fit its length field: %s",
+                  static_cast<unsigned long long>(total), path.c_str());
+        return {};
+    }
+    std::string completed = recording::recoveryFilePattern(path);
+    Descriptor out(::mkostemp(completed.data(), O_CLOEXEC));
+    if (out.get() < 0) {
+        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, cannot create its new file (errno %d): %s", errno,
+                  path.c_str());
+        return {};
+    }
+    std::uint8_t length[4];
+    recording::putLe32(length, static_cast<std::uint32_t>(total));
+    bool ok = ::fchmod(out.get(), mode & 0777) == 0 && recording::copyRange(original, 0, out.get(), headerEnd) &&
+              writeU32Pair(out.get(), stopTime, static_cast<std::uint32_t>(sections.size()));
+    for (const WalkedStream* stream : sections)
+        ok = ok && writeSection(out.get(), *stream);
+    ok = ok && recording::pwriteAll(out.get(), length, sizeof length, recording::LENGTH_OFFSET) &&
+         ::fsync(out.get()) == 0 && ::close(out.release()) == 0;
+    if (!ok) {
+        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, writing its new file failed (errno %d): %s", errno,
+                  path.c_str());
+        ::unlink(completed.c_str());
+        return {};
+    }
+    return completed;
+}
+
+void syncFolder(const std::string& folder) {
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
+
+}  // namespace
+
+RecoveryResult recoverRecording(const std::u16string& path16) {
+    const std::string path = sarn::detail::toUtf8(path16);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, cannot open it (errno %d): %s", errno, path.c_str());
+        return RecoveryResult::FAILED;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        return RecoveryResult::FAILED;
+    }
+    struct FileCloser {
+        std::FILE* file;
+        ~FileCloser() { std::fclose(file); }
+    } closer{file};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, not a regular file: %s", path.c_str());
+        return RecoveryResult::FAILED;
+    }
+    // Held until the completed file has replaced this one: no writer, reader or second
+    // recovery meanwhile.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        kestorLog(LOG_LEVEL_INFO, "Recording not recovered, it is in use: %s", path.c_str());
+        return errno == EWOULDBLOCK ? RecoveryResult::BUSY : RecoveryResult::FAILED;
+    }
+    time32 recordStart = 0;
+    bool closed = false;
+    const std::optional<std::uint64_t> headerEnd =
+        walkHeader(file, static_cast<std::uint64_t>(info.st_size), path, path16, recordStart, closed);
+    if (closed) {
+        kestorLog(LOG_LEVEL_INFO, "Recording complete, nothing to recover: %s", path.c_str());
+        return RecoveryResult::NOT_NEEDED;
+    }
+    if (!headerEnd)
+        return RecoveryResult::FAILED;
+
+    const std::vector<std::unique_ptr<WalkedStream>> streams = walkStreams(path);
+    std::vector<const WalkedStream*> sections;
+    std::optional<std::uint32_t> newest;
+    for (const auto& stream : streams) {
+        if (!stream->usable)
+            continue;
+        sections.push_back(stream.get());
+        if (stream->newestTime)
+            newest = std::max(newest.value_or(*stream->newestTime), *stream->newestTime);
+    }
+    const std::uint32_t stopTime = newest.value_or(static_cast<std::uint32_t>(recordStart));
+    const std::string completed = writeCompleted(fd, *headerEnd, stopTime, sections, path, info.st_mode);
+    if (completed.empty())
+        return RecoveryResult::FAILED;
+    if (::rename(completed.c_str(), path.c_str()) != 0) {
+        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, cannot replace it (errno %d): %s", errno, path.c_str());
+        ::unlink(completed.c_str());
+        return RecoveryResult::FAILED;
+    }
+    syncFolder(recording::streamFileFolder(path));
+    for (const auto& stream : streams)
+        if (stream->opened)
+            ::unlink(stream->path.c_str());
+    kestorLog(LOG_LEVEL_INFO, "Recording recovered with %zu of %zu streams: %s", sections.size(), streams.size(),
+              path.c_str());
+    return RecoveryResult::RECOVERED;
+}
+
+}  // namespace kestor

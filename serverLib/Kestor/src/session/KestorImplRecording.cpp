@@ -1,0 +1,145 @@
+// Recording and play-back control: the recorder of a live session (RecordController) and the
+// play-back controller of a session opened on a recording, with the session's clock.
+
+#include "session/KestorImpl.h"
+
+#include "events/InterfererRequestImpl.h"
+#include "playback/PlaybackController.h"
+#include "recording/RecordController.h"
+#include "session/RecordedSources.h"
+#include "support/KestorLog.h"
+
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// What the console takes as a failed operation.
+constexpr int RECORDING_REFUSED = 35;
+// An event counts as "behind" the play-back position only this many seconds back, so that
+// stepping back from an event's own time reaches the one before it.
+constexpr kestor::time32 EVENT_STEP_SECONDS = 3;
+
+kestor::time32 now() { return static_cast<kestor::time32>(std::time(nullptr)); }
+
+}  // namespace
+
+int KestorImpl::startRecording(const char16_t* path, const char16_t* settingsFile, int stopMode, int stopLimit,
+                               std::uint64_t headerTag, const char16_t* const* configFiles) {
+    // Without a band list or protocol session there is nothing to write the header from; a
+    // second recorder would leave the first one's file open.
+    if (status_.get() < kestor::LibStatus::BANDS_MONITORED || bandList_ == nullptr || sarn_ == nullptr) {
+        kestorLog(kestor::LOG_LEVEL_WARNING, "startRecording refused: no bands are monitored.");
+        return RECORDING_REFUSED;
+    }
+    if (recorder_ != nullptr) {
+        kestorLog(kestor::LOG_LEVEL_WARNING, "startRecording refused: a recording is in progress.");
+        return RECORDING_REFUSED;
+    }
+    recorder_ = new kestor::RecordController(this, path, stopMode, stopLimit, settingsFile, headerTag, configFiles);
+    // A failed header keeps the recorder until stopRecording, which the console then calls.
+    const int result = recorder_->writeHeader(now());
+    if (result != kestor::RECORD_HEADER_WRITTEN)
+        return result;
+    for (kestor::ServerStream* source : kestor::recordedSources(*this))
+        recorder_->addStream(source);
+    recorder_->arm();
+    return 0;
+}
+
+void KestorImpl::stopRecording() {
+    if (recorder_ != nullptr)
+        endRecording();
+    else if (playback_ != nullptr)
+        playback_->stop();
+}
+
+void KestorImpl::endRecording() {
+    if (recorder_ == nullptr)
+        return;
+    recorder_->close(now());
+    delete recorder_;
+    recorder_ = nullptr;
+}
+
+void KestorImpl::play() {
+    if (playback_ != nullptr)
+        playback_->play();
+}
+
+void KestorImpl::pause() {
+    if (playback_ != nullptr)
+        playback_->pause();
+}
+
+void KestorImpl::seek(int seconds) {
+    if (playback_ != nullptr)
+        playback_->seek(seconds);
+}
+
+bool KestorImpl::getCaptureInfo(CaptureInfo* out) {
+    if (out == nullptr)
+        return false;
+    if (playback_ != nullptr) {
+        playback_->getCaptureInfo(out);
+        return true;
+    }
+    if (recorder_ != nullptr) {
+        recorder_->getCaptureInfo(out);
+        return true;
+    }
+    return false;
+}
+
+kestor::time32 KestorImpl::getCurrentTime() {
+    // Any thread: the controller's position is atomic and the controller lives as long as we do.
+    if (playback_ != nullptr) {
+        const kestor::time32 position = playback_->currentTime();
+        if (position != 0)
+            return position;
+    }
+    return now();
+}
+
+kestor::time32 KestorImpl::getStartTime() {
+    if (playback_ != nullptr && playback_->sessionStartTime != 0)
+        return playback_->sessionStartTime;
+    return static_cast<kestor::time32>(sessionStart_);
+}
+
+int KestorImpl::getNextEventTime() { return playback_ != nullptr ? playback_->getNextEventTime() : 0; }
+
+int KestorImpl::getPrevEventTime() {
+    if (playback_ == nullptr || interferers_ == nullptr)
+        return 0;
+    const kestor::time32 position = playback_->currentTime();
+    const kestor::time32 recordStart = playback_->recordStartTime;
+    const int total = interferers_->totalCount();
+    if (total <= 0)
+        return 0;
+    std::vector<Interferer> all(static_cast<std::size_t>(total));
+    all.resize(static_cast<std::size_t>(interferers_->cpyAllInterferers(all.data(), total)));
+    // Newest first: the first one far enough back is the previous event.
+    for (const Interferer& record : all)
+        if (record.firstSeen < position - EVENT_STEP_SECONDS)
+            return record.firstSeen < recordStart ? recordStart : record.firstSeen;
+    return 0;
+}
+
+bool KestorImpl::hasNextEvent() {
+    if (playback_ == nullptr)
+        return false;
+    const kestor::time32 last = playback_->lastEventTime();
+    return last != 0 && playback_->currentTime() < last;
+}
+
+bool KestorImpl::hasPrevEvent() {
+    if (playback_ == nullptr)
+        return false;
+    const kestor::time32 first = playback_->firstEventTime();
+    return first != 0 && playback_->currentTime() > first + EVENT_STEP_SECONDS;
+}
+
+bool KestorImpl::saveReplayAs(const char16_t* path) {
+    return playback_ != nullptr && path != nullptr && playback_->saveReplayAs(path);
+}

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The console under a virtual X display, as a user meets it: the set-up dialog at first start,
+# Return connects to the local stand-in, a screenshot of the live trace, SIGTERM ends it. Then a
+# command-line address against a stand-in started here, which then goes away, and a malformed
+# address.
+# Arguments: console, language library, stand-in, classifier set, band definitions, folder for
+# the screenshot.
+set -uo pipefail
+
+for tool in xvfb-run xdotool import xwininfo xmllint python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed (tools/deps.sh lists it)"
+    exit 77
+  fi
+done
+if [ -z "${SHELL_RUN_DISPLAY:-}" ]; then
+  SHELL_RUN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+LUMERIN=$1 LANGUAGE=$2 BREVIND=$3 CLASSIFIERS=$4 DEFINITIONS=$5 OUT=$6
+unset QT_QPA_PLATFORM
+# The X platform's D-Bus client keeps a buffer past exit; not ours to answer for.
+printf 'leak:libdbus-1.so\n' >"${TMPDIR:-/tmp}/shell-run-lsan.$$"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=${TMPDIR:-/tmp}/shell-run-lsan.$$"
+work=$(mktemp -d)
+console_pid="" standin_pid=""
+failures=0
+cleanup() {
+  [ -n "$console_pid" ] && kill -KILL "$console_pid" 2>/dev/null
+  [ -n "$standin_pid" ] && kill -TERM "$standin_pid" 2>/dev/null && wait "$standin_pid" 2>/dev/null
+  rm -rf "$work" "${TMPDIR:-/tmp}/shell-run-lsan.$$"
+}
+trap cleanup EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/xdg-data
+export LUMERIN_INSTALLATION_INI=$work/install/Lumerin.ini
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$work/install"
+
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+now_ms() { date +%s%3N; }
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# An installation of its own: the console, its language, the stand-in, the classifiers, a sensor port.
+install_console() {
+  local folder=$work/$1
+  mkdir -p "$folder/config" "$folder/classifiers" "$folder/rfDefinitions"
+  cp "$LUMERIN" "$LANGUAGE" "$BREVIND" "$folder/"
+  cp "$CLASSIFIERS" "$folder/classifiers/"
+  cp "$DEFINITIONS" "$folder/rfDefinitions/"
+  printf 'sensorPort = %s\n' "$2" >"$folder/config/sarn.conf"
+  echo "$folder"
+}
+# The trace log is UTF-16.
+trace_has() {
+  python3 - "$1/logs/QVConsole.txt" "$2" <<'PY'
+import sys
+try:
+    text = open(sys.argv[1], "rb").read().decode("utf-16-le", "replace")
+except OSError:
+    sys.exit(1)
+sys.exit(0 if sys.argv[2] in text else 1)
+PY
+}
+wait_until() {  # seconds, command...
+  local end=$(($(date +%s) + $1))
+  shift
+  until "$@"; do
+    [ "$(date +%s)" -ge "$end" ] && return 1
+    sleep 0.1
+  done
+}
+window_count() { xdotool search --onlyvisible --pid "$console_pid" 2>/dev/null | wc -l; }
+has_windows() { [ "$(window_count)" -ge "$1" ]; }
+has_window() { xdotool search --onlyvisible --pid "$console_pid" --name "$1" >/dev/null 2>&1; }
+is_live() { trace_has "$1" "==> *"; }
+# SIGTERM closes the main window; the program ends with 0 within 5 s and leaves no stand-in.
+terminate() {
+  local folder=$1 start
+  start=$(now_ms)
+  kill -TERM "$console_pid"
+  local code=""
+  if wait_until 5 bash -c "! kill -0 $console_pid 2>/dev/null"; then
+    wait "$console_pid"
+    code=$?
+  fi
+  echo "time to exit: $(($(now_ms) - start)) ms"
+  [ "$code" = 0 ] || fail "exit code after SIGTERM: ${code:-still running}"
+  console_pid=""
+  wait_until 5 bash -c "! pgrep -f '$folder/[b]revind' >/dev/null" || fail "a stand-in outlived the console"
+  xmllint --noout "$folder/LocalSettings/LocalSettings.xml" || fail "LocalSettings.xml is not valid"
+}
+
+# 1. First start: the set-up dialog on the local sensor; Return connects.
+folder=$(install_console first "$(free_port)")
+start=$(now_ms)
+"$folder/Lumerin" &
+console_pid=$!
+if wait_until 30 has_windows 2; then
+  sleep 0.5
+  xdotool key Return
+  if wait_until 30 is_live "$folder"; then
+    echo "time to live: $(($(now_ms) - start)) ms"
+    sleep 1
+    import -window root "$OUT/shell-run-live.png" || fail "no screenshot"
+  else
+    fail "the local sensor did not go live"
+  fi
+else
+  fail "the set-up dialog did not appear"
+fi
+terminate "$folder"
+
+# 2. A command-line address against a stand-in started here: live without a dialog.
+port=$(free_port)
+folder=$(install_console address "$port")
+"$BREVIND" --listen 127.0.0.2 --port "$port" >"$work/standin.txt" 2>&1 &
+standin_pid=$!
+wait_until 10 python3 -c "import socket; socket.create_connection(('127.0.0.2', $port), 1).close()" ||
+  fail "the stand-in did not listen"
+start=$(now_ms)
+"$folder/Lumerin" -d 127.0.0.2 &
+console_pid=$!
+if wait_until 30 is_live "$folder"; then
+  echo "time to live (-d 127.0.0.2): $(($(now_ms) - start)) ms"
+  [ "$(window_count)" -eq 1 ] || fail "a dialog opened with a command-line address"
+else
+  fail "-d 127.0.0.2 did not go live"
+fi
+# The stand-in going away: the error dialog, Cancel, the set-up dialog; SIGTERM still ends it.
+kill -TERM "$standin_pid" && wait "$standin_pid"
+standin_pid=""
+if wait_until 20 has_window "Sensor Error"; then
+  xdotool key Escape
+  wait_until 10 has_window "Sensor Set-up" || fail "Cancel on the error dialog did not open the set-up dialog"
+else
+  fail "no error dialog after the stand-in went away"
+fi
+terminate "$folder"
+
+# 3. A malformed address: the usage box, then exit code 1.
+folder=$(install_console bad "$(free_port)")
+"$folder/Lumerin" -d 10.0.0.300 &
+console_pid=$!
+wait_until 30 has_windows 1 || fail "no usage box for -d 10.0.0.300"
+sleep 0.5
+xdotool key Return
+if wait_until 5 bash -c "! kill -0 $console_pid 2>/dev/null"; then
+  wait "$console_pid"
+  code=$?
+  [ "$code" = 1 ] || fail "-d 10.0.0.300 ended with $code"
+else
+  fail "-d 10.0.0.300 did not end after Return"
+fi
+console_pid=""
+
+[ "$failures" = 0 ] && echo "all console runs passed"
+exit $((failures > 0))

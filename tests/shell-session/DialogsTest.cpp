@@ -1,0 +1,226 @@
+// The sensor set-up and sensor error dialogs from the English language library's forms,
+// offscreen, with a picture of each.
+#include "common/ScriptedSensorControl.h"
+#include "language/FormLoader.h"
+#include "language/LanguageLibrary.h"
+#include "session/CSensorErrorDlg.h"
+#include "session/CSensorSetupDlg.h"
+#include "session/IpAddressEdit.h"
+#include "support/StringTable.h"
+
+#include <Sarn/LocaleFileSelector.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Dialogs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("LANG", "en_US.UTF-8");
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+        const LocaleFileSelector selector;
+        s_language = LanguageLibrary::Load(LANGUAGE_FOLDER, selector).release();
+        ASSERT_NE(s_language, nullptr);
+        LanguageLibrary::SetCurrent(s_language);
+    }
+    static void TearDownTestSuite()
+    {
+        LanguageLibrary::SetCurrent(nullptr);
+        delete s_language;
+    }
+
+    template <typename T>
+    static T* Control(const QDialog& dialog, int id)
+    {
+        T* control = dialog.findChild<T*>(FormLoader::ControlName(id));
+        EXPECT_NE(control, nullptr) << id;
+        return control;
+    }
+    static void Grab(QWidget& widget, const char* name)
+    {
+        widget.show();
+        widget.grab().save(QDir(TEST_BINARY_DIR).filePath(QStringLiteral("shell-session-%1.png").arg(name)));
+    }
+
+    static inline LanguageLibrary* s_language = nullptr;
+};
+
+SensorSetupContext Stored(int mode, bool remoteAllowed, const QString& address = {}, const QString& file = {})
+{
+    SensorSetupContext context;
+    context.storedMode = mode;
+    context.remoteAllowed = remoteAllowed;
+    context.storedAddress = address;
+    context.storedFile = file;
+    context.promptAtStartup = true;
+    return context;
+}
+
+TEST_F(Dialogs, RemoteTemplateShowsAMalformedAddressBlankAndReadsItBackEmpty)
+{
+    CSensorSetupDlg dialog(Stored(2, true, QStringLiteral("10.0.0.300")));
+    ASSERT_TRUE(dialog.HasForm());
+    EXPECT_EQ(dialog.TemplateId(), 177);
+    auto* address = Control<IpAddressEdit>(dialog, 1059);
+    ASSERT_NE(address, nullptr);
+    EXPECT_TRUE(address->IsBlank());
+    EXPECT_TRUE(address->isEnabled());
+    EXPECT_FALSE(Control<QLineEdit>(dialog, 1199)->isEnabled());
+    Grab(dialog, "setup-177");
+    QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Choice().mode, 2);
+    EXPECT_TRUE(dialog.Choice().address.isEmpty());
+
+    CSensorSetupDlg valid(Stored(2, true, QStringLiteral("192.168.7.20")));
+    EXPECT_EQ(Control<IpAddressEdit>(valid, 1059)->Address(), QStringLiteral("192.168.7.20"));
+}
+
+TEST_F(Dialogs, IpAddressParsing)
+{
+    EXPECT_TRUE(IpAddressEdit::Parse(QStringLiteral("0.0.0.0")));
+    EXPECT_TRUE(IpAddressEdit::Parse(QStringLiteral("255.255.255.255")));
+    for (const char* bad : {"10.0.0.300", "10.0.0", "10.0.0.1.2", "10.0.-1.2", "a.b.c.d", "10..0.1", "1.2.3.4x", "1000.0.0.1", ""}) {
+        EXPECT_FALSE(IpAddressEdit::Parse(QString::fromLatin1(bad))) << bad;
+    }
+}
+
+TEST_F(Dialogs, LocalTemplateOpensARemoteModeAsTheFirstRadio)
+{
+    CSensorSetupDlg dialog(Stored(2, false, QStringLiteral("10.0.0.1")));
+    ASSERT_TRUE(dialog.HasForm());
+    EXPECT_EQ(dialog.TemplateId(), 150);
+    EXPECT_EQ(dialog.findChild<IpAddressEdit*>(), nullptr);
+    EXPECT_TRUE(Control<QRadioButton>(dialog, 1083)->isChecked());
+    Grab(dialog, "setup-150");
+    QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+    EXPECT_EQ(dialog.Choice().mode, 0);
+    EXPECT_EQ(dialog.Choice().address, QStringLiteral("10.0.0.1"));  // kept for a later remote choice
+}
+
+TEST_F(Dialogs, PlaybackWithoutAFileKeepsOkOffUntilTyping)
+{
+    CSensorSetupDlg dialog(Stored(3, true));
+    dialog.show();
+    auto* ok = Control<QPushButton>(dialog, 1);
+    auto* check = Control<QCheckBox>(dialog, 1106);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_FALSE(check->isChecked());
+    QTest::keyClick(Control<QLineEdit>(dialog, 1199), Qt::Key_A);
+    EXPECT_TRUE(ok->isEnabled());
+    QTest::keyClick(Control<QLineEdit>(dialog, 1199), Qt::Key_Backspace);
+    EXPECT_FALSE(ok->isEnabled());
+    // Back to the local sensor: OK and the start-up check come back, the file goes grey.
+    QTest::mouseClick(Control<QRadioButton>(dialog, 1083), Qt::LeftButton);
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(check->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(dialog, 1200)->isEnabled());
+}
+
+TEST_F(Dialogs, BrowseEndsTheDialogWithTheChosenFile)
+{
+    CSensorSetupDlg dialog(Stored(3, false));
+    dialog.SetFilePicker([](QWidget*) { return QStringLiteral("/data/site.qrd"); });
+    dialog.show();
+    QTest::mouseClick(Control<QPushButton>(dialog, 1200), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Choice().mode, 3);
+    EXPECT_EQ(dialog.Choice().file, QStringLiteral("/data/site.qrd"));
+}
+
+TEST_F(Dialogs, DebugAndCommandLineFileChoosePlaybackAndDebugDisablesTheRadios)
+{
+    SensorSetupContext debug = Stored(0, true, QStringLiteral("10.0.0.1"), QStringLiteral("/r/x.qrd"));
+    debug.debug = true;
+    CSensorSetupDlg dialog(debug);
+    for (const int radio : {1083, 2044, 2045}) {
+        EXPECT_FALSE(Control<QRadioButton>(dialog, radio)->isEnabled()) << radio;
+    }
+    EXPECT_TRUE(Control<QRadioButton>(dialog, 2046)->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(dialog, 1199)->cursorPosition(), 8);
+
+    SensorSetupContext playing = Stored(0, true);
+    playing.playback = true;
+    playing.keptMode = 1;
+    playing.keptPromptAtStartup = false;
+    playing.playingFile = QStringLiteral("/r/playing.qrd");
+    const SensorChoice kept = LoadSensorChoice(playing);
+    EXPECT_EQ(kept, (SensorChoice{1, true, QString(), QStringLiteral("/r/playing.qrd")}));
+}
+
+TEST_F(Dialogs, ErrorTextsByCode)
+{
+    const StringTable& strings = StringTable::Instance();
+    struct Row {
+        std::vector<int> codes;
+        int localTitle, localText, remoteTitle, remoteText;
+    };
+    const Row rows[] = {
+        {{1, 2, 3, 4, 9, 10, 11, 12, 14, 16, 17, 18}, 3008, 3013, 3009, 3015},
+        {{7}, 3008, 3014, 3008, 3014},
+        {{13}, 3010, 3018, 3010, 3018},
+        {{15}, 3010, 3019, 3010, 3019},
+        {{36}, 3011, 3020, 3011, 3020},
+        {{37}, 3011, 3021, 3011, 3021},
+        {{38, 39}, 3011, 3022, 3011, 3022},
+        {{-1, 0, 8, 31, 32, 33, 35, 40}, 3008, 3023, 3008, 3023},
+    };
+    for (const Row& row : rows) {
+        for (const int code : row.codes) {
+            for (const bool local : {true, false}) {
+                SCOPED_TRACE(code);
+                CSensorErrorDlg dialog(code, local, QString());
+                EXPECT_EQ(dialog.TemplateId(), 160);
+                EXPECT_EQ(dialog.windowTitle(), strings.Text(local ? row.localTitle : row.remoteTitle));
+                EXPECT_EQ(dialog.Message(), strings.Text(local ? row.localText : row.remoteText));
+            }
+        }
+    }
+    for (int code = 19; code <= 30; ++code) {
+        SCOPED_TRACE(code);
+        const SensorErrorTexts texts = SensorErrorTextsFor(code, true);
+        EXPECT_EQ(texts.titleId, code <= 25 ? 3024 : 3032);
+        EXPECT_EQ(texts.messageId, code <= 25 ? code + 3006 : code + 3007);
+        EXPECT_FALSE(strings.Text(texts.messageId).isEmpty());
+    }
+    CSensorErrorDlg held(5, true, QStringLiteral("Station 7"));
+    EXPECT_EQ(held.windowTitle(), strings.Text(3010));
+    EXPECT_EQ(held.Message(), QStringLiteral("The sensor is in use by Station 7."));
+    CSensorErrorDlg exclusive(6, false, QStringLiteral("Station 7"));
+    EXPECT_TRUE(exclusive.Message().contains(QStringLiteral("Station 7")));
+    Grab(held, "error-160");
+}
+
+TEST_F(Dialogs, ErrorAnswersAndTheAntennaTemplate)
+{
+    CSensorErrorDlg antenna(34, true, QString());
+    EXPECT_EQ(antenna.TemplateId(), 167);
+    EXPECT_FALSE(antenna.Message().isEmpty());  // the form's own text stays
+    Grab(antenna, "error-167");
+    QTest::mouseClick(Control<QPushButton>(antenna, 5), Qt::LeftButton);
+    EXPECT_EQ(antenna.result(), CSensorErrorDlg::kIgnore);
+
+    CSensorErrorDlg retry(36, true, QString());
+    retry.show();
+    QTest::mouseClick(Control<QPushButton>(retry, 1), Qt::LeftButton);
+    EXPECT_EQ(retry.result(), CSensorErrorDlg::kRetry);
+
+    CSensorErrorDlg closed(36, true, QString());
+    closed.show();
+    QTest::keyClick(&closed, Qt::Key_Escape);
+    EXPECT_EQ(closed.result(), CSensorErrorDlg::kCancel);
+}
+
+}  // namespace

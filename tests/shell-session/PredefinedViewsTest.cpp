@@ -1,0 +1,96 @@
+// Predefined spectrum views copied into the saved views and made the sensor's defaults.
+#include "session/PredefinedViews.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Defaults {
+    std::map<int, QString> views;
+    bool set = false;
+    PredefinedViewSettings Settings()
+    {
+        return {[this](std::string_view key) { return key == "WIFI" && set; },
+                [this](const QString& name, int index, std::string_view key) {
+                    EXPECT_EQ(key, "WIFI");
+                    views[index] = name;
+                    set = true;
+                }};
+    }
+};
+
+void Write(const fs::path& path, const char* text)
+{
+    std::ofstream(path) << text;
+}
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(PredefinedViews, NumberedLowerCaseNamesOnlyAndCopiesReplace)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const PredefinedViewFolders folders{root / "Predefined", root / "LocalSettings" / "SavedSpectrumViews"};
+    fs::create_directories(folders.predefined);
+    Write(folders.predefined / "Office.2.dsv.wifi", "new office");
+    Write(folders.predefined / "Office.dsv.wifi", "no number");
+    Write(folders.predefined / "Lab.1.DSV.wifi", "upper case marker");
+    Write(folders.predefined / "Field.1.dsv.WIFI", "upper case type");
+    Write(folders.predefined / "Dock.1.dsv.rfid", "other type");
+    fs::create_directories(folders.savedViews / "WIFI");
+    Write(folders.savedViews / "WIFI" / "Office.xml", "old office");
+    // The type folder exists but no default is set yet, so the install runs.
+
+    Defaults defaults;
+    EXPECT_EQ(InstallPredefinedViews(folders, 1, "WIFI", defaults.Settings()), 2);
+    EXPECT_EQ(defaults.views, (std::map<int, QString>{{1, "Office"}, {0, "Field"}}));
+    EXPECT_EQ(Read(folders.savedViews / "WIFI" / "Office.xml"), "new office");
+    EXPECT_TRUE(fs::exists(folders.savedViews / "WIFI" / "Field.xml"));
+    EXPECT_FALSE(fs::exists(folders.savedViews / "WIFI" / "Lab.xml"));
+    EXPECT_FALSE(fs::exists(folders.savedViews / "WIFI" / "Dock.xml"));
+
+    // An existing folder with a default set is left alone.
+    Write(folders.savedViews / "WIFI" / "Office.xml", "user's office");
+    EXPECT_EQ(InstallPredefinedViews(folders, 1, "WIFI", defaults.Settings()), 0);
+    EXPECT_EQ(Read(folders.savedViews / "WIFI" / "Office.xml"), "user's office");
+}
+
+TEST(PredefinedViews, NameParsing)
+{
+    const struct {
+        const char* file;
+        bool ok;
+        const char* name;
+        int index;
+    } cases[] = {
+        {"Office.2.dsv.wifi", true, "Office", 1},
+        {"My.Office.12abc.dsv.rfid", true, "My.Office", 11},
+        {"Office.dsv.wifi", false, "", 0},
+        {"Office.x2.dsv.wifi", false, "", 0},
+        {"2.dsv.wifi", false, "", 0},
+        {"Lab.1.DSV.wifi", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QString name;
+        int index = -7;
+        EXPECT_EQ(ParsePredefinedViewName(QString::fromLatin1(c.file), name, index), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(name, QString::fromLatin1(c.name));
+            EXPECT_EQ(index, c.index);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "shell-start/ShellTestEnv.h"
+
+#include "common/StandInRunner.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using shelltest::ShellTestEnv;
+
+// The program copied into a folder of its own, which is then its data folder too.
+fs::path InstallProgram(const ShellTestEnv& env)
+{
+    const fs::path folder = env.Path("program");
+    fs::create_directories(folder);
+    fs::copy_file(LUMERIN_PROGRAM, folder / "Lumerin");
+    fs::copy_file(fs::path(LANGUAGE_FOLDER) / "libLumerinENU.so", folder / "libLumerinENU.so");
+    return folder;
+}
+
+// Points the installation's session library at a stand-in on loopback, never at a real host; the
+// band definitions let the sensor go live.
+void UseStandIn(const fs::path& folder, const brevind::StandIn& standIn)
+{
+    fs::create_directories(folder / "config");
+    std::ofstream conf(folder / "config/sarn.conf");
+    for (const std::string& line : testcommon::settingsFor(standIn)) {
+        conf << line << '\n';
+    }
+    fs::create_directories(folder / "rfDefinitions");
+    fs::copy_file(fs::path(TEST_BINARY_DIR) / "bin/rfDefinitions/Definitions.bbc.all",
+                  folder / "rfDefinitions/Definitions.bbc.all");
+    fs::create_directories(folder / "classifiers");
+    fs::copy_file(fs::path(TEST_BINARY_DIR) / "bin/classifiers/classifierSet.zip",
+                  folder / "classifiers/classifierSet.zip");
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) {
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+TEST(Program, QtOptionsGoFirstAndSigtermClosesAsTheWindowDoes)
+{
+    ShellTestEnv env;
+    const fs::path folder = InstallProgram(env);
+    testcommon::StandInRunner standIns;
+    brevind::StandIn& standIn = standIns.start();
+    UseStandIn(folder, standIn);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromStdString((folder / "Lumerin").string()),
+                  {"-platform", "offscreen", "-d", "127x.0.0.2"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const fs::path trace = folder / "logs/QVConsole.txt";
+    const bool shown = WaitFor([&] { return ShellTestEnv::ReadUtf16(trace).find("Main window shown") != std::string::npos; },
+                               std::chrono::seconds(60));
+    EXPECT_TRUE(shown) << ShellTestEnv::ReadUtf16(trace) << program.readAllStandardError().toStdString();
+    // A command-line address connects without the set-up dialog and the spectrum goes live.
+    EXPECT_TRUE(WaitFor([&] { return !standIn.openStreams().empty(); }, std::chrono::seconds(30)))
+        << ShellTestEnv::ReadUtf16(trace);
+    // The status bar's texts of a live sensor (a disconnected one traces no NIC facts).
+    EXPECT_TRUE(WaitFor([&] { return ShellTestEnv::ReadUtf16(trace).find("==> *") != std::string::npos; },
+                        std::chrono::seconds(10)))
+        << ShellTestEnv::ReadUtf16(trace);
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+
+    QFile settings(QString::fromStdString((folder / "LocalSettings/LocalSettings.xml").string()));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("127.0.0.2"));
+    EXPECT_TRUE(WaitFor([&] { return standIn.clientCount() == 0; }, std::chrono::seconds(5)));
+    const QSettings user(QString::fromStdString(env.Path("config/Lumerin/Lumerin.ini").string()), QSettings::IniFormat);
+    EXPECT_TRUE(user.contains(QStringLiteral("Lumerin/MainWindowPlacement")));
+    EXPECT_TRUE(user.contains(QStringLiteral("Lumerin Workbench/CommandBars")));
+    EXPECT_TRUE(user.contains(QStringLiteral("Lumerin Workbench/UserLayout")));
+}
+
+}  // namespace

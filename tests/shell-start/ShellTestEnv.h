@@ -1,0 +1,103 @@
+#pragma once
+// What every shell test needs: its own configuration, data and installation files (never the
+// user's), a scripted prompts port, and the trace log as text.
+#include "app/ShellPrompts.h"
+
+#include "support/AppPaths.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace shelltest {
+
+class ScriptedPrompts : public ShellPrompts {
+public:
+    Answer Ask(const Request& request) override
+    {
+        asked.push_back(request);
+        if (answers.empty()) {
+            return request.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        }
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::vector<int> AskedIds() const
+    {
+        std::vector<int> ids;
+        for (const Request& request : asked) {
+            ids.push_back(request.stringId);
+        }
+        return ids;
+    }
+
+    std::vector<Request> asked;
+    std::deque<Answer> answers;
+};
+
+class ShellTestEnv {
+public:
+    ShellTestEnv()
+    {
+        for (const char* name : kVariables) {
+            m_saved.push_back(qgetenv(name));
+            m_had.push_back(qEnvironmentVariableIsSet(name));
+        }
+        qputenv("XDG_CONFIG_HOME", Path("config").c_str());
+        qputenv("XDG_DATA_HOME", Path("xdg-data").c_str());
+        qputenv("HOME", Path("home").c_str());
+        qputenv("LUMERIN_INSTALLATION_INI", Path("install/Lumerin.ini").c_str());
+        for (const char* folder : {"config", "xdg-data", "home", "install", "data"}) {
+            std::filesystem::create_directories(Path(folder));
+        }
+        ShellPrompts::Install(&prompts);
+    }
+    ~ShellTestEnv()
+    {
+        ShellPrompts::Install(nullptr);
+        for (std::size_t i = 0; i < std::size(kVariables); ++i) {
+            if (m_had[i]) {
+                qputenv(kVariables[i], m_saved[i]);
+            } else {
+                qunsetenv(kVariables[i]);
+            }
+        }
+    }
+
+    std::filesystem::path Path(const std::string& relative) const
+    {
+        return std::filesystem::path(m_dir.path().toStdString()) / relative;
+    }
+    // The program folder is the build's (language library, definitions); the data folder ours.
+    AppPaths Paths() const { return AppPaths::ForFolders(LANGUAGE_FOLDER, Path("data")); }
+
+    // A UTF-16 file (the trace log) as UTF-8.
+    static std::string ReadUtf16(const std::filesystem::path& file)
+    {
+        QFile in(QString::fromStdString(file.string()));
+        if (!in.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QByteArray bytes = in.readAll();
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+            .toStdString();
+    }
+    std::string Trace() const { return ReadUtf16(Path("data/logs/QVConsole.txt")); }
+
+    ScriptedPrompts prompts;
+
+private:
+    static constexpr const char* kVariables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME",
+                                                 "LUMERIN_INSTALLATION_INI", "LANG", "LC_ALL", "LC_MESSAGES"};
+    QTemporaryDir m_dir;
+    std::vector<QByteArray> m_saved;
+    std::vector<bool> m_had;
+};
+
+}  // namespace shelltest

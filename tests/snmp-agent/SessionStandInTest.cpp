@@ -1,0 +1,98 @@
+// The agent over the session data source on a real live session against the sensor stand-in:
+// the channel table lists the channels the console monitors, in the session's order.
+
+#include "AgentPeers.h"
+
+#include "agent/SnmpSessionDataSource.h"
+#include "bbc/BBCManager.h"
+#include "common/ConsoleStandInSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SnmpSessionStandIn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!agent_test::ToolPresent("snmpwalk"))
+            GTEST_SKIP() << "net-snmp's programs are not installed";
+        live = std::make_unique<testcommon::ConsoleStandInSession>();
+    }
+
+    std::unique_ptr<testcommon::ConsoleStandInSession> live;
+};
+
+// The values of a walk's output lines ("OID = INTEGER: v"), up to its end line.
+std::vector<std::string> WalkValues(const std::string& output)
+{
+    std::vector<std::string> values;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t mark = line.find(" = INTEGER: ");
+        if (mark != std::string::npos)
+            values.push_back(line.substr(mark + 12));
+    }
+    return values;
+}
+
+TEST_F(SnmpSessionStandIn, ChannelWalkListsTheMonitoredChannelsInTheSessionsOrder)
+{
+    ASSERT_TRUE(live->Open());
+    BKestorPtr holder;
+    BBCSettings settings;
+    BBCManager manager(settings, BBCSessionSource::Holder(), [] { return false; },
+                       std::filesystem::path(PROJECT_SOURCE_DIR) / "Lumerin" / "rfDefinitions" / "Definitions.bbc.all");
+    ASSERT_TRUE(manager.SetupMonitoring(false));
+    ASSERT_GT(manager.GetMonitoredChannelCount(), 0);
+
+    // The session's summaries, once it has one for every monitored channel.
+    std::vector<ChannelSummary> summaries;
+    ASSERT_TRUE(testcommon::eventually([&] {
+        ChannelSummaryBuffer* buffer = holder->openChannelSummaryBuffer(nullptr);
+        if (!buffer)
+            return false;
+        summaries.assign(static_cast<std::size_t>(buffer->getChannelSummaryCount()), ChannelSummary());
+        summaries.resize(static_cast<std::size_t>(buffer->cpyChannelSummaries(summaries.data(),
+                                                                                static_cast<int>(summaries.size()))));
+        buffer->close();
+        return static_cast<int>(summaries.size()) >= manager.GetMonitoredChannelCount();
+    })) << summaries.size() << " summaries for " << manager.GetMonitoredChannelCount() << " channels";
+    std::vector<std::string> expected;
+    for (const ChannelSummary& summary : summaries) {
+        BBCChannelizationID id;
+        if (manager.GetChannelIdByRuntimeId(static_cast<std::uint16_t>(summary.channelNumber), id) &&
+            manager.IsMonitored(id))
+            expected.push_back(std::to_string(summary.centerFrequencyHz / 1'000'000));
+    }
+    ASSERT_EQ(static_cast<int>(expected.size()), manager.GetMonitoredChannelCount());
+
+    auto source = std::make_shared<SnmpSessionDataSource>();
+    source->UpdateMonitoredChannels(&manager);
+    std::unique_ptr<BSnmpAgent> agent = agent_test::StartAgent(source);
+    ASSERT_NE(agent, nullptr);
+    const agent_test::ToolRun run = agent_test::RunTool("snmpwalk -v2c -c tesvor -On -t 2 -r 0 -m '' 127.0.0.1:" +
+                                                        std::to_string(agent->GetPort()) +
+                                                        " .1.3.6.1.4.1.49307.1.3.1.1.2");
+    agent.reset();
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> walked = WalkValues(run.output);
+    EXPECT_EQ(walked, expected) << run.output;
+    // Channel 1 of the default 2.4 GHz plan is listed; channel 13, which the session monitors and
+    // summarises but the plan leaves out, is not.
+    const auto summarised = [&](std::int64_t hz) {
+        return std::any_of(summaries.begin(), summaries.end(),
+                           [&](const ChannelSummary& s) { return s.centerFrequencyHz == hz; });
+    };
+    EXPECT_TRUE(summarised(2'472'000'000));
+    EXPECT_NE(std::find(walked.begin(), walked.end(), "2412"), walked.end());
+    EXPECT_EQ(std::find(walked.begin(), walked.end(), "2472"), walked.end());
+}
+
+}  // namespace
