@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
-#include <xercesc/util/PlatformUtils.hpp>
+#include "common/XercesTestEnvironment.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,20 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-// Xerces-C is initialised once for the whole program, as the console's main does.
-class XercesEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { xercesc::XMLPlatformUtils::Initialize(); }
-    void TearDown() override { xercesc::XMLPlatformUtils::Terminate(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const xercesEnvironment =
-    ::testing::AddGlobalTestEnvironment(new XercesEnvironment);
-
-}  // namespace
 
 QByteArray ReadWholeFile(const QString& path)
 {

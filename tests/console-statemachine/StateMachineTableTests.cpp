@@ -395,6 +395,12 @@ const std::vector<Row>& Rows()
          [](Machine& m, Rig&) { return m.Disconnect(true); }, 0, Machine::kIdle, false,
          {"holder.close", "holder.open(live)=0", "L.state 3>1", "holder.close", "L.state 1>0"}, {"L.vote"},
          [](Rig& rig) { EXPECT_EQ(rig.holder.Session(), nullptr); }},
+        // A saved replay plays as a recording; the live session it came from must not outlive it.
+        {"DisconnectSavedReplay", "replay",
+         [](Rig& rig) { ASSERT_EQ(rig.machine->SaveReplay(QStringLiteral("/tmp/kept.qrd")), 0); },
+         [](Machine& m, Rig&) { return m.Disconnect(false); }, 0, Machine::kIdle, false,
+         {"L.vote 3>0", "L.running 0", "holder.close", "L.state 3>0", "holder.open(live)=0", "holder.close"},
+         {"L.running 1", "live.startSensor"}, nullptr},
         {"DisconnectReplayLiveGone", "replay", [](Rig& rig) { rig.live.canned.status = 2; },
          [](Machine& m, Rig&) { return m.Disconnect(false); }, 0, Machine::kIdle, false, {"L.state 3>0"}, {}, nullptr},
     };

@@ -147,6 +147,50 @@ TEST(Frame, CtrlTabWrapsOverFiveAndSixViewsAlsoInsideAView)
     }
 }
 
+TEST(Frame, StartupActivatesTheStoredDefaultViewOrTheLastOne)
+{
+    struct Row {
+        int views;
+        std::int32_t stored;
+        std::uint32_t active;
+    };
+    for (const Row row : {Row{5, 5, 32811}, Row{6, 5, 32812}, Row{5, 2, 32809}, Row{5, -1, 32807}}) {
+        ShellTestEnv env;
+        ASSERT_TRUE(BConsoleRegEntry_CU().SetDWord(regvalue::kTemporaryView, row.views == 6 ? 1 : 0));
+        Console console(env);
+        ASSERT_TRUE(console.started);
+        BLocalSettings::GetInstance().SetDefaultView(row.stored);
+        console.frame->ActivateView(32808);
+        console.frame->OpenStartupViews();
+        QApplication::processEvents();
+        EXPECT_EQ(console.frame->MdiArea()->subWindowList().size(), row.views);
+        EXPECT_EQ(console.frame->ActiveViewCommand(), row.active) << row.views << " views, default " << row.stored;
+    }
+}
+
+TEST(Frame, DeviceFinderWindowHidesForARemoteSensorAtEachStateChange)
+{
+    ShellTestEnv env;
+    Console console(env);
+    ASSERT_TRUE(console.started);
+    CMainFrame& frame = *console.frame;
+    frame.show();
+    CBaseFrame* finder = frame.GetView(32811);
+    ASSERT_NE(finder, nullptr);
+    BLocalSettings::GetInstance().SetSensorMode(2);
+    frame.OnStateChanged(0, 0);
+    EXPECT_TRUE(finder->isHidden());
+    BLocalSettings::GetInstance().SetSensorMode(0);
+    frame.OnStateChanged(0, 0);
+    EXPECT_FALSE(finder->isHidden());
+    // Without the view there is nothing to hide.
+    delete finder;
+    BLocalSettings::GetInstance().SetSensorMode(2);
+    frame.UpdateDeviceFinderWindow();
+    EXPECT_EQ(frame.GetView(32811), nullptr);
+    BLocalSettings::GetInstance().SetSensorMode(0);
+}
+
 TEST(Frame, ControlPanelFollowsEachViewAndNeverOnChannels)
 {
     ShellTestEnv env;

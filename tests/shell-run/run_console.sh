@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The console under a virtual X display, as a user meets it: the set-up dialog at first start,
 # Return connects to the local stand-in, a screenshot of the live trace, SIGTERM ends it. Then a
-# command-line address against a stand-in started here, which then goes away, and a malformed
-# address.
+# command-line address against a stand-in started here, which then goes away, one that kicks the
+# console off, and a malformed address.
 # Arguments: console, language library, stand-in, classifier set, band definitions, folder for
 # the screenshot.
 set -uo pipefail
@@ -135,7 +135,28 @@ else
 fi
 terminate "$folder"
 
-# 3. A malformed address: the usage box, then exit code 1.
+# 3. The stand-in kicking the console off: sensor error 36, Cancel, the set-up dialog.
+port=$(free_port)
+folder=$(install_console kicked "$port")
+"$BREVIND" --listen 127.0.0.3 --port "$port" --kick-after 3000 >"$work/standin-kick.txt" 2>&1 &
+standin_pid=$!
+wait_until 10 python3 -c "import socket; socket.create_connection(('127.0.0.3', $port), 1).close()" ||
+  fail "the kicking stand-in did not listen"
+"$folder/Lumerin" -d 127.0.0.3 &
+console_pid=$!
+if wait_until 30 has_window "Sensor Error"; then
+  wait_until 5 trace_has "$folder" "Session error 0x70010000: sensor error 36." ||
+    fail "the kick did not give sensor error 36: $(python3 -c 'import sys; print(open(sys.argv[1], "rb").read().decode("utf-16-le", "replace"))' "$folder/logs/QVConsole.txt" | tail -25)"
+  xdotool key Escape
+  wait_until 10 has_window "Sensor Set-up" || fail "Cancel after the kick did not open the set-up dialog"
+else
+  fail "no error dialog after the stand-in kicked the console"
+fi
+terminate "$folder"
+kill -TERM "$standin_pid" && wait "$standin_pid"
+standin_pid=""
+
+# 4. A malformed address: the usage box, then exit code 1.
 folder=$(install_console bad "$(free_port)")
 "$folder/Lumerin" -d 10.0.0.300 &
 console_pid=$!

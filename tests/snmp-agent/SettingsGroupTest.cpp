@@ -12,21 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <xercesc/util/PlatformUtils.hpp>
+#include "common/XercesTestEnvironment.h"
 
 namespace {
 
 using namespace agent_test;
-
-// The settings file's parser, as the console starts it once.
-class XercesEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { xercesc::XMLPlatformUtils::Initialize(); }
-    void TearDown() override { xercesc::XMLPlatformUtils::Terminate(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const xercesEnvironment =
-    ::testing::AddGlobalTestEnvironment(new XercesEnvironment);
 
 class CountingTrapManager : public SnmpTrapSettingsListener {
 public:

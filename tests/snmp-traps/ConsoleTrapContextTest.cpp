@@ -17,22 +17,12 @@
 
 #include <QTemporaryDir>
 
-#include <xercesc/util/PlatformUtils.hpp>
+#include "common/XercesTestEnvironment.h"
 
 #include <chrono>
 #include <set>
 
 namespace {
-
-// The band and channel manager reads its definitions with the XML parser.
-class TrapContextXerces : public ::testing::Environment {
-public:
-    void SetUp() override { xercesc::XMLPlatformUtils::Initialize(); }
-    void TearDown() override { xercesc::XMLPlatformUtils::Terminate(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const trapContextXerces =
-    ::testing::AddGlobalTestEnvironment(new TrapContextXerces);
 
 std::int64_t ContextNow()
 {

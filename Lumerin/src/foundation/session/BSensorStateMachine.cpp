@@ -310,7 +310,11 @@ int BSensorStateMachine::disconnectAny(bool forced)
             leaveReplay();
             return m_state == kLive ? disconnect(forced) : kDone;
         }
-        return endPlayback(forced);
+        {
+            const int ended = endPlayback(forced);
+            closeLiveSessionLeftBehind();
+            return ended;
+        }
     default:
         return kDone;
     }

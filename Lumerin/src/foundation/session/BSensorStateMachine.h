@@ -161,6 +161,8 @@ private:
     // live session is gone.
     bool backToLiveSession();
     int returnToLiveSession(int failureResult);
+    // Ends the live session a saved replay left in the background, once the machine is idle.
+    void closeLiveSessionLeftBehind();
     // A worker that opened a session failed with an exception: back to idle without it.
     int abandonNewSession(const char* operation);
     void restoreTimeZone();
@@ -199,5 +201,8 @@ private:
     // The live session's name and antenna, kept aside while an instant replay runs.
     QString m_liveSensorName;
     bool m_liveExternalAntenna = false;
+    // The live session runs on in the library's background since an instant replay became
+    // current; a saved replay plays as an ordinary recording and leaves it there.
+    bool m_liveInBackground = false;
     bool m_busy = false;
 };

@@ -206,6 +206,7 @@ int BSensorStateMachine::goLive(const QString& sensorName, bool externalAntenna,
         return kRefused;
     try {
         pumpMessages();
+        m_liveInBackground = false;  // a live session left in the background becomes current
         if (m_ports.holder->OpenSession(QString()) < 0) {
             closeSession();
             return kOpenFailed;
@@ -283,6 +284,7 @@ int BSensorStateMachine::beginPlayback(const QString& file)
         m_sensorName = store.GetRemoteIP();
         m_recordingFile = file;
         pumpMessages();
+        m_liveInBackground = false;  // opening a recording ends the live session
         if (m_ports.holder->OpenSession(file) < 0) {
             closeSession();
             return kOpenFailed;
@@ -418,6 +420,7 @@ bool BSensorStateMachine::backToLiveSession()
     m_instantReplay = false;
     m_sensorName = m_liveSensorName;
     m_externalAntenna = m_liveExternalAntenna;
+    m_liveInBackground = false;
     if (m_ports.holder->OpenSession(QString()) < 0)
         return false;
     Kestor* live = session();
@@ -466,6 +469,7 @@ int BSensorStateMachine::instantReplay(int seconds)
             return kOpenFailed;
         }
         entered = true;
+        m_liveInBackground = true;
         Kestor* replay = session();
         bool master = true;
         const int started = replay ? replay->startSensor(&master, nullptr, nullptr) : kOpenFailed;
@@ -491,6 +495,16 @@ int BSensorStateMachine::instantReplay(int seconds)
         setRunning(true);
         return kFailed;
     }
+}
+
+void BSensorStateMachine::closeLiveSessionLeftBehind()
+{
+    if (!m_liveInBackground || m_state != kIdle)
+        return;
+    m_liveInBackground = false;
+    // Made current only to be closed: nothing else holds it.
+    if (m_ports.holder->OpenSession(QString()) >= 0)
+        closeSession();
 }
 
 int BSensorStateMachine::leaveReplay()

@@ -85,6 +85,9 @@ public:
     static bool DefaultRule(std::uint32_t command, int state, bool instantReplay, bool debug);
     QAction* Action(std::uint32_t command) const { return m_actions.Find(command); }
     void UpdateCommandUi();
+    // The device-finder view's window is hidden while the device finder cannot run (remote or
+    // slave sensor, play-back) and shown again afterwards.
+    void UpdateDeviceFinderWindow();
 
     // Parts, for the shell's tests and dialogs.
     QMdiArea* MdiArea() const { return GetMdiArea(); }

@@ -1,6 +1,7 @@
 // The main window's commands with their update rules, the close sequence and dropped files.
 #include "frame/CMainFrame.h"
 
+#include "app/CLumerinApp.h"
 #include "app/ShellPrompts.h"
 
 #include "settings/BLocalSettings.h"
@@ -143,6 +144,18 @@ bool CMainFrame::DefaultRule(std::uint32_t command, int state, bool instantRepla
 void CMainFrame::OnStateChanged(int /*oldState*/, int /*newState*/)
 {
     UpdateCommandUi();
+    UpdateDeviceFinderWindow();
+}
+
+void CMainFrame::UpdateDeviceFinderWindow()
+{
+    constexpr std::uint32_t kDeviceFinderView = 32811;
+    CBaseFrame* finder = GetView(kDeviceFinderView);
+    const CLumerinApp* app = CLumerinApp::Instance();
+    if (finder == nullptr || app == nullptr) {
+        return;
+    }
+    finder->setVisible(app->IsDeviceFinderAvailable());
 }
 
 // --- The base's dialogs: those of session start and recording come with their own windows;

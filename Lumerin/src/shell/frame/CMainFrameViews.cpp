@@ -15,6 +15,8 @@
 #include "ui/frames/FrameViews.h"
 #include "ui/frames/ViewFactoryTable.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -48,8 +50,10 @@ void CMainFrame::OpenStartupViews()
     for (int index = 0; index < m_options.viewCount; ++index) {
         ActivateView(kFirstViewCommand + static_cast<std::uint32_t>(index));
     }
+    // A default past the last view (the map view of another installation) falls to the last one.
     const int stored = BLocalSettings::GetInstance().GetDefaultView();
-    ActivateView(kFirstViewCommand + static_cast<std::uint32_t>(stored >= 0 && stored < m_options.viewCount ? stored : 0));
+    const int index = std::clamp(stored, 0, m_options.viewCount - 1);
+    ActivateView(kFirstViewCommand + static_cast<std::uint32_t>(index));
     // From here on the control panel follows the views.
     SetControlPanelPane(m_controlBar);
     RestoreControlPanelState(ActiveViewCommand());

@@ -111,6 +111,7 @@ void SessionStarter::OnSessionError(std::uint32_t notificationCode)
 void SessionStarter::handleSessionError(std::uint32_t notificationCode)
 {
     const int code = SessionErrorCode(notificationCode);
+    BTraceLog(true, kTraceApplication).Trace("Session error 0x%08X: sensor error %d.\n", unsigned(notificationCode), code);
     m_sensor.Disconnect(true);
     const int answer = m_host.ShowError(code, true, m_sensor.GetHolder());
     runConnectLoop(answer == kRetry);
