@@ -22,6 +22,9 @@ unset QT_QPA_PLATFORM
 # The X platform's D-Bus client keeps a buffer past exit; not ours to answer for.
 printf 'leak:libdbus-1.so\n' >"${TMPDIR:-/tmp}/shell-run-lsan.$$"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=${TMPDIR:-/tmp}/shell-run-lsan.$$"
+# The X keyboard library copies atom names out of X replies with strndup and a length that can
+# run to the reply's last byte; the sanitizer's strndup check reads one past it. Not ours either.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_strndup=0"
 work=$(mktemp -d)
 console_pid="" standin_pid=""
 failures=0
