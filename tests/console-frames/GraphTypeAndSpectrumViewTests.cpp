@@ -2,8 +2,8 @@
 // stand-in and how the state machine finds a spectrum view behind a frame.
 #include "FrameTestSupport.h"
 
-#include "ports/SpectrumViewFiles.h"
-#include "ports/SpectrumViewStub.h"
+#include "ports/BSpectrumViewFiles.h"
+#include "ports/BSpectrumViewStub.h"
 #include "ui/frames/FrameViews.h"
 #include "ui/frames/GraphTypeTable.h"
 
@@ -15,7 +15,7 @@
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
-using Call = SpectrumViewStub::Call;
+using Call = BSpectrumViewStub::Call;
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(GraphTypeTable, ListsTheTwelveKindsInMatchingOrder)
     EXPECT_EQ(FindGraphType(32786), nullptr);
 }
 
-TEST(SpectrumViewFiles, TheTemporaryFileStaysInsideTheFolder)
+TEST(BSpectrumViewFiles, TheTemporaryFileStaysInsideTheFolder)
 {
     const std::filesystem::path folder = "/run/private";
     struct Case {
@@ -54,11 +54,11 @@ TEST(SpectrumViewFiles, TheTemporaryFileStaysInsideTheFolder)
         {"non-ASCII", QStringLiteral("Büro 2"), 0, "Büro 2.xml"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SpectrumViewFiles::TempViewFile(folder, c.name, c.index), folder / c.file) << c.what;
-    EXPECT_TRUE(SpectrumViewFiles::TempViewFile({}, QStringLiteral("Lab"), 0).empty());
+        EXPECT_EQ(BSpectrumViewFiles::TempViewFile(folder, c.name, c.index), folder / c.file) << c.what;
+    EXPECT_TRUE(BSpectrumViewFiles::TempViewFile({}, QStringLiteral("Lab"), 0).empty());
 }
 
-TEST(SpectrumViewFiles, TheViewNameComesBackFromTheFile)
+TEST(BSpectrumViewFiles, TheViewNameComesBackFromTheFile)
 {
     struct Case {
         QString path;
@@ -73,16 +73,16 @@ TEST(SpectrumViewFiles, TheViewNameComesBackFromTheFile)
         {QStringLiteral("plain"), 0, QStringLiteral("plain")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SpectrumViewFiles::ViewNameFromFile(c.path, c.index), c.name) << c.path.toStdString();
+        EXPECT_EQ(BSpectrumViewFiles::ViewNameFromFile(c.path, c.index), c.name) << c.path.toStdString();
 }
 
-TEST(SpectrumViewStub, RecordsTheCallsOfBothViewsInOrder)
+TEST(BSpectrumViewStub, RecordsTheCallsOfBothViewsInOrder)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     std::vector<Call> log;
-    SpectrumViewStub first(0, folder.path().toStdString(), &log);
-    SpectrumViewStub second(1, folder.path().toStdString(), &log);
+    BSpectrumViewStub first(0, folder.path().toStdString(), &log);
+    BSpectrumViewStub second(1, folder.path().toStdString(), &log);
     first.SetViewName(QStringLiteral("Lab"));
 
     const QString firstFile = first.SaveToTempFile();
@@ -105,17 +105,17 @@ TEST(SpectrumViewStub, RecordsTheCallsOfBothViewsInOrder)
                                  Call{Call::Kind::LoadDefaultView, 0, QString(), false}));
     EXPECT_EQ(first.Calls().size(), 3u);
 
-    SpectrumViewStub noFolder(0, {});
+    BSpectrumViewStub noFolder(0, {});
     EXPECT_EQ(noFolder.SaveToTempFile(), QString());
-    SpectrumViewStub unwritable(0, "/proc/no-such-folder");
+    BSpectrumViewStub unwritable(0, "/proc/no-such-folder");
     EXPECT_EQ(unwritable.SaveToTempFile(), QString());
     EXPECT_THAT(unwritable.Calls(), ElementsAre(Call{Call::Kind::SaveToTempFile, 0, QString(), false}));
 }
 
 // A spectrum view as the graph windows will make one: a view and the port at once.
-class SpectrumTestView : public CBaseView, public SpectrumViewStub {
+class SpectrumTestView : public CBaseView, public BSpectrumViewStub {
 public:
-    SpectrumTestView() : SpectrumViewStub(0, {}) {}
+    SpectrumTestView() : BSpectrumViewStub(0, {}) {}
 };
 
 TEST(SpectrumViewOf, FindsTheSpectrumViewBehindAFrame)
@@ -127,7 +127,7 @@ TEST(SpectrumViewOf, FindsTheSpectrumViewBehindAFrame)
     CBaseFrame devices;
     devices.SetView(new frames_test::TestView(log, "devices"));
 
-    EXPECT_EQ(FrameViews::SpectrumViewOf(&spectrum), static_cast<SpectrumViewPort*>(view));
+    EXPECT_EQ(FrameViews::SpectrumViewOf(&spectrum), static_cast<BSpectrumViewPort*>(view));
     EXPECT_EQ(FrameViews::SpectrumViewOf(&devices), nullptr);
     EXPECT_EQ(FrameViews::SpectrumViewOf(nullptr), nullptr);
     FrameViews::SpectrumViewOf(&spectrum)->LoadDefaultView();

@@ -370,7 +370,7 @@ Rig::~Rig()
     snmp.StopAndJoin();
 }
 
-SpectrumViewPort* Rig::GetSpectrumView(std::uint32_t viewCommand)
+BSpectrumViewPort* Rig::GetSpectrumView(std::uint32_t viewCommand)
 {
     if (!viewsOpen)
         return nullptr;

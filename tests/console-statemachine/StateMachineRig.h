@@ -12,7 +12,7 @@
 #include "ports/AlertDefaultsPort.h"
 #include "ports/CNetworkFilterSettings.h"
 #include "ports/SnmpAgentPort.h"
-#include "ports/SpectrumViewPort.h"
+#include "ports/BSpectrumViewPort.h"
 #include "session/BSensorStateMachine.h"
 #include "session/SessionEventDispatcher.h"
 #include "settings/BLocalSettings.h"
@@ -151,7 +151,7 @@ private:
 };
 
 // A spectrum view whose saves write real files (so their removal shows) and whose calls are logged.
-class LoggingView : public SpectrumViewPort {
+class LoggingView : public BSpectrumViewPort {
 public:
     LoggingView(std::string name, EventLog& log, QString folder) : m_name(std::move(name)), m_log(log), m_folder(folder) {}
 
@@ -201,7 +201,7 @@ public:
     Rig();
     ~Rig() override;
 
-    SpectrumViewPort* GetSpectrumView(std::uint32_t viewCommand) override;
+    BSpectrumViewPort* GetSpectrumView(std::uint32_t viewCommand) override;
 
     // Drives the machine into a start state through its own operations: "idle", "live",
     // "recording", "playback", "replay". False when an operation failed.

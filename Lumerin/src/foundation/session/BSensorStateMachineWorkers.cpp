@@ -4,7 +4,7 @@
 
 #include "ports/AlertDefaultsPort.h"
 #include "ports/NetworkCategoriesPort.h"
-#include "ports/SpectrumViewPort.h"
+#include "ports/BSpectrumViewPort.h"
 #include "settings/BLocalSettings.h"
 #include "support/Trace.h"
 
@@ -113,7 +113,7 @@ QStringList BSensorStateMachine::saveSpectrumViews()
     if (!m_ports.views)
         return files;
     for (const std::uint32_t command : {kFirstSpectrumView, kSecondSpectrumView}) {
-        if (SpectrumViewPort* view = m_ports.views->GetSpectrumView(command)) {
+        if (BSpectrumViewPort* view = m_ports.views->GetSpectrumView(command)) {
             const QString path = view->SaveToTempFile();
             if (!path.isEmpty())
                 files << path;
@@ -154,7 +154,7 @@ void BSensorStateMachine::loadDefaultViews(int previousSensorType)
     if (!m_ports.views)
         return;
     for (const std::uint32_t command : {kFirstSpectrumView, kSecondSpectrumView}) {
-        if (SpectrumViewPort* view = m_ports.views->GetSpectrumView(command))
+        if (BSpectrumViewPort* view = m_ports.views->GetSpectrumView(command))
             view->LoadDefaultView();
     }
 }
@@ -168,7 +168,7 @@ void BSensorStateMachine::openRecordedViews(const QStringList& files, int record
     const bool typeChanged = recordingSensorType != m_sensorType;
     const std::array<std::uint32_t, 2> commands{kFirstSpectrumView, kSecondSpectrumView};
     for (std::size_t index = 0; index < commands.size() && index < static_cast<std::size_t>(files.size()); ++index) {
-        if (SpectrumViewPort* view = m_ports.views->GetSpectrumView(commands[index]))
+        if (BSpectrumViewPort* view = m_ports.views->GetSpectrumView(commands[index]))
             view->OpenViewFile(files[static_cast<qsizetype>(index)], typeChanged);
     }
 }

@@ -12,7 +12,7 @@ class BBCManager;
 class BLocalSettings;
 class Kestor;
 class NetworkCategoriesPort;
-class SpectrumViewPort;
+class BSpectrumViewPort;
 namespace format {
 class DisplayTimeZone;
 }
@@ -68,7 +68,7 @@ class SpectrumViewSource {
 public:
     virtual ~SpectrumViewSource() = default;
     // The spectrum view of the open window of that command, or null when none is open.
-    virtual SpectrumViewPort* GetSpectrumView(std::uint32_t viewCommand) = 0;
+    virtual BSpectrumViewPort* GetSpectrumView(std::uint32_t viewCommand) = 0;
 };
 
 // Everything the machine borrows; each must outlive it. Null members: no UI (nothing pumped,

@@ -24,7 +24,7 @@ class QDockWidget;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
-class SpectrumViewPort;
+class BSpectrumViewPort;
 
 class CMainFrame : public CMainFrameBase {
     Q_OBJECT

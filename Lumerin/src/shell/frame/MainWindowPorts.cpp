@@ -7,7 +7,7 @@ void MainWindowPorts::SetWindow(CMainFrame* window)
     m_window = window;
 }
 
-SpectrumViewPort* MainWindowPorts::GetSpectrumView(std::uint32_t viewCommand)
+BSpectrumViewPort* MainWindowPorts::GetSpectrumView(std::uint32_t viewCommand)
 {
     return m_window ? m_window->GetSpectrumView(viewCommand) : nullptr;
 }

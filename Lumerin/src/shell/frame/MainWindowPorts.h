@@ -11,7 +11,7 @@ class CMainFrame;
 class MainWindowPorts : public SpectrumViewSource {
 public:
     void SetWindow(CMainFrame* window);
-    SpectrumViewPort* GetSpectrumView(std::uint32_t viewCommand) override;
+    BSpectrumViewPort* GetSpectrumView(std::uint32_t viewCommand) override;
 
 private:
     QPointer<CMainFrame> m_window;

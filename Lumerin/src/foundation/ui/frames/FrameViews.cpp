@@ -1,6 +1,6 @@
 #include "ui/frames/FrameViews.h"
 
-#include "ports/SpectrumViewPort.h"
+#include "ports/BSpectrumViewPort.h"
 #include "ui/UIUtilities.h"
 #include "ui/frames/CBaseFrame.h"
 #include "ui/frames/CBaseView.h"
@@ -46,9 +46,9 @@ void BroadcastThemeChange(const QMdiArea& area)
     ForEachView(area, [](CBaseView& view) { view.OnThemeChanged(); });
 }
 
-SpectrumViewPort* SpectrumViewOf(const CBaseFrame* frame)
+BSpectrumViewPort* SpectrumViewOf(const CBaseFrame* frame)
 {
-    return frame != nullptr ? dynamic_cast<SpectrumViewPort*>(frame->GetMainView()) : nullptr;
+    return frame != nullptr ? dynamic_cast<BSpectrumViewPort*>(frame->GetMainView()) : nullptr;
 }
 
 }  // namespace FrameViews

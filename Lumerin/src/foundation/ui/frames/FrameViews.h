@@ -7,7 +7,7 @@
 class CBaseFrame;
 class CBaseView;
 class QMdiArea;
-class SpectrumViewPort;
+class BSpectrumViewPort;
 
 namespace FrameViews {
 
@@ -23,6 +23,6 @@ int QueryCloseAll(const QMdiArea& area);
 void BroadcastThemeChange(const QMdiArea& area);
 
 // The frame's view as a spectrum view; null without a frame or when its view is another kind.
-SpectrumViewPort* SpectrumViewOf(const CBaseFrame* frame);
+BSpectrumViewPort* SpectrumViewOf(const CBaseFrame* frame);
 
 }  // namespace FrameViews

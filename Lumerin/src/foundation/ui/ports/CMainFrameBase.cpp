@@ -168,7 +168,7 @@ void CMainFrameBase::RestoreControlPanelState(std::uint32_t viewCommand)
     m_changingPane = false;
 }
 
-SpectrumViewPort* CMainFrameBase::GetSpectrumView(std::uint32_t viewCommand)
+BSpectrumViewPort* CMainFrameBase::GetSpectrumView(std::uint32_t viewCommand)
 {
     return FrameViews::SpectrumViewOf(GetView(viewCommand));
 }

@@ -91,7 +91,7 @@ public:
     void ClearView(std::uint32_t viewCommand) override;
 
     // SpectrumViewSource.
-    SpectrumViewPort* GetSpectrumView(std::uint32_t viewCommand) override;
+    BSpectrumViewPort* GetSpectrumView(std::uint32_t viewCommand) override;
 
     // SensorStateCallback.
     void OnRunningChanged(bool running) override;

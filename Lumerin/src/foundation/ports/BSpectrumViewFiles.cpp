@@ -1,8 +1,8 @@
-#include "ports/SpectrumViewFiles.h"
+#include "ports/BSpectrumViewFiles.h"
 
 #include <QFileInfo>
 
-namespace SpectrumViewFiles {
+namespace BSpectrumViewFiles {
 
 namespace {
 
@@ -41,4 +41,4 @@ QString ViewNameFromFile(const QString& path, unsigned viewIndex)
     return name == UnnamedName(viewIndex) ? QString() : name;
 }
 
-}  // namespace SpectrumViewFiles
+}  // namespace BSpectrumViewFiles

@@ -1,6 +1,6 @@
-#include "ports/SpectrumViewStub.h"
+#include "ports/BSpectrumViewStub.h"
 
-#include "ports/SpectrumViewFiles.h"
+#include "ports/BSpectrumViewFiles.h"
 
 #include <QFile>
 
@@ -11,15 +11,15 @@ constexpr char kEmptyView[] =
 
 }  // namespace
 
-SpectrumViewStub::SpectrumViewStub(unsigned viewIndex, std::filesystem::path tempFolder,
+BSpectrumViewStub::BSpectrumViewStub(unsigned viewIndex, std::filesystem::path tempFolder,
                                    std::vector<Call>* sharedLog)
     : m_viewIndex(viewIndex), m_tempFolder(std::move(tempFolder)), m_sharedLog(sharedLog)
 {
 }
 
-QString SpectrumViewStub::SaveToTempFile()
+QString BSpectrumViewStub::SaveToTempFile()
 {
-    const std::filesystem::path target = SpectrumViewFiles::TempViewFile(m_tempFolder, m_viewName, m_viewIndex);
+    const std::filesystem::path target = BSpectrumViewFiles::TempViewFile(m_tempFolder, m_viewName, m_viewIndex);
     QString saved;
     if (!target.empty()) {
         QFile file(QString::fromStdString(target.string()));
@@ -34,18 +34,18 @@ QString SpectrumViewStub::SaveToTempFile()
     return saved;
 }
 
-void SpectrumViewStub::OpenViewFile(const QString& path, bool sensorTypeChanged)
+void BSpectrumViewStub::OpenViewFile(const QString& path, bool sensorTypeChanged)
 {
-    m_viewName = SpectrumViewFiles::ViewNameFromFile(path, m_viewIndex);
+    m_viewName = BSpectrumViewFiles::ViewNameFromFile(path, m_viewIndex);
     Record({Call::Kind::OpenViewFile, m_viewIndex, path, sensorTypeChanged});
 }
 
-void SpectrumViewStub::LoadDefaultView()
+void BSpectrumViewStub::LoadDefaultView()
 {
     Record({Call::Kind::LoadDefaultView, m_viewIndex, QString(), false});
 }
 
-void SpectrumViewStub::Record(Call call)
+void BSpectrumViewStub::Record(Call call)
 {
     if (m_sharedLog != nullptr)
         m_sharedLog->push_back(call);

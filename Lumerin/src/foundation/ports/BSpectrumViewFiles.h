@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-namespace SpectrumViewFiles {
+namespace BSpectrumViewFiles {
 
 // "__unnamed<n>__" with n = view index + 1.
 QString UnnamedName(unsigned viewIndex);
@@ -21,4 +21,4 @@ std::filesystem::path TempViewFile(const std::filesystem::path& folder, const QS
 // dot on; empty when that is this view's unnamed name.
 QString ViewNameFromFile(const QString& path, unsigned viewIndex);
 
-}  // namespace SpectrumViewFiles
+}  // namespace BSpectrumViewFiles

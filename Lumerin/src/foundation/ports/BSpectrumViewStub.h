@@ -3,12 +3,12 @@
 // and for a console built without the graph windows. SaveToTempFile writes a view file without
 // windows, named as a real view would name it.
 
-#include "ports/SpectrumViewPort.h"
+#include "ports/BSpectrumViewPort.h"
 
 #include <filesystem>
 #include <vector>
 
-class SpectrumViewStub : public SpectrumViewPort {
+class BSpectrumViewStub : public BSpectrumViewPort {
 public:
     struct Call {
         enum class Kind { SaveToTempFile, OpenViewFile, LoadDefaultView };
@@ -23,7 +23,7 @@ public:
 
     // sharedLog (optional, borrowed) also receives every call, so the calls on two views can be
     // checked in their order.
-    SpectrumViewStub(unsigned viewIndex, std::filesystem::path tempFolder,
+    BSpectrumViewStub(unsigned viewIndex, std::filesystem::path tempFolder,
                      std::vector<Call>* sharedLog = nullptr);
 
     QString SaveToTempFile() override;

@@ -5,12 +5,12 @@
 
 #include <QString>
 
-class SpectrumViewPort {
+class BSpectrumViewPort {
 public:
-    virtual ~SpectrumViewPort() = default;
+    virtual ~BSpectrumViewPort() = default;
 
     // Saves the view's current windows into the console's private temporary folder (see
-    // SpectrumViewFiles::TempViewFile) and returns the path; empty when nothing was saved. The
+    // BSpectrumViewFiles::TempViewFile) and returns the path; empty when nothing was saved. The
     // caller deletes the file once the recording has taken it in.
     virtual QString SaveToTempFile() = 0;
     // Opens the view file a recording carries (offering to save a modified view first) and
