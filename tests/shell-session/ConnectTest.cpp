@@ -194,12 +194,15 @@ TEST(SessionError, CodesDisconnectFirstAndRetryReconnectsWithoutTheDialog)
         f.host.context.storedMode = 0;
         f.host.errorAnswers = {4};
         f.starter.OnSessionError(notification);
-        EXPECT_EQ(f.sensor.calls, (QStringList{"Disconnect forced", QStringLiteral("Error %1 local Station 7").arg(code),
+        // The bar shows the ended session before the error does.
+        EXPECT_EQ(f.sensor.calls, (QStringList{"Disconnect forced", "Status rebuild",
+                                               QStringLiteral("Error %1 local Station 7").arg(code),
                                                "GoLive local", "Store 0 - - nocheck", "Save", "Status rebuild"}));
     }
     Fixture cancelled;
     cancelled.starter.OnSessionError(0x70010000);
-    EXPECT_EQ(cancelled.sensor.calls, (QStringList{"Disconnect forced", "Error 36 local Station 7", "Setup mode 0"}));
+    EXPECT_EQ(cancelled.sensor.calls,
+              (QStringList{"Disconnect forced", "Status rebuild", "Error 36 local Station 7", "Setup mode 0"}));
 }
 
 TEST(SessionError, ArrivingWhileTheLoopsErrorDialogIsOpenWaitsForTheLoop)
@@ -217,7 +220,8 @@ TEST(SessionError, ArrivingWhileTheLoopsErrorDialogIsOpenWaitsForTheLoop)
     EXPECT_EQ(f.sensor.calls, (QStringList{"Setup mode 0", "GoLive local", "Store 0 - - nocheck", "Error 5 local Station 7",
                                            "Setup mode 0",
                                            // the held session error, after the loop ended
-                                           "Disconnect forced", "Error 36 local Station 7", "Setup mode 0"}));
+                                           "Disconnect forced", "Status rebuild", "Error 36 local Station 7",
+                                           "Setup mode 0"}));
 }
 
 TEST(AntennaWarning, IgnoreKeepsTheAntennaRetryAndCancelSwitchToTheDefault)

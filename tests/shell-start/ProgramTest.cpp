@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using shelltest::ShellTestEnv;
+using shelltest::WaitFor;
 
 // The program copied into a folder of its own, which is then its data folder too.
 fs::path InstallProgram(const ShellTestEnv& env)
@@ -43,18 +44,6 @@ void UseStandIn(const fs::path& folder, const brevind::StandIn& standIn)
     fs::create_directories(folder / "classifiers");
     fs::copy_file(fs::path(TEST_BINARY_DIR) / "bin/classifiers/classifierSet.zip",
                   folder / "classifiers/classifierSet.zip");
-}
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        QThread::msleep(50);
-    }
-    return condition();
 }
 
 TEST(Program, QtOptionsGoFirstAndSigtermClosesAsTheWindowDoes)

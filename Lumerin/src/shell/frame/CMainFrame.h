@@ -62,6 +62,9 @@ public:
     // Panes and message bar.
     void ShowMessage(int stringId);
     void ShowControlPanel(bool show);
+    // A session went live: the control panel as wanted, without the "not connected" message
+    // when the active view has no panel of its own.
+    void ShowRunningControlPanel();
     bool IsControlPanelWanted() const { return m_controlPanelWanted; }
 
     // Broadcasts of the settings pages.

@@ -33,7 +33,7 @@ MainFrameSessionStart::MainFrameSessionStart(CMainFrame& frame, BSensorStateMach
         hooks.showMessage = [&frame](int id) { frame.ShowMessage(id); };
     }
     if (!hooks.showControlPanel) {
-        hooks.showControlPanel = [&frame] { frame.ShowControlPanel(frame.IsControlPanelWanted()); };
+        hooks.showControlPanel = [&frame] { frame.ShowRunningControlPanel(); };
     }
     m_controller = std::make_unique<SessionStartController>(frame, *bar, m_sensor, debug, std::move(hooks));
     m_registration = BSensorStateMachine::Registration(machine, m_controller.get());

@@ -113,6 +113,8 @@ void SessionStarter::handleSessionError(std::uint32_t notificationCode)
     const int code = SessionErrorCode(notificationCode);
     BTraceLog(true, kTraceApplication).Trace("Session error 0x%08X: sensor error %d.\n", unsigned(notificationCode), code);
     m_sensor.Disconnect(true);
+    // The bar shows the ended session while the error is on screen.
+    m_host.UpdateStatus(false);
     const int answer = m_host.ShowError(code, true, m_sensor.GetHolder());
     runConnectLoop(answer == kRetry);
 }

@@ -1,0 +1,255 @@
+// The console as a user starts it, in-process and offscreen, on the real session library: the
+// set-up dialog at first start, the local sensor (a stand-in the protocol library starts) going
+// live on the status bar, a stand-in kicking the console off, and closing without leftovers.
+#include "shell-start/ShellTestEnv.h"
+
+#include "common/StandInRunner.h"
+#include "common/TempInstall.h"
+
+#include "app/CLumerinApp.h"
+#include "frame/CMainFrame.h"
+#include "ui/frames/CSpectrumControlBar.h"
+#include "session/BSensorStateMachine.h"
+#include "session/ModulePaths.h"
+#include "support/StringTable.h"
+#include "ui/mainwindow/CXTPColoredStatusBar.h"
+
+#include "platform/net/Socket.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using shelltest::WaitFor;
+
+std::uint16_t FreePort()
+{
+    int error = 0;
+    platform::net::Socket probe = platform::net::tcpListen({0x7F000001, 0}, &error);
+    return platform::net::localEndpoint(probe).port;
+}
+
+// Threads of this process; Qt's pool first lets its idle workers go (they would expire anyway).
+std::size_t ThreadCount()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// Names of this process's children that are still running (the local stand-in among them).
+std::vector<std::string> RunningChildren()
+{
+    std::vector<std::string> names;
+    const std::string parent = std::to_string(::getpid());
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, name, state, ppid;
+        if (stat >> pid >> name >> state >> ppid && ppid == parent && state != "Z") {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+QStringList PaneTexts(CMainFrame& frame)
+{
+    QStringList texts;
+    if (auto* bar = qobject_cast<CXTPColoredStatusBar*>(frame.statusBar())) {
+        for (int i = 0; i < bar->PaneCount(); ++i) {
+            if (!bar->Pane(i)->isHidden()) {
+                texts << bar->PaneText(i);
+            }
+        }
+    }
+    return texts;
+}
+
+QString Text(int id)
+{
+    return StringTable::Instance().Text(id);
+}
+
+// Whether the control-panel host shows a text (the "not connected" message bar).
+bool ControlPanelSays(CMainFrame& frame, const QString& text)
+{
+    const QWidget* shown = frame.ControlBar()->CurrentControl();
+    if (shown == nullptr || !shown->isVisibleTo(&frame)) {
+        return false;
+    }
+    for (const QLabel* label : shown->findChildren<QLabel*>()) {
+        if (label->text() == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Answers each modal dialog as it opens with the key a user would press, and notes its class
+// and what the status bar said meanwhile.
+class DialogAnswers : public QObject {
+public:
+    explicit DialogAnswers(CMainFrame& frame) : m_frame(frame)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
+        m_timer.start();
+    }
+    // The key for the next dialog of that class.
+    void Answer(const char* className, Qt::Key key) { m_keys.emplace_back(className, key); }
+
+    QStringList seen;
+    QStringList statusDuringError;
+
+private:
+    void Poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog == m_answered || !dialog->isVisible()) {
+            return;
+        }
+        const QString name = QString::fromLatin1(dialog->metaObject()->className());
+        if (m_keys.empty() || name != QLatin1String(m_keys.front().first)) {
+            return;
+        }
+        if (name == QLatin1String("CSensorErrorDlg")) {
+            statusDuringError = PaneTexts(m_frame);
+        }
+        seen << name;
+        m_answered = dialog;
+        const Qt::Key key = m_keys.front().second;
+        m_keys.erase(m_keys.begin());
+        QTest::keyClick(dialog, key);
+    }
+
+    CMainFrame& m_frame;
+    QTimer m_timer;
+    QPointer<QDialog> m_answered;
+    std::vector<std::pair<const char*, Qt::Key>> m_keys;
+};
+
+class LiveConsole : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testcommon::installClassifierSet(install);
+        kestor::setProgramFolder(install.path().string());
+        kestor::setLibraryModulePath(std::string(TEST_BINARY_DIR) + "/bin/libKestor.so");
+        // A thread started and joined first: a sanitizer's own helper thread comes with the first.
+        std::thread([] {}).join();
+        threadsBefore = ThreadCount();
+    }
+    void TearDown() override
+    {
+        kestor::setProgramFolder({});
+        kestor::setLibraryModulePath({});
+    }
+
+    void Start(const QStringList& arguments)
+    {
+        CLumerinApp::Options options;
+        options.paths = env.Paths();
+        options.screenSize = QSize(1280, 800);
+        app = std::make_unique<CLumerinApp>(options);
+        ASSERT_TRUE(app->InitInstance(arguments));
+        frame = app->GetMainWindow();
+        ASSERT_NE(frame, nullptr);
+        answers = std::make_unique<DialogAnswers>(*frame);
+    }
+    void Close()
+    {
+        answers.reset();
+        frame->close();
+        app->DeleteMainWindow();
+        EXPECT_EQ(app->ExitInstance(), 0);
+        app.reset();
+    }
+    bool IsLive() const { return BSensorStateMachine::GetInstance().GetState() == BSensorStateMachine::kLive; }
+
+    shelltest::ShellTestEnv env;
+    testcommon::TempInstall install;
+    std::size_t threadsBefore = 0;
+    std::unique_ptr<CLumerinApp> app;
+    QPointer<CMainFrame> frame;
+    std::unique_ptr<DialogAnswers> answers;
+};
+
+TEST_F(LiveConsole, OkOnTheLocalSensorGoesLiveAndClosingLeavesNothingRunning)
+{
+    install.writeSettings({"sensorPort = " + std::to_string(FreePort()),
+                           std::string("localServicePath = ") + BREVIND_PATH, "discoveryTimeoutMs = 300"});
+    Start({});
+    answers->Answer("CSensorSetupDlg", Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return IsLive(); }, std::chrono::seconds(60))) << env.Trace();
+    EXPECT_EQ(answers->seen, QStringList{"CSensorSetupDlg"});
+    // The status bar of a live local Wi-Fi sensor: state, sensor, type and the bands monitored.
+    ASSERT_TRUE(WaitFor([&] { return PaneTexts(*frame).contains(Text(582)); }, std::chrono::seconds(10)))
+        << PaneTexts(*frame).join(" | ").toStdString();
+    const QStringList panes = PaneTexts(*frame);
+    EXPECT_TRUE(panes.contains(Text(422))) << panes.join(" | ").toStdString();
+    EXPECT_TRUE(panes.contains(Text(517))) << panes.join(" | ").toStdString();
+    EXPECT_TRUE(panes.filter(QRegularExpression(QStringLiteral("^Bands: .*GHz"))).size() == 1)
+        << panes.join(" | ").toStdString();
+    EXPECT_EQ(RunningChildren(), std::vector<std::string>{"(brevind)"});
+    EXPECT_FALSE(ControlPanelSays(*frame, Text(423)));
+    QTest::qWait(100);  // the status bar lays out its new pane widths
+    EXPECT_TRUE(frame->grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-live-main-window.png")));
+
+    Close();
+    EXPECT_TRUE(WaitFor([] { return RunningChildren().empty(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsBefore; }, std::chrono::seconds(5)))
+        << ThreadCount() << " threads, " << threadsBefore << " before";
+}
+
+TEST_F(LiveConsole, AKickShowsSensorError36ThenCancelTheSetUpDialog)
+{
+    testcommon::StandInRunner standIns;
+    brevind::StandIn& standIn = standIns.start();
+    install.writeSettings(testcommon::settingsFor(standIn));
+    // A command-line address connects without the dialog.
+    Start({"-d", "127.0.0.2"});
+    ASSERT_TRUE(WaitFor([&] { return IsLive() && !standIn.openStreams().empty(); }, std::chrono::seconds(60)))
+        << env.Trace();
+    EXPECT_TRUE(answers->seen.isEmpty());
+    EXPECT_FALSE(ControlPanelSays(*frame, Text(423)));
+
+    answers->Answer("CSensorErrorDlg", Qt::Key_Escape);
+    answers->Answer("CSensorSetupDlg", Qt::Key_Escape);
+    standIn.kickAll();
+    ASSERT_TRUE(WaitFor([&] { return answers->seen.size() == 2; }, std::chrono::seconds(30)))
+        << answers->seen.join(", ").toStdString() << env.Trace();
+    EXPECT_EQ(answers->seen, (QStringList{"CSensorErrorDlg", "CSensorSetupDlg"}));
+    EXPECT_NE(env.Trace().find("Session error 0x70010000: sensor error 36."), std::string::npos) << env.Trace();
+    // The session is already closed while the error is shown.
+    EXPECT_TRUE(answers->statusDuringError.contains(Text(581))) << answers->statusDuringError.join(" | ").toStdString();
+    EXPECT_FALSE(IsLive());
+    EXPECT_TRUE(ControlPanelSays(*frame, Text(423)));
+    EXPECT_TRUE(WaitFor([&] { return standIn.clientCount() == 0; }, std::chrono::seconds(5)));
+
+    Close();
+    standIns.stopAll();
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsBefore; }, std::chrono::seconds(5)))
+        << ThreadCount() << " threads, " << threadsBefore << " before";
+}
+
+}  // namespace
