@@ -159,8 +159,9 @@ struct OpenedRecording {
 void SequentialRead(benchmark::State& state) {
     std::vector<char> chunk(1 << 20);
     std::uint64_t total = 0;
+    const fs::path& path = recordingPath();  // made before the clock runs
     for (auto _ : state) {
-        const int fd = ::open(recordingPath().c_str(), O_RDONLY);
+        const int fd = ::open(path.c_str(), O_RDONLY);
         for (ssize_t got; (got = ::read(fd, chunk.data(), chunk.size())) > 0;)
             total += static_cast<std::uint64_t>(got);
         ::close(fd);
