@@ -59,8 +59,14 @@ TEST_F(DutyCycleStandInTest, AqStreamFillsBandAndChannelWindowsAtTheBandsInterva
     std::vector<SmcAqStats> band(16);
     const int n = request->cpyRange(band.data(), 0, 0, 0, INT32_MAX, 16);
     ASSERT_GE(n, 4);
-    for (int i = 1; i < n; ++i)
-        EXPECT_EQ(band[static_cast<std::size_t>(i)].time - band[static_cast<std::size_t>(i) - 1].time, interval);
+    // Points are stamped in whole seconds as their messages arrive: one delivered late under load
+    // moves its stamp by a second, but the points keep the band's pace.
+    for (int i = 1; i < n; ++i) {
+        const int step = band[static_cast<std::size_t>(i)].time - band[static_cast<std::size_t>(i) - 1].time;
+        EXPECT_GE(step, interval - 1) << i;
+        EXPECT_LE(step, interval + 1) << i;
+    }
+    EXPECT_NEAR(band[static_cast<std::size_t>(n) - 1].time - band[0].time, (n - 1) * interval, 1);
     for (int channel = 1; channel <= 11; ++channel)
         EXPECT_GE(request->channelPointCount(channel), n - 1) << channel;
 
