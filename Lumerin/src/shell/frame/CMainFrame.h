@@ -62,9 +62,6 @@ public:
     // Panes and message bar.
     void ShowMessage(int stringId);
     void ShowControlPanel(bool show);
-    // A session went live: the control panel as wanted, without the "not connected" message
-    // when the active view has no panel of its own.
-    void ShowRunningControlPanel();
     bool IsControlPanelWanted() const { return m_controlPanelWanted; }
 
     // Broadcasts of the settings pages.
@@ -113,6 +110,7 @@ protected:
     void ShowConnectionDialog(bool skipFirstDisplay) override;
     void ShowRecordingInformation(const CaptureInfo& info, const QString& recordingFile) override;
     void ShowStatusMessage(int stringId) override;
+    void ClearStatusMessage() override;
     void ShowMessageBox(int stringId, BMessageNotifier::Icon icon) override;
 
     void closeEvent(QCloseEvent* event) override;

@@ -193,6 +193,13 @@ void CMainFrame::ShowStatusMessage(int stringId)
     ShowMessage(stringId);
 }
 
+void CMainFrame::ClearStatusMessage()
+{
+    if (m_messageBar != nullptr && m_controlBar->CurrentControl() == m_messageBar) {
+        m_controlBar->HideControl();
+    }
+}
+
 void CMainFrame::ShowMessageBox(int stringId, BMessageNotifier::Icon icon)
 {
     ShellPrompts::Icon shown = ShellPrompts::Icon::None;

@@ -87,14 +87,6 @@ void CMainFrame::ShowControlPanel(bool show)
     m_controlPanelGuard = false;
 }
 
-void CMainFrame::ShowRunningControlPanel()
-{
-    if (m_messageBar != nullptr && m_controlBar->CurrentControl() == m_messageBar) {
-        m_controlBar->HideControl();
-    }
-    ShowControlPanel(IsControlPanelWanted());
-}
-
 void CMainFrame::OnDockVisibility(QDockWidget* pane, bool visible)
 {
     if (pane == m_devicePane && visible && m_deviceTree == nullptr) {

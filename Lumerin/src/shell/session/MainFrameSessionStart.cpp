@@ -29,12 +29,8 @@ MainFrameSessionStart::MainFrameSessionStart(CMainFrame& frame, BSensorStateMach
         bar = new CXTPColoredStatusBar(&frame);
         frame.setStatusBar(bar);
     }
-    if (!hooks.showMessage) {
-        hooks.showMessage = [&frame](int id) { frame.ShowMessage(id); };
-    }
-    if (!hooks.showControlPanel) {
-        hooks.showControlPanel = [&frame] { frame.ShowRunningControlPanel(); };
-    }
+    // The message bar and the view's panel follow the running state in the window itself (it
+    // listens to the machine too): no hooks for them here, or each would be shown twice.
     m_controller = std::make_unique<SessionStartController>(frame, *bar, m_sensor, debug, std::move(hooks));
     m_registration = BSensorStateMachine::Registration(machine, m_controller.get());
     SessionEventDispatcher* dispatcher = SessionEventDispatcher::Current();

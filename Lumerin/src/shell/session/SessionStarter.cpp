@@ -2,6 +2,7 @@
 
 #include "session/SensorControl.h"
 #include "support/Trace.h"
+#include "ui/ports/CMainFrameBase.h"
 
 namespace {
 constexpr int kStateLive = 1;
@@ -10,7 +11,6 @@ constexpr int kStatePlayback = 3;
 constexpr int kRetry = 4;
 constexpr int kIgnore = 5;
 constexpr int kAntennaWarningCode = 34;
-constexpr int kGenericSessionError = 35;
 // Shown for a remote choice without a valid address: the remote sensor could not be reached.
 constexpr int kRemoteUnreachable = 3;
 }  // namespace
@@ -85,17 +85,6 @@ void SessionStarter::runConnectLoop(bool skip)
     }
 }
 
-int SessionStarter::SessionErrorCode(std::uint32_t notificationCode)
-{
-    switch (notificationCode) {
-    case kLinkLost: return 36;
-    case kDataStopped: return 37;
-    case kSessionEnded: return 38;
-    case kSessionEndedOther: return 39;
-    default: return kGenericSessionError;
-    }
-}
-
 void SessionStarter::OnSessionError(std::uint32_t notificationCode)
 {
     if (m_inLoop) {
@@ -110,7 +99,7 @@ void SessionStarter::OnSessionError(std::uint32_t notificationCode)
 
 void SessionStarter::handleSessionError(std::uint32_t notificationCode)
 {
-    const int code = SessionErrorCode(notificationCode);
+    const int code = CMainFrameBase::SensorErrorEntryFor(notificationCode);
     BTraceLog(true, kTraceApplication).Trace("Session error 0x%08X: sensor error %d.\n", unsigned(notificationCode), code);
     m_sensor.Disconnect(true);
     // The bar shows the ended session while the error is on screen.

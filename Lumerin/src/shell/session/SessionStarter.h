@@ -41,11 +41,6 @@ public:
 
 class SessionStarter {
 public:
-    // Session notification codes.
-    static constexpr std::uint32_t kLinkLost = 0x70010000;
-    static constexpr std::uint32_t kDataStopped = 0x70020000;
-    static constexpr std::uint32_t kSessionEnded = 0x70030000;
-    static constexpr std::uint32_t kSessionEndedOther = 0x70040000;
     static constexpr int kMissingRecordingMessage = 681;
     static constexpr int kDebugReconnectMessage = 780;
     static constexpr int kRestartMessage = 657;
@@ -60,8 +55,6 @@ public:
     {
         return (!promptAtStartup && !debug) || commandLineAddress || commandLineFile;
     }
-    // The error code shown for a session error notification.
-    static int SessionErrorCode(std::uint32_t notificationCode);
     // Message 0x8065 and 0x8066; held while a connect loop runs and handled when it ends.
     void OnSessionError(std::uint32_t notificationCode);
     void OnAntennaWarning();

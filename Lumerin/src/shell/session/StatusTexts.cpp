@@ -1,10 +1,9 @@
 #include "session/StatusTexts.h"
 
 #include "support/StringTable.h"
+#include "ui/ports/CMainFrameBase.h"
 
 namespace {
-constexpr int kStateTexts[] = {581, 582, 583, 584};
-constexpr int kPausedPlayback = 585;
 constexpr std::uint64_t kGigahertz = 1000000000ULL;
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kSecondsPerHour = 3600;
@@ -53,9 +52,7 @@ StatusTexts BuildStatusTexts(const StatusFacts& facts)
 {
     const StringTable& strings = StringTable::Instance();
     StatusTexts texts;
-    const bool paused = facts.state == 3 && facts.paused;
-    texts.state = strings.Text(paused ? kPausedPlayback
-                                      : (facts.state >= 0 && facts.state <= 3 ? kStateTexts[facts.state] : 581));
+    texts.state = strings.Text(CMainFrameBase::StateTextFor(facts.state, facts.paused));
     const bool remote = facts.sensorMode == 2;
     if (facts.state == 0) {
         texts.sensor = remote && !facts.remoteAddress.isEmpty() ? strings.Format(776, facts.remoteAddress)

@@ -61,13 +61,18 @@ int CMainFrameBase::SensorErrorEntryFor(std::uint32_t code)
 
 int CMainFrameBase::StateTextFor(const BSensorStateMachine& machine)
 {
-    switch (machine.GetState()) {
+    return StateTextFor(machine.GetState(), machine.IsPaused());
+}
+
+int CMainFrameBase::StateTextFor(int state, bool paused)
+{
+    switch (state) {
     case BSensorStateMachine::kLive:
         return kStateTextLive;
     case BSensorStateMachine::kRecording:
         return kStateTextRecording;
     case BSensorStateMachine::kPlayback:
-        return machine.IsPaused() ? kStateTextPaused : kStateTextPlaying;
+        return paused ? kStateTextPaused : kStateTextPlaying;
     default:
         return kStateTextIdle;
     }
@@ -182,10 +187,13 @@ void CMainFrameBase::OnRunningChanged(bool running)
         return;
     }
     RefreshFrame();
+    bool panelShown = false;
     if (auto* frame = qobject_cast<CBaseFrame*>(m_mdiArea->activeSubWindow())) {
         if (CBaseView* view = frame->GetMainView())
-            view->ShowControlPanel();
+            panelShown = view->ShowControlPanel();
     }
+    if (!panelShown)
+        ClearStatusMessage();
     m_snmp.ApplySettings();
 }
 
@@ -276,6 +284,8 @@ void CMainFrameBase::ShowStatusMessage(int stringId)
 {
     (void)stringId;
 }
+
+void CMainFrameBase::ClearStatusMessage() {}
 
 void CMainFrameBase::SetStateText(int stringId)
 {

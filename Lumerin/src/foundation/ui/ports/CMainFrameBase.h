@@ -70,6 +70,8 @@ public:
     static int SensorErrorEntryFor(std::uint32_t code);
     // The state text's string for the machine's state (581-585).
     static int StateTextFor(const BSensorStateMachine& machine);
+    // The same for a state number of the machine and its paused flag.
+    static int StateTextFor(int state, bool paused);
 
     // The view frames' table. GetView: the open frame of the command, or null. ActivateView:
     // activates it, or creates it (CreateViewFrame), records it and sets its view id; both end
@@ -121,6 +123,8 @@ protected:
     virtual void ShowRecordingInformation(const CaptureInfo& info, const QString& recordingFile) = 0;
     // A message of the control panel (e.g. 423 while no session runs).
     virtual void ShowStatusMessage(int stringId);
+    // A session runs and the active view showed no panel of its own: the message goes.
+    virtual void ClearStatusMessage();
     // The text that shows the session state.
     virtual void SetStateText(int stringId);
     // The play-back position display.
