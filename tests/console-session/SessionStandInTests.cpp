@@ -1,6 +1,8 @@
 // The holder over the real session library against a sensor stand-in on loopback.
 #include "SessionTestSupport.h"
 
+#include "common/ProcessThreads.h"
+
 #include "session/BKestorPtr.h"
 #include "session/KestorEntryPoints.h"
 #include "session/ModulePaths.h"
@@ -17,14 +19,6 @@
 namespace {
 
 constexpr std::uint32_t kCodeKicked = 0x70010000;
-
-std::size_t ThreadCount()
-{
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
-}
 
 // Runs the GUI thread's events until the predicate holds or the time runs out.
 bool PumpUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
@@ -66,7 +60,7 @@ protected:
 
 TEST_F(SessionStandInTest, KickedLiveSessionEndsThroughOneErrorMessage)
 {
-    const std::size_t threadsBefore = ThreadCount();
+    const std::size_t threadsBefore = testcommon::processThreadCount();
     BKestorPtr holder;
     ASSERT_EQ(holder.OpenSession(), 0);
     bool master = false;
@@ -88,8 +82,9 @@ TEST_F(SessionStandInTest, KickedLiveSessionEndsThroughOneErrorMessage)
     EXPECT_EQ(window->delivered[0].code, kCodeKicked);
     EXPECT_TRUE(window->delivered[0].onGuiThread);
     EXPECT_FALSE(holder);
-    EXPECT_TRUE(testcommon::eventually([&] { return ThreadCount() == threadsBefore; }, std::chrono::seconds(5)))
-        << ThreadCount() << " threads, " << threadsBefore << " before the session";
+    EXPECT_TRUE(testcommon::eventually([&] { return testcommon::processThreadCount() == threadsBefore; },
+                                       std::chrono::seconds(5)))
+        << testcommon::processThreadCount() << " threads, " << threadsBefore << " before the session";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // a short recording, its play-back in the recording's zone, an instant replay kept as a file,
 // and a disconnect that leaves neither a session thread nor a recording's values behind.
 
+#include "common/ProcessThreads.h"
 #include "common/ConsoleStandInSession.h"
 
 #include "bbc/BBCManager.h"
@@ -27,14 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Machine = BSensorStateMachine;
-
-std::size_t ProcessThreadCount()
-{
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
-}
 
 kestor::time32 RecordingStart()
 {
@@ -79,7 +72,7 @@ TEST(SensorStandInRun, LiveRecordingPlaybackReplayAndDisconnect)
     Machine machine(ports);
     machinePointer = &machine;
 
-    const std::size_t threadsBefore = ProcessThreadCount();
+    const std::size_t threadsBefore = testcommon::processThreadCount();
     ASSERT_EQ(machine.GoLive(QStringLiteral("127.0.0.2"), false), Machine::kDone);
     EXPECT_EQ(machine.GetState(), Machine::kLive);
     EXPECT_TRUE(machine.IsSessionRunning());
@@ -146,8 +139,8 @@ TEST(SensorStandInRun, LiveRecordingPlaybackReplayAndDisconnect)
     EXPECT_EQ(machine.GetState(), Machine::kIdle);
     EXPECT_FALSE(machine.IsSessionRunning());
     EXPECT_EQ(BKestorPtr().Get(), nullptr);
-    EXPECT_TRUE(testcommon::eventually([&] { return ProcessThreadCount() == threadsBefore; }, 10s))
-        << ProcessThreadCount() << " threads, " << threadsBefore << " before the session";
+    EXPECT_TRUE(testcommon::eventually([&] { return testcommon::processThreadCount() == threadsBefore; }, 10s))
+        << testcommon::processThreadCount() << " threads, " << threadsBefore << " before the session";
 
     const QByteArray saved = FileText(store.GetSettingsFilePath());
     EXPECT_TRUE(saved.contains("127.0.0.2")) << saved.toStdString();

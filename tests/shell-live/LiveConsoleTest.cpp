@@ -3,6 +3,7 @@
 // live on the status bar, a stand-in kicking the console off, and closing without leftovers.
 #include "shell-start/ShellTestEnv.h"
 
+#include "common/ProcessThreads.h"
 #include "common/StandInRunner.h"
 #include "common/TempInstall.h"
 
@@ -26,10 +27,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -37,7 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using shelltest::WaitFor;
 
 std::uint16_t FreePort()
 {
@@ -50,11 +48,7 @@ std::uint16_t FreePort()
 std::size_t ThreadCount()
 {
     QThreadPool::globalInstance()->waitForDone();
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) {
-        ++count;
-    }
-    return count;
+    return testcommon::processThreadCount();
 }
 
 // Names of this process's children that are still running (the local stand-in among them).
@@ -200,10 +194,10 @@ TEST_F(LiveConsole, OkOnTheLocalSensorGoesLiveAndClosingLeavesNothingRunning)
                            std::string("localServicePath = ") + BREVIND_PATH, "discoveryTimeoutMs = 300"});
     Start({});
     answers->Answer("CSensorSetupDlg", Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return IsLive(); }, std::chrono::seconds(60))) << env.Trace();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IsLive(); }, 60000)) << env.Trace();
     EXPECT_EQ(answers->seen, QStringList{"CSensorSetupDlg"});
     // The status bar of a live local Wi-Fi sensor: state, sensor, type and the bands monitored.
-    ASSERT_TRUE(WaitFor([&] { return PaneTexts(*frame).contains(Text(582)); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PaneTexts(*frame).contains(Text(582)); }, 10000))
         << PaneTexts(*frame).join(" | ").toStdString();
     const QStringList panes = PaneTexts(*frame);
     EXPECT_TRUE(panes.contains(Text(422))) << panes.join(" | ").toStdString();
@@ -216,8 +210,8 @@ TEST_F(LiveConsole, OkOnTheLocalSensorGoesLiveAndClosingLeavesNothingRunning)
     EXPECT_TRUE(frame->grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-live-main-window.png")));
 
     Close();
-    EXPECT_TRUE(WaitFor([] { return RunningChildren().empty(); }, std::chrono::seconds(5)));
-    EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsBefore; }, std::chrono::seconds(5)))
+    EXPECT_TRUE(QTest::qWaitFor([] { return RunningChildren().empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadCount() <= threadsBefore; }, 5000))
         << ThreadCount() << " threads, " << threadsBefore << " before";
 }
 
@@ -228,7 +222,7 @@ TEST_F(LiveConsole, AKickShowsSensorError36ThenCancelTheSetUpDialog)
     install.writeSettings(testcommon::settingsFor(standIn));
     // A command-line address connects without the dialog.
     Start({"-d", "127.0.0.2"});
-    ASSERT_TRUE(WaitFor([&] { return IsLive() && !standIn.openStreams().empty(); }, std::chrono::seconds(60)))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IsLive() && !standIn.openStreams().empty(); }, 60000))
         << env.Trace();
     EXPECT_TRUE(answers->seen.isEmpty());
     EXPECT_FALSE(ControlPanelSays(*frame, Text(423)));
@@ -236,7 +230,7 @@ TEST_F(LiveConsole, AKickShowsSensorError36ThenCancelTheSetUpDialog)
     answers->Answer("CSensorErrorDlg", Qt::Key_Escape);
     answers->Answer("CSensorSetupDlg", Qt::Key_Escape);
     standIn.kickAll();
-    ASSERT_TRUE(WaitFor([&] { return answers->seen.size() == 2; }, std::chrono::seconds(30)))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers->seen.size() == 2; }, 30000))
         << answers->seen.join(", ").toStdString() << env.Trace();
     EXPECT_EQ(answers->seen, (QStringList{"CSensorErrorDlg", "CSensorSetupDlg"}));
     EXPECT_NE(env.Trace().find("Session error 0x70010000: sensor error 36."), std::string::npos) << env.Trace();
@@ -244,11 +238,11 @@ TEST_F(LiveConsole, AKickShowsSensorError36ThenCancelTheSetUpDialog)
     EXPECT_TRUE(answers->statusDuringError.contains(Text(581))) << answers->statusDuringError.join(" | ").toStdString();
     EXPECT_FALSE(IsLive());
     EXPECT_TRUE(ControlPanelSays(*frame, Text(423)));
-    EXPECT_TRUE(WaitFor([&] { return standIn.clientCount() == 0; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standIn.clientCount() == 0; }, 5000));
 
     Close();
     standIns.stopAll();
-    EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsBefore; }, std::chrono::seconds(5)))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadCount() <= threadsBefore; }, 5000))
         << ThreadCount() << " threads, " << threadsBefore << " before";
 }
 

@@ -4,11 +4,10 @@
 
 #include <QProcess>
 #include <QSettings>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
 
@@ -17,7 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using shelltest::ShellTestEnv;
-using shelltest::WaitFor;
 
 // The program copied into a folder of its own, which is then its data folder too.
 fs::path InstallProgram(const ShellTestEnv& env)
@@ -61,15 +59,15 @@ TEST(Program, QtOptionsGoFirstAndSigtermClosesAsTheWindowDoes)
                   {"-platform", "offscreen", "-d", "127x.0.0.2"});
     ASSERT_TRUE(program.waitForStarted(10000));
     const fs::path trace = folder / "logs/QVConsole.txt";
-    const bool shown = WaitFor([&] { return ShellTestEnv::ReadUtf16(trace).find("Main window shown") != std::string::npos; },
-                               std::chrono::seconds(60));
+    const bool shown = QTest::qWaitFor(
+        [&] { return ShellTestEnv::ReadUtf16(trace).find("Main window shown") != std::string::npos; }, 60000);
     EXPECT_TRUE(shown) << ShellTestEnv::ReadUtf16(trace) << program.readAllStandardError().toStdString();
     // A command-line address connects without the set-up dialog and the spectrum goes live.
-    EXPECT_TRUE(WaitFor([&] { return !standIn.openStreams().empty(); }, std::chrono::seconds(30)))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !standIn.openStreams().empty(); }, 30000))
         << ShellTestEnv::ReadUtf16(trace);
     // The status bar's texts of a live sensor (a disconnected one traces no NIC facts).
-    EXPECT_TRUE(WaitFor([&] { return ShellTestEnv::ReadUtf16(trace).find("==> *") != std::string::npos; },
-                        std::chrono::seconds(10)))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ShellTestEnv::ReadUtf16(trace).find("==> *") != std::string::npos; }, 10000))
         << ShellTestEnv::ReadUtf16(trace);
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(60000));
@@ -79,7 +77,7 @@ TEST(Program, QtOptionsGoFirstAndSigtermClosesAsTheWindowDoes)
     QFile settings(QString::fromStdString((folder / "LocalSettings/LocalSettings.xml").string()));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_TRUE(settings.readAll().contains("127.0.0.2"));
-    EXPECT_TRUE(WaitFor([&] { return standIn.clientCount() == 0; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standIn.clientCount() == 0; }, 5000));
     const QSettings user(QString::fromStdString(env.Path("config/Lumerin/Lumerin.ini").string()), QSettings::IniFormat);
     EXPECT_TRUE(user.contains(QStringLiteral("Lumerin/MainWindowPlacement")));
     EXPECT_TRUE(user.contains(QStringLiteral("Lumerin Workbench/CommandBars")));

@@ -8,12 +8,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
-#include <chrono>
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,18 +99,5 @@ private:
     std::vector<QByteArray> m_saved;
     std::vector<bool> m_had;
 };
-
-// Polls the condition, handling events in between, until it holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        QTest::qWait(20);
-    }
-    return condition();
-}
 
 }  // namespace shelltest
