@@ -1,10 +1,10 @@
 #include "shell-start/ShellTestEnv.h"
 
 #include "language/CommandBars.h"
-#include "language/FormLoader.h"
 #include "language/LanguageLibrary.h"
 
 #include "support/StringTable.h"
+#include "ui/forms/FormLoader.h"
 
 #include <Sarn/LocaleFileSelector.h>
 
