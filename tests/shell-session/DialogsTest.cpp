@@ -1,12 +1,12 @@
 // The sensor set-up and sensor error dialogs from the English language library's forms,
 // offscreen, with a picture of each.
 #include "common/ScriptedSensorControl.h"
-#include "language/FormLoader.h"
 #include "language/LanguageLibrary.h"
 #include "session/CSensorErrorDlg.h"
 #include "session/CSensorSetupDlg.h"
 #include "session/IpAddressEdit.h"
 #include "support/StringTable.h"
+#include "ui/forms/FormLoader.h"
 
 #include <Sarn/LocaleFileSelector.h>
 

@@ -1,8 +1,8 @@
 #include "session/CSensorErrorDlg.h"
 
-#include "language/FormLoader.h"
 #include "session/DialogColors.h"
 #include "support/StringTable.h"
+#include "ui/forms/FormLoader.h"
 
 #include <QLabel>
 #include <QPushButton>
