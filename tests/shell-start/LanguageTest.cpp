@@ -70,7 +70,8 @@ TEST(Language, EveryNamedFormLoadsWithItsControls)
     ShellTestEnv env;
     const auto library = LoadWithLanguage("en_US.UTF-8");
     ASSERT_NE(library, nullptr);
-    const FormCase forms[] = {{187, {1229}}, {694, {}}, {695, {}}};
+    const FormCase forms[] = {{187, {1229}}, {694, {}}, {695, {}}, {107, {1012, 1015, 1017, 1, 2, 1011}},
+                              {108, {1016, 1013, 1015, 1017, 1, 2, 1014}}};
     for (const FormCase& form : forms) {
         QWidget parent;
         QWidget* loaded = FormLoader::LoadFile(library->FormPath(form.templateId), &parent);
