@@ -25,13 +25,15 @@ QString ViewNameOf(const fs::path& file)
 {
     const std::string fileName = file.filename().string();
     const std::string_view extension = kExtension;
-    if (fileName.size() <= extension.size() || !fileName.ends_with(extension))
+    if (fileName.size() <= extension.size() || !fileName.ends_with(extension)) {
         return {};
+    }
     const std::string stem = fileName.substr(0, fileName.size() - extension.size());
     const QString name = QString::fromStdString(stem);
     // Bytes that are no UTF-8 would come back as another name, aiming at another file.
-    if (name.toStdString() != stem || !BSpectrumViewFiles::IsPlainFileName(name))
+    if (name.toStdString() != stem || !BSpectrumViewFiles::IsPlainFileName(name)) {
         return {};
+    }
     return name;
 }
 
@@ -51,20 +53,25 @@ QString SubFolderFor(int sensorType)
 
 std::optional<fs::path> BuildViewPath(const fs::path& localSettings, const QString& name, const QString& subFolder)
 {
-    if (localSettings.empty())
+    if (localSettings.empty()) {
         return std::nullopt;
+    }
     fs::path folder = localSettings;
-    if (!subFolder.isEmpty())
+    if (!subFolder.isEmpty()) {
         folder /= subFolder.toStdString();
+    }
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error || !fs::is_directory(folder, error))
+    if (error || !fs::is_directory(folder, error)) {
         return std::nullopt;
-    if (name.isEmpty())
+    }
+    if (name.isEmpty()) {
         return folder;
+    }
     fs::path file = BSpectrumViewFiles::SavedViewFile(folder, name);
-    if (file.empty())
+    if (file.empty()) {
         return std::nullopt;
+    }
     return file;
 }
 
@@ -90,11 +97,13 @@ SavedViewList ListSavedViews(const std::optional<fs::path>& folder)
     }
     for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
         std::error_code typeError;
-        if (!it->is_regular_file(typeError))
+        if (!it->is_regular_file(typeError)) {
             continue;
+        }
         const QString name = ViewNameOf(it->path());
-        if (!name.isEmpty())
+        if (!name.isEmpty()) {
             list.views.push_back({name, IsReadOnly(it->path())});
+        }
     }
     if (error) {
         list.outcome = ListOutcome::BadFolder;
@@ -109,24 +118,28 @@ SavedViewList ListSavedViews(const std::optional<fs::path>& folder)
 QString EntryText(const SavedView& view, const QString& defaultName)
 {
     QString text = view.name;
-    if (view.readOnly)
+    if (view.readOnly) {
         text += StringTable::Instance().Text(kReadOnlyMark);
-    if (view.name == defaultName)
+    }
+    if (view.name == defaultName) {
         text += QLatin1Char(kDefaultMark);
+    }
     return text;
 }
 
 QString DefaultAfterChoice(const QString& name, bool defaultChecked, const QString& defaultName)
 {
-    if (defaultChecked)
+    if (defaultChecked) {
         return name;
+    }
     return name == defaultName ? QString() : defaultName;
 }
 
 NameCheck CheckViewName(const QString& name)
 {
-    if (!UIUtilities::CheckFileName(name))
+    if (!UIUtilities::CheckFileName(name)) {
         return NameCheck::Refused;
+    }
     if (name == QLatin1String(".") || name == QLatin1String("..")) {
         UIUtilities::Prompts().ShowMessage(StringTable::Instance().Text(stringid::kForbiddenFileNameMessage));
         return NameCheck::Refused;
