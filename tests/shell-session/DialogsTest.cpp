@@ -1,14 +1,12 @@
 // The sensor set-up and sensor error dialogs from the English language library's forms,
 // offscreen, with a picture of each.
 #include "common/ScriptedSensorControl.h"
-#include "language/LanguageLibrary.h"
+#include "shell-start/ShellTestEnv.h"
 #include "session/CSensorErrorDlg.h"
 #include "session/CSensorSetupDlg.h"
 #include "session/IpAddressEdit.h"
 #include "support/StringTable.h"
 #include "ui/forms/FormLoader.h"
-
-#include <Sarn/LocaleFileSelector.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -26,19 +24,10 @@ class Dialogs : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("LANG", "en_US.UTF-8");
-        qunsetenv("LC_ALL");
-        qunsetenv("LC_MESSAGES");
-        const LocaleFileSelector selector;
-        s_language = LanguageLibrary::Load(LANGUAGE_FOLDER, selector).release();
-        ASSERT_NE(s_language, nullptr);
-        LanguageLibrary::SetCurrent(s_language);
+        s_language = std::make_unique<shelltest::EnglishLanguage>();
+        ASSERT_TRUE(s_language->Loaded());
     }
-    static void TearDownTestSuite()
-    {
-        LanguageLibrary::SetCurrent(nullptr);
-        delete s_language;
-    }
+    static void TearDownTestSuite() { s_language.reset(); }
 
     template <typename T>
     static T* Control(const QDialog& dialog, int id)
@@ -53,7 +42,7 @@ protected:
         widget.grab().save(QDir(TEST_BINARY_DIR).filePath(QStringLiteral("shell-session-%1.png").arg(name)));
     }
 
-    static inline LanguageLibrary* s_language = nullptr;
+    static inline std::unique_ptr<shelltest::EnglishLanguage> s_language;
 };
 
 SensorSetupContext Stored(int mode, bool remoteAllowed, const QString& address = {}, const QString& file = {})

@@ -72,7 +72,8 @@ TEST(Language, EveryNamedFormLoadsWithItsControls)
     const auto library = LoadWithLanguage("en_US.UTF-8");
     ASSERT_NE(library, nullptr);
     const FormCase forms[] = {{187, {1229}}, {694, {}}, {695, {}}, {112, {1049, 1050, 1051}}, {113, {1052, 1053}},
-                              {114, {1053}}, {115, {1054}}, {797, {2055}}};
+                              {114, {1053}}, {115, {1054}}, {797, {2055}}, {107, {1012, 1015, 1017, 1, 2, 1011}},
+                              {108, {1016, 1013, 1015, 1017, 1, 2, 1014}}};
     // Form 797 names the tool strip, which the property grid registers before it loads it.
     FormLoader::RegisterClass<CToolCtrl>(QStringLiteral("CToolCtrl"));
     for (const FormCase& form : forms) {

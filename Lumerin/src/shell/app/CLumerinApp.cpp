@@ -3,6 +3,7 @@
 #include "app/InstallationPrep.h"
 #include "app/ProgramStrings.h"
 #include "app/ShellPrompts.h"
+#include "capture/CDisplayCapture.h"
 #include "frame/CMainFrame.h"
 #include "frame/CMsgControl.h"
 #include "frame/MainWindowPorts.h"
@@ -186,6 +187,7 @@ bool CLumerinApp::Start(const QStringList& arguments)
         return false;
     }
     window->ShowAsLeft();
+    CDisplayCapture::Attach(*window);
     // Connecting at start-up needs the session library; in-process tests without it see no
     // set-up dialog.
     if (m_sessionLibrary) {
