@@ -65,8 +65,8 @@ public:
     Argb seriesColour(int series) const;
     void setSeriesVisible(int series, bool visible);
     bool isSeriesVisible(int series) const;
-    // A point's own colour (kNoColour: the series colour; a pie slice without one takes the
-    // colour of the series with the slice's index, as a colour table).
+    // A bar's or slice's own colour (kNoColour: its series' colour; a slice without one takes
+    // the colour of the series with its index, as a colour table). Lines keep the series colour.
     void setPointColour(int series, int point, Argb colour);
     Argb pointColour(int series, int point) const;
     // A point's own label; "%v" in it stands for the value. Pie slices without a label show the
@@ -136,7 +136,7 @@ public:
     AnnotationItem annotation(int item) const;
 
     // --- Geometry. The widget sets the client size; the plot is the client area less the
-    // margins, and maps nothing when it has no width or height. Axis ends that are equal
+    // margins, and maps nothing when it is under two pixels wide or high. Axis ends that are equal
     // count as minimum and minimum + 1. Values map onto the plot's pixel centres: the X
     // minimum onto its left column, the amplitude maximum onto its top row.
     void setClientSize(QSize size);
@@ -169,7 +169,8 @@ public:
     QRect bandRect(int index) const;
     // Bar kinds: the pixels (series, point) fills within the plot; empty when not drawn. A
     // pixel belongs to a bar when its centre lies in the bar's value span, so a bar of 0 is
-    // empty and a bar rising from the axis minimum stands on the plot's frame.
+    // empty and a bar rising from the axis minimum stands on the plot's frame; a bar narrower
+    // than a pixel keeps the column of its centre.
     QRect barRect(int series, int point) const;
     // Pie: the circle and the slices, angles in degrees as QPainter takes them (counter-
     // clockwise from three o'clock, spans negative: clockwise). No slices when the positive
