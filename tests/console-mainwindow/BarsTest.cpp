@@ -2,6 +2,7 @@
 // in the registry.
 #include "MainWindowFixture.h"
 
+#include "common/EventCounter.h"
 #include "console-ui/ScratchFolders.h"
 #include "support/ConsoleRegEntry.h"
 #include "ui/mainwindow/CTransSliderCtrl.h"
@@ -20,34 +21,10 @@
 #include <QSignalSpy>
 #include <QToolBar>
 
-#include <map>
-
 namespace {
 
 using namespace mainwindow_test;
-
-// Counts the events of some types that reach an object.
-class EventCounter : public QObject
-{
-public:
-    explicit EventCounter(QObject* watched) { watched->installEventFilter(this); }
-    int Count(QEvent::Type type) const
-    {
-        const auto found = m_counts.find(type);
-        return found == m_counts.end() ? 0 : found->second;
-    }
-    void Reset() { m_counts.clear(); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        ++m_counts[event->type()];
-        return false;
-    }
-
-private:
-    std::map<QEvent::Type, int> m_counts;
-};
+using test_events::EventCounter;
 
 void Settle()
 {
