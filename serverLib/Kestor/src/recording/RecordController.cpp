@@ -39,9 +39,11 @@ std::vector<std::string> pathsOf(const char16_t* const* list) {
 
 RecorderEnvironment withDefaults(RecorderEnvironment environment) {
     if (!environment.freeSpace)
-        environment.freeSpace = folderFreeSpace;
+        environment.freeSpace = fileSystemFreeSpace;
     if (!environment.now)
         environment.now = [] { return static_cast<time32>(std::time(nullptr)); };
+    if (!environment.monotonic)
+        environment.monotonic = [] { return std::chrono::steady_clock::now(); };
     return environment;
 }
 
@@ -52,9 +54,9 @@ std::int32_t sizeInKB(std::uint64_t bytes) {
 
 }  // namespace
 
-std::optional<std::uint64_t> folderFreeSpace(const std::string& folder) {
+std::optional<std::uint64_t> fileSystemFreeSpace(int descriptor) {
     struct statvfs info {};
-    if (::statvfs(folder.c_str(), &info) != 0)
+    if (::fstatvfs(descriptor, &info) != 0)
         return std::nullopt;
     return std::uint64_t{info.f_bavail} * std::uint64_t{info.f_frsize};
 }
@@ -65,14 +67,14 @@ RecordController::RecordController(std::unique_ptr<RecordingSource> session, con
     : session_(std::move(session)),
       path16_(path != nullptr ? path : u""),
       path_(sarn::detail::toUtf8(path16_)),
-      folder_(recording::streamFileFolder(path_)),
       basePath_(recording::streamFileBase(path_)),
       settingsFile_(settingsFile != nullptr ? sarn::detail::toUtf8(settingsFile) : std::string()),
       configFiles_(pathsOf(configFiles)),
       stopMode_(stopMode),
       stopLimit_(stopLimit),
       headerTag_(headerTag),
-      environment_(withDefaults(std::move(environment))) {}
+      environment_(withDefaults(std::move(environment))),
+      freeSpace_([this] { return environment_.freeSpace(fd_); }, environment_.monotonic) {}
 
 RecordController::RecordController(KestorImpl* session, const char16_t* path, int stopMode, int stopLimit,
                                    const char16_t* settingsFile, std::uint64_t headerTag,
@@ -122,7 +124,7 @@ int RecordController::writeHeader(time32 recordStart) {
         return RECORD_OPEN_FAILED;
     }
 
-    const std::optional<std::uint64_t> freeBytes = environment_.freeSpace(folder_);
+    const std::optional<std::uint64_t> freeBytes = environment_.freeSpace(fd_);
     if (!freeBytes || *freeBytes < RECORD_MIN_FREE_BYTES) {
         {
             std::lock_guard guard(lock_);
@@ -183,9 +185,8 @@ void RecordController::arm() {
     stopped_ = false;
 }
 
-bool RecordController::stopCriteriaHold(std::uint64_t total, std::optional<std::uint64_t> freeBytes,
-                                        time32 now) const {
-    if (!freeBytes || *freeBytes < total / 3 || total >= RECORD_MAX_BYTES)
+bool RecordController::stopCriteriaHold(std::uint64_t total, bool roomForClose, time32 now) const {
+    if (!roomForClose || total >= RECORD_MAX_BYTES)
         return false;
     if (stopMode_ == RECORD_STOP_MEGABYTES && total >= static_cast<std::uint64_t>(std::max<std::int64_t>(stopLimit_, 0)) * MEGABYTE)
         return false;
@@ -195,19 +196,23 @@ bool RecordController::stopCriteriaHold(std::uint64_t total, std::optional<std::
     return true;
 }
 
-void RecordController::addBytes(std::uint64_t n) {
+void RecordController::addBytes(std::uint64_t accounted, std::uint64_t written) {
     bool tell = false;
     {
         std::lock_guard guard(lock_);
-        totalLength_ += n;
+        totalLength_ += accounted;
+        streamBytes_ += written;
         if (stopped_)
             return;
-        const std::optional<std::uint64_t> freeBytes = environment_.freeSpace(folder_);
-        if (stopCriteriaHold(totalLength_, freeBytes, now()))
+        // Close copies every stream file's bytes into the recording before it deletes them.
+        const std::uint64_t needed = streamBytes_ + RECORD_CLOSE_MARGIN_BYTES;
+        const std::optional<std::uint64_t> freeBytes = freeSpace_.available(written, needed);
+        // A failed query cannot show room for the final copy: counted as low.
+        const bool roomForClose = freeBytes && *freeBytes >= needed;
+        if (stopCriteriaHold(totalLength_, roomForClose, now()))
             return;
         stopped_ = true;
-        // A failed query cannot show room for the final copy: counted as low.
-        lowDisk_ = !freeBytes || *freeBytes < totalLength_ / 3;
+        lowDisk_ = !roomForClose;
         tell = !stopNotified_;
         stopNotified_ = true;
     }
