@@ -152,6 +152,7 @@ int RecordController::writeHeader(time32 recordStart) {
         return RECORD_HEADER_WRITE_FAILED;
     }
     recordStart_ = recordStart;
+    headerLength_ = size;
     std::lock_guard guard(lock_);
     totalLength_ = size;
     headerWritten_ = true;
@@ -233,19 +234,24 @@ void RecordController::reportWriteFailure(const char* what, const std::string& p
         session_->statusForwarder()->send(NOTIFY_ERROR, RECORD_WRITE_FAILED_CODE, RECORD_WRITE_FAILED_TEXT);
 }
 
+void RecordController::removeStreamFiles() {
+    for (const auto& writer : writers_)
+        if (::unlink(writer->path().c_str()) != 0)
+            kestorLog(LOG_LEVEL_WARNING, "Cannot delete stream file (errno %d): %s", errno, writer->path().c_str());
+    writers_.clear();
+}
+
 void RecordController::discardFile() {
     // A header never completed: nothing in the file can be played.
-    for (const auto& writer : writers_)
-        ::unlink(writer->path().c_str());
-    writers_.clear();
+    removeStreamFiles();
     ::unlink(path_.c_str());
     ::close(fd_);
     fd_ = -1;
 }
 
-void RecordController::close(time32 stopTime) {
+RecordCloseResult RecordController::close(time32 stopTime) {
     if (fd_ < 0)
-        return;
+        return RecordCloseResult::NOT_OPEN;
     bool written = false;
     {
         std::lock_guard guard(lock_);
@@ -255,55 +261,97 @@ void RecordController::close(time32 stopTime) {
         discardFile();
         std::lock_guard guard(lock_);
         closed_ = true;
-        return;
+        return RecordCloseResult::DISCARDED;
     }
-    finish(stopTime);
-}
-
-void RecordController::finish(time32 stopTime) {
-    kestorLog(LOG_LEVEL_INFO, "Begin Appending Stream Data for %s", path_.c_str());
-    // Every writer leaves its stream first: from then on no message reaches its file.
-    for (const auto& writer : writers_) {
-        writer->stream()->removeListener(writer.get());
-        writer->writeMessageCount();
-    }
-    std::uint8_t head[8];
-    recording::putLe32(head, static_cast<std::uint32_t>(stopTime));
-    recording::putLe32(head + 4, static_cast<std::uint32_t>(writers_.size()));
-    bool ok = recording::writeAll(fd_, head, sizeof head);
-    if (!ok)
-        reportWriteFailure("Cannot append stream data", path_, errno);
-    for (const auto& writer : writers_) {
-        if (!ok)
-            break;
-        const std::uint64_t size = writer->fileSize();
-        recording::putLe32(head, writer->key());
-        recording::putLe32(head + 4, static_cast<std::uint32_t>(size));
-        ok = recording::writeAll(fd_, head, sizeof head) && recording::copyRange(writer->descriptor(), 0, fd_, size);
-        if (!ok)
-            reportWriteFailure("Cannot append stream data", path_, errno);
-    }
-    kestorLog(LOG_LEVEL_INFO, "End Appending Stream Data for %s", path_.c_str());
-    const off_t end = ::lseek(fd_, 0, SEEK_END);
-    std::uint8_t length[4];
-    if (end > static_cast<off_t>(UINT32_MAX))
-        kestorLog(LOG_LEVEL_ERROR, "Recording too long for its length field (%lld bytes): %s",
-                  static_cast<long long>(end), path_.c_str());
-    recording::putLe32(length, static_cast<std::uint32_t>(end < 0 ? 0 : end));
-    if (!recording::pwriteAll(fd_, length, sizeof length, recording::LENGTH_OFFSET) || ::fsync(fd_) != 0)
-        reportWriteFailure("Cannot complete recording", path_, errno);
-    // The stream files go only once the length is on disk: a writer killed before this point
-    // leaves what recovery needs.
-    for (const auto& writer : writers_)
-        ::unlink(writer->path().c_str());
-    writers_.clear();
+    const RecordCloseResult result = finish(stopTime);
     ::close(fd_);  // releases the lock
     fd_ = -1;
     std::lock_guard guard(lock_);
     stopTime_ = stopTime;
-    totalLength_ = end < 0 ? totalLength_ : static_cast<std::uint64_t>(end);
     headerWritten_ = false;
     closed_ = true;
+    return result;
+}
+
+RecordCloseResult RecordController::finish(time32 stopTime) {
+    // Every writer leaves its stream first: from then on no message reaches its file.
+    bool countsWritten = true;
+    for (const auto& writer : writers_) {
+        writer->stream()->removeListener(writer.get());
+        countsWritten = writer->writeMessageCount() && countsWritten;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0 && info.st_nlink == 0) {
+        reportWriteFailure("Recording file deleted while it was written", path_, ENOENT);
+        removeStreamFiles();
+        return RecordCloseResult::LOST;
+    }
+    kestorLog(LOG_LEVEL_INFO, "Begin Appending Stream Data for %s", path_.c_str());
+    const bool appended = countsWritten && appendSections(stopTime);
+    kestorLog(LOG_LEVEL_INFO, "End Appending Stream Data for %s", path_.c_str());
+    const std::optional<std::uint64_t> end = appended ? writeLength() : std::nullopt;
+    if (!end) {
+        leaveForRecovery();
+        writers_.clear();  // closes the stream files, which stay
+        return RecordCloseResult::UNFINISHED;
+    }
+    // The stream files go only once the length is on disk: a writer killed before this point
+    // leaves what recovery needs.
+    removeStreamFiles();
+    std::lock_guard guard(lock_);
+    totalLength_ = *end;
+    return RecordCloseResult::COMPLETED;
+}
+
+bool RecordController::appendSections(time32 stopTime) {
+    std::uint8_t head[8];
+    recording::putLe32(head, static_cast<std::uint32_t>(stopTime));
+    recording::putLe32(head + 4, static_cast<std::uint32_t>(writers_.size()));
+    bool ok = recording::writeAll(fd_, head, sizeof head);
+    for (auto writer = writers_.begin(); ok && writer != writers_.end(); ++writer) {
+        const std::uint64_t size = (*writer)->fileSize();
+        recording::putLe32(head, (*writer)->key());
+        recording::putLe32(head + 4, static_cast<std::uint32_t>(size));
+        ok = recording::writeAll(fd_, head, sizeof head) && recording::copyRange((*writer)->descriptor(), 0, fd_, size);
+    }
+    if (!ok)
+        reportWriteFailure("Cannot append stream data", path_, errno);
+    return ok;
+}
+
+std::optional<std::uint64_t> RecordController::writeLength() {
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
+    if (end < 0) {
+        reportWriteFailure("Cannot complete recording", path_, errno);
+        return std::nullopt;
+    }
+    if (end > static_cast<off_t>(UINT32_MAX)) {
+        reportWriteFailure("Recording too long for its length field", path_, EFBIG);
+        return std::nullopt;
+    }
+    std::uint8_t length[4];
+    recording::putLe32(length, static_cast<std::uint32_t>(end));
+    // Synced before and after: the length never stands in a file whose sections a crash lost.
+    if (::fdatasync(fd_) != 0 || !recording::pwriteAll(fd_, length, sizeof length, recording::LENGTH_OFFSET) ||
+        ::fdatasync(fd_) != 0) {
+        reportWriteFailure("Cannot complete recording", path_, errno);
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(end);
+}
+
+void RecordController::leaveForRecovery() {
+    // Back to the header with a length of 0: the room the sections took is free again, and the
+    // recovery rebuilds them from the stream files, which hold every message.
+    constexpr std::uint8_t UNFINISHED_LENGTH[4] = {};
+    if (::ftruncate(fd_, static_cast<off_t>(headerLength_)) != 0 ||
+        !recording::pwriteAll(fd_, UNFINISHED_LENGTH, sizeof UNFINISHED_LENGTH, recording::LENGTH_OFFSET) ||
+        ::fsync(fd_) != 0)
+        kestorLog(LOG_LEVEL_ERROR, "Cannot cut unfinished recording back to its header (errno %d): %s", errno,
+                  path_.c_str());
+    kestorLog(LOG_LEVEL_ERROR,
+              "Recording left unfinished with its stream files; it is completed when opened once the disk has room: %s",
+              path_.c_str());
 }
 
 void RecordController::getCaptureInfo(CaptureInfo* info) {

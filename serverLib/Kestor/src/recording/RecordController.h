@@ -8,8 +8,9 @@
 //
 // A killed writer loses at most what the kernel had not yet been given: the header and every
 // message reach the file with one write each, and recoverRecording (RecordingRecovery.h)
-// completes the file from the stream files. The recording is held under an exclusive flock
-// from writeHeader to close, which keeps readers and recovery away.
+// completes the file from the stream files. A close that cannot write leaves the same: the
+// stream files are deleted only once the completed file is on disk. The recording is held
+// under an exclusive flock from writeHeader to close, which keeps readers and recovery away.
 //
 // Threads: construction, writeHeader, addStream, arm, close and getCaptureInfo on the
 // owner's thread; the stream writers run on whatever thread delivers their stream's messages
@@ -57,6 +58,16 @@ inline constexpr char16_t RECORD_WRITE_FAILED_TEXT[] = u"Recording write failed"
 // Room the final copy needs beyond the stream files' bytes: the sections' heads and the file
 // system's own blocks.
 constexpr std::uint64_t RECORD_CLOSE_MARGIN_BYTES = 1048576;
+
+// What close left behind.
+enum class RecordCloseResult {
+    NOT_OPEN,    // no file: never created, or closed already
+    DISCARDED,   // the header was never completed: the file and its stream files are deleted
+    COMPLETED,   // the recording is complete; its stream files are deleted
+    UNFINISHED,  // a write failed: the file holds its header with a length of 0 and the stream
+                 // files stay, so recoverRecording completes it once the disk has room
+    LOST,        // the file was deleted while it was written: nothing is left
+};
 
 // What the recorder asks of its surroundings; tests replace them.
 struct RecorderEnvironment {
@@ -109,8 +120,10 @@ public:
     // recording's size counts (a message's length word and payload); written: what went into
     // the stream file (and what the final copy will need again).
     void addBytes(std::uint64_t accounted, std::uint64_t written);
-    // Appends the sections and the length and closes the file; nothing without a file.
-    void close(time32 stopTime);
+    // Appends the sections and the length and closes the file; nothing without a file. On a
+    // failed write the file goes back to its header with a length of 0 and the stream files
+    // stay (UNFINISHED), after a log line and the application's error notification.
+    RecordCloseResult close(time32 stopTime);
     // Progress into the caller's record (see KestorDataSets.h): the times, the size in KB,
     // the low-disk flag, no settings copy and this object's recording path.
     void getCaptureInfo(CaptureInfo* info);
@@ -127,7 +140,11 @@ private:
     // Logs the failure once per writer and tells the application once per recording.
     void reportWriteFailure(const char* what, const std::string& path, int error);
     bool stopCriteriaHold(std::uint64_t total, bool roomForClose, time32 now) const;
-    void finish(time32 stopTime);
+    RecordCloseResult finish(time32 stopTime);
+    bool appendSections(time32 stopTime);
+    std::optional<std::uint64_t> writeLength();
+    void leaveForRecovery();
+    void removeStreamFiles();
     void discardFile();
     time32 now() const;
 
@@ -144,6 +161,7 @@ private:
 
     int fd_ = -1;
     time32 recordStart_ = 0;
+    std::uint64_t headerLength_ = 0;
 
     std::mutex lock_;  // the fields below
     time32 stopTime_ = 0;

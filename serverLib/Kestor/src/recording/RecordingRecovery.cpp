@@ -17,7 +17,6 @@
 #include <optional>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -148,24 +147,14 @@ bool openStream(WalkedStream& stream) {
 
 std::vector<std::unique_ptr<WalkedStream>> walkStreams(const std::string& recordingPath) {
     std::vector<std::unique_ptr<WalkedStream>> streams;
-    const std::string folder = recording::streamFileFolder(recordingPath);
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
-        return streams;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::optional<std::uint32_t> key = recording::streamKeyOfFileName(recordingPath, entry->d_name);
-        if (!key)
-            continue;
+    for (const std::uint32_t key : recording::streamFileKeys(recordingPath)) {
         auto stream = std::make_unique<WalkedStream>();
-        stream->key = *key;
-        stream->path = recording::streamFilePath(recordingPath, *key);
-        streams.push_back(std::move(stream));
-    }
-    ::closedir(dir);
-    std::sort(streams.begin(), streams.end(), [](const auto& a, const auto& b) { return a->key < b->key; });
-    for (auto& stream : streams)
+        stream->key = key;
+        stream->path = recording::streamFilePath(recordingPath, key);
         if (openStream(*stream))
             walkStream(*stream);
+        streams.push_back(std::move(stream));
+    }
     return streams;
 }
 
