@@ -429,6 +429,30 @@ TEST_F(RecordControllerTest, StreamFilesAreNamedFromTheLastDotOfTheFileNameOnly)
     }
 }
 
+TEST_F(RecordControllerTest, ANewRecordingLeavesTheStreamFilesOfARunningOneSharingItsBase) {
+    // session.qrd and session.bak both name their stream files session.<key>.dat.
+    RecorderRig running = rig();
+    FakeStream fft(sarn::HW_FFT, FFT_KEY);
+    ASSERT_EQ(running.recorder->writeHeader(1700000100), 0);
+    running.recorder->addStream(&fft);
+    running.recorder->arm();
+    const fs::path streamFile = running.recorder->basePath() + std::to_string(FFT_KEY) + ".dat";
+
+    RecorderRig second = rig(0, 0, {}, "session.bak");
+    ASSERT_EQ(second.recorder->writeHeader(1700000101), 0);
+    EXPECT_TRUE(fs::exists(streamFile));
+    EXPECT_TRUE(logHas("Stream file left, a writer holds it: " + streamFile.string()));
+    EXPECT_EQ(second.recorder->close(1700000102), kestor::RecordCloseResult::COMPLETED);
+
+    auto message = fftMessage(1700000101, 64);
+    fft.deliver(message.get());
+    EXPECT_EQ(running.recorder->close(1700000102), kestor::RecordCloseResult::COMPLETED);
+    PlaybackData data(u16(recordingPath()).c_str());
+    ASSERT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
+    EXPECT_EQ(sectionMessages(data, FFT_KEY).size(), 1u);
+    EXPECT_FALSE(fs::exists(streamFile));
+}
+
 TEST_F(RecordControllerTest, DestroyedWithoutCloseLeavesItsStreamsAndCompletesTheFile) {
     FakeStream fft(sarn::HW_FFT, FFT_KEY);
     FakeStream same(sarn::HW_FFT, FFT_KEY);

@@ -4,6 +4,7 @@
 #include "recording/RecordStreamWriters.h"
 #include "recording/RecordingFormat.h"
 #include "recording/RecordingHeaderWriter.h"
+#include "recording/StreamFileCleanup.h"
 #include "recording/StreamFileNames.h"
 #include "streams/ServerStream.h"
 #include "support/KestorLog.h"
@@ -123,6 +124,9 @@ int RecordController::writeHeader(time32 recordStart) {
         kestorLog(LOG_LEVEL_INFO, "Attempt to open file for recording failed (errno %d): %s", error, path_.c_str());
         return RECORD_OPEN_FAILED;
     }
+
+    // What an earlier recording of this name left would be taken for this one's by a recovery.
+    recording::removeUnheldStreamFiles(path_);
 
     const std::optional<std::uint64_t> freeBytes = environment_.freeSpace(fd_);
     if (!freeBytes || *freeBytes < RECORD_MIN_FREE_BYTES) {

@@ -9,8 +9,9 @@
 // A killed writer loses at most what the kernel had not yet been given: the header and every
 // message reach the file with one write each, and recoverRecording (RecordingRecovery.h)
 // completes the file from the stream files. A close that cannot write leaves the same: the
-// stream files are deleted only once the completed file is on disk. The recording is held
-// under an exclusive flock from writeHeader to close, which keeps readers and recovery away.
+// stream files are deleted only once the completed file is on disk. writeHeader removes stream
+// files an earlier recording of the same name left. The recording is held under an exclusive
+// flock from writeHeader to close, which keeps readers and recovery away.
 //
 // Threads: construction, writeHeader, addStream, arm, close and getCaptureInfo on the
 // owner's thread; the stream writers run on whatever thread delivers their stream's messages
