@@ -92,9 +92,9 @@ public:
     class cbInt;
     class cbWifi;
 
-    // Keeps the arguments and derives the folder and the base path; opens nothing. path,
-    // settingsFile: UTF-16 paths; configFiles: a null-ended list or null, copied. stopMode 1
-    // counts stopLimit in minutes, 2 in megabytes; any other mode has no caller's limit.
+    // Keeps the arguments and derives the base path; opens nothing. path, settingsFile:
+    // UTF-16 paths; configFiles: a null-ended list or null, copied. stopMode 1 counts stopLimit
+    // in minutes, 2 in megabytes; any other mode has no caller's limit.
     RecordController(std::unique_ptr<RecordingSource> session, const char16_t* path, int stopMode, int stopLimit,
                      const char16_t* settingsFile, std::uint64_t headerTag, const char16_t* const* configFiles,
                      RecorderEnvironment environment = {});
