@@ -1,7 +1,7 @@
 // Write failures, forced with a file-size limit in a child process: the header's failure gives
 // 30; a failure while recording or closing is logged and told to the application once, and
 // leaves the header with a length of 0 beside its stream files, which the recovery completes
-// once the limit is gone.
+// once the limit is gone. A recording deleted while it is written is reported lost.
 
 #include "RecorderFakes.h"
 #include "RecordingTestSupport.h"
@@ -177,6 +177,23 @@ TEST_F(WriteFailureTest, AFinalCopyThatCannotBeWrittenLeavesTheRecordingForRecov
         }
         EXPECT_FALSE(fs::exists(streamFile(key)));
     }
+}
+
+TEST_F(WriteFailureTest, ARecordingDeletedWhileWrittenIsReportedLostAndLeavesNothing) {
+    RecorderRig r(u16(recording), u16(settings));
+    FakeStream fft(sarn::HW_FFT, 0x0102);
+    ASSERT_EQ(r.recorder->writeHeader(1700000000), 0);
+    r.recorder->addStream(&fft);
+    r.recorder->arm();
+    auto message = fftMessage(1700000001, 100);
+    fft.deliver(message.get());
+    fs::remove(recording);
+
+    EXPECT_EQ(r.recorder->close(1700000002), kestor::RecordCloseResult::LOST);
+    EXPECT_TRUE(logHas("Recording file deleted while it was written (errno 2): " + recording.string()));
+    EXPECT_EQ(writeFailureNotices(r), 1u);
+    EXPECT_FALSE(fs::exists(recording));
+    EXPECT_FALSE(fs::exists(streamFile(0x0102)));
 }
 
 }  // namespace
