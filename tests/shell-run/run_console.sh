@@ -8,7 +8,7 @@
 # the screenshot.
 set -uo pipefail
 
-for tool in xvfb-run Xvfb xdotool import xwininfo xmllint python3; do
+for tool in xvfb-run Xvfb xdotool import xwininfo xdpyinfo xmllint python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed (tools/deps.sh lists it)"
     exit 77
@@ -221,8 +221,9 @@ console_pid=""
 folder=$(install_console lost "$(free_port)")
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
 xvfb_pid=$!
-if wait_until 10 test -s "$work/display"; then
-  lost_display=":$(head -n1 "$work/display")"
+lost_display=""
+wait_until 10 test -s "$work/display" && lost_display=":$(head -n1 "$work/display")"
+if [ -n "$lost_display" ] && wait_until 10 env DISPLAY="$lost_display" xdpyinfo >/dev/null 2>&1; then
   DISPLAY=$lost_display "$folder/Lumerin" &
   console_pid=$!
   if wait_until 30 bash -c "[ \$(DISPLAY=$lost_display xdotool search --onlyvisible --pid $console_pid 2>/dev/null | wc -l) -ge 2 ]"; then
