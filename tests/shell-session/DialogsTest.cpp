@@ -184,6 +184,24 @@ TEST_F(Dialogs, ErrorTextsByCode)
         EXPECT_EQ(texts.messageId, code <= 25 ? code + 3006 : code + 3007);
         EXPECT_FALSE(strings.Text(texts.messageId).isEmpty());
     }
+    // Each text names the problem it reports.
+    const std::pair<int, QString> named[] = {
+        {7, QStringLiteral("The local sensor is in use by another console.")},
+        {13, QStringLiteral("serves as many consoles as it can")},
+        {15, QStringLiteral("software does not match")},
+        {21, QStringLiteral("still being recorded")},
+        {22, QStringLiteral("The file is not a recording.")},
+        {23, QStringLiteral("newer version")},
+        {24, QStringLiteral("damaged")},
+    };
+    for (const auto& [code, text] : named) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(CSensorErrorDlg(code, true, QString()).Message().contains(text));
+    }
+    CSensorErrorDlg missing(20, true, QStringLiteral("/r/<missing>.qrd"));
+    EXPECT_EQ(missing.windowTitle(), strings.Text(3024));
+    EXPECT_EQ(missing.Message(), QStringLiteral("The recording /r/<missing>.qrd does not exist."));
+    Grab(missing, "error-160-missing-recording");
     CSensorErrorDlg held(5, true, QStringLiteral("Station 7"));
     EXPECT_EQ(held.windowTitle(), strings.Text(3010));
     EXPECT_EQ(held.Message(), QStringLiteral("The sensor is in use by Station 7."));

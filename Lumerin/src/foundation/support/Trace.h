@@ -26,7 +26,8 @@ public:
     static constexpr std::size_t kMaxTraceUnits = 4095;
 
     // Creates the log on first use: `logsFolder` is made when missing and QVConsole.txt in it
-    // replaced. Later calls return the same log whatever the folder.
+    // replaced, or, while another console holds that file, the next free QVConsole<n>.txt
+    // (n = 2 ... 9). Later calls return the same log whatever the folder.
     static BTraceLogSingleton& GetInstance(const std::filesystem::path& logsFolder);
     // The log; one without a file (every write dropped) when start-up has not made it.
     static BTraceLogSingleton& GetInstance();

@@ -9,11 +9,14 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr char kFileName[] = "QVConsole.txt";
+constexpr char kFileStem[] = "QVConsole";
+// A console started while others run takes the next free name: QVConsole2.txt, ...
+constexpr int kMaxLogFiles = 9;
 constexpr std::uint32_t kWritesPerFlush = 50;
 // Room for kMaxTraceUnits UTF-16 units of UTF-8 text (at most three bytes each).
 constexpr std::size_t kFormatBufferBytes = 16384;
@@ -57,6 +60,26 @@ void WriteAll(int fd, const std::string& bytes)
     }
 }
 
+// The first log file of the folder that no running console holds, locked and emptied; -1
+// when none can be had. The lock goes with the descriptor, so a console that ends however it
+// ends frees its name.
+int OpenUnsharedLogFile(const std::filesystem::path& logsFolder, std::filesystem::path& path)
+{
+    for (int number = 1; number <= kMaxLogFiles; ++number) {
+        path = logsFolder / (kFileStem + (number == 1 ? std::string() : std::to_string(number)) + ".txt");
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            return -1;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(fd, 0) == 0) {
+            return fd;
+        }
+        ::close(fd);
+    }
+    path.clear();
+    return -1;
+}
+
 }  // namespace
 
 BTraceLogSingleton& BTraceLogSingleton::GetInstance(const std::filesystem::path& logsFolder)
@@ -96,8 +119,7 @@ BTraceLogSingleton::BTraceLogSingleton(const std::filesystem::path& logsFolder)
     if (error) {
         return;  // e.g. a regular file where the folder should be: the console runs without a log
     }
-    m_path = logsFolder / kFileName;
-    m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_fd = OpenUnsharedLogFile(logsFolder, m_path);
     if (m_fd < 0) {
         return;
     }
