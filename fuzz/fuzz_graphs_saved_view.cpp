@@ -41,16 +41,27 @@ constexpr const char* kDefinitions =
     "<BandName>2.4 GHz</BandName><StartFreqHz>2400000000</StartFreqHz><EndFreqHz>2483500000</EndFreqHz>"
     "</Band></BandDefinitions><ChannelDefinitions/></Definitions>\n";
 
-volatile std::int64_t sink = 0;
+volatile std::uint64_t sink = 0;
+
+// Keeps a value alive; unsigned, so that adding values read from the input cannot overflow.
+void keep(std::int64_t value)
+{
+    sink = sink + static_cast<std::uint64_t>(value);
+}
 
 void touch(CGraphSettings& settings)
 {
-    settings.GetTrace(0) != nullptr ? settings.GetTrace(0)->SetPointCount(static_cast<std::int32_t>(settings.GetVScale()))
-                                    : void();
-    sink = sink + settings.GetStartFreq() + settings.GetStopFreq() + settings.CountActiveTraces() +
-           settings.GetMaxTracePoints() + settings.GetEffectiveResolution();
-    if (auto* pvt = dynamic_cast<CPlotSettingsPvT*>(&settings))
-        sink = sink + pvt->GetWindowStart() + pvt->GetWindowEnd() + pvt->GetTimePerPoint();
+    // A point count from the file, as the window sets one from its data.
+    if (CPlotTraceSettings* trace = settings.GetTrace(0))
+        trace->SetPointCount(static_cast<std::int32_t>(settings.GetVScale()));
+    for (const std::int64_t value : {settings.GetStartFreq(), settings.GetStopFreq(), settings.GetEffectiveResolution(),
+                                     std::int64_t{settings.CountActiveTraces()}, std::int64_t{settings.GetMaxTracePoints()}})
+        keep(value);
+    if (auto* pvt = dynamic_cast<CPlotSettingsPvT*>(&settings)) {
+        keep(pvt->GetWindowStart());
+        keep(pvt->GetWindowEnd());
+        keep(pvt->GetTimePerPoint());
+    }
     settings.SetStartStop(settings.GetCenterFreq(), settings.GetMarkerValue());
 }
 
@@ -100,6 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         channels.Load(sections.GetItem(i));
         channels.Save(channelSets);
     }
-    sink = sink + channelSets.SaveToMemory().size();
+    keep(channelSets.SaveToMemory().size());
     return 0;
 }
