@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 # Longest input per target (libFuzzer's -max_len); targets not named get 4096 bytes. The
 # classifier set's archive and description file are larger than that.
-declare -A max_len=([fuzz_classifier_set]=16384 [fuzz_session_receive]=8192)
+declare -A max_len=([fuzz_classifier_set]=16384 [fuzz_session_receive]=8192 [fuzz_graphs_saved_view]=16384)
 root=$(pwd)
 build=$root/build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -4,8 +4,8 @@
 
 #include "ports/BSpectrumViewFiles.h"
 #include "ports/BSpectrumViewStub.h"
+#include "ports/GraphTypeTable.h"
 #include "ui/frames/FrameViews.h"
-#include "ui/frames/GraphTypeTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

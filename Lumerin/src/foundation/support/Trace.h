@@ -19,6 +19,7 @@ constexpr int kTraceDefinitions = 2;   // band and channel definitions and manag
 constexpr int kTraceApplication = 4;   // start-up and main window
 constexpr int kTraceSnmp = 8;          // SNMP agent
 constexpr int kTraceStateMachine = 16; // sensor state machine
+constexpr int kTraceGraphs = 32;       // graph windows, their settings and saved views
 
 class BTraceLogSingleton {
 public:
