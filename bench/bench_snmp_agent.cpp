@@ -435,7 +435,9 @@ int main(int argc, char** argv)
     for (const char* name : {"Get", "GetNext", "GetBulk10x2", "BulkWalkTree"}) {
         const double agent = Rates()[std::string(name) + "/agent"];
         const double snmpd = Rates()[std::string(name) + "/snmpd"];
-        std::printf("%-12s %10.0f / %10.0f = %5.2f\n", name, agent, snmpd, snmpd > 0 ? agent / snmpd : 0.0);
+        if (agent <= 0 || snmpd <= 0)
+            continue;  // not run (filtered out, or a peer missing)
+        std::printf("%-12s %10.0f / %10.0f = %5.2f\n", name, agent, snmpd, agent / snmpd);
     }
     return 0;
 }
