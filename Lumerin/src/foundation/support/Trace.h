@@ -54,9 +54,11 @@ public:
 
 private:
     explicit BTraceLogSingleton(const std::filesystem::path& logsFolder);
-    // Both answer whether the file is due to be synced; the caller syncs after unlocking,
+    // Each answers whether the file is due to be synced; the caller syncs after unlocking,
     // so the other thread's lines need not wait for the disk.
     bool WriteLocked(std::u16string_view text);
+    // Adds the text to the bytes of the next write, as one write of the count.
+    bool AppendLocked(std::u16string_view text);
     bool TraceLocked(std::string_view utf8Text);
     void Sync() const;
 

@@ -163,10 +163,17 @@ void BTraceLogSingleton::Sync() const
 
 bool BTraceLogSingleton::WriteLocked(std::u16string_view text)
 {
+    m_bytes.clear();
+    const bool syncDue = AppendLocked(text);
+    WriteAll(m_fd, m_bytes);
+    return syncDue;
+}
+
+bool BTraceLogSingleton::AppendLocked(std::u16string_view text)
+{
     if (m_fd < 0 || text.empty()) {
         return false;
     }
-    m_bytes.clear();
     const auto put = [this](char16_t unit) {
         m_bytes.push_back(static_cast<char>(unit & 0xFF));
         m_bytes.push_back(static_cast<char>(unit >> 8));
@@ -177,8 +184,7 @@ bool BTraceLogSingleton::WriteLocked(std::u16string_view text)
         }
         put(unit);
     }
-    // Unbuffered, so a crash loses no line; every 51st write also reaches the disk.
-    WriteAll(m_fd, m_bytes);
+    // Every 51st write also reaches the disk.
     if (++m_writesSinceFlush > kWritesPerFlush) {
         m_writesSinceFlush = 0;
         return true;
@@ -220,8 +226,12 @@ bool BTraceLogSingleton::TraceLocked(std::string_view utf8Text)
         std::chrono::steady_clock::now().time_since_epoch()).count());
     char tickText[16];
     std::snprintf(tickText, sizeof tickText, " (%08x): ", tick);
-    bool syncDue = WriteLocked(ToU16(TimeText()));
-    syncDue |= WriteLocked(ToU16(tickText));
-    syncDue |= WriteLocked(text);
+    // Time, tick count and text count as three writes but leave in one, unbuffered, so that a
+    // crash loses no line and a line costs one system call.
+    m_bytes.clear();
+    bool syncDue = AppendLocked(ToU16(TimeText()));
+    syncDue |= AppendLocked(ToU16(tickText));
+    syncDue |= AppendLocked(text);
+    WriteAll(m_fd, m_bytes);
     return syncDue;
 }
