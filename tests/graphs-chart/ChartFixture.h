@@ -4,6 +4,7 @@
 #include "chart/ChartModel.h"
 
 #include <QPoint>
+#include <QString>
 
 #include <algorithm>
 #include <ostream>
@@ -16,6 +17,9 @@ inline void PrintTo(const QPoint& point, std::ostream* out)
 }
 
 namespace chart_test {
+
+// The folder of this area's pictures under the build's picture folder.
+inline const QString kPictureArea = QStringLiteral("graphs-chart");
 
 // A plot at (10, 10) of 101 x 51 pixels: X 0..100 and amplitude 0..50, so a point (x, value)
 // lies at pixel (10 + x, 60 - value). One series of one hidden point.

@@ -22,7 +22,6 @@ using namespace chart_scenes;
 
 namespace {
 
-const QString kArea = QStringLiteral("graphs-chart");
 
 void ChartLook(ChartModel& model)
 {
@@ -53,7 +52,7 @@ TEST(ChartPictures, GappedTraces)
         model.setValue(2, point, kHidden);
     model.commit();
 
-    const QImage picture = test_pictures::Picture(widget, kArea, QStringLiteral("lines-gapped"));
+    const QImage picture = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("lines-gapped"));
     // Trace 0's colour is missing over its gap and present just before it.
     const QColor trace0 = QColor::fromRgba(model.seriesColour(0));
     const int gapLeft = static_cast<int>(std::ceil(model.xToPixel(model.xValue(0, 699)))) + 1;
@@ -84,7 +83,7 @@ TEST(ChartPictures, StackedBarsOverAlertBands)
     }
     model.commit();
 
-    const QImage picture = test_pictures::Picture(widget, kArea, QStringLiteral("stacked-bars-bands"));
+    const QImage picture = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("stacked-bars-bands"));
     // The bands show between the bars; every drawn segment is in its series' colour.
     const QRect plot = model.plotRect();
     EXPECT_EQ(picture.pixel(plot.left() + 2, RoundPixel(model.yToPixel(85))), FromColorRef(0xBCBCFC));
@@ -118,7 +117,7 @@ TEST(ChartPictures, Pie)
     }
     model.commit();
 
-    const QImage picture = test_pictures::Picture(widget, kArea, QStringLiteral("pie"));
+    const QImage picture = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("pie"));
     // Twelve of 27 from twelve o'clock clockwise: the upper right is the first slice's colour.
     const QPointF centre = model.pieCircle().center();
     const double radius = model.pieCircle().width() / 2.0;
@@ -146,7 +145,7 @@ TEST(ChartPictures, WaterfallAcrossItsWrap)
         waterfall.paint(painter, left);
         waterfall.paint(painter, right);
     }
-    EXPECT_TRUE(test_pictures::Save(picture, kArea, QStringLiteral("waterfall-wrap")));
+    EXPECT_TRUE(test_pictures::Save(picture, chart_test::kPictureArea, QStringLiteral("waterfall-wrap")));
     // Sweep 200 (age 29) and sweep 150 (age 79) are the bright ones.
     for (const QRect& target : {left, right}) {
         for (const int age : {29, 79}) {
@@ -171,7 +170,7 @@ TEST(ChartPictures, LegendCutAtAWord)
                        {FromColorRef(0x0080FF), QStringLiteral("Cordless phone")},
                        {FromColorRef(0x00C0C0), QStringLiteral("Video camera")},
                        {FromColorRef(0x808080), QStringLiteral("Ad-hoc networks")}});
-    const QImage picture = test_pictures::Picture(legend, kArea, QStringLiteral("legend-cut"));
+    const QImage picture = test_pictures::Picture(legend, chart_test::kPictureArea, QStringLiteral("legend-cut"));
     EXPECT_EQ(legend.rowCount(), 3);
     EXPECT_TRUE(legend.shownText(0).endsWith(QChar(0x2026)));
     EXPECT_EQ(picture.height(), 42);

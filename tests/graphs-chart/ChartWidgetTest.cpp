@@ -19,7 +19,6 @@ using test_pictures::HasColor;
 
 namespace {
 
-const QString kArea = QStringLiteral("graphs-chart");
 constexpr Argb kOuter = 0xFFC0C0C0;
 constexpr Argb kPlot = 0xFFFFFFFF;
 constexpr Argb kBlue = 0xFF0000FF;
@@ -88,7 +87,7 @@ TEST_F(ChartWidgetTest, AConstantLineLiesOnItsPixelRowWithItsLabelAbove)
 {
     widget.model().setConstantLineCount(1);
     widget.model().setConstantLine(0, {40.0, kRed, 1, false, QStringLiteral("alert")});
-    const QImage picture = test_pictures::Picture(widget, kArea, QStringLiteral("widget-constant-line"));
+    const QImage picture = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("widget-constant-line"));
     EXPECT_EQ(ColourBox(picture, kRed, QRect(11, 68, 199, 42)), QRect(11, 70, 199, 1));
     const QRect label = test_pictures::InkBox(picture, Colour(kPlot), QRect(11, 11, 199, 59));
     EXPECT_FALSE(label.isEmpty());
@@ -101,7 +100,7 @@ TEST_F(ChartWidgetTest, ABandLiesBehindTheSeries)
     widget.model().setColourBandCount(1);
     widget.model().setColourBand(0, {60, 20, kYellow});
     Line(40);
-    const QImage picture = test_pictures::Picture(widget, kArea, QStringLiteral("widget-band"));
+    const QImage picture = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("widget-band"));
     EXPECT_EQ(ColourBox(picture, kYellow, Inside()), QRect(11, 50, 199, 41));
     EXPECT_EQ(picture.pixel(100, 70), kBlue) << "the series over the band";
     EXPECT_EQ(picture.pixel(100, 60), kYellow);
@@ -113,7 +112,7 @@ TEST_F(ChartWidgetTest, AHiddenPointLeavesAGapAndNothingAtTheAxis)
 {
     // Points 5, 10 and 15 (x 50, 100, 150) are NaN, hidden and minus infinity.
     Line(50, {{5, std::numeric_limits<double>::quiet_NaN()}, {10, kHidden}, {15, -std::numeric_limits<double>::infinity()}});
-    const QImage picture = test_pictures::Picture(widget, kArea, QStringLiteral("widget-gaps"));
+    const QImage picture = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("widget-gaps"));
     for (const int gapFrom : {51, 101, 151}) {
         EXPECT_EQ(ColourBox(picture, kBlue, QRect(gapFrom, 11, 19, 99)), QRect()) << "gap from column " << gapFrom;
         EXPECT_EQ(picture.pixel(gapFrom - 1, 60), kBlue);
@@ -132,7 +131,7 @@ TEST_F(ChartWidgetTest, ABarIsCentredInItsSlotWithItsLabelUnderIt)
     model.setPointCount(4);
     for (int point = 0; point < 4; ++point)
         model.setValue(0, point, 20.0 + point * 20.0);
-    const QImage picture = test_pictures::Picture(widget, kArea, QStringLiteral("widget-bars"));
+    const QImage picture = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("widget-bars"));
     // Slot 2 spans pixels 110 to 160.
     const QRect bar = ColourBox(picture, kBlue, QRect(111, 11, 49, 99));
     EXPECT_EQ(bar, QRect(123, 50, 25, 60));
@@ -145,13 +144,13 @@ TEST_F(ChartWidgetTest, ABarIsCentredInItsSlotWithItsLabelUnderIt)
 TEST_F(ChartWidgetTest, OverlayTextTwoShowsOverThePlotUntilCleared)
 {
     widget.model().setOverlayText(2, QStringLiteral("No channel is monitored"));
-    const QImage shown = test_pictures::Picture(widget, kArea, QStringLiteral("widget-overlay-text"));
+    const QImage shown = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("widget-overlay-text"));
     const QRect ink = test_pictures::InkBox(shown, Colour(kPlot), Inside());
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_NEAR(ink.center().x(), Plot().center().x(), 3);
     EXPECT_NEAR(ink.center().y(), Plot().center().y(), 3);
     widget.model().setOverlayText(2, QString());
-    const QImage cleared = test_pictures::Picture(widget, kArea, QStringLiteral("widget-overlay-cleared"));
+    const QImage cleared = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("widget-overlay-cleared"));
     EXPECT_TRUE(test_pictures::InkBox(cleared, Colour(kPlot), Inside()).isEmpty());
 }
 
@@ -162,7 +161,7 @@ TEST_F(ChartWidgetTest, AnnotationItemsShowWherePlaced)
     const int box = model.addAnnotation();
     model.showShape(shape, {50, 40}, kGreen);
     model.showTextBox(box, {20, 80}, kRed, QStringLiteral("-42 dBm"));
-    QImage picture = test_pictures::Picture(widget, kArea, QStringLiteral("widget-annotations"));
+    QImage picture = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("widget-annotations"));
     EXPECT_EQ(ColourBox(picture, kGreen, picture.rect()), QRect(50, 40, kShapeSize, kShapeSize));
     const QRect text = ColourBox(picture, kRed, picture.rect());
     EXPECT_TRUE(QRect(20, 80, kTextBoxWidth, kTextBoxHeight).contains(text)) << "inside its box";
@@ -170,7 +169,7 @@ TEST_F(ChartWidgetTest, AnnotationItemsShowWherePlaced)
 
     model.moveAnnotation(shape, {100, 60});
     model.hideAnnotation(box);
-    picture = test_pictures::Picture(widget, kArea, QStringLiteral("widget-annotation-moved"));
+    picture = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("widget-annotation-moved"));
     EXPECT_EQ(ColourBox(picture, kGreen, picture.rect()), QRect(100, 60, kShapeSize, kShapeSize));
     EXPECT_FALSE(HasColor(picture, Colour(kRed), picture.rect()));
 }
@@ -229,7 +228,7 @@ TEST_F(ChartWidgetTest, HooksRunAfterTheSeriesInOrderAndOverlaysAfterThem)
     });
     const int shape = widget.model().addAnnotation();
     widget.model().showShape(shape, {100, 56}, kYellow);
-    const QImage picture = test_pictures::Picture(widget, kArea, QStringLiteral("widget-hooks"));
+    const QImage picture = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("widget-hooks"));
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
     EXPECT_EQ(picture.pixel(60, 60), kRed) << "the first hook over the series";
     EXPECT_EQ(picture.pixel(80, 60), kGreen) << "the second over the first";
@@ -254,7 +253,7 @@ TEST_F(ChartWidgetTest, RenderDrawsWhatGrabShows)
     model.showTextBox(model.addAnnotation(), {120, 20}, kGreen, QStringLiteral("marker"));
     widget.setPaintedOverHook([](QPainter& painter, const ChartModel&) { painter.drawLine(20, 20, 60, 100); });
 
-    const QImage grabbed = test_pictures::Picture(widget, kArea, QStringLiteral("widget-render"));
+    const QImage grabbed = test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("widget-render"));
     QImage rendered(widget.size(), QImage::Format_RGB32);
     rendered.fill(Qt::black);
     {
@@ -277,7 +276,7 @@ TEST_F(ChartWidgetTest, RenderDrawsWhatGrabShows)
 TEST_F(ChartWidgetTest, TheCachedLayerIsDrawnOnlyWhenItChanges)
 {
     Line(50);
-    test_pictures::Picture(widget, kArea, QStringLiteral("widget-layer"));
+    test_pictures::Picture(widget, chart_test::kPictureArea, QStringLiteral("widget-layer"));
     const int builds = widget.layerBuilds();
 
     // Device pixel ratio 2: drawn once at that ratio, then reused.
@@ -288,7 +287,7 @@ TEST_F(ChartWidgetTest, TheCachedLayerIsDrawnOnlyWhenItChanges)
         widget.render(painter, widget.rect());
     }
     EXPECT_EQ(widget.layerBuilds(), builds + 1);
-    test_pictures::Save(sharp, kArea, QStringLiteral("widget-layer-ratio-2"));
+    test_pictures::Save(sharp, chart_test::kPictureArea, QStringLiteral("widget-layer-ratio-2"));
     EXPECT_EQ(sharp.pixel(2 * 100, 2 * 60), kBlue);
 
     // Back at ratio 1 once; new data leave the layer alone; an axis change redraws it.
