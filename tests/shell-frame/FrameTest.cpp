@@ -166,6 +166,14 @@ TEST(Frame, StartupActivatesTheStoredDefaultViewOrTheLastOne)
         EXPECT_EQ(console.frame->MdiArea()->subWindowList().size(), row.views);
         EXPECT_EQ(console.frame->ActiveViewCommand(), row.active) << row.views << " views, default " << row.stored;
     }
+    // Views opened before the start-up timer fires are not opened again over the user's choice
+    // (the timer is 20 ms; a fast build presses keys before it).
+    ShellTestEnv env;
+    Console console(env);
+    ASSERT_TRUE(console.started);
+    console.frame->ActivateView(32809);
+    QTest::qWait(100);
+    EXPECT_EQ(console.frame->ActiveViewCommand(), 32809u);
 }
 
 TEST(Frame, DeviceFinderWindowHidesForARemoteSensorAtEachStateChange)

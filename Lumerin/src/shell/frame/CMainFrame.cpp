@@ -231,8 +231,6 @@ void CMainFrame::showEvent(QShowEvent* event)
 void CMainFrame::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_startupTimer) {
-        killTimer(m_startupTimer);
-        m_startupTimer = 0;
         OpenStartupViews();
     } else if (event->timerId() == m_statusTimer) {
         UpdateCommandUi();

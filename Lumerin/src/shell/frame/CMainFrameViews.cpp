@@ -91,6 +91,12 @@ std::uint32_t CMainFrame::ActiveViewCommand() const
 
 void CMainFrame::OpenStartupViews()
 {
+    // Once only: when something opens them before the start-up timer fires, the timer must not
+    // open them again and take the user's view away.
+    if (m_startupTimer != 0) {
+        killTimer(m_startupTimer);
+        m_startupTimer = 0;
+    }
     for (int index = 0; index < m_options.viewCount; ++index) {
         ActivateView(kFirstViewCommand + static_cast<std::uint32_t>(index));
     }
