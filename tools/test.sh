@@ -9,7 +9,7 @@ install_missing_packages
 ensure_test_locales
 
 # "stage X took N s" lines show where the run's time goes: wall seconds and the CPU seconds
-# (user+sys) of the commands the stage ran. The budget is 30 minutes on two cores.
+# (user+sys) of the commands the stage ran. The budget is 40 minutes on two cores.
 run_start=$SECONDS
 stage_start=$SECONDS
 stage_cpu=0
