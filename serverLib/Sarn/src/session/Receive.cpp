@@ -156,7 +156,6 @@ bool SensorSarn::readAvailable() {
         }
         return false;
     }
-    lastHeard_ = Clock::now();
     rxBytes_ += static_cast<std::uint64_t>(n);
     receiveFill_ += static_cast<std::size_t>(n);
 
@@ -183,8 +182,12 @@ bool SensorSarn::readAvailable() {
 }
 
 bool SensorSarn::takeFrame(std::unique_lock<std::mutex>& cs, const std::uint8_t* frame, std::size_t length) {
-    if (!signing_)
+    // Only whole messages (signed ones once verified) show the sensor alive: a peer that
+    // trickles a byte now and then must still be taken as silent.
+    if (!signing_) {
+        lastHeard_ = Clock::now();
         return processMessage(cs, frame, length);
+    }
 
     const std::uint16_t type = wire::be16(frame + 2);
     if (type != msg::SYSSIGN) {
@@ -201,6 +204,7 @@ bool SensorSarn::takeFrame(std::unique_lock<std::mutex>& cs, const std::uint8_t*
         fatal(cs, "Invalid Sensor Signature", CODE_FATAL);
         return false;
     }
+    lastHeard_ = Clock::now();
     // Only now are the messages this signature covers acted on.
     std::vector<std::vector<std::uint8_t>> verified;
     verified.swap(unverified_);

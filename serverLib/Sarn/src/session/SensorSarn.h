@@ -265,7 +265,7 @@ private:
     unsigned waitErrors_ = 0;
     std::chrono::steady_clock::time_point nextPing_;
     std::chrono::steady_clock::time_point nextPoll_;
-    std::chrono::steady_clock::time_point lastHeard_;  // the last bytes from the sensor
+    std::chrono::steady_clock::time_point lastHeard_;  // the last whole (verified) message from the sensor
 
     // Delivery side
     std::thread deliveryThread_;
