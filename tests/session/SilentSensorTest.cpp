@@ -306,7 +306,7 @@ TEST_P(TricklingSensor, IsTakenAsSilent) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, TricklingSensor,
                          ::testing::Values(TrickleCase{"Unsigned", false}, TrickleCase{"Signed", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Pings every millisecond for three seconds: answered ones leave the list at once, unanswered
 // ones after the command time-out; either way it stays near (time-out / ping interval).

@@ -158,7 +158,28 @@ bool SensorSarn::readAvailable() {
     }
     rxBytes_ += static_cast<std::uint64_t>(n);
     receiveFill_ += static_cast<std::size_t>(n);
+    return takeWholeFrames(cs);
+}
 
+bool SensorSarn::receiveBytes(const std::uint8_t* bytes, std::size_t count) {
+    std::unique_lock<std::mutex> cs(lock_.criticalSection());
+    if (receiveThread_.joinable() || !running_)
+        return false;  // the receive thread owns the buffer, or the session has ended
+    while (count > 0) {
+        // A partial frame left in the buffer is shorter than the buffer: there is always room.
+        const std::size_t taken = std::min(count, receiveBuffer_.size() - receiveFill_);
+        std::memcpy(receiveBuffer_.data() + receiveFill_, bytes, taken);
+        rxBytes_ += taken;
+        receiveFill_ += taken;
+        bytes += taken;
+        count -= taken;
+        if (!takeWholeFrames(cs))
+            return false;
+    }
+    return true;
+}
+
+bool SensorSarn::takeWholeFrames(std::unique_lock<std::mutex>& cs) {
     std::size_t offset = 0;
     while (receiveFill_ - offset >= HEADER_SIZE) {
         const std::uint8_t* frame = receiveBuffer_.data() + offset;
