@@ -3,10 +3,12 @@
 //
 // Append: FFT messages of 1024 points through the real writer (serialised in memory, one
 // write each), at ten times the sensor's rate: three bands with three FFT types each, one
-// message per band update of 1 s, so 90 messages a second (target: at least 50 MB/s), beside
-// a plain sequential write of the same bytes in the same pieces. Close (target: under 2 s)
-// and recovery (target: under 5 s) of 3600 s of those nine streams plus the bands' AQ
-// streams, beside a plain sequential write and fsync of the file's bytes.
+// message per band update of 1 s, so 90 messages a second (target: at least 50 MB/s, and at
+// least half the rate of the plain sequential write of the same bytes in the same pieces run
+// beside it; the writer's stop criteria ask the file system for its free space about once
+// per 64 KB, not per message). Close (target: under 2 s) and recovery (target: under 5 s) of
+// 3600 s of those nine streams plus the bands' AQ streams, beside a plain sequential write
+// and fsync of the file's bytes.
 
 #include "recording/RecordController.h"
 #include "recording/RecordingRecovery.h"

@@ -1,12 +1,18 @@
-// The agent against snmpd, the reference agent, on loopback: the same 40-row channel table,
-// the same load from one client of ours with 16 requests in flight, answered requests per
-// second side by side for a Get of a cell, a GetNext of an instance and a GetBulk of 10
-// repetitions on two columns. The summary after the table gives the ratios.
+// The agent against snmpd, the reference agent, on loopback, serving the same objects: the
+// agent's whole tree (its session object, 40 channel rows, 20 interferer rows) written into
+// snmpd's configuration. Two loads from one client of ours:
+// - 16 requests in flight: answered requests per second for a Get of a cell, a GetNext of an
+//   instance and a GetBulk of 10 repetitions on two columns;
+// - a whole-tree walk as snmpbulkwalk makes it (GetBulk, max-repetitions 10, one request in
+//   flight, each from the last name answered), the agent and snmpd in turn in every iteration.
+// The summary after the table gives the ratios.
 
 #include "agent/BSnmpAgent.h"
 #include "agent/SnmpFakeDataSource.h"
 #include "agent/SnmpRequestHandler.h"
+#include "common/ToolFolder.h"
 #include "engine/SnmpCodec.h"
+#include "engine/SnmpOid.h"
 #include "platform/net/Socket.h"
 
 #include <benchmark/benchmark.h>
@@ -26,8 +32,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,11 +39,13 @@ namespace net = platform::net;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 40;
-constexpr int kColumns = 13;
+constexpr int kInterferers = 20;
 constexpr int kInFlight = 16;
+constexpr std::int32_t kWalkRepetitions = 10;
 constexpr int kRequestsPerRound = 3000;
 constexpr std::uint32_t kLoopback = 0x7F000001;
 const std::string kColumn = "1.3.6.1.4.1.49307.1.3.1.1.";
+const std::string kEnterprise = "1.3.6.1.4.1.49307";
 
 enum class Kind { Get, GetNext, GetBulk };
 
@@ -67,6 +73,13 @@ std::shared_ptr<SnmpFakeDataSource> MakeSource()
     }
     source->SetChannelSummaries(std::move(rows));
     source->SetMonitoredChannels(std::move(monitored));
+    std::vector<Interferer> interferers(kInterferers);
+    for (int row = 0; row < kInterferers; ++row) {
+        interferers[static_cast<std::size_t>(row)].instanceId = 0x100 + static_cast<std::uint64_t>(row);
+        interferers[static_cast<std::size_t>(row)].active = 1;
+    }
+    source->SetInterferers(std::move(interferers));
+    source->SetStartTime(1700000000);
     return source;
 }
 
@@ -101,22 +114,48 @@ SnmpPdu MakeRequest(Kind kind, std::int32_t requestId)
 
 std::size_t ExpectedBindings(Kind kind) { return kind == Kind::GetBulk ? 20 : 1; }
 
-// snmpd's configuration: the agent's own answers for every cell, as override lines.
+SnmpPdu WalkRequest(const std::string& from, std::int32_t requestId)
+{
+    SnmpPdu request;
+    request.community = kDefaultSnmpCommunity;
+    request.requestId = requestId;
+    request.pduType = snmp_tag::GET_BULK_REQUEST;
+    request.errorIndex = kWalkRepetitions;
+    SnmpVarBind binding(from);
+    binding.SetNullValue();
+    request.varBinds.push_back(binding);
+    return request;
+}
+
+// True while a walk from the enterprise goes on with this binding: below the enterprise and not
+// past the end.
+bool InWalk(const SnmpVarBind& binding)
+{
+    return binding.type() != snmp_tag::END_OF_MIB_VIEW && binding.name().starts_with(kEnterprise + ".");
+}
+
+// snmpd's configuration: every object of the agent's tree with the agent's answer, as override
+// lines (an empty string where the agent answers NULL, two octets as NULL's).
 std::string SnmpdConfig(SnmpFakeDataSource& source, std::uint16_t port)
 {
     std::string config = "agentaddress udp:127.0.0.1:" + std::to_string(port) + "\nrocommunity " +
                          kDefaultSnmpCommunity + "\n";
     SnmpRequestHandler handler(source, {});
-    for (int column = 1; column <= kColumns; ++column) {
-        for (int row = 0; row < kRows; ++row) {
-            const std::string name = kColumn + std::to_string(column) + "." + std::to_string(row);
-            SnmpPdu get = MakeRequest(Kind::Get, 1);
-            get.varBinds[0].SetName(name);
-            const SnmpVarBind value = handler.Respond(kLoopback, get)->varBinds.at(0);
+    std::string from = kEnterprise;
+    for (bool more = true; more;) {
+        const std::optional<SnmpPdu> response = handler.Respond({kLoopback, 1}, WalkRequest(from, 1));
+        more = false;
+        for (const SnmpVarBind& value : response->varBinds) {
+            if (!InWalk(value))
+                break;
+            more = true;
+            from = value.name();
             if (value.type() == snmp_tag::GAUGE32)
-                config += "override ." + name + " uinteger " + std::to_string(value.AsUnsigned32()) + "\n";
+                config += "override ." + from + " uinteger " + std::to_string(value.AsUnsigned32()) + "\n";
             else if (value.type() == snmp_tag::INTEGER)
-                config += "override ." + name + " integer " + std::to_string(value.AsInteger()) + "\n";
+                config += "override ." + from + " integer " + std::to_string(value.AsInteger()) + "\n";
+            else
+                config += "override ." + from + " octet_str \"\"\n";
         }
     }
     return config;
@@ -134,6 +173,54 @@ struct Round {
     bool wellFormed = true;
     double seconds = 0;
 };
+
+// One walk of the whole tree from the enterprise, one request in flight: its requests and bindings.
+struct Walk {
+    std::size_t requests = 0;
+    std::size_t bindings = 0;
+    bool complete = false;
+    double seconds = 0;
+};
+
+Walk WalkTree(const net::Socket& socket, std::uint16_t port)
+{
+    Walk walk;
+    std::vector<std::uint8_t> buffer(65536);
+    const net::Endpoint agent{kLoopback, port};
+    std::string from = kEnterprise;
+    std::int32_t requestId = 1;
+    SnmpPdu response;
+    const auto start = Clock::now();
+    for (;;) {
+        const std::vector<std::uint8_t> bytes = EncodeMessage(WalkRequest(from, ++requestId));
+        if (!net::sendTo(socket, agent, bytes.data(), bytes.size()))
+            return walk;
+        ++walk.requests;
+        long got = -1;
+        do {  // a late answer to an earlier request is passed over
+            pollfd ready{socket.fd(), POLLIN, 0};
+            if (::poll(&ready, 1, 1000) <= 0)
+                return walk;
+            got = net::receiveFromNow(socket, buffer.data(), buffer.size(), nullptr);
+            try {
+                DecodeMessage(buffer.data(), static_cast<std::size_t>(std::max(got, 0L)), response);
+            } catch (const SnmpException&) {
+                return walk;
+            }
+        } while (response.requestId != requestId);
+        if (response.errorStatus != 0 || response.varBinds.empty())
+            return walk;
+        for (const SnmpVarBind& binding : response.varBinds) {
+            if (!InWalk(binding)) {
+                walk.complete = true;
+                walk.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                return walk;
+            }
+            ++walk.bindings;
+            from = binding.name();
+        }
+    }
+}
 
 // total requests to port, kInFlight outstanding; a request unanswered for 200 ms is lost.
 Round Drive(std::uint16_t port, Kind kind, int total)
@@ -203,8 +290,6 @@ public:
             ::kill(m_snmpd, SIGTERM);
             ::waitpid(m_snmpd, nullptr, 0);
         }
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
     }
 
     std::uint16_t AgentPort() const { return m_agent ? static_cast<std::uint16_t>(m_agent->GetPort()) : 0; }
@@ -213,26 +298,22 @@ public:
 private:
     void StartSnmpd()
     {
-        m_folder = fs::temp_directory_path() / ("bench_snmp_agent-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
         m_snmpdPort = FreePort();
-        const fs::path config = m_folder / "snmpd.conf";
+        const fs::path config = m_tools.path() / "snmpd.conf";
         std::ofstream(config) << SnmpdConfig(*m_source, m_snmpdPort);
 
-        std::vector<std::string> environment{"SNMP_PERSISTENT_DIR=" + m_folder.string()};
-        for (char** entry = environ; *entry != nullptr; ++entry)
-            environment.emplace_back(*entry);
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
+        std::vector<std::string> environment = m_tools.ProcessEnvironment();
+        std::vector<char*> envp = testcommon::EnvironmentPointers(environment);
         std::string configArgument = config.string();
         char program[] = "snmpd";
         char foreground[] = "-f";
         char noDefaults[] = "-C";
         char configFlag[] = "-c";
         char noLog[] = "-Ln";
-        char* argv[] = {program, foreground, noDefaults, configFlag, configArgument.data(), noLog, nullptr};
+        char mibsFlag[] = "-m";
+        char noMibs[] = "";
+        char* argv[] = {program, foreground, noDefaults, configFlag, configArgument.data(), noLog, mibsFlag, noMibs,
+                        nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -248,9 +329,9 @@ private:
         }
     }
 
+    testcommon::ToolFolder m_tools;
     std::shared_ptr<SnmpFakeDataSource> m_source;
     std::unique_ptr<BSnmpAgent> m_agent;
-    fs::path m_folder;
     std::uint16_t m_snmpdPort = 0;
     pid_t m_snmpd = -1;
 };
@@ -291,6 +372,44 @@ void Load(benchmark::State& state, Kind kind, bool reference, const std::string&
     Rates()[key] = seconds > 0 ? static_cast<double>(answered) / seconds : 0;
 }
 
+// Each iteration walks the whole tree on the agent and then on snmpd, so that both see the same
+// moment of the machine's load; the counters are requests per second of each.
+void WalkBoth(benchmark::State& state)
+{
+    const std::uint16_t ports[] = {ThePeers().AgentPort(), ThePeers().SnmpdPort()};
+    int error = 0;
+    const net::Socket socket = net::udpBind(net::Endpoint{kLoopback, 0}, &error);
+    if (ports[0] == 0 || ports[1] == 0 || !socket.valid()) {
+        state.SkipWithError("the agent or snmpd did not start (is snmpd installed?)");
+        return;
+    }
+    Walk totals[2];
+    for (auto _ : state) {
+        for (int peer = 0; peer < 2; ++peer) {
+            const Walk walk = WalkTree(socket, ports[peer]);
+            if (!walk.complete) {
+                state.SkipWithError(peer == 0 ? "the agent's walk did not end" : "snmpd's walk did not end");
+                return;
+            }
+            totals[peer].requests += walk.requests;
+            totals[peer].bindings = walk.bindings;
+            totals[peer].seconds += walk.seconds;
+        }
+    }
+    if (totals[0].bindings != totals[1].bindings) {
+        state.SkipWithError("the agent and snmpd walked different numbers of objects");
+        return;
+    }
+    const double agent = static_cast<double>(totals[0].requests) / totals[0].seconds;
+    const double snmpd = static_cast<double>(totals[1].requests) / totals[1].seconds;
+    state.counters["bindings"] = static_cast<double>(totals[0].bindings);
+    state.counters["agent_req/s"] = agent;
+    state.counters["snmpd_req/s"] = snmpd;
+    state.counters["ratio"] = agent / snmpd;
+    Rates()["BulkWalkTree/agent"] = agent;
+    Rates()["BulkWalkTree/snmpd"] = snmpd;
+}
+
 void Register(const char* name, Kind kind)
 {
     for (const bool reference : {false, true}) {
@@ -309,13 +428,16 @@ int main(int argc, char** argv)
     Register("Get", Kind::Get);
     Register("GetNext", Kind::GetNext);
     Register("GetBulk10x2", Kind::GetBulk);
+    benchmark::RegisterBenchmark("BulkWalkTree/agent+snmpd", WalkBoth)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nanswered requests per second (agent / snmpd = ratio)\n");
-    for (const char* name : {"Get", "GetNext", "GetBulk10x2"}) {
+    for (const char* name : {"Get", "GetNext", "GetBulk10x2", "BulkWalkTree"}) {
         const double agent = Rates()[std::string(name) + "/agent"];
         const double snmpd = Rates()[std::string(name) + "/snmpd"];
-        std::printf("%-12s %10.0f / %10.0f = %5.2f\n", name, agent, snmpd, snmpd > 0 ? agent / snmpd : 0.0);
+        if (agent <= 0 || snmpd <= 0)
+            continue;  // not run (filtered out, or a peer missing)
+        std::printf("%-12s %10.0f / %10.0f = %5.2f\n", name, agent, snmpd, agent / snmpd);
     }
     return 0;
 }

@@ -22,3 +22,11 @@ function(precompile_qt_headers)
     endif()
   endforeach()
 endfunction()
+
+# The sanitizer builds link large test programs; mold links them several times faster than the
+# default linker, which matters most in CI, where every program is linked from scratch.
+option(USE_MOLD "Link with mold when it is installed" ON)
+find_program(MOLD_LINKER mold)
+if(USE_MOLD AND MOLD_LINKER)
+  add_link_options(-fuse-ld=mold)
+endif()

@@ -1,16 +1,27 @@
 # Debian packages the build and the tests need; installed only when missing.
-PACKAGES=(cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
+PACKAGES=(cmake ninja-build g++ clang pkg-config libclang-rt-14-dev mold
   libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev zlib1g-dev libminizip-dev libboost-dev unzip
   qt6-base-dev qt6-tools-dev libxml2-utils python3 snmp snmpd snmptrapd
   fonts-dejavu-core fonts-liberation2 poppler-utils desktop-file-utils shared-mime-info locales
   xvfb xdotool imagemagick x11-utils)
 
+# The packages of the list that are not installed, one per line: one dpkg-query for them all.
+missing_packages() {
+  local -A installed=()
+  local name status
+  while read -r name status; do
+    [ "$status" = "install ok installed" ] && installed[$name]=1
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null)
+  local p
+  for p in "${PACKAGES[@]}"; do
+    [ -n "${installed[$p]:-}" ] || echo "$p"
+  done
+}
+
 install_missing_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
+  mapfile -t missing < <(missing_packages)
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"

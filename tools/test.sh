@@ -44,6 +44,15 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZ
 cmake --build "$build" -j "$jobs"
 stage_done "sanitizer build"
 
+# Tests, benchmarks and fuzz runs see a home, configuration, data, cache and temporary folder of
+# their own, new for every run: nothing of the developer's own state (a settings file, the
+# console's registry values, a net-snmp folder) reaches a result, and nothing is written there.
+test_home=$(realpath -m "$build")/test-home
+rm -rf "$test_home"
+mkdir -p "$test_home"/{config,data,cache,tmp}
+export HOME=$test_home XDG_CONFIG_HOME=$test_home/config XDG_DATA_HOME=$test_home/data
+export XDG_CACHE_HOME=$test_home/cache TMPDIR=$test_home/tmp
+
 # Any sanitizer report aborts the test that raised it, so it fails the run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

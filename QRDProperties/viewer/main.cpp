@@ -32,6 +32,12 @@ QString pathArgument(const char* argument) {
     return QFile::decodeName(argument);
 }
 
+// One line naming the file and why its header cannot be shown; nothing when it can.
+void reportProblem(const char* path, const CaptureInfoText& text) {
+    if (!text.problem.isEmpty())
+        std::fprintf(stderr, "recordinfo: %s: %s\n", path, text.problem.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +72,7 @@ int main(int argc, char** argv) {
             printNoLanguage();
             return kExitNoLanguage;
         }
+        reportProblem(files.front(), text);
         for (qsizetype i = 0; i < text.captions.size() && i < text.values.size(); ++i) {
             const QString line = text.values[i].isEmpty() ? text.captions[i] + QLatin1Char(':')
                                                           : text.captions[i] + QStringLiteral(": ") + text.values[i];
@@ -76,6 +83,9 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("recordinfo"));
+    CaptureInfoText text;
+    if (describeCaptureFile(pathArgument(files.front()), &text))
+        reportProblem(files.front(), text);
     if (showCaptureInfoDialog(pathArgument(files.front()), nullptr) < 0) {
         printNoLanguage();
         return kExitNoLanguage;

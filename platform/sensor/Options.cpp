@@ -99,6 +99,7 @@ ParseResult parseCommandLine(std::span<const std::string> args, Options& options
         {"/r", [&](const std::string&) { options.mode = Mode::LocalService; return true; }},
         {"/c", [&](const std::string& n) { return p.value(n, &options.firmwareFolder); }},
         {"/e", [&](const std::string& n) { return p.value(n, &options.eventName); }},
+        {"--owner", [&](const std::string& n) { return p.number(n, 1, 0x7FFFFFFF, &options.ownerPid); }},
         {"--listen",
          [&](const std::string& n) {
              std::string text;
@@ -200,6 +201,7 @@ std::string usageText() {
            "  --seed N                radio scene seed; the same seed gives the same scene (1)\n"
            "  --churn SECS            typical cycle of a transmitter coming and going, 2..86400 (60)\n"
            "  --verbose               log every message\n"
+           "  --owner PID             end when the process PID ends (the console that started the service)\n"
            "Negative-test switches:\n"
            "  --no-signatures         send no SYSSIGN\n"
            "  --unsigned-after MS     send no SYSSIGN from MS milliseconds after the handshake on\n"

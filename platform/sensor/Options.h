@@ -45,6 +45,7 @@ struct Options {
     std::string keysPath;                      // signing secrets; empty: the built-in defaults
     std::string firmwareFolder;                // local-service mode: "/c"
     std::string eventName;                     // local-service mode: "/e", signalled once listening
+    int ownerPid = 0;                          // --owner: the program ends with this process
     // The radio bands offered, a set of RADIO_BAND_* bits; all three by default.
     unsigned radioBands = RADIO_BAND_ALL;
     std::uint16_t nicKind = 1;

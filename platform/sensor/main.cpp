@@ -1,7 +1,8 @@
-// brevind: the sensor stand-in program. Parses its command line and serves until SIGTERM or
-// SIGINT.
+// brevind: the sensor stand-in program. Parses its command line and serves until SIGTERM,
+// SIGINT or SIGHUP, or until the process named by --owner has ended.
 
 #include "StandIn.h"
+#include "StopWait.h"
 
 #include <csignal>
 #include <cstdio>
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     brevind::StandIn standIn(options);
@@ -35,8 +37,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brevind: %s\n", error.c_str());
         return 1;
     }
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    if (brevind::waitForStop(stopSignals, options.ownerPid) == brevind::StopCause::OwnerEnded)
+        std::fprintf(stderr, "brevind: owner process %d has ended\n", static_cast<int>(options.ownerPid));
     standIn.stop();
     return 0;
 }

@@ -14,6 +14,10 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -134,6 +138,32 @@ TEST_F(TraceLogTest, ASecondLifetimeReplacesTheFirstLog)
     EXPECT_FALSE(log.contains("first run"));
     EXPECT_TRUE(log.contains("second run"));
     EXPECT_EQ(log.count("Log started"), 1);
+}
+
+TEST_F(TraceLogTest, AConsoleStartedWhileAnotherRunsLeavesTheRunningConsolesLogWhole)
+{
+    // The running console: its log written and held, as its process holds it.
+    Open();
+    BTraceLog(true, kTraceApplication).Trace("first console\n");
+    const int running = ::open(File().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), -1) << "the running console's log is not locked";
+    BTraceLogSingleton::ReleaseInstance();
+    ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+    const std::string before = testlog::ReadBytes(File());
+
+    // Two more consoles on the same installation while it runs.
+    Open();
+    EXPECT_EQ(BTraceLogSingleton::GetInstance().FilePath(), m_logs / "QVConsole2.txt");
+    BTraceLog(true, kTraceApplication).Trace("second console\n");
+    BTraceLogSingleton::ReleaseInstance();
+    EXPECT_EQ(testlog::ReadBytes(File()), before);
+    EXPECT_TRUE(testlog::ReadLog(m_logs / "QVConsole2.txt").contains("second console"));
+    ::close(running);
+
+    // Once the first has ended its name is free again.
+    Open();
+    EXPECT_EQ(BTraceLogSingleton::GetInstance().FilePath(), File());
 }
 
 TEST_F(TraceLogTest, NoFolderOrNoStartUpMeansNoLogAndNoCrash)

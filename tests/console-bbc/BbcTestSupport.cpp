@@ -161,14 +161,4 @@ QString PlanId(int suffix)
     return QStringLiteral("12345678-1234-5678-9011-1234567890%1").arg(suffix, 2, 10, QLatin1Char('0'));
 }
 
-std::filesystem::path ShippedDefinitions()
-{
-    return std::filesystem::path(PROJECT_SOURCE_DIR) / "Lumerin" / "rfDefinitions" / "Definitions.bbc.all";
-}
-
-ManagerRig::ManagerRig(std::filesystem::path definitionsFile, bool slaveSession) : slave(slaveSession)
-{
-    manager = std::make_unique<BBCManager>(settings, source, [this] { return slave; }, std::move(definitionsFile));
-}
-
 }  // namespace bbctest

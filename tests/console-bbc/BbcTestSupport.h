@@ -1,11 +1,9 @@
 #pragma once
 // Helpers of the band and channel tests: the trace log read back, a recording message port,
-// definitions files written from text, a session source that hands out a fake session, and
-// a manager wired to them.
+// definitions files written from text, and the shared manager wiring of tests/common.
 
 #include "bbc/BBCManager.h"
-#include "bbc/BBCSessionSource.h"
-#include "bbc/BBCSettings.h"
+#include "common/BbcManagerRig.h"
 #include "common/RecordingNotifier.h"
 
 #include <QString>
@@ -18,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-class Kestor;
 
 // Failures show texts and ids as text.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -48,11 +45,9 @@ private:
 };
 
 
-class TestSessionSource : public BBCSessionSource {
-public:
-    Kestor* OpenSession() const override { return session; }
-    Kestor* session = nullptr;
-};
+using testcommon::ManagerRig;
+using testcommon::ShippedDefinitions;
+using testcommon::TestSessionSource;
 
 // A folder removed with its contents at the end.
 class TempFolder {
@@ -81,17 +76,5 @@ QString WifiChannelId(int number);      // 2.4 GHz 1..14 and the 5 GHz numbers
 QString RfidUsChannelId(int number);
 QString BandId(int suffix);             // "...9012-1234567890" + suffix
 QString PlanId(int suffix);             // "...9011-1234567890" + suffix
-
-// The shipped definitions file of the source tree.
-std::filesystem::path ShippedDefinitions();
-
-// A manager on its own settings group, session source and definitions file.
-struct ManagerRig {
-    explicit ManagerRig(std::filesystem::path definitionsFile, bool slave = false);
-    BBCSettings settings;
-    TestSessionSource source;
-    bool slave = false;
-    std::unique_ptr<BBCManager> manager;
-};
 
 }  // namespace bbctest

@@ -1,5 +1,6 @@
 #include "ControlPictures.h"
 
+#include "common/EventCounter.h"
 #include "support/StringTable.h"
 #include "ui/controls/CLabel.h"
 
@@ -15,20 +16,6 @@ const QColor kBack(Qt::white);
 const QColor kInk(Qt::black);
 const QColor kMarker(Qt::red);
 
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 struct LabelFixture : ::testing::Test
 {
     LabelFixture() : label(kBack, kInk) { label.resize(160, 20); }
@@ -42,18 +29,17 @@ TEST_F(LabelFixture, EqualTextRepaintsOnce)
     label.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
     QCoreApplication::processEvents();
-    PaintCounter counter;
-    label.installEventFilter(&counter);
+    test_events::EventCounter counter(&label);
 
     label.SetText(QStringLiteral("Channel 6"));
     QCoreApplication::processEvents();
     label.SetText(QStringLiteral("Channel 6"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(counter.Count(QEvent::Paint), 1);
 
     label.SetText(QStringLiteral("channel 6")); // the comparison is case-sensitive
     QCoreApplication::processEvents();
-    EXPECT_EQ(counter.paints, 2);
+    EXPECT_EQ(counter.Count(QEvent::Paint), 2);
 }
 
 TEST_F(LabelFixture, TooltipOnlyWhileTheTextIsCut)

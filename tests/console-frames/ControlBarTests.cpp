@@ -2,10 +2,10 @@
 // and a picture of a main window with view frames and the host for review.
 #include "FrameTestSupport.h"
 
+#include "common/TestPictures.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QStackedWidget>
@@ -125,17 +125,15 @@ TEST(FramePicture, MainWindowWithFramesAndTheControlPanelHost)
     ASSERT_TRUE(active->GetMainView()->ShowControlPanel());
     QCoreApplication::processEvents();
 
-    const QImage picture = window.grab().toImage();
-    const QString folder = QStringLiteral(TEST_BINARY_DIR "/pictures/console-frames");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(picture.save(folder + QStringLiteral("/frames.png")));
+    const QImage picture = test_pictures::Picture(window, QStringLiteral("console-frames"), QStringLiteral("frames"));
+    EXPECT_FALSE(picture.isNull());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(window.Area().subWindowList().size(), 3);
 
     // Without a panel the host shows its empty page in the theme's gradient.
     ASSERT_TRUE(window.ControlBar().HideControl());
-    const QImage empty = window.ControlBar().grab().toImage();
-    EXPECT_TRUE(empty.save(folder + QStringLiteral("/control-panel-empty.png")));
+    const QImage empty =
+        test_pictures::Picture(window.ControlBar(), QStringLiteral("console-frames"), QStringLiteral("control-panel-empty"));
     const int middle = empty.width() / 2;
     EXPECT_NE(empty.pixelColor(middle, empty.height() / 3), empty.pixelColor(middle, empty.height() - 2))
         << "a vertical gradient";

@@ -4,8 +4,8 @@
 
 #include "ports/BSpectrumViewFiles.h"
 #include "ports/BSpectrumViewStub.h"
+#include "ports/GraphTypeTable.h"
 #include "ui/frames/FrameViews.h"
-#include "ui/frames/GraphTypeTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,6 +56,74 @@ TEST(BSpectrumViewFiles, TheTemporaryFileStaysInsideTheFolder)
     for (const Case& c : cases)
         EXPECT_EQ(BSpectrumViewFiles::TempViewFile(folder, c.name, c.index), folder / c.file) << c.what;
     EXPECT_TRUE(BSpectrumViewFiles::TempViewFile({}, QStringLiteral("Lab"), 0).empty());
+}
+
+TEST(BSpectrumViewFiles, PlainFileNamesStayInTheirFolder)
+{
+    struct Case {
+        QString name;
+        bool plain;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Lab"), true},
+        {QStringLiteral("..."), true},
+        {QStringLiteral(".hidden"), true},
+        {QString(), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("a\\b"), false},
+        {QString::fromUtf16(u"a\0b", 3), false},
+        {QString(251, QLatin1Char('x')), true},
+        {QString(252, QLatin1Char('x')), false},
+        {QString(125, QChar(0xE9)), true},   // 250 bytes
+        {QString(126, QChar(0xE9)), false},  // 252 bytes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BSpectrumViewFiles::IsPlainFileName(c.name), c.plain) << c.name.toStdString();
+}
+
+TEST(BSpectrumViewFiles, SavedViewFilesAreCutOnACharacterBoundary)
+{
+    const std::filesystem::path folder = "/data/LocalSettings/SavedSpectrumViews/WIFI";  // 43 units
+    const QString smile = QString::fromUtf16(u"\U0001F600");  // two units, four bytes
+    struct Case {
+        const char* what;
+        std::filesystem::path folder;
+        QString name;
+        QString file;  // empty: no file
+    };
+    const std::vector<Case> cases = {
+        {"plain", folder, QStringLiteral("Lab"), QStringLiteral("Lab.xml")},
+        {"folder with a slash", "/data/views/", QStringLiteral("Lab"), QStringLiteral("Lab.xml")},
+        {"a folder part", folder, QStringLiteral("a/b"), QString()},
+        {"dot", folder, QStringLiteral("."), QString()},
+        {"dot dot", folder, QStringLiteral(".."), QString()},
+        {"NUL", folder, QString::fromUtf16(u"a\0b", 3), QString()},
+        {"empty", folder, QString(), QString()},
+        // 300 three-byte characters: 83 of them (249 bytes) fit with ".xml" into 255 bytes.
+        {"multi-byte", folder, QString(300, QChar(0x20AC)), QString(83, QChar(0x20AC)) + QStringLiteral(".xml")},
+        {"four-byte", folder, smile.repeated(300), smile.repeated(62) + QStringLiteral(".xml")},
+        // A long folder leaves 255 - 241 = 14 units for the name.
+        {"long folder", "/" + std::string(239, 'f'), QStringLiteral("abcdefghijklmnopqrstuvwxyz"),
+         QStringLiteral("abcdefghijklmn.xml")},
+        // 15 units: seven pairs, the eighth is not split.
+        {"pair at the edge", "/" + std::string(238, 'f'), smile.repeated(10), smile.repeated(7) + QStringLiteral(".xml")},
+        // Cut down to "..", which would leave the folder.
+        {"cut to dot dot", "/" + std::string(251, 'f'), QStringLiteral("..abc"), QString()},
+        {"no room", "/" + std::string(254, 'f'), QStringLiteral("Lab"), QString()},
+        {"no folder", {}, QStringLiteral("Lab"), QString()},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = BSpectrumViewFiles::SavedViewFile(c.folder, c.name);
+        if (c.file.isEmpty()) {
+            EXPECT_TRUE(file.empty()) << c.what << ": " << file;
+            continue;
+        }
+        EXPECT_EQ(file, c.folder / c.file.toStdString()) << c.what;
+        EXPECT_LE(file.filename().string().size(), 255u) << c.what;
+        EXPECT_LE(QString::fromStdString(file.string()).size() - 4, 255) << c.what;
+    }
 }
 
 TEST(BSpectrumViewFiles, TheViewNameComesBackFromTheFile)

@@ -2,6 +2,7 @@
 // in the registry.
 #include "MainWindowFixture.h"
 
+#include "common/EventCounter.h"
 #include "console-ui/ScratchFolders.h"
 #include "support/ConsoleRegEntry.h"
 #include "ui/mainwindow/CTransSliderCtrl.h"
@@ -20,34 +21,10 @@
 #include <QSignalSpy>
 #include <QToolBar>
 
-#include <map>
-
 namespace {
 
 using namespace mainwindow_test;
-
-// Counts the events of some types that reach an object.
-class EventCounter : public QObject
-{
-public:
-    explicit EventCounter(QObject* watched) { watched->installEventFilter(this); }
-    int Count(QEvent::Type type) const
-    {
-        const auto found = m_counts.find(type);
-        return found == m_counts.end() ? 0 : found->second;
-    }
-    void Reset() { m_counts.clear(); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        ++m_counts[event->type()];
-        return false;
-    }
-
-private:
-    std::map<QEvent::Type, int> m_counts;
-};
+using test_events::EventCounter;
 
 void Settle()
 {
@@ -268,8 +245,10 @@ TEST(MainWindowLayout, BarsAndPanesComeBackFromTheRegistry)
         Settle();
         ASSERT_TRUE(SaveMainWindowLayout(saved.window, registry));
     }
-    for (const char* value : {regvalue::kCommandBars, regvalue::kUserLayout, regvalue::kMainWindowPlacement})
+    for (const char* value : {regvalue::kCommandBars, regvalue::kUserLayout})
         EXPECT_TRUE(registry.GetBinary(value).has_value()) << value;
+    // The placement is the window's own value of the console key, never written with the bars.
+    EXPECT_FALSE(registry.GetBinary(regvalue::kMainWindowPlacement).has_value());
 
     struct Case { const char* what; const char* spoiled; };
     for (const Case& c : {Case{"both values", nullptr}, Case{"a refused UserLayout", regvalue::kUserLayout}}) {
@@ -279,7 +258,6 @@ TEST(MainWindowLayout, BarsAndPanesComeBackFromTheRegistry)
         }
         LayoutWindow restored;
         const MainWindowLayoutResult result = RestoreMainWindowLayout(restored.window, registry);
-        EXPECT_TRUE(result.placement);
         EXPECT_TRUE(result.layout);
         ASSERT_TRUE(ShowAndSettle(restored.window));
         EXPECT_EQ(restored.window.toolBarArea(restored.mainBar), Qt::TopToolBarArea);
@@ -288,15 +266,12 @@ TEST(MainWindowLayout, BarsAndPanesComeBackFromTheRegistry)
         EXPECT_EQ(restored.window.dockWidgetArea(restored.controlPane), Qt::RightDockWidgetArea);
         EXPECT_FALSE(restored.controlPane->isVisible());
         EXPECT_TRUE(restored.devicesPane->isVisible());
-        EXPECT_EQ(restored.window.size(), QSize(760, 430));
     }
 
     // Nothing usable: the window stays as built and the caller maximises it.
     ASSERT_TRUE(registry.SetBinary(regvalue::kCommandBars, QByteArray()));
-    ASSERT_TRUE(registry.SetBinary(regvalue::kMainWindowPlacement, QByteArray("x")));
     LayoutWindow fresh;
     const MainWindowLayoutResult result = RestoreMainWindowLayout(fresh.window, registry);
-    EXPECT_FALSE(result.placement);
     EXPECT_FALSE(result.layout);
     EXPECT_EQ(fresh.window.toolBarArea(fresh.playbackBar), Qt::TopToolBarArea);
 }

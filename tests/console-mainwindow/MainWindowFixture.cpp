@@ -1,6 +1,8 @@
 // The test main window and its pieces.
 #include "MainWindowFixture.h"
 
+#include "common/TestPictures.h"
+
 #include "ui/frames/CBaseView.h"
 #include "ui/mainwindow/CCustomTabPaintManager.h"
 #include "ui/mainwindow/CTransSliderCtrl.h"
@@ -10,7 +12,6 @@
 #include "ui/mainwindow/CXTPCustomPaneManager.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -211,12 +212,7 @@ bool ShowAndSettle(QWidget& window)
 
 QImage Picture(QWidget& widget, const QString& name)
 {
-    QApplication::processEvents();
-    const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QString folder = QStringLiteral(TEST_BINARY_DIR "/pictures/console-mainwindow");
-    QDir().mkpath(folder);
-    image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    return image;
+    return test_pictures::Picture(widget, QStringLiteral("console-mainwindow"), name);
 }
 
 }  // namespace mainwindow_test

@@ -27,8 +27,8 @@ TEST(MainFrame, SessionErrorCodesMapToErrorDialogEntries)
     const struct {
         std::uint32_t code;
         int entry;
-    } cases[] = {{0x70030000, 38}, {0x70010000, 36}, {0x70020000, 37}, {0x70040000, 39},
-                 {0x70050000, 35}, {0x70010001, 35}, {0, 35}};
+    } cases[] = {{0x70030000, 38}, {0x70010000, 36}, {0x10010000, 36}, {0x70020000, 37}, {0x70040000, 39},
+                 {0x70050000, 35}, {0x70010001, 35}, {0x10010001, 35}, {0, 35}};
     for (const auto& c : cases)
         EXPECT_EQ(CMainFrameBase::SensorErrorEntryFor(c.code), c.entry) << std::hex << c.code;
 }

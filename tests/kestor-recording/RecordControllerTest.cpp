@@ -245,7 +245,6 @@ TEST_F(RecordControllerTest, StopCriteriaTellTheApplicationOnceAtTheRightStep) {
         {"other modes count as none", 7, 1, 1ULL << 40, {{MB * 4, 9999}, {524288000, 0}}, 1, false},
         // 4096 MB does not fit 32 bits: counted in 64.
         {"limit above 2048 MB", 2, 4096, 1ULL << 40, {{400 * MB, 0}, {1, 0}}, 99, false},
-        {"free space below a third", 0, 0, 3 * MB, {{8 * MB, 0}, {MB, 0}, {MB, 0}}, 2, true},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,20 +253,77 @@ TEST_F(RecordControllerTest, StopCriteriaTellTheApplicationOnceAtTheRightStep) {
         const std::uint64_t header = r.recorder->totalLength();
         *r.freeBytes = c.freeBytes;
         // Before arm nothing is checked, however much is accounted.
-        r.recorder->addBytes(0);
+        r.recorder->addBytes(0, 0);
         r.recorder->arm();
         const kestor::time32 start = *r.clock;
         std::uint64_t first = header;
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             *r.clock = start + c.steps[i].second;
             // The first step also carries the header's bytes: the limits count the whole file.
-            r.recorder->addBytes(i == 0 ? c.steps[i].first - std::min(first, c.steps[i].first) : c.steps[i].first);
+            const std::uint64_t bytes = i == 0 ? c.steps[i].first - std::min(first, c.steps[i].first) : c.steps[i].first;
+            r.recorder->addBytes(bytes, bytes);
             first = 0;
             EXPECT_EQ(stopNotifications(r), i >= c.notifiedAt ? 1u : 0u) << "step " << i;
         }
         EXPECT_EQ(r.recorder->lowDisk(), c.lowDisk);
         r.recorder->close(start);
     }
+}
+
+struct FreeSpaceStep {
+    std::optional<std::uint64_t> free;  // what the file system reports; none: the query fails
+    int elapsedMs;                      // on the clock that paces the queries
+    std::uint64_t written;              // into the stream files
+};
+
+struct FreeSpaceCase {
+    const char* name;
+    std::vector<FreeSpaceStep> steps;
+    std::size_t notifiedAt;  // the step whose bytes bring the notification
+};
+
+TEST_F(RecordControllerTest, FreeSpaceMustHoldAnotherCopyOfTheStreamFilesForClose) {
+    const std::uint64_t KB = 1024;
+    const std::uint64_t MB = 1048576;
+    const std::uint64_t margin = kestor::RECORD_CLOSE_MARGIN_BYTES;
+    const std::vector<FreeSpaceCase> cases = {
+        {"room for the copy and the margin, then a byte short", {{4 * MB + margin, 0, 4 * MB}, {4 * MB + margin, 0, 1}}, 1},
+        {"a third of the bytes free is not room for the copy", {{4 * MB, 0, 8 * MB}}, 0},
+        {"the query fails", {{std::nullopt, 0, KB}}, 0},
+        // Between queries the last answer less what was written stands; another program's
+        // writes are seen at the next query, 64 KB or 100 ms on.
+        {"the disk fills from elsewhere: seen 64 KB later",
+         {{100 * MB, 0, KB}, {0, 0, 32 * KB}, {0, 0, 32 * KB - 1}, {0, 0, 1}}, 3},
+        {"the disk fills from elsewhere: seen 100 ms later", {{100 * MB, 0, KB}, {0, 99, KB}, {0, 1, KB}}, 2},
+        // An estimate short of the need is checked with a query at once, never trusted to stop.
+        {"our own writes use up the estimate: asked again, room after all",
+         {{MB + margin + 50 * KB, 0, MB}, {100 * MB, 0, 40 * KB}}, 99},
+    };
+    for (const FreeSpaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecorderRig r = rig(0, 0, {}, "free.qrd");
+        ASSERT_EQ(r.recorder->writeHeader(*r.clock), 0);
+        r.recorder->arm();
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            *r.freeBytes = c.steps[i].free;
+            *r.monotonic += std::chrono::milliseconds(c.steps[i].elapsedMs);
+            r.recorder->addBytes(c.steps[i].written, c.steps[i].written);
+            EXPECT_EQ(stopNotifications(r), i >= c.notifiedAt ? 1u : 0u) << "step " << i;
+        }
+        EXPECT_EQ(r.recorder->lowDisk(), c.notifiedAt < c.steps.size());
+        r.recorder->close(*r.clock);
+    }
+
+    // A message costs a write, not a file-system query: 1 MB in 1 KB messages asks at most
+    // once per 64 KB (and once for the header).
+    RecorderRig r = rig(0, 0, {}, "queries.qrd");
+    ASSERT_EQ(r.recorder->writeHeader(*r.clock), 0);
+    r.recorder->arm();
+    *r.freeSpaceQueries = 0;
+    for (int i = 0; i < 1024; ++i)
+        r.recorder->addBytes(KB, KB);
+    EXPECT_EQ(*r.freeSpaceQueries, 16);
+    EXPECT_EQ(stopNotifications(r), 0u);
 }
 
 TEST_F(RecordControllerTest, CaptureInfoRoundsTheSizeAndKeepsTheStopTimeOnceClosed) {
@@ -280,7 +336,7 @@ TEST_F(RecordControllerTest, CaptureInfoRoundsTheSizeAndKeepsTheStopTimeOnceClos
     std::uint64_t total = r.recorder->totalLength();
     ASSERT_LT(total, 1536u);
     for (const auto& [target, kb] : std::vector<std::pair<std::uint64_t, int>>{{1536, 2}, {2559, 2}, {2560, 3}}) {
-        r.recorder->addBytes(target - total);
+        r.recorder->addBytes(target - total, target - total);
         total = target;
         r.recorder->getCaptureInfo(&info);
         EXPECT_EQ(info.sizeKB, kb) << target;
@@ -327,8 +383,9 @@ TEST_F(RecordControllerTest, TimeZoneBlockTakesTheDaylightBiasFromJanuaryAndJuly
         EXPECT_EQ(zone.daylight, c.daylight);
         EXPECT_EQ(zone.daylightBias, c.bias);
         EXPECT_EQ(zone.standardName, std::optional<std::string>(c.standard));
-        if (c.summer != nullptr)
+        if (c.summer != nullptr) {
             EXPECT_EQ(zone.daylightName, std::optional<std::string>(c.summer));
+        }
     }
     ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
     RecorderRig r = rig();
@@ -370,6 +427,30 @@ TEST_F(RecordControllerTest, StreamFilesAreNamedFromTheLastDotOfTheFileNameOnly)
         PlaybackData data(u16(c.recording).c_str());
         EXPECT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
     }
+}
+
+TEST_F(RecordControllerTest, ANewRecordingLeavesTheStreamFilesOfARunningOneSharingItsBase) {
+    // session.qrd and session.bak both name their stream files session.<key>.dat.
+    RecorderRig running = rig();
+    FakeStream fft(sarn::HW_FFT, FFT_KEY);
+    ASSERT_EQ(running.recorder->writeHeader(1700000100), 0);
+    running.recorder->addStream(&fft);
+    running.recorder->arm();
+    const fs::path streamFile = running.recorder->basePath() + std::to_string(FFT_KEY) + ".dat";
+
+    RecorderRig second = rig(0, 0, {}, "session.bak");
+    ASSERT_EQ(second.recorder->writeHeader(1700000101), 0);
+    EXPECT_TRUE(fs::exists(streamFile));
+    EXPECT_TRUE(logHas("Stream file left, a writer holds it: " + streamFile.string()));
+    EXPECT_EQ(second.recorder->close(1700000102), kestor::RecordCloseResult::COMPLETED);
+
+    auto message = fftMessage(1700000101, 64);
+    fft.deliver(message.get());
+    EXPECT_EQ(running.recorder->close(1700000102), kestor::RecordCloseResult::COMPLETED);
+    PlaybackData data(u16(recordingPath()).c_str());
+    ASSERT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
+    EXPECT_EQ(sectionMessages(data, FFT_KEY).size(), 1u);
+    EXPECT_FALSE(fs::exists(streamFile));
 }
 
 TEST_F(RecordControllerTest, DestroyedWithoutCloseLeavesItsStreamsAndCompletesTheFile) {

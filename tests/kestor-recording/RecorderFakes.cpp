@@ -132,8 +132,12 @@ RecorderRig::RecorderRig(const std::u16string& path, const std::u16string& setti
     auto fake = std::make_unique<FakeSource>();
     source = fake.get();
     kestor::RecorderEnvironment environment;
-    environment.freeSpace = [free = freeBytes](const std::string&) { return *free; };
+    environment.freeSpace = [free = freeBytes, queries = freeSpaceQueries](int) {
+        ++*queries;
+        return *free;
+    };
     environment.now = [now = clock] { return *now; };
+    environment.monotonic = [now = monotonic] { return *now; };
     recorder = std::make_unique<kestor::RecordController>(std::move(fake), path.c_str(), stopMode, stopLimit,
                                                           settingsPath.c_str(), 0x1122334455667788ULL,
                                                           configList.data(), environment);

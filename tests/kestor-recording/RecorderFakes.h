@@ -14,6 +14,7 @@
 #include <Kestor/PlaybackData.h>
 #include <Sarn/Sarn.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -130,6 +131,10 @@ struct RecorderRig {
     std::shared_ptr<std::optional<std::uint64_t>> freeBytes =
         std::make_shared<std::optional<std::uint64_t>>(std::uint64_t{1} << 40);
     std::shared_ptr<kestor::time32> clock = std::make_shared<kestor::time32>(1700000100);
+    // The clock that paces the free-space queries, and how often the free space was asked.
+    std::shared_ptr<std::chrono::steady_clock::time_point> monotonic =
+        std::make_shared<std::chrono::steady_clock::time_point>();
+    std::shared_ptr<int> freeSpaceQueries = std::make_shared<int>(0);
 };
 
 // The messages of one section as the reader's section index finds them: (time, payload).

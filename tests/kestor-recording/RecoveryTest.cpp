@@ -1,15 +1,19 @@
-// Recovery of recordings whose writer ended without close: a child process records and ends
-// with _exit (its descriptors, and with them the lock, go as a killed process's would), then
-// stream files are crafted beside the recording.
+// Recovery of recordings whose writer ended without close: a child process records and is
+// killed, then stream files are crafted beside the recording. Recovery takes only what it can
+// rebuild from stream files of this recording, and otherwise changes nothing.
 
 #include "RecorderFakes.h"
 #include "RecordingTestSupport.h"
 
+#include "playback/PlaybackController.h"
 #include "recording/RecordingRecovery.h"
+#include "session/PlaybackSession.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,27 +53,37 @@ protected:
         recording = folder() / "recordings" / "session.qrd";
     }
 
-    // A child writes the header and, through a real writer, `messages` FFT messages of key
-    // 0x0102 (times RECORD_START + 1...), then ends without closing.
-    void recordInAChildAndEnd(int messages) {
+    // A child writes the header at start and, through real writers, a message a second for
+    // `seconds` seconds (times start + 1...) to each FFT stream (state {0xAA, 0xBB}), and is
+    // killed without closing. Keys: FFT streams; a cache stream of key 0x0706 records its state
+    // only.
+    void recordInAChildAndKill(int seconds, kestor::time32 start = RECORD_START,
+                               std::vector<std::uint32_t> fftKeys = {0x0102}, bool withCache = false) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             RecorderRig r(u16(recording), u16(settings));
-            FakeStream fft(sarn::HW_FFT, 0x0102, {0xAA, 0xBB});
-            if (r.recorder->writeHeader(RECORD_START) != 0)
+            std::vector<std::unique_ptr<FakeStream>> streams;
+            for (const std::uint32_t key : fftKeys)
+                streams.push_back(std::make_unique<FakeStream>(sarn::HW_FFT, key, std::vector<std::uint8_t>{0xAA, 0xBB}));
+            FakeStream cache(kestor::CACHE_REQUEST_TYPE, 0x0706, {0xCC});
+            if (r.recorder->writeHeader(start) != 0)
                 ::_exit(1);
-            r.recorder->addStream(&fft);
+            for (auto& stream : streams)
+                r.recorder->addStream(stream.get());
+            if (withCache)
+                r.recorder->addStream(&cache);
             r.recorder->arm();
-            for (int i = 1; i <= messages; ++i) {
-                auto message = fftMessage(RECORD_START + i, 50, static_cast<std::uint8_t>(i));
-                fft.deliver(message.get());
-            }
-            ::_exit(0);
+            for (int i = 1; i <= seconds; ++i)
+                for (auto& stream : streams) {
+                    auto message = fftMessage(start + i, 50, static_cast<std::uint8_t>(i));
+                    stream->deliver(message.get());
+                }
+            ::raise(SIGKILL);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     }
 
     fs::path streamFile(const std::string& name) const { return recording.parent_path() / name; }
@@ -79,7 +93,7 @@ protected:
 };
 
 TEST_F(RecoveryTest, CompletesTheGoodStreamsAndDropsWhatWasCut) {
-    recordInAChildAndEnd(3);
+    recordInAChildAndKill(3);
     ASSERT_TRUE(fs::exists(streamFile("session.258.dat")));
     // A message cut short after a whole one.
     writeFile(streamFile("session.6.dat"), StreamFile()
@@ -132,7 +146,7 @@ TEST_F(RecoveryTest, CompletesTheGoodStreamsAndDropsWhatWasCut) {
 }
 
 TEST_F(RecoveryTest, WithoutMessagesTheStopTimeIsTheRecordStart) {
-    recordInAChildAndEnd(0);
+    recordInAChildAndKill(0);
     EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::RECOVERED);
     PlaybackData data(u16(recording).c_str());
     ASSERT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
@@ -152,7 +166,7 @@ TEST_F(RecoveryTest, ChangesNothingWhenBusyClosedOrItsHeaderIsIncomplete) {
     EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::NOT_NEEDED);
     EXPECT_EQ(readFile(recording), closed);
 
-    recordInAChildAndEnd(2);
+    recordInAChildAndKill(2);
     std::vector<std::uint8_t> cut = readFile(recording);
     cut.resize(cut.size() / 2);
     writeFile(recording, cut);
@@ -164,6 +178,83 @@ TEST_F(RecoveryTest, ChangesNothingWhenBusyClosedOrItsHeaderIsIncomplete) {
     writeFile(recording, {'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'c', 'o', 'r', 'd', 'i', 'n', 'g'});
     EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::FAILED);
     EXPECT_EQ(kestor::recoverRecording(u16(folder() / "absent.qrd")), RecoveryResult::FAILED);
+}
+
+TEST_F(RecoveryTest, AClosedRecordingWhoseLengthReadsZeroIsLeftAsItIsWithoutStreamFiles) {
+    {
+        RecorderRig r(u16(recording), u16(settings));
+        ASSERT_EQ(r.recorder->writeHeader(RECORD_START), 0);
+        std::vector<std::unique_ptr<FakeStream>> streams;
+        for (std::uint32_t key = 1; key <= 8; ++key) {
+            streams.push_back(std::make_unique<FakeStream>(sarn::HW_FFT, key << 8 | 2, std::vector<std::uint8_t>{7}));
+            r.recorder->addStream(streams.back().get());
+        }
+        for (auto& stream : streams) {
+            auto message = fftMessage(RECORD_START + 1, 100);
+            stream->deliver(message.get());
+        }
+        ASSERT_EQ(r.recorder->close(RECORD_START + 2), kestor::RecordCloseResult::COMPLETED);
+    }
+    // The length word damaged; nothing else beside the file.
+    std::vector<std::uint8_t> damaged = readFile(recording);
+    std::fill(damaged.begin() + 10, damaged.begin() + 14, 0);
+    writeFile(recording, damaged);
+    const auto hashOf = [](const std::vector<std::uint8_t>& bytes) {
+        return std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    };
+    const std::size_t before = hashOf(damaged);
+
+    EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::FAILED);
+    EXPECT_TRUE(logHas("Recording not recovered, it holds"));
+    EXPECT_TRUE(logHas("bytes past its header and no stream file of it; left as it is: " + recording.string()));
+    EXPECT_EQ(hashOf(readFile(recording)), before);
+
+    // Opened for play-back, which completes unfinished recordings first: refused as damaged,
+    // and still as it was.
+    kestor::PlaybackController* controller = kestor::openPlaybackSession(u16(recording).c_str(), nullptr, false);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->parseHeader(), kestor::OPEN_PLAYBACK_FILE_CORRUPT);
+    kestor::closePlaybackSession(controller);
+    EXPECT_EQ(hashOf(readFile(recording)), before);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(recording.parent_path()))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(RecoveryTest, StreamFilesOfAnEarlierRecordingUnderTheSameNameAreNeitherKeptNorTaken) {
+    // An earlier recording of other bands, killed an hour before: its stream files stay.
+    recordInAChildAndKill(5, RECORD_START - 3600, {0x0102, 0x0302});
+    ASSERT_TRUE(fs::exists(streamFile("session.770.dat")));
+
+    // The new recording removes them when it starts, and is killed after 3 s.
+    recordInAChildAndKill(3, RECORD_START, {0x0102, 0x0202}, true);
+    EXPECT_FALSE(fs::exists(streamFile("session.770.dat")));
+    EXPECT_TRUE(logHas("Stale stream file removed: " + streamFile("session.770.dat").string()));
+
+    // Ones that appear after it started (left by a writer that held them then) are older
+    // than it: one with messages, one with its state only, last written before the start.
+    writeFile(streamFile("session.1030.dat"),
+              StreamFile().u32(0).u32(0).u32(RECORD_START - 100).u32(2).raw({1, 2}).bytes);
+    writeFile(streamFile("session.1799.dat"), StreamFile().u32(1).raw({9}).u32(0).bytes);
+    fs::last_write_time(streamFile("session.1799.dat"),
+                        fs::last_write_time(streamFile("session.1799.dat")) - std::chrono::hours(24 * 365 * 10));
+
+    EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::RECOVERED);
+    EXPECT_TRUE(logHas("Recovery leaves stream file " + streamFile("session.1030.dat").string()));
+    PlaybackData data(u16(recording).c_str());
+    ASSERT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
+    RecordingSummary expected;
+    expected.stop = RECORD_START + 3;
+    expected.sections[0x0102] = {2, {RECORD_START + 1, RECORD_START + 2, RECORD_START + 3}};
+    expected.sections[0x0202] = {2, {RECORD_START + 1, RECORD_START + 2, RECORD_START + 3}};
+    expected.sections[0x0706] = {1, {}};  // the state-only stream of this recording
+    EXPECT_EQ(librarySummary(data), expected);
+    EXPECT_EQ(independentSummary(recording.string()), expected);
+    // What was not taken is left where it was.
+    EXPECT_TRUE(fs::exists(streamFile("session.1030.dat")));
+    EXPECT_TRUE(fs::exists(streamFile("session.1799.dat")));
 }
 
 }  // namespace

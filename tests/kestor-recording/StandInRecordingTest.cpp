@@ -218,13 +218,19 @@ protected:
     fs::path settings_;
 };
 
-// True when one list ends with the other and they differ by at most slack messages: the tap
-// and the writer joined the stream one after the other.
+// True when one list is a run of the other with at most slack messages more at either end: the
+// tap and the writer joined the stream one after the other, and left it so (a message may
+// come between the tap's leaving and the writer's).
 bool sameDeliveries(const std::vector<Message>& recorded, const std::vector<Message>& tapped, std::size_t slack) {
     const auto& longer = recorded.size() >= tapped.size() ? recorded : tapped;
     const auto& shorter = recorded.size() >= tapped.size() ? tapped : recorded;
-    return longer.size() - shorter.size() <= slack &&
-           std::equal(shorter.begin(), shorter.end(), longer.end() - static_cast<std::ptrdiff_t>(shorter.size()));
+    const std::size_t extra = longer.size() - shorter.size();
+    if (extra > 2 * slack)
+        return false;
+    for (std::size_t before = extra > slack ? extra - slack : 0; before <= std::min(extra, slack); ++before)
+        if (std::equal(shorter.begin(), shorter.end(), longer.begin() + static_cast<std::ptrdiff_t>(before)))
+            return true;
+    return false;
 }
 
 TEST_F(StandInRecordingTest, EveryStreamReadsBackWithItsStateAndEveryMessage) {

@@ -1,9 +1,12 @@
 // Write failures, forced with a file-size limit in a child process: the header's failure gives
-// 30; a failure while recording is logged and told to the application once, and the file
-// read back is refused or ends the cut stream, never garbage.
+// 30; a failure while recording or closing is logged and told to the application once, and
+// leaves the header with a length of 0 beside its stream files, which the recovery completes
+// once the limit is gone. A recording deleted while it is written is reported lost.
 
 #include "RecorderFakes.h"
 #include "RecordingTestSupport.h"
+
+#include "recording/RecordingRecovery.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,15 @@ protected:
         kestorLogLine();
     }
     static void kestorLogLine() { sarnAddLogEntry(0, "write failure test"); }
+    static std::size_t writeFailureNotices(RecorderRig& r) {
+        std::size_t errors = 0;
+        for (const auto& [type, code] : r.source->application.all())
+            errors += type == kestor::NOTIFY_ERROR && code == kestor::RECORD_WRITE_FAILED_CODE;
+        return errors;
+    }
+    fs::path streamFile(std::uint32_t key) const {
+        return recording.parent_path() / ("cut." + std::to_string(key) + ".dat");
+    }
 
     fs::path settings;
     fs::path recording;
@@ -75,27 +87,113 @@ TEST_F(WriteFailureTest, AFailureWhileRecordingIsLoggedToldOnceAndNeverReadsAsGa
             auto message = fftMessage(1700000000 + i, 1500, static_cast<std::uint8_t>(i));
             fft.deliver(message.get());
         }
-        r.recorder->close(1700000100);
-        std::size_t errors = 0;
-        for (const auto& [type, code] : r.source->application.all())
-            errors += type == kestor::NOTIFY_ERROR && code == kestor::RECORD_WRITE_FAILED_CODE;
-        return r.recorder->writeFailed() && errors == 1 ? 0 : 2;
+        const kestor::RecordCloseResult closed = r.recorder->close(1700000100);
+        return closed == kestor::RecordCloseResult::UNFINISHED && r.recorder->writeFailed() &&
+                       writeFailureNotices(r) == 1
+                   ? 0
+                   : 2;
     });
     ASSERT_EQ(result, 0);
-    EXPECT_TRUE(logHas("Cannot write stream message (errno 27): " + (folder() / "recordings" / "cut.258.dat").string()));
+    EXPECT_TRUE(logHas("Cannot write stream message (errno 27): " + streamFile(0x0102).string()));
     EXPECT_TRUE(logHas("Cannot append stream data (errno 27): " + recording.string()));
 
+    // The stream file keeps the whole messages written before the failure; the recovery
+    // makes a recording of them.
+    ASSERT_TRUE(fs::exists(streamFile(0x0102)));
+    ASSERT_EQ(kestor::recoverRecording(u16(recording)), kestor::RecoveryResult::RECOVERED);
     PlaybackData data(u16(recording).c_str());
-    const sarn::OpenStatus status = data.parseHeader();
-    ASSERT_TRUE(status == kestor::OPEN_PLAYBACK_FILE_CORRUPT || status == sarn::OPEN_CONNECTED) << status;
-    if (status == sarn::OPEN_CONNECTED) {
-        // Whatever is read holds whole messages of the recorded ones.
-        for (const auto& [time, payload] : sectionMessages(data, 0x0102)) {
-            auto expected = fftMessage(static_cast<std::int32_t>(time), 1500, static_cast<std::uint8_t>(time - 1700000000));
-            EXPECT_EQ(payload, payloadOf(*expected));
-        }
+    ASSERT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
+    const auto messages = sectionMessages(data, 0x0102);
+    EXPECT_GT(messages.size(), 10u);
+    EXPECT_LT(messages.size(), 100u);
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        auto expected = fftMessage(static_cast<std::int32_t>(1700000000 + i), 1500, static_cast<std::uint8_t>(i));
+        EXPECT_EQ(messages[i].first, 1700000000 + i);
+        EXPECT_EQ(messages[i].second, payloadOf(*expected));
     }
-    EXPECT_FALSE(fs::exists(folder() / "recordings" / "cut.258.dat"));
+    EXPECT_FALSE(fs::exists(streamFile(0x0102)));
+}
+
+TEST_F(WriteFailureTest, AFinalCopyThatCannotBeWrittenLeavesTheRecordingForRecovery) {
+    // Each stream file fits under the limit, the recording with all three does not: the disk
+    // that is full only when close copies the streams.
+    constexpr int MESSAGES = 20;
+    const std::vector<std::uint32_t> keys = {0x0102, 0x0202, 0x0302};
+    const int result = inChildWithFileLimit(64 * 1024, [&] {
+        RecorderRig r(u16(recording), u16(settings));
+        std::vector<std::unique_ptr<FakeStream>> streams;
+        if (r.recorder->writeHeader(1700000000) != 0)
+            return 1;
+        for (const std::uint32_t key : keys) {
+            streams.push_back(std::make_unique<FakeStream>(sarn::HW_FFT, key, std::vector<std::uint8_t>{1, 2, 3}));
+            r.recorder->addStream(streams.back().get());
+        }
+        r.recorder->arm();
+        for (int i = 1; i <= MESSAGES; ++i)
+            for (auto& stream : streams) {
+                auto message = fftMessage(1700000000 + i, 1500, static_cast<std::uint8_t>(i + stream->streamKey()));
+                stream->deliver(message.get());
+            }
+        if (r.recorder->writeFailed())
+            return 2;  // the stream files were meant to fit
+        const kestor::RecordCloseResult closed = r.recorder->close(1700000000 + MESSAGES);
+        return closed == kestor::RecordCloseResult::UNFINISHED && writeFailureNotices(r) == 1 ? 0 : 3;
+    });
+    ASSERT_EQ(result, 0);
+    EXPECT_TRUE(logHas("Cannot append stream data (errno 27): " + recording.string()));
+    EXPECT_TRUE(logHas("Recording left unfinished with its stream files; it is completed when opened once the disk "
+                       "has room: " + recording.string()));
+
+    // The header alone, its length still 0, and every stream file.
+    const std::vector<std::uint8_t> unfinished = readFile(recording);
+    ASSERT_GT(unfinished.size(), 14u);
+    EXPECT_EQ(std::vector<std::uint8_t>(unfinished.begin() + 10, unfinished.begin() + 14),
+              (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    std::uintmax_t streamBytes = 0;
+    for (const std::uint32_t key : keys) {
+        ASSERT_TRUE(fs::exists(streamFile(key))) << key;
+        streamBytes += fs::file_size(streamFile(key));
+    }
+    {
+        PlaybackData refused(u16(recording).c_str());
+        EXPECT_EQ(refused.parseHeader(), kestor::OPEN_PLAYBACK_FILE_CORRUPT);
+    }
+
+    ASSERT_EQ(kestor::recoverRecording(u16(recording)), kestor::RecoveryResult::RECOVERED);
+    // Header, stop time and count, then each section's head and its stream file: the cut
+    // sections of the failed copy were taken back off the header.
+    EXPECT_EQ(fs::file_size(recording), unfinished.size() + 8 + 8 * keys.size() + streamBytes);
+    PlaybackData data(u16(recording).c_str());
+    ASSERT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
+    EXPECT_EQ(data.stopTime, 1700000000 + MESSAGES);
+    ASSERT_EQ(data.sectionIndex.size(), keys.size());
+    for (const std::uint32_t key : keys) {
+        EXPECT_EQ(sectionState(data, key), (std::vector<std::uint8_t>{1, 2, 3}));
+        const auto messages = sectionMessages(data, key);
+        ASSERT_EQ(messages.size(), static_cast<std::size_t>(MESSAGES)) << key;
+        for (int i = 1; i <= MESSAGES; ++i) {
+            auto expected = fftMessage(1700000000 + i, 1500, static_cast<std::uint8_t>(i + key));
+            EXPECT_EQ(messages[i - 1].second, payloadOf(*expected)) << key << " " << i;
+        }
+        EXPECT_FALSE(fs::exists(streamFile(key)));
+    }
+}
+
+TEST_F(WriteFailureTest, ARecordingDeletedWhileWrittenIsReportedLostAndLeavesNothing) {
+    RecorderRig r(u16(recording), u16(settings));
+    FakeStream fft(sarn::HW_FFT, 0x0102);
+    ASSERT_EQ(r.recorder->writeHeader(1700000000), 0);
+    r.recorder->addStream(&fft);
+    r.recorder->arm();
+    auto message = fftMessage(1700000001, 100);
+    fft.deliver(message.get());
+    fs::remove(recording);
+
+    EXPECT_EQ(r.recorder->close(1700000002), kestor::RecordCloseResult::LOST);
+    EXPECT_TRUE(logHas("Recording file deleted while it was written (errno 2): " + recording.string()));
+    EXPECT_EQ(writeFailureNotices(r), 1u);
+    EXPECT_FALSE(fs::exists(recording));
+    EXPECT_FALSE(fs::exists(streamFile(0x0102)));
 }
 
 }  // namespace

@@ -70,6 +70,40 @@ TEST_F(CaptureInfoPageTest, NamesAreNeverMarkup) {
     EXPECT_EQ(name->text(), "<b>bold<b>.qrd");
 }
 
+// A file whose header cannot be read says why on the page; a readable one shows no such line.
+// The picture of the missing file's dialog is kept: <build>/qrd-properties/capture-info-missing.png.
+TEST_F(CaptureInfoPageTest, AFileThatCannotBeReadSaysWhy) {
+    std::filesystem::create_directories(folder.path() / "folder.qrd");
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(folder.path() / "missing.qrd").string(), "The file does not exist."},
+        {(folder.path() / "folder.qrd").string(), "This is a folder, not a file."},
+        {folder.writeBytes("empty.qrd", {}), "The file is empty."},
+        {folder.writeBytes("notes.qrd", {'Q', 'R', 'D', 'v', '1', 0, 1, 0}), "The file is not a recording."},
+        {recording(), ""},
+    };
+    const auto library = qrd::LanguageLibrary::load();
+    ASSERT_NE(library, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::unique_ptr<QDialog> dialog(qrd::buildDialog(*library, QString::fromStdString(c.path), nullptr));
+        ASSERT_NE(dialog, nullptr);
+        const auto* problem = dialog->findChild<QLabel*>(QStringLiteral("readProblem"));
+        ASSERT_NE(problem, nullptr);
+        EXPECT_EQ(problem->text(), QString::fromUtf8(c.reason));
+        EXPECT_EQ(problem->isVisibleTo(dialog.get()), *c.reason != '\0');
+        EXPECT_EQ(shownTexts(*dialog).at(1225), QString::fromStdString(std::filesystem::path(c.path).filename().string()));
+        if (c.path.find("missing") != std::string::npos) {
+            dialog->adjustSize();
+            const auto folderOut = std::filesystem::path(TEST_BINARY_DIR) / "qrd-properties";
+            std::filesystem::create_directories(folderOut);
+            EXPECT_TRUE(dialog->grab().save(QString::fromStdString((folderOut / "capture-info-missing.png").string())));
+        }
+    }
+}
+
 // The dialog's picture is kept for review: <build>/qrd-properties/capture-info-dialog.png.
 TEST_F(CaptureInfoPageTest, DialogShowsTheTextsAndClosesWithOk) {
     const auto library = qrd::LanguageLibrary::load();

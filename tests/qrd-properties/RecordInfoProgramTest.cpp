@@ -68,6 +68,32 @@ TEST_F(RecordInfoProgram, TextMatchesGoldenTextsAndStatus) {
     EXPECT_EQ(several.out, goldenText("v2.0.txt", several.out));
 }
 
+// A file that cannot be read is named with the reason on standard error; the exit status stays
+// the reader's.
+TEST_F(RecordInfoProgram, AFileThatCannotBeReadIsNamedWithTheReason) {
+    fs::create_directories(folder.path() / "folder.qrd");
+    const struct {
+        std::string path;
+        int status;
+        const char* reason;
+    } cases[] = {
+        {(folder.path() / "missing.qrd").string(), 20, "The file does not exist."},
+        {(folder.path() / "folder.qrd").string(), 19, "This is a folder, not a file."},
+        {folder.writeBytes("empty.qrd", {}), 22, "The file is empty."},
+    };
+    const auto environment = environmentWith({{"QT_QPA_PLATFORM", "offscreen"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString line = QStringLiteral("recordinfo: %1: %2\n").arg(QString::fromStdString(c.path), c.reason);
+        const auto printed = text(c.path, environment);
+        EXPECT_EQ(printed.exitCode, c.status);
+        EXPECT_EQ(printed.err, line);
+    }
+    const auto readable = text(folder.write("good.qrd", qrdtest::recordingSpec(1, 18, 1705320000, 60)), environment);
+    EXPECT_EQ(readable.exitCode, 0);
+    EXPECT_TRUE(readable.err.isEmpty()) << readable.err.toStdString();
+}
+
 TEST_F(RecordInfoProgram, GermanUserGetsTheEnglishLibrary) {
     const auto path = folder.write("de.qrd", qrdtest::recordingSpec(1, 18, 1705320000, 60));
     const auto result = text(path, environmentWith({{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "de_DE.UTF-8"}}));

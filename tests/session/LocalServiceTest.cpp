@@ -5,8 +5,15 @@
 
 #include "platform/net/Socket.h"
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace sessiontest {
 namespace {
@@ -15,6 +22,28 @@ std::uint16_t freePort() {
     int error = 0;
     platform::net::Socket probe = platform::net::tcpListen({0x7F000001, 0}, &error);
     return platform::net::localEndpoint(probe).port;
+}
+
+// The first running child of parent with that command name; 0 when there is none.
+pid_t childOf(pid_t parent, const std::string& name) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, command, state, ppid;
+        if (stat >> pid >> command >> state >> ppid && ppid == std::to_string(parent) && command == "(" + name + ")")
+            return static_cast<pid_t>(std::stoi(pid));
+    }
+    return 0;
+}
+
+// Waits for the process to end, on its process descriptor.
+bool processEnds(pid_t pid, std::chrono::milliseconds timeout) {
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return errno == ESRCH;
+    pollfd ended{fd, POLLIN, 0};
+    const bool gone = ::poll(&ended, 1, static_cast<int>(timeout.count())) == 1;
+    ::close(fd);
+    return gone;
 }
 
 TEST_F(SessionTest, LocalSensorIsStartedUnsignedAndRestarted) {
@@ -54,6 +83,79 @@ TEST_F(SessionTest, LocalSensorIsStartedUnsignedAndRestarted) {
         auto s = platform::net::tcpConnect({0x7F000001, port}, std::chrono::milliseconds(200), &error);
         return !s.valid();
     }));
+}
+
+// Every start of the local sensor learns at once whether a service runs: a free port starts one
+// without waiting for a discovery reply, a taken one is "in use" at once. The discovery time-out
+// is made far longer than either may take.
+TEST_F(SessionTest, TheLocalServiceIsStartedOrFoundInUseWithoutADiscoveryWait) {
+    const std::uint16_t port = freePort();
+    install.writeSettings({"sensorPort = " + std::to_string(port), std::string("localServicePath = ") + BREVIND_PATH,
+                           "discoveryTimeoutMs = 60000", "handshakeTimeoutMs = 20000"});
+    const auto discoveryTimeout = std::chrono::seconds(60);
+    RecordingCallback callback;
+    Sarn* session = makeSession(callback);
+    bool master = false;
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(session->openSensor(&master, nullptr, nullptr, false), sarn::OPEN_CONNECTED);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, discoveryTimeout);
+
+    // Another console's service (here: one the test runs on the port) is in use at once.
+    shutdownSarn(session);
+    sessions.erase(sessions.begin());
+    brevind::Options local;
+    local.mode = brevind::Mode::LocalService;
+    local.listenAddress = 0x7F000001;
+    local.port = port;
+    ASSERT_TRUE(eventually([&] {
+        int error = 0;
+        const platform::net::Socket probe = platform::net::udpSocket(&error);
+        return platform::net::bindExclusive(probe, {0x7F000001, port}, &error);
+    }));
+    brevind::StandIn& other = startStandIn(local);
+    RecordingCallback secondCallback;
+    Sarn* second = makeSession(secondCallback);
+    started = std::chrono::steady_clock::now();
+    EXPECT_EQ(second->openSensor(&master, nullptr, nullptr, false), sarn::OPEN_LOCAL_SERVICE_IN_USE);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, discoveryTimeout);
+    // The running service was left alone.
+    EXPECT_EQ(other.clientCount(), 0u);
+    EXPECT_TRUE(other.commandsReceived().empty());
+}
+
+// A process that owns the local service, as a console does, killed without a chance to stop it:
+// the service ends on its own.
+TEST_F(SessionTest, TheLocalServiceEndsWhenItsOwnerIsKilled) {
+    const std::uint16_t port = freePort();
+    install.writeSettings({"sensorPort = " + std::to_string(port), std::string("localServicePath = ") + BREVIND_PATH,
+                           "handshakeTimeoutMs = 20000"});
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t owner = ::fork();
+    ASSERT_GE(owner, 0);
+    if (owner == 0) {
+        ::close(ready[0]);
+        RecordingCallback callback;
+        Sarn* session = makeSession(callback);
+        bool master = false;
+        const char opened = session->openSensor(&master, nullptr, nullptr, false) == sarn::OPEN_CONNECTED ? 1 : 0;
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], &opened, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char opened = 0;
+    const bool told = ::read(ready[0], &opened, 1) == 1;
+    ::close(ready[0]);
+    const pid_t service = childOf(owner, "brevind");
+    ::kill(owner, SIGKILL);
+    ::waitpid(owner, nullptr, 0);
+    ASSERT_TRUE(told && opened == 1);
+    ASSERT_GT(service, 0);
+    const bool ended = processEnds(service, std::chrono::seconds(5));
+    if (!ended)
+        ::kill(service, SIGKILL);
+    EXPECT_TRUE(ended) << "the local service outlived its owner";
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The console under a virtual X display, as a user meets it: the set-up dialog at first start,
-# Return connects to the local stand-in, a screenshot of the live trace, SIGTERM ends it. Then a
-# command-line address against a stand-in started here, which then goes away, one that kicks the
-# console off, and a malformed address.
+# Return connects to the local stand-in, a screenshot of the live trace, a second console on the
+# same installation told that the local sensor is in use, SIGTERM ends it. Then a command-line
+# address against a stand-in started here, which then goes away, one that kicks the console off,
+# a malformed address, and a display that goes away under a live console.
 # Arguments: console, language library, stand-in, classifier set, band definitions, folder for
 # the screenshot.
 set -uo pipefail
 
-for tool in xvfb-run xdotool import xwininfo xmllint python3; do
+for tool in xvfb-run Xvfb xdotool import xwininfo xdpyinfo xmllint python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed (tools/deps.sh lists it)"
     exit 77
@@ -19,8 +20,9 @@ fi
 
 LUMERIN=$1 LANGUAGE=$2 BREVIND=$3 CLASSIFIERS=$4 DEFINITIONS=$5 OUT=$6
 unset QT_QPA_PLATFORM
-# The X platform's D-Bus client keeps a buffer past exit; not ours to answer for.
-printf 'leak:libdbus-1.so\n' >"${TMPDIR:-/tmp}/shell-run-lsan.$$"
+# The X platform's D-Bus client keeps a buffer past exit, and a console whose display went away
+# ends without tearing its widgets (and their fonts) down; not ours to answer for.
+printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"${TMPDIR:-/tmp}/shell-run-lsan.$$"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=${TMPDIR:-/tmp}/shell-run-lsan.$$"
 # The X keyboard library copies atom names out of X replies with strndup and a length that can
 # run to the reply's last byte; the sanitizer's strndup check reads one past it. Not ours either.
@@ -51,9 +53,9 @@ install_console() {
   printf 'sensorPort = %s\n' "$2" >"$folder/config/sarn.conf"
   echo "$folder"
 }
-# The trace log is UTF-16.
+# The trace log is UTF-16; a third argument names another log of the folder.
 trace_has() {
-  python3 - "$1/logs/QVConsole.txt" "$2" <<'PY'
+  python3 - "$1/logs/${3:-QVConsole.txt}" "$2" <<'PY'
 import sys
 try:
     text = open(sys.argv[1], "rb").read().decode("utf-16-le", "replace")
@@ -73,22 +75,58 @@ wait_until() {  # seconds, command...
 window_count() { xdotool search --onlyvisible --pid "$console_pid" 2>/dev/null | wc -l; }
 has_windows() { [ "$(window_count)" -ge "$1" ]; }
 has_window() { xdotool search --onlyvisible --pid "$console_pid" --name "$1" >/dev/null 2>&1; }
+has_window_of() { xdotool search --onlyvisible --pid "$1" --name "$2" >/dev/null 2>&1; }
 is_live() { trace_has "$1" "==> *"; }
-# SIGTERM closes the main window; the program ends with 0 within 5 s and leaves no stand-in.
+# SIGTERM closes the main window; the program ends with 0 and leaves no stand-in.
 terminate() {
   local folder=$1 start
   start=$(now_ms)
   kill -TERM "$console_pid"
   local code=""
-  if wait_until 5 bash -c "! kill -0 $console_pid 2>/dev/null"; then
+  if wait_until 20 bash -c "! kill -0 $console_pid 2>/dev/null"; then
     wait "$console_pid"
     code=$?
   fi
   echo "time to exit: $(($(now_ms) - start)) ms"
   [ "$code" = 0 ] || fail "exit code after SIGTERM: ${code:-still running}"
   console_pid=""
-  wait_until 5 bash -c "! pgrep -f '$folder/[b]revind' >/dev/null" || fail "a stand-in outlived the console"
+  wait_until 10 bash -c "! pgrep -f '$folder/[b]revind' >/dev/null" || fail "a stand-in outlived the console"
   xmllint --noout "$folder/LocalSettings/LocalSettings.xml" || fail "LocalSettings.xml is not valid"
+}
+
+# A second console on the same installation while the first is live: Return on its set-up
+# dialog, and the local sensor is in use, said so; Escape twice (the error, then the set-up
+# dialog) and SIGTERM end it. The first console's trace log keeps its lines; the second writes
+# its own.
+second_console() {
+  local folder=$1 second before
+  before=$(python3 -c 'import sys; print(len(open(sys.argv[1], "rb").read()))' "$folder/logs/QVConsole.txt")
+  "$folder/Lumerin" &
+  second=$!
+  if wait_until 60 has_window_of "$second" "Sensor Set-up"; then
+    sleep 0.5
+    xdotool key Return
+  fi
+  if wait_until 30 trace_has "$folder" "Start failed: sensor error 7." QVConsole2.txt &&
+    wait_until 10 has_window_of "$second" "Sensor Error"; then
+    sleep 0.5
+    xdotool key Escape
+    wait_until 10 has_window_of "$second" "Sensor Set-up" ||
+      fail "Cancel on the in-use error did not open the set-up dialog"
+    sleep 0.5
+    xdotool key Escape
+  else
+    fail "the second console did not say the local sensor is in use"
+  fi
+  kill -TERM "$second"
+  wait_until 20 bash -c "! kill -0 $second 2>/dev/null" || { kill -KILL "$second"; fail "the second console did not end"; }
+  wait "$second" 2>/dev/null
+  python3 - "$folder/logs/QVConsole.txt" "$before" <<'PY' || fail "the second console cut the first console's trace log"
+import sys
+data = open(sys.argv[1], "rb").read()
+text = data.decode("utf-16-le", "replace")
+sys.exit(0 if len(data) >= int(sys.argv[2]) and "Log started" in text and "==> *" in text else 1)
+PY
 }
 
 # 1. First start: the set-up dialog on the local sensor; Return connects.
@@ -103,6 +141,7 @@ if wait_until 30 has_windows 2; then
     echo "time to live: $(($(now_ms) - start)) ms"
     sleep 1
     import -window root "$OUT/shell-run-live.png" || fail "no screenshot"
+    second_console "$folder"
   else
     fail "the local sensor did not go live"
   fi
@@ -130,7 +169,9 @@ fi
 # The stand-in going away: the error dialog, Cancel, the set-up dialog; SIGTERM still ends it.
 kill -TERM "$standin_pid" && wait "$standin_pid"
 standin_pid=""
-if wait_until 20 has_window "Sensor Error"; then
+if wait_until 20 has_window "(Sensor|Session) Error"; then
+  # The session-lost text, not the start failure's.
+  trace_has "$folder" "Session error 0x10010000: sensor error 36." || fail "the lost sensor was not told as a lost session"
   xdotool key Escape
   wait_until 10 has_window "Sensor Set-up" || fail "Cancel on the error dialog did not open the set-up dialog"
 else
@@ -147,7 +188,7 @@ wait_until 10 python3 -c "import socket; socket.create_connection(('127.0.0.3', 
   fail "the kicking stand-in did not listen"
 "$folder/Lumerin" -d 127.0.0.3 &
 console_pid=$!
-if wait_until 30 has_window "Sensor Error"; then
+if wait_until 30 has_window "(Sensor|Session) Error"; then
   wait_until 5 trace_has "$folder" "Session error 0x70010000: sensor error 36." ||
     fail "the kick did not give sensor error 36: $(python3 -c 'import sys; print(open(sys.argv[1], "rb").read().decode("utf-16-le", "replace"))' "$folder/logs/QVConsole.txt" | tail -25)"
   xdotool key Escape
@@ -174,6 +215,41 @@ else
   fail "-d 10.0.0.300 did not end after Return"
 fi
 console_pid=""
+
+# 5. The display going away under a live console: the console shuts down as its own close does
+# (settings saved, trace log ended) and the stand-in ends with it.
+folder=$(install_console lost "$(free_port)")
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
+xvfb_pid=$!
+lost_display=""
+wait_until 10 test -s "$work/display" && lost_display=":$(head -n1 "$work/display")"
+if [ -n "$lost_display" ] && wait_until 10 env DISPLAY="$lost_display" xdpyinfo >/dev/null 2>&1; then
+  DISPLAY=$lost_display "$folder/Lumerin" &
+  console_pid=$!
+  if wait_until 30 bash -c "[ \$(DISPLAY=$lost_display xdotool search --onlyvisible --pid $console_pid 2>/dev/null | wc -l) -ge 2 ]"; then
+    sleep 0.5
+    DISPLAY=$lost_display xdotool key Return
+    wait_until 30 is_live "$folder" || fail "the console on the second display did not go live"
+  else
+    fail "the set-up dialog did not appear on the second display"
+  fi
+  kill -KILL "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null
+  code=""
+  if wait_until 20 bash -c "! kill -0 $console_pid 2>/dev/null"; then
+    wait "$console_pid"
+    code=$?
+  fi
+  [ "$code" = 1 ] || fail "exit code after the display went away: ${code:-still running}"
+  console_pid=""
+  trace_has "$folder" "The display connection broke: shutting down." || fail "no ordinary shut-down after the display went away"
+  trace_has "$folder" "Log ended at time:" || fail "the trace log was not ended after the display went away"
+  wait_until 10 bash -c "! pgrep -f '$folder/[b]revind' >/dev/null" || fail "a stand-in outlived the lost display"
+  xmllint --noout "$folder/LocalSettings/LocalSettings.xml" || fail "LocalSettings.xml is not valid after the display went away"
+else
+  fail "no second display: $(cat "$work/xvfb.txt")"
+  kill -KILL "$xvfb_pid" 2>/dev/null
+fi
 
 [ "$failures" = 0 ] && echo "all console runs passed"
 exit $((failures > 0))

@@ -149,10 +149,13 @@ TEST(Connect, Table)
          {"Setup mode 0", "BeginPlayback /r/b.qrd", "Status rebuild"}},
         {"play-back 21 stores the choice; Retry plays it again", false, localStored, false, {21, 0},
          {Choice(3, {}, QStringLiteral("/r/b.qrd"))}, {4},
-         {"Setup mode 0", "BeginPlayback /r/b.qrd", "Store 3 - /r/b.qrd nocheck", "Error 21 local Station 7",
+         {"Setup mode 0", "BeginPlayback /r/b.qrd", "Store 3 - /r/b.qrd nocheck", "Error 21 local /r/b.qrd",
           "BeginPlayback /r/b.qrd", "Status rebuild"}},
         {"command-line file plays without the dialog", true, fileStored, true, {0}, {}, {},
          {"BeginPlayback /r/a.qrd", "Status rebuild"}},
+        {"a recording that does not exist is named and nothing is stored", true,
+         StoredContext(0, {}, QStringLiteral("/r/missing.qrd"), true), true, {20}, {std::nullopt}, {2},
+         {"BeginPlayback /r/missing.qrd", "Error 20 local /r/missing.qrd", "Setup mode 0"}},
         {"remote without an address never starts the local sensor", false, localStored, false, {},
          {Choice(2), std::nullopt}, {2},
          {"Setup mode 0", "Store 2 - - nocheck", "Error 3 remote Station 7", "Setup mode 2"}},
@@ -186,7 +189,8 @@ TEST(Connect, StartupSkipsTheDialogOnlyWhenAskedOrGivenACommandLine)
 TEST(SessionError, CodesDisconnectFirstAndRetryReconnectsWithoutTheDialog)
 {
     const std::pair<std::uint32_t, int> codes[] = {
-        {0x70010000, 36}, {0x70020000, 37}, {0x70030000, 38}, {0x70040000, 39}, {0x70050000, 35}, {0x01002000, 35}};
+        {0x70010000, 36}, {0x10010000, 36}, {0x70020000, 37}, {0x70030000, 38}, {0x70040000, 39}, {0x70050000, 35},
+        {0x01002000, 35}};
     for (const auto& [notification, code] : codes) {
         SCOPED_TRACE(code);
         Fixture f;

@@ -1,14 +1,12 @@
 // The sensor set-up and sensor error dialogs from the English language library's forms,
 // offscreen, with a picture of each.
 #include "common/ScriptedSensorControl.h"
-#include "language/FormLoader.h"
-#include "language/LanguageLibrary.h"
+#include "shell-start/ShellTestEnv.h"
 #include "session/CSensorErrorDlg.h"
 #include "session/CSensorSetupDlg.h"
 #include "session/IpAddressEdit.h"
 #include "support/StringTable.h"
-
-#include <Sarn/LocaleFileSelector.h>
+#include "ui/forms/FormLoader.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -26,19 +24,10 @@ class Dialogs : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("LANG", "en_US.UTF-8");
-        qunsetenv("LC_ALL");
-        qunsetenv("LC_MESSAGES");
-        const LocaleFileSelector selector;
-        s_language = LanguageLibrary::Load(LANGUAGE_FOLDER, selector).release();
-        ASSERT_NE(s_language, nullptr);
-        LanguageLibrary::SetCurrent(s_language);
+        s_language = std::make_unique<shelltest::EnglishLanguage>();
+        ASSERT_TRUE(s_language->Loaded());
     }
-    static void TearDownTestSuite()
-    {
-        LanguageLibrary::SetCurrent(nullptr);
-        delete s_language;
-    }
+    static void TearDownTestSuite() { s_language.reset(); }
 
     template <typename T>
     static T* Control(const QDialog& dialog, int id)
@@ -53,7 +42,7 @@ protected:
         widget.grab().save(QDir(TEST_BINARY_DIR).filePath(QStringLiteral("shell-session-%1.png").arg(name)));
     }
 
-    static inline LanguageLibrary* s_language = nullptr;
+    static inline std::unique_ptr<shelltest::EnglishLanguage> s_language;
 };
 
 SensorSetupContext Stored(int mode, bool remoteAllowed, const QString& address = {}, const QString& file = {})
@@ -195,6 +184,24 @@ TEST_F(Dialogs, ErrorTextsByCode)
         EXPECT_EQ(texts.messageId, code <= 25 ? code + 3006 : code + 3007);
         EXPECT_FALSE(strings.Text(texts.messageId).isEmpty());
     }
+    // Each text names the problem it reports.
+    const std::pair<int, QString> named[] = {
+        {7, QStringLiteral("The local sensor is in use by another console.")},
+        {13, QStringLiteral("serves as many consoles as it can")},
+        {15, QStringLiteral("software does not match")},
+        {21, QStringLiteral("still being recorded")},
+        {22, QStringLiteral("The file is not a recording.")},
+        {23, QStringLiteral("newer version")},
+        {24, QStringLiteral("damaged")},
+    };
+    for (const auto& [code, text] : named) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(CSensorErrorDlg(code, true, QString()).Message().contains(text));
+    }
+    CSensorErrorDlg missing(20, true, QStringLiteral("/r/<missing>.qrd"));
+    EXPECT_EQ(missing.windowTitle(), strings.Text(3024));
+    EXPECT_EQ(missing.Message(), QStringLiteral("The recording /r/<missing>.qrd does not exist."));
+    Grab(missing, "error-160-missing-recording");
     CSensorErrorDlg held(5, true, QStringLiteral("Station 7"));
     EXPECT_EQ(held.windowTitle(), strings.Text(3010));
     EXPECT_EQ(held.Message(), QStringLiteral("The sensor is in use by Station 7."));

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"-h"}, true, false, false, "", false, ""},
         LineCase{{"-help"}, true, false, false, "", false, ""},
         LineCase{{"-HELP"}, true, false, false, "", false, ""},
+        LineCase{{"--help"}, true, false, false, "", false, ""},
+        LineCase{{"--help", "a.qrd"}, true, false, false, "", false, ""},
         LineCase{{"-help", "a.qrd"}, true, false, false, "", false, ""},
         LineCase{{"-s", "a.qrd"}, false, false, false, "", true, "a.qrd"}));
 

@@ -1,10 +1,11 @@
 #include "shell-start/ShellTestEnv.h"
 
 #include "language/CommandBars.h"
-#include "language/FormLoader.h"
 #include "language/LanguageLibrary.h"
 
 #include "support/StringTable.h"
+#include "ui/controls/CToolCtrl.h"
+#include "ui/forms/FormLoader.h"
 
 #include <Sarn/LocaleFileSelector.h>
 
@@ -59,7 +60,7 @@ TEST(Language, CutNamesAreSkipped)
     EXPECT_NE(LoadWithLanguage("de_DE.UTF-8", room + 1), nullptr);
 }
 
-// Every form the shell names, with every control it looks up.
+// Every form the shell names, and those of the property grid's rows, with every control looked up.
 struct FormCase {
     int templateId;
     std::vector<int> controls;
@@ -70,7 +71,11 @@ TEST(Language, EveryNamedFormLoadsWithItsControls)
     ShellTestEnv env;
     const auto library = LoadWithLanguage("en_US.UTF-8");
     ASSERT_NE(library, nullptr);
-    const FormCase forms[] = {{187, {1229}}, {694, {}}, {695, {}}};
+    const FormCase forms[] = {{187, {1229}}, {694, {}}, {695, {}}, {112, {1049, 1050, 1051}}, {113, {1052, 1053}},
+                              {114, {1053}}, {115, {1054}}, {797, {2055}}, {107, {1012, 1015, 1017, 1, 2, 1011}},
+                              {108, {1016, 1013, 1015, 1017, 1, 2, 1014}}};
+    // Form 797 names the tool strip, which the property grid registers before it loads it.
+    FormLoader::RegisterClass<CToolCtrl>(QStringLiteral("CToolCtrl"));
     for (const FormCase& form : forms) {
         QWidget parent;
         QWidget* loaded = FormLoader::LoadFile(library->FormPath(form.templateId), &parent);

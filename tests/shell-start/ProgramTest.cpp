@@ -44,6 +44,48 @@ void UseStandIn(const fs::path& folder, const brevind::StandIn& standIn)
                   folder / "classifiers/classifierSet.zip");
 }
 
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// The program with neither a display nor a platform chosen, its output read.
+ProgramRun RunWithoutDisplay(const fs::path& folder, const QStringList& arguments)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromStdString((folder / "Lumerin").string()), arguments);
+    ProgramRun run;
+    if (program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = program.exitCode();
+    }
+    run.out = program.readAllStandardOutput().toStdString();
+    run.err = program.readAllStandardError().toStdString();
+    return run;
+}
+
+TEST(Program, UsageIsPrintedWithoutADisplay)
+{
+    ShellTestEnv env;
+    const fs::path folder = InstallProgram(env);
+    for (const char* help : {"--help", "-help", "-h", "-?", "-HELP"}) {
+        SCOPED_TRACE(help);
+        const ProgramRun run = RunWithoutDisplay(folder, {QString::fromLatin1(help)});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out.rfind("Usage: Lumerin", 0), 0u) << run.out;
+    }
+    // An address that is not one: the usage on standard error, exit code 1.
+    const ProgramRun bad = RunWithoutDisplay(folder, {"-d", "10.0.0.300"});
+    EXPECT_EQ(bad.exitCode, 1) << bad.err;
+    EXPECT_TRUE(bad.out.empty()) << bad.out;
+    EXPECT_NE(bad.err.find("Usage: Lumerin"), std::string::npos) << bad.err;
+}
+
 TEST(Program, QtOptionsGoFirstAndSigtermClosesAsTheWindowDoes)
 {
     ShellTestEnv env;
@@ -69,6 +111,11 @@ TEST(Program, QtOptionsGoFirstAndSigtermClosesAsTheWindowDoes)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return ShellTestEnv::ReadUtf16(trace).find("==> *") != std::string::npos; }, 10000))
         << ShellTestEnv::ReadUtf16(trace);
+    // A second console on the same installation leaves the running console's trace log whole.
+    const std::string traceBefore = ShellTestEnv::ReadUtf16(trace);
+    const ProgramRun second = RunWithoutDisplay(folder, {"--help"});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(ShellTestEnv::ReadUtf16(trace).substr(0, traceBefore.size()), traceBefore);
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -82,6 +129,10 @@ TEST(Program, QtOptionsGoFirstAndSigtermClosesAsTheWindowDoes)
     EXPECT_TRUE(user.contains(QStringLiteral("Lumerin/MainWindowPlacement")));
     EXPECT_TRUE(user.contains(QStringLiteral("Lumerin Workbench/CommandBars")));
     EXPECT_TRUE(user.contains(QStringLiteral("Lumerin Workbench/UserLayout")));
+    // One group each, as the README's table says.
+    EXPECT_FALSE(user.contains(QStringLiteral("Lumerin Workbench/MainWindowPlacement")));
+    EXPECT_FALSE(user.contains(QStringLiteral("Lumerin/CommandBars")));
+    EXPECT_FALSE(user.contains(QStringLiteral("Lumerin/UserLayout")));
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // What every shell test needs: its own configuration, data and installation files (never the
 // user's), a scripted prompts port, and the trace log as text.
 #include "app/ShellPrompts.h"
+#include "language/LanguageLibrary.h"
 
 #include "support/AppPaths.h"
+
+#include <Sarn/LocaleFileSelector.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -11,6 +14,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,29 @@ private:
     QTemporaryDir m_dir;
     std::vector<QByteArray> m_saved;
     std::vector<bool> m_had;
+};
+
+// The build's English language library as the current language, for tests that build forms
+// without starting the console.
+class EnglishLanguage {
+public:
+    EnglishLanguage()
+    {
+        qputenv("LANG", "en_US.UTF-8");
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+        const LocaleFileSelector selector;
+        m_library = LanguageLibrary::Load(LANGUAGE_FOLDER, selector);
+        LanguageLibrary::SetCurrent(m_library.get());
+    }
+    ~EnglishLanguage() { LanguageLibrary::SetCurrent(nullptr); }
+    EnglishLanguage(const EnglishLanguage&) = delete;
+    EnglishLanguage& operator=(const EnglishLanguage&) = delete;
+
+    bool Loaded() const { return m_library != nullptr; }
+
+private:
+    std::unique_ptr<LanguageLibrary> m_library;
 };
 
 }  // namespace shelltest

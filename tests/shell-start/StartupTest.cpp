@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using shelltest::ShellTestEnv;
@@ -115,7 +118,13 @@ TEST(Startup, CommandLineAddressAndRecordingReachTheSettings)
     CLumerinApp::Options options;
     options.paths = env.Paths();
     options.installSessionLibrary = false;
-    for (const QStringList& arguments : {QStringList{"-d", "12x.0.0.1"}, QStringList{"rel/x.QRD"}}) {
+    // A recording named relative to the working directory; one that does not exist is never stored.
+    const std::filesystem::path recording = env.Path("rel/x.QRD");
+    std::filesystem::create_directories(recording.parent_path());
+    std::ofstream(recording) << "recording";
+    const QString relative = QDir::current().relativeFilePath(QString::fromStdString(recording.string()));
+    const QString missing = QDir::current().relativeFilePath(QString::fromStdString(env.Path("rel/gone.qrd").string()));
+    for (const QStringList& arguments : {QStringList{"-d", "12x.0.0.1"}, QStringList{relative}, QStringList{missing}}) {
         CLumerinApp app(options);
         ASSERT_TRUE(app.InitInstance(arguments));
         app.GetMainWindow()->close();
@@ -127,7 +136,8 @@ TEST(Startup, CommandLineAddressAndRecordingReachTheSettings)
     const QString xml = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(xml.contains(QStringLiteral("12.0.0.1"))) << xml.toStdString();
     // A recording is taken relative to the working directory at start-up.
-    EXPECT_TRUE(xml.contains(QDir::current().absoluteFilePath(QStringLiteral("rel/x.QRD")))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QString::fromStdString(recording.string()))) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(QStringLiteral("gone.qrd"))) << xml.toStdString();
 }
 
 TEST(Startup, ViewCountAndTemplatesFollowTemporaryView)

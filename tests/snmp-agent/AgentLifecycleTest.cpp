@@ -4,14 +4,19 @@
 #include "AgentPeers.h"
 #include "AgentTestSupport.h"
 
+#include "engine/SnmpCodec.h"
 #include "engine/SnmpTransport.h"
 #include "platform/net/Socket.h"
 #include "support/Trace.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <fstream>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -205,7 +210,73 @@ TEST_F(SnmpAgentLifecycle, TheWorkerSurvivesMalformedDatagrams)
     ASSERT_TRUE(response);
     EXPECT_EQ(Describe(*response), std::vector<std::string>{kChannel + "2.0 = INTEGER:2412"});
     BSnmpAgent::Stop();
-    EXPECT_EQ(Count(CloseLog(), "Malformed packet received and discarded."), 2);
+    // The first line; the second, close behind, counted when the agent stops.
+    const std::string log = CloseLog();
+    EXPECT_EQ(Count(log, "): Malformed packet received and discarded."), 1);
+    EXPECT_EQ(Count(log, "): 1 more of \"Malformed packet received and discarded.\" not traced."), 1);
+}
+
+TEST_F(SnmpAgentLifecycle, AFloodOfWrongCommunitiesTracesAFewLines)
+{
+    const auto agent = StartAgent(m_host->source);
+    ASSERT_NE(agent, nullptr);
+    const auto port = static_cast<std::uint16_t>(agent->GetPort());
+    Manager stranger;
+    SnmpPdu wrong = Request(GET_REQUEST, {kStartTime + ".0"});
+    wrong.community = "public";
+    for (int n = 0; n < 2000; ++n)
+        stranger.Send(port, wrong);
+    // The next good request is answered (the flood may fill the socket's buffer for a moment).
+    Manager manager;
+    bool answered = false;
+    for (int attempt = 0; attempt < 20 && !answered; ++attempt) {
+        manager.Send(port, Request(GET_REQUEST, {kStartTime + ".0"}));
+        answered = manager.Receive(500ms).has_value();
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(stranger.Receive(0ms));
+    const std::string log = CloseLog();
+    // The first, and at most a count of those not traced.
+    EXPECT_GE(Count(log, "Authentication failure."), 1);
+    EXPECT_LE(Count(log, "Authentication failure."), 2);
+    EXPECT_LE(Count(log, "\n"), 12) << log;
+}
+
+TEST_F(SnmpAgentLifecycle, AnswersLeaveFromTheAddressTheRequestReached)
+{
+    // An agent on every address; a manager whose socket is bound to 127.0.0.9 and connected to
+    // 127.0.0.5 hears answers from 127.0.0.5 only.
+    std::unique_ptr<BSnmpAgent> agent;
+    for (int attempt = 0; attempt < 5 && !agent; ++attempt)
+        agent = BSnmpAgent::Create(FreeUdpPort(), m_host->source, {});
+    ASSERT_NE(agent, nullptr);
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(0x7F000009);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_addr.s_addr = htonl(0x7F000005);
+    remote.sin_port = htons(static_cast<std::uint16_t>(agent->GetPort()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&remote), sizeof remote), 0);
+    SnmpPdu request = Request(GET_REQUEST, {kChannel + "2.0"});
+    const std::vector<std::uint8_t> bytes = EncodeMessage(request);
+    ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    pollfd ready{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 3000), 1) << "no answer on the connected socket";
+    std::vector<std::uint8_t> answer(65536);
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    const ssize_t got =
+        ::recvfrom(fd, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    ::close(fd);
+    ASSERT_GT(got, 0);
+    EXPECT_EQ(ntohl(from.sin_addr.s_addr), 0x7F000005u);
+    SnmpPdu response;
+    DecodeMessage(answer.data(), static_cast<std::size_t>(got), response);
+    EXPECT_EQ(Describe(response), std::vector<std::string>{kChannel + "2.0 = INTEGER:2412"});
 }
 
 TEST_F(SnmpAgentLifecycle, AnIdleSnapshotIsSweptWhileAnotherManagerKeepsAsking)

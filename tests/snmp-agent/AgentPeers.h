@@ -1,5 +1,5 @@
 #pragma once
-// Running agents on loopback for tests: free ports, a fake console host, net-snmp's programs.
+// Running agents on loopback for tests: free ports and a fake console host.
 
 #include "agent/BSnmpAgent.h"
 #include "agent/SnmpFakeDataSource.h"
@@ -15,14 +15,6 @@ std::uint16_t FreeUdpPort();
 
 // Starts an agent on a free port of 127.0.0.1 over source; retries when the port was taken.
 std::unique_ptr<BSnmpAgent> StartAgent(std::shared_ptr<SnmpDataSource> source, SnmpAgentOptions options = {});
-
-struct ToolRun {
-    int status = -1;
-    std::string output;  // standard output and error
-};
-// Runs a fixed command line (the tests put only numbers and fixed words into it).
-ToolRun RunTool(const std::string& command);
-bool ToolPresent(const char* tool);
 
 // The console's side of the agent, as a test sets it.
 class FakeHost : public SnmpAgentHost {

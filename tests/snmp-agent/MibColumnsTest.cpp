@@ -14,7 +14,7 @@ namespace {
 using namespace agent_test;
 using namespace snmp_tag;
 
-constexpr std::uint32_t kManager = 0x7F000001;
+constexpr SnmpRequester kManager{0x7F000001, 40000};
 
 // The answer to one GetRequest for column.row of the channel table.
 std::string ChannelCell(const ChannelSummary& summary, int column)
@@ -87,13 +87,13 @@ TEST(SnmpMibColumns, ChannelTableHoldsTheMonitoredChannelsInSessionOrder)
     SnmpFakeDataSource source;
     FillChannels(source);
     SnmpRequestHandler handler(source, {});
-    const auto response = handler.Respond(kManager, Request(GET_BULK_REQUEST, {kChannel + "1"}, 0, 10));
+    const auto response = handler.Respond(kManager, Request(GET_BULK_REQUEST, {kChannel + "1"}, 0, 4));
     ASSERT_TRUE(response);
     EXPECT_EQ(Describe(*response), (std::vector<std::string>{
                                        kChannel + "1.0 = Gauge32:1",
                                        kChannel + "1.1 = Gauge32:6",
                                        kChannel + "1.2 = Gauge32:11",
-                                       kChannel + "1.3 = endOfMibView",
+                                       kChannel + "2.0 = INTEGER:2412",
                                    }));
 }
 
@@ -107,12 +107,12 @@ TEST(SnmpMibColumns, InterfererTableAnswersTheLowWordOfActiveDevicesOnly)
     source.SetInterferers({ActiveInterferer(1, false), highWordFive, ActiveInterferer(2)});
     SnmpRequestHandler handler(source, {});
 
-    const auto ids = handler.Respond(kManager, Request(GET_BULK_REQUEST, {kInterferer + "1"}, 0, 5));
+    const auto ids = handler.Respond(kManager, Request(GET_BULK_REQUEST, {kInterferer + "1"}, 0, 3));
     ASSERT_TRUE(ids);
     EXPECT_EQ(Describe(*ids), (std::vector<std::string>{
                                   kInterferer + "1.0 = Gauge32:1792",
                                   kInterferer + "1.1 = Gauge32:512",
-                                  kInterferer + "1.2 = endOfMibView",
+                                  kInterferer + "2.0 = NULL",
                               }));
 
     // Every other column has a declared type but answers NULL.
@@ -140,7 +140,7 @@ TEST(SnmpMibColumns, StartTimeIsReadAtEachRequestWithoutASnapshot)
     ASSERT_TRUE(first);
     EXPECT_EQ(Describe(*first), std::vector<std::string>{kStartTime + " = Gauge32:4294967280"});
     source.SetStartTime(1700000000);
-    const auto second = handler.Respond(kManager, Request(GET_NEXT_REQUEST, {kStartTime}));
+    const auto second = handler.Respond(kManager, Request(GET_NEXT_REQUEST, {"1.3.6.1.4.1.49307.1.2"}));
     ASSERT_TRUE(second);
     EXPECT_EQ(Describe(*second), std::vector<std::string>{kStartTime + " = Gauge32:1700000000"});
     EXPECT_EQ(source.Copies(), 0);

@@ -15,7 +15,7 @@ namespace {
 using namespace agent_test;
 using namespace snmp_tag;
 
-constexpr std::uint32_t kManager = 0x7F000001;
+constexpr SnmpRequester kManager{0x7F000001, 40000};
 
 class SnmpRequestHandlerTest : public TraceLogFixture {
 protected:
@@ -53,40 +53,57 @@ TEST_F(SnmpRequestHandlerTest, AnswersFollowTheGroupsAndRows)
          {kChannel + "2.0 = INTEGER:2412"}},
         {"GetNext of row 0 reads row 1", Request(GET_NEXT_REQUEST, {kChannel + "2.0"}), 0, 0,
          {kChannel + "2.1 = INTEGER:2437"}},
-        {"GetNext past the last row", Request(GET_NEXT_REQUEST, {kChannel + "2.2"}), 0, 0,
-         {kChannel + "2.3 = endOfMibView"}},
+        {"GetNext past the last row goes on to the next column", Request(GET_NEXT_REQUEST, {kChannel + "2.2"}), 0, 0,
+         {kChannel + "3.0 = INTEGER:2"}},
         {"Get past the last row", Request(GET_REQUEST, {kChannel + "2.3"}), 0, 0,
          {kChannel + "2.3 = endOfMibView"}},
         {"instance 2^31 is past the last row", Request(GET_REQUEST, {kChannel + "2.2147483648"}), 0, 0,
          {kChannel + "2.2147483648 = endOfMibView"}},
-        {"GetNext of the largest instance keeps a valid name", Request(GET_NEXT_REQUEST, {kChannel + "2.4294967295"}),
-         0, 0, {kChannel + "2.4294967295 = endOfMibView"}},
-        {"the table itself", Request(GET_NEXT_REQUEST, {"1.3.6.1.4.1.49307.1.3.1"}), 2, 1, {}},
-        {"the enterprise", Request(GET_NEXT_REQUEST, {"1.3.6.1.4.1.49307"}), 2, 1, {}},
-        {"outside every group", Request(GET_REQUEST, {"1.3.6.1.2.1.1.3.0"}), 2, 1, {}},
-        {"the trap sub-tree", Request(GET_REQUEST, {"1.3.6.1.4.1.49307.1.1.1.0"}), 2, 1, {}},
+        {"GetNext of the largest instance", Request(GET_NEXT_REQUEST, {kChannel + "2.4294967295"}), 0, 0,
+         {kChannel + "3.0 = INTEGER:2"}},
+        {"GetNext of the table itself", Request(GET_NEXT_REQUEST, {"1.3.6.1.4.1.49307.1.3.1"}), 0, 0,
+         {kChannel + "1.0 = Gauge32:1"}},
+        {"GetNext of the enterprise", Request(GET_NEXT_REQUEST, {"1.3.6.1.4.1.49307"}), 0, 0,
+         {kStartTime + " = Gauge32:1700000000"}},
+        {"GetNext of a name before the tree", Request(GET_NEXT_REQUEST, {"1.3.6.1.2.1.1.3.0"}), 0, 0,
+         {kStartTime + " = Gauge32:1700000000"}},
+        {"GetNext past the tree", Request(GET_NEXT_REQUEST, {"1.3.6.1.4.1.49307.2"}), 0, 0,
+         {"1.3.6.1.4.1.49307.2 = endOfMibView"}},
+        {"GetNext of bindings in two groups", Request(GET_NEXT_REQUEST, {kChannel + "2.0", kInterferer + "1.0"}), 0, 0,
+         {kChannel + "2.1 = INTEGER:2437", kInterferer + "1.1 = Gauge32:512"}},
+        {"Get outside every group", Request(GET_REQUEST, {"1.3.6.1.2.1.1.3.0"}), 2, 1, {}},
+        {"Get in the trap sub-tree", Request(GET_REQUEST, {"1.3.6.1.4.1.49307.1.1.1.0"}), 2, 1, {}},
         {"no bindings", Request(GET_REQUEST, std::vector<std::string>{}), 2, 0, {}},
-        {"mixed groups: the last stranger counts",
+        {"no bindings to GetNext", Request(GET_NEXT_REQUEST, std::vector<std::string>{}), 2, 0, {}},
+        {"Get of mixed groups: the last stranger counts",
          Request(GET_REQUEST, {kChannel + "2.0", kInterferer + "1.0", kInterferer + "1.1", kChannel + "1.0"}), 2, 3,
          {}},
-        {"not a column of the group", Request(GET_REQUEST, {kChannel + "2.0", kChannel + "14.0"}), 2, 2, {}},
+        {"Get of a name that is no column of the group", Request(GET_REQUEST, {kChannel + "2.0", kChannel + "14.0"}),
+         2, 2, {}},
         {"a 300-character name under a group", Request(GET_REQUEST, {kChannel + "1.0", tooLong}), 2, 2, {}},
         {"scalar by its instance", Request(GET_REQUEST, {kStartTime + ".0"}), 0, 0,
          {kStartTime + " = Gauge32:1700000000"}},
         {"GetNext of the scalar's instance", Request(GET_NEXT_REQUEST, {kStartTime + ".0"}), 0, 0,
-         {kStartTime + " = noSuchInstance"}},
+         {kChannel + "1.0 = Gauge32:1"}},
         {"GetBulk of two columns goes row by row",
          Request(GET_BULK_REQUEST, {kChannel + "1", kChannel + "2"}, 0, 3), 0, 0,
          {kChannel + "1.0 = Gauge32:1", kChannel + "2.0 = INTEGER:2412", kChannel + "1.1 = Gauge32:6",
           kChannel + "2.1 = INTEGER:2437", kChannel + "1.2 = Gauge32:11", kChannel + "2.2 = INTEGER:2462"}},
-        {"GetBulk ends after the pass that ran out", Request(GET_BULK_REQUEST, {kChannel + "1.0"}, 0, 10), 0, 0,
-         {kChannel + "1.1 = Gauge32:6", kChannel + "1.2 = Gauge32:11", kChannel + "1.3 = endOfMibView"}},
+        {"GetBulk runs from one table into the next", Request(GET_BULK_REQUEST, {kChannel + "13.1"}, 0, 3), 0, 0,
+         {kChannel + "13.2 = INTEGER:0", kInterferer + "1.0 = Gauge32:256", kInterferer + "1.1 = Gauge32:512"}},
+        {"GetBulk ends after the pass that ran past the last object",
+         Request(GET_BULK_REQUEST, {kInterferer + "22.4.0"}, 0, 10), 0, 0,
+         {kInterferer + "22.4.1 = NULL", kInterferer + "22.4.1 = endOfMibView"}},
+        {"a repeater past the end repeats its name while another goes on",
+         Request(GET_BULK_REQUEST, {kInterferer + "22.4.1", kChannel + "1"}, 0, 3), 0, 0,
+         {kInterferer + "22.4.1 = endOfMibView", kChannel + "1.0 = Gauge32:1", kInterferer + "22.4.1 = endOfMibView",
+          kChannel + "1.1 = Gauge32:6", kInterferer + "22.4.1 = endOfMibView", kChannel + "1.2 = Gauge32:11"}},
         {"GetBulk answers its non-repeater once",
          Request(GET_BULK_REQUEST, {kChannel + "1", kChannel + "2"}, 1, 2), 0, 0,
          {kChannel + "1.0 = Gauge32:1", kChannel + "2.0 = INTEGER:2412", kChannel + "2.1 = INTEGER:2437"}},
-        {"a non-repeater past its end does not end the repeats",
-         Request(GET_BULK_REQUEST, {kChannel + "1.2", kChannel + "2"}, 1, 2), 0, 0,
-         {kChannel + "1.3 = endOfMibView", kChannel + "2.0 = INTEGER:2412", kChannel + "2.1 = INTEGER:2437"}},
+        {"a non-repeater past the end does not end the repeats",
+         Request(GET_BULK_REQUEST, {kInterferer + "22.4.1", kChannel + "2"}, 1, 2), 0, 0,
+         {kInterferer + "22.4.1 = endOfMibView", kChannel + "2.0 = INTEGER:2412", kChannel + "2.1 = INTEGER:2437"}},
         {"only non-repeaters", Request(GET_BULK_REQUEST, {kChannel + "1"}, 5, 4), 0, 0,
          {kChannel + "1.0 = Gauge32:1"}},
         {"negative bulk fields count as none", Request(GET_BULK_REQUEST, {kChannel + "1"}, -3, -3), 0, 0,
@@ -154,9 +171,10 @@ TEST_F(SnmpRequestHandlerTest, OnlyRequestsOfV2cWithTheRightCommunityAreAnswered
         request.community = c.community;
         EXPECT_EQ(handler.Respond(kManager, request).has_value(), c.answered) << c.what;
     }
+    // The first line of each kind; the rest, within seconds, are only counted.
     const std::string log = CloseLog();
-    EXPECT_EQ(Count(log, "Non-SNMPv2C packet received and discarded."), 2);
-    EXPECT_EQ(Count(log, "Authentication failure."), 4);
+    EXPECT_EQ(Count(log, "Non-SNMPv2C packet received and discarded."), 1);
+    EXPECT_EQ(Count(log, "Authentication failure."), 1);
     EXPECT_EQ(Count(log, "reader"), 0);
     EXPECT_EQ(Count(log, "writer"), 0);
 }

@@ -7,6 +7,7 @@
 #include "SessionRig.h"
 
 #include "agent/SnmpSessionDataSource.h"
+#include "common/ToolFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -222,7 +223,7 @@ TEST_F(SessionDataSourceTest, WorkerReadsWhileTheGuiThreadSwapsTheCopy)
 
 TEST_F(SessionDataSourceTest, SnmpwalkListsTheMonitoredChannelsInTheSessionsOrder)
 {
-    if (!agent_test::ToolPresent("snmpwalk"))
+    if (!testcommon::ToolPresent("snmpwalk"))
         GTEST_SKIP() << "net-snmp's programs are not installed";
     ASSERT_TRUE(rig.Monitor());
     const std::int32_t ids[] = {rig.RuntimeIdOf(QStringLiteral("6")), rig.RuntimeIdOf(QStringLiteral("2")),
@@ -237,13 +238,12 @@ TEST_F(SessionDataSourceTest, SnmpwalkListsTheMonitoredChannelsInTheSessionsOrde
     std::unique_ptr<BSnmpAgent> agent = agent_test::StartAgent(shared);
     ASSERT_NE(agent, nullptr);
 
-    const agent_test::ToolRun run = agent_test::RunTool(
-        "snmpwalk -v2c -c tesvor -On -t 1 -r 0 -m '' 127.0.0.1:" + std::to_string(agent->GetPort()) +
-        " .1.3.6.1.4.1.49307.1.3.1.1.2");
+    const testcommon::ToolFolder tools;
+    const testcommon::ToolOutput run = tools.Run("snmpwalk -v2c -c tesvor -On -t 1 -r 0 -m '' 127.0.0.1:" +
+                                                 std::to_string(agent->GetPort()) + " .1.3.6.1.4.1.49307.1.3.1.1.2");
     const std::string c = ".1.3.6.1.4.1.49307.1.3.1.1.2.";
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, c + "0 = INTEGER: 2437\n" + c + "1 = INTEGER: 2417\n" + c + "2 = INTEGER: 2427\n" + c +
-                              "3 = No more variables left in this MIB View (It is past the end of the MIB tree)\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c + "0 = INTEGER: 2437\n" + c + "1 = INTEGER: 2417\n" + c + "2 = INTEGER: 2427\n");
     agent.reset();
     EXPECT_EQ(summaries.closes, 1);
 }

@@ -1,15 +1,19 @@
 // The agent over the session data source on a real live session against the sensor stand-in:
-// the channel table lists the channels the console monitors, in the session's order.
+// the channel table lists the channels the console monitors, in the session's order, and one
+// command walks the whole tree.
 
 #include "AgentPeers.h"
 
 #include "agent/SnmpSessionDataSource.h"
 #include "bbc/BBCManager.h"
 #include "common/ConsoleStandInSession.h"
+#include "common/ToolFolder.h"
+#include "engine/SnmpOid.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,12 +25,13 @@ class SnmpSessionStandIn : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!agent_test::ToolPresent("snmpwalk"))
+        if (!testcommon::ToolPresent("snmpwalk") || !testcommon::ToolPresent("snmpbulkwalk"))
             GTEST_SKIP() << "net-snmp's programs are not installed";
         live = std::make_unique<testcommon::ConsoleStandInSession>();
     }
 
     std::unique_ptr<testcommon::ConsoleStandInSession> live;
+    testcommon::ToolFolder tools;
 };
 
 // The values of a walk's output lines ("OID = INTEGER: v"), up to its end line.
@@ -42,7 +47,44 @@ std::vector<std::string> WalkValues(const std::string& output)
     return values;
 }
 
-TEST_F(SnmpSessionStandIn, ChannelWalkListsTheMonitoredChannelsInTheSessionsOrder)
+// A walk of the whole tree: every name greater than the one before, the session object, then
+// every column of a table with the same rows (one snapshot per walk).
+void ExpectWholeTree(const std::string& output, std::size_t channelRows)
+{
+    std::map<std::string, std::size_t> perColumn;
+    std::vector<std::uint32_t> previous;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with("(It is past the end of the MIB tree)"))
+            continue;  // the end of the agent's objects, under the last name asked
+        const std::string name = line.substr(1, line.find(' ') - 1);
+        SnmpOidArcs arcs;
+        ASSERT_TRUE(ParseOidText(name, arcs)) << line;
+        const std::vector<std::uint32_t> current(arcs.arcs.begin(),
+                                                 arcs.arcs.begin() + static_cast<std::ptrdiff_t>(arcs.count));
+        EXPECT_LT(previous, current) << line;
+        previous = current;
+        ++perColumn[name.substr(0, name.rfind('.'))];
+    }
+    EXPECT_EQ(perColumn["1.3.6.1.4.1.49307.1.2"], 1u) << output;
+    const std::string channelColumn = "1.3.6.1.4.1.49307.1.3.1.1.";
+    const std::string interfererColumn = "1.3.6.1.4.1.49307.1.4.1.1.";
+    const std::size_t interfererRows = perColumn[interfererColumn + "1"];
+    std::size_t channelColumns = 0, interfererColumns = 0;
+    for (const auto& [column, rows] : perColumn) {
+        if (column.starts_with(channelColumn)) {
+            EXPECT_EQ(rows, channelRows) << column;
+            ++channelColumns;
+        } else if (column.starts_with(interfererColumn) && rows > 0) {
+            EXPECT_EQ(rows, interfererRows) << column;
+            ++interfererColumns;
+        }
+    }
+    EXPECT_EQ(channelColumns, 13u) << output;
+    EXPECT_EQ(interfererColumns, interfererRows == 0 ? 0u : 34u) << output;
+}
+
+TEST_F(SnmpSessionStandIn, ManagersWalkTheChannelsAndTheWholeTreeOfALiveSession)
 {
     ASSERT_TRUE(live->Open());
     BKestorPtr holder;
@@ -77,13 +119,20 @@ TEST_F(SnmpSessionStandIn, ChannelWalkListsTheMonitoredChannelsInTheSessionsOrde
     source->UpdateMonitoredChannels(&manager);
     std::unique_ptr<BSnmpAgent> agent = agent_test::StartAgent(source);
     ASSERT_NE(agent, nullptr);
-    const agent_test::ToolRun run = agent_test::RunTool("snmpwalk -v2c -c tesvor -On -t 2 -r 0 -m '' 127.0.0.1:" +
-                                                        std::to_string(agent->GetPort()) +
-                                                        " .1.3.6.1.4.1.49307.1.3.1.1.2");
+    const std::string target = " -v2c -c tesvor -On -t 2 -r 0 -m '' 127.0.0.1:" + std::to_string(agent->GetPort());
+    const testcommon::ToolOutput run = tools.Run("snmpwalk" + target + " .1.3.6.1.4.1.49307.1.3.1.1.2");
+    // The whole tree from the enterprise: every object once, in increasing order, to its end.
+    const testcommon::ToolOutput tree = tools.Run("timeout 60 snmpbulkwalk" + target + " .1.3.6.1.4.1.49307");
+    const testcommon::ToolOutput oneByOne = tools.Run("timeout 60 snmpwalk" + target + " .1.3.6.1.4.1.49307");
     agent.reset();
-    EXPECT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> walked = WalkValues(run.output);
-    EXPECT_EQ(walked, expected) << run.output;
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> walked = WalkValues(run.out);
+    EXPECT_EQ(walked, expected) << run.out;
+    for (const testcommon::ToolOutput* walk : {&tree, &oneByOne}) {
+        EXPECT_EQ(walk->status, 0) << walk->err;
+        EXPECT_EQ(walk->err.find("not increasing"), std::string::npos) << walk->err;
+        ExpectWholeTree(walk->out, expected.size());
+    }
     // Channel 1 of the default 2.4 GHz plan is listed; channel 13, which the session monitors and
     // summarises but the plan leaves out, is not.
     const auto summarised = [&](std::int64_t hz) {

@@ -4,6 +4,7 @@
 #include "AgentPeers.h"
 #include "AgentTestSupport.h"
 
+#include "common/ToolFolder.h"
 #include "settings/BLocalSettings.h"
 #include "settings/BSettingsContainerSNMP.h"
 
@@ -125,10 +126,11 @@ TEST_F(SnmpSettingsGroupTest, WritingPutsEveryKeyUnderTheRootInItsOrderAndNoComm
     ASSERT_TRUE(m_store.Save());
 
     // xmllint lists the root's children in document order.
-    const ToolRun run = RunTool("xmllint --xpath \"/LocalSettings/*[starts-with(name(), 'SNMP') or name() = "
-                                "'SendSNMPTraps']\" '" + FilePath().toStdString() + "'");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output,
+    const testcommon::ToolFolder tools;
+    const testcommon::ToolOutput run = tools.Run("xmllint --xpath \"/LocalSettings/*[starts-with(name(), 'SNMP') or "
+                                                 "name() = 'SendSNMPTraps']\" '" + FilePath().toStdString() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
               "<SNMPAgentEnabled>true</SNMPAgentEnabled>\n"
               "<SNMPAgentPort>1161</SNMPAgentPort>\n"
               "<SendSNMPTraps>false</SendSNMPTraps>\n"

@@ -3,18 +3,15 @@
 
 #include "SnmpTestSupport.h"
 
+#include "common/ToolFolder.h"
 #include "engine/SnmpTransport.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <future>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -23,35 +20,10 @@ using namespace std::chrono_literals;
 
 constexpr SnmpIpAddress LOOPBACK{127, 0, 0, 1};
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a fixed command line (only numbers are put into it) and collects its output.
-std::future<ToolRun> runAsync(std::string command) {
-    return std::async(std::launch::async, [command = std::move(command)] {
-        ToolRun run;
-        FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-        if (!pipe)
-            return run;
-        std::array<char, 512> chunk;
-        while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe))
-            run.output += chunk.data();
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    });
-}
-
-bool toolPresent(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 class SnmpRealPeer : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!toolPresent("snmpget") || !toolPresent("snmpbulkget"))
+        if (!testcommon::ToolPresent("snmpget") || !testcommon::ToolPresent("snmpbulkget"))
             GTEST_SKIP() << "net-snmp command-line tools are not installed";
         transport_.SetBindAddress(LOOPBACK);
         port_ = transport_.Bind(0, true);
@@ -77,12 +49,21 @@ protected:
 
     std::string target() const { return "127.0.0.1:" + std::to_string(port_); }
 
+    // Runs a fixed command line of net-snmp's (only numbers are put into it) with its folders
+    // in the test's own.
+    std::future<testcommon::ToolOutput> runAsync(std::string command) {
+        return std::async(std::launch::async, [this, command = std::move(command)] { return tools_.Run(command); });
+    }
+
+    testcommon::ToolFolder tools_;
+
     SnmpTransport transport_;
     std::uint16_t port_ = 0;
 };
 
 TEST_F(SnmpRealPeer, SnmpgetReadsTimeTicks) {
-    std::future<ToolRun> peer = runAsync("snmpget -v2c -On -t 2 -r 0 -c public " + target() + " 1.3.6.1.2.1.1.3.0");
+    std::future<testcommon::ToolOutput> peer =
+        runAsync("snmpget -v2c -m '' -On -t 2 -r 0 -c public " + target() + " 1.3.6.1.2.1.1.3.0");
     const SnmpPdu request = answer([](SnmpVarBind& b) { b.SetUnsigned32(snmp_tag::TIME_TICKS, 42); });
     EXPECT_EQ(request.version, SNMP_VERSION_2C);
     EXPECT_EQ(request.community, "public");
@@ -91,14 +72,14 @@ TEST_F(SnmpRealPeer, SnmpgetReadsTimeTicks) {
     EXPECT_EQ(request.varBinds[0].name(), "1.3.6.1.2.1.1.3.0");
     EXPECT_EQ(request.varBinds[0].type(), snmp_tag::NULL_VALUE);
 
-    const ToolRun run = peer.get();
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(".1.3.6.1.2.1.1.3.0 = Timeticks: (42) 0:00:00.42"), std::string::npos) << run.output;
+    const testcommon::ToolOutput run = peer.get();
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(".1.3.6.1.2.1.1.3.0 = Timeticks: (42) 0:00:00.42"), std::string::npos) << run.out << run.err;
 }
 
 TEST_F(SnmpRealPeer, SnmpbulkgetCarriesRepetitionsInTheErrorFields) {
-    std::future<ToolRun> peer = runAsync("snmpbulkget -v2c -On -t 2 -r 0 -Cn1 -Cr2 -c public " + target() +
-                                     " 1.3.6.1.2.1.1.3.0 1.3.6.1.4.1.49307.1.4.1");
+    std::future<testcommon::ToolOutput> peer = runAsync("snmpbulkget -v2c -m '' -On -t 2 -r 0 -Cn1 -Cr2 -c public " +
+                                                        target() + " 1.3.6.1.2.1.1.3.0 1.3.6.1.4.1.49307.1.4.1");
     const SnmpPdu request = answer([](SnmpVarBind& b) { b.SetOctetString("bulk"); });
     EXPECT_EQ(request.pduType, snmp_tag::GET_BULK_REQUEST);
     EXPECT_EQ(request.errorStatus, 1);  // non-repeaters
@@ -106,9 +87,9 @@ TEST_F(SnmpRealPeer, SnmpbulkgetCarriesRepetitionsInTheErrorFields) {
     ASSERT_EQ(request.varBinds.size(), 2u);
     EXPECT_EQ(request.varBinds[1].name(), "1.3.6.1.4.1.49307.1.4.1");
 
-    const ToolRun run = peer.get();
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(".1.3.6.1.4.1.49307.1.4.1 = STRING: \"bulk\""), std::string::npos) << run.output;
+    const testcommon::ToolOutput run = peer.get();
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(".1.3.6.1.4.1.49307.1.4.1 = STRING: \"bulk\""), std::string::npos) << run.out << run.err;
 }
 
 TEST_F(SnmpRealPeer, SnmpgetReadsEveryValueType) {
@@ -127,10 +108,11 @@ TEST_F(SnmpRealPeer, SnmpgetReadsEveryValueType) {
         {[](SnmpVarBind& b) { b.SetNullValue(snmp_tag::NO_SUCH_INSTANCE); }, "No Such Instance"},
     };
     for (const auto& c : cases) {
-        std::future<ToolRun> peer = runAsync("snmpget -v2c -On -t 2 -r 0 -c public " + target() + " 1.3.6.1.2.1.1.3.0");
+        std::future<testcommon::ToolOutput> peer =
+        runAsync("snmpget -v2c -m '' -On -t 2 -r 0 -c public " + target() + " 1.3.6.1.2.1.1.3.0");
         answer(c.set);
-        const ToolRun run = peer.get();
-        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.expected << " in " << run.output;
+        const testcommon::ToolOutput run = peer.get();
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.expected << " in " << run.out << run.err;
     }
 }
 

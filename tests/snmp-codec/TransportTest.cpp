@@ -1,5 +1,6 @@
 // The UDP transport over loopback: binding and port search, the receive queue, time-outs,
-// shutdown while the receive thread waits, and use from two threads.
+// shutdown while the receive thread waits, use from two threads, and a caller that receives
+// itself, with the address each datagram reached.
 
 #include "SnmpTestSupport.h"
 
@@ -216,6 +217,43 @@ TEST(SnmpTransport, SendAndReceiveFromTwoThreads) {
     }
     sender.join();
     EXPECT_EQ(next, COUNT);
+}
+
+TEST(SnmpTransport, TheCallerReceivesWithTheAddressReachedAndWakeEndsItsWait) {
+    // On every address: a datagram to 127.0.0.5 says so, and the answer leaves from there.
+    SnmpTransport transport;
+    const std::uint16_t port = transport.Bind(0, true);
+    ASSERT_NE(port, 0);
+    transport.Start(SnmpReceiveMode::Caller);
+    net::Socket manager = holdPort(0);
+    const net::Endpoint managerAt = net::localEndpoint(manager);
+    ASSERT_TRUE(net::sendTo(manager, net::Endpoint{0x7F000005, port}, "ab", 2));
+
+    SnmpDatagram datagram;
+    ASSERT_TRUE(transport.Receive(datagram, 5s));
+    EXPECT_EQ(datagram.bytes, (std::vector<std::uint8_t>{'a', 'b'}));
+    EXPECT_EQ(datagram.localAddress, (SnmpIpAddress{127, 0, 0, 5}));
+    EXPECT_EQ(datagram.localPort, port);
+    EXPECT_EQ(datagram.sourcePort, managerAt.port);
+    const std::uint8_t reply = 'c';
+    ASSERT_TRUE(
+        transport.SendFrom(port, datagram.localAddress, datagram.sourceAddress, datagram.sourcePort, &reply, 1));
+    net::Endpoint from;
+    std::uint8_t got = 0;
+    ASSERT_EQ(net::waitReadable(manager.fd(), 5s), net::Wait::Ready);
+    ASSERT_EQ(net::receiveFrom(manager, &got, 1, &from), 1);
+    EXPECT_EQ(from.address, 0x7F000005u);
+    EXPECT_EQ(got, 'c');
+
+    EXPECT_FALSE(transport.Receive(datagram, 20ms));
+    std::thread waker([&] {
+        std::this_thread::sleep_for(50ms);
+        transport.Wake();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(transport.Receive(datagram, 5s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    waker.join();
 }
 
 }  // namespace

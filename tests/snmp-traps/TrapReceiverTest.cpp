@@ -3,6 +3,7 @@
 
 #include "agent/SnmpCommunities.h"
 #include "agent/SnmpFakeDataSource.h"
+#include "common/ToolFolder.h"
 #include "support/ConsoleRegEntry.h"
 #include "traps/BSNMPTrapGenerator.h"
 #include "traps/TrapBindings.h"
@@ -105,7 +106,8 @@ private:
     std::optional<std::string> m_oldConfig;
 };
 
-// snmptrapd on 127.0.0.1 at a free port, accepting only the community "tesvor".
+// snmptrapd on 127.0.0.1 at a free port, accepting only the community "tesvor", with its files
+// in a folder of its own; what it logs (its output) apart from what it says on its errors.
 class Snmptrapd {
 public:
     // Without a namespace: on 127.0.0.1 at a free port; in one: on listenAddress port 162.
@@ -124,17 +126,20 @@ public:
             port = 162;
             listen = "udp:" + listenAddress + ":162";
         }
+        const fs::path errors = folder / "snmptrapd.err";
+        std::vector<std::string> environment = m_tools.ProcessEnvironment();
+        const std::vector<char*> envp = testcommon::EnvironmentPointers(environment);
         m_pid = ::fork();
         if (m_pid == 0) {
-            const int out = ::open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(out, 1);
-            ::dup2(out, 2);
+            ::dup2(::open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+            ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
             if (netns.empty())
-                ::execl(kSnmptrapd, kSnmptrapd, "-f", "-Lo", "-On", "-C", "-c", config.c_str(), "-M", "/dev/null",
-                        "-m", "", listen.c_str(), static_cast<char*>(nullptr));
+                ::execle(kSnmptrapd, kSnmptrapd, "-f", "-Lo", "-On", "-C", "-c", config.c_str(), "-M", "/dev/null",
+                         "-m", "", listen.c_str(), static_cast<char*>(nullptr), envp.data());
             else
-                ::execl("/usr/sbin/ip", "ip", "netns", "exec", netns.c_str(), kSnmptrapd, "-f", "-Lo", "-On", "-C",
-                        "-c", config.c_str(), "-M", "/dev/null", "-m", "", listen.c_str(), static_cast<char*>(nullptr));
+                ::execle("/usr/sbin/ip", "ip", "netns", "exec", netns.c_str(), kSnmptrapd, "-f", "-Lo", "-On", "-C",
+                         "-c", config.c_str(), "-M", "/dev/null", "-m", "", listen.c_str(), static_cast<char*>(nullptr),
+                         envp.data());
             ::_exit(127);
         }
         ready = WaitInFile(m_log, "NET-SNMP version", 5s);
@@ -155,6 +160,7 @@ public:
     bool ready = false;
 
 private:
+    testcommon::ToolFolder m_tools;
     fs::path m_log;
     pid_t m_pid = -1;
 };

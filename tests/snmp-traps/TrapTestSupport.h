@@ -35,7 +35,13 @@ public:
         return found != nextOf.end() && found->second == previous;
     }
     // "<id>" for every id, so that a test sees which string went where.
-    std::string Text(int id) override { return "<" + std::to_string(id) + ">"; }
+    std::string Text(int id) override
+    {
+        // Appended, not "<" + text: GCC 12's -Wrestrict takes that insertion at the front for an overlap.
+        std::string text = "<";
+        text.append(std::to_string(id)).push_back('>');
+        return text;
+    }
 };
 
 // An active interferer with the given instance id on the given channels (-1: none reported).

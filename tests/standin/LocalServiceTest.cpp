@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +48,22 @@ public:
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // The exit status once it ended by itself within the time, or -1.
+    int waitEnded(std::chrono::milliseconds timeout) {
+        const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+        pollfd ended{fd, POLLIN, 0};
+        if (fd < 0 || ::poll(&ended, 1, static_cast<int>(timeout.count())) != 1) {
+            if (fd >= 0)
+                ::close(fd);
+            return -1;
+        }
+        ::close(fd);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pid_t pid() const { return pid_; }
     ~Child() {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
@@ -96,6 +114,33 @@ TEST(StandInLocalService, StartsAsTheLibraryStartsItAndServesLocalhostUnsigned) 
     client.close();
     EXPECT_EQ(child.terminate(), 0);
     std::filesystem::remove_all(firmware);
+}
+
+// Started with an owner, the service ends by its ordinary stop when the owner ends however it
+// ends, and SIGHUP stops it as SIGTERM does.
+TEST(StandInLocalService, EndsWithItsOwnerOrOnSighup) {
+    for (const bool ownerKilled : {true, false}) {
+        SCOPED_TRACE(ownerKilled ? "owner killed" : "SIGHUP");
+        const std::uint16_t port = freePort();
+        ASSERT_NE(port, 0);
+        const std::string eventName = "standin-owner-" + std::to_string(::getpid());
+        const std::filesystem::path firmware = std::filesystem::temp_directory_path() / (eventName + "-firmware");
+        std::filesystem::create_directories(firmware);
+        platform::NamedEventOwner startEvent;
+        ASSERT_TRUE(startEvent.create(eventName));
+        Child owner;
+        ASSERT_TRUE(owner.spawn({"/bin/sleep", "600"}));
+        Child service;
+        ASSERT_TRUE(service.spawn({BREVIND_PATH, "/r", "/c", firmware.string(), "/e", eventName, "--port",
+                                   std::to_string(port), "--owner", std::to_string(owner.pid())}));
+        ASSERT_TRUE(startEvent.waitSignalled(10s));
+        if (ownerKilled)
+            ::kill(owner.pid(), SIGKILL);
+        else
+            ::kill(service.pid(), SIGHUP);
+        EXPECT_EQ(service.waitEnded(10s), 0);
+        std::filesystem::remove_all(firmware);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ TEST(StandInOptions, LocalServiceCommandLine) {
     EXPECT_EQ(options.firmwareFolder, "..\\firmware");
     EXPECT_EQ(options.eventName, "Tavrel1234");
     EXPECT_EQ(options.port, 40001);
+    EXPECT_EQ(options.ownerPid, 0);
+    ASSERT_EQ(parse({"/r", "/e", "Tavrel1", "--owner", "4321"}, options), brevind::ParseResult::Run);
+    EXPECT_EQ(options.ownerPid, 4321);
+    EXPECT_EQ(parse({"/r", "--owner", "0"}, options), brevind::ParseResult::Error);
 }
 
 TEST(StandInOptions, NetworkSensorSwitches) {

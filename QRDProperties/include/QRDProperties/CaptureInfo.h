@@ -20,12 +20,14 @@ QRDPROPERTIES_EXPORT QWidget* createCaptureInfoPage(const QString& path, QWidget
 // Rejected), or -1 when nothing could be shown.
 QRDPROPERTIES_EXPORT int showCaptureInfoDialog(const QString& path, QWidget* owner);
 
-// The page's contents as text: its ten captions and value texts in page order, and the
-// recording reader's status.
+// The page's contents as text: its ten captions and value texts in page order, the
+// recording reader's status, and why the header could not be read as the page says it (empty
+// when it could).
 struct CaptureInfoText {
     int status = 0;
     QStringList captions;
     QStringList values;
+    QString problem;
 };
 
 // Fills text for the recording at path; false without a language library. Needs no widgets.

@@ -64,6 +64,7 @@ RecordingInfo readRecordingInfo(const std::string& path, const CaptureFormats& f
     PlaybackData data(widePath.c_str());
     const sarn::OpenStatus status = data.parseHeader();
     texts.status = static_cast<int>(status);
+    texts.problem = readProblem(path, texts.status);
     if (status != sarn::OpenStatus{} && status != kestor::OPEN_PLAYBACK_VERSION_TOO_NEW)
         return texts;
 

@@ -3,6 +3,7 @@
 // texts of the page's ten value controls.
 
 #include "info/InfoFormats.h"
+#include "info/ReadProblem.h"
 
 #include <array>
 #include <string>
@@ -11,6 +12,7 @@ namespace qrd {
 
 struct RecordingInfo {
     int status = 0;  // the reader's parseHeader result
+    ReadProblem problem = ReadProblem::None;
     std::string fileName;
     std::string start;
     std::string end;

@@ -31,6 +31,11 @@ QString displayText(const std::string& text) {
     return shown;
 }
 
+QString problemText(const LanguageLibrary& library, ReadProblem problem) {
+    const int id = readProblemString(problem);
+    return id != 0 ? QString::fromStdString(library.text(id)) : QString();
+}
+
 void fillForm(QWidget* form, const LanguageLibrary& library, const QString& path) {
     const RecordingInfo texts = readRecordingInfo(path.toStdString(), formatsFrom(library));
     for (const ValueControl& control : kValueControls) {
@@ -39,6 +44,10 @@ void fillForm(QWidget* form, const LanguageLibrary& library, const QString& path
             label->setTextFormat(Qt::PlainText);
             label->setText(displayText(texts.*control.text));
         }
+    }
+    if (auto* label = form->findChild<QLabel*>(QStringLiteral("readProblem"))) {
+        label->setText(problemText(library, texts.problem));
+        label->setVisible(!label->text().isEmpty());
     }
 }
 

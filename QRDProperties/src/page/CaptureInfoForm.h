@@ -21,7 +21,11 @@ QWidget* loadForm(const LanguageLibrary& library, int templateId, QWidget* paren
 // The value label of a control id in a built form; null when the form lacks it.
 QString valueLabelName(int controlId);
 
-// Reads the recording and sets its texts into the form's value labels.
+// The language text of a read problem; empty for none.
+QString problemText(const LanguageLibrary& library, ReadProblem problem);
+
+// Reads the recording and sets its texts into the form's value labels, and why it could not
+// be read into the label "readProblem" (shown only then).
 void fillForm(QWidget* form, const LanguageLibrary& library, const QString& path);
 
 // The modal dialog (form 695) filled for the recording, its OK and Cancel wired; null when

@@ -61,6 +61,7 @@ bool describeCaptureFile(const QString& path, CaptureInfoText* text) {
     const qrd::RecordingInfo texts = qrd::readRecordingInfo(path.toStdString(), qrd::formatsFrom(*library));
     *text = CaptureInfoText{};
     text->status = texts.status;
+    text->problem = qrd::problemText(*library, texts.problem);
     for (const qrd::ValueControl& control : qrd::kValueControls) {
         text->captions << textCaption(control.id);
         const QString value = qrd::displayText(texts.*control.text);

@@ -1,12 +1,22 @@
 #pragma once
-// Names of the view file that travels with a recording: written when a recording or an
-// instant replay starts, read back as the view's name when its play-back begins.
+// Names of spectrum view files: the saved views' files in their folder, and the view file that
+// travels with a recording (written when a recording or an instant replay starts, read back as
+// the view's name when its play-back begins).
 
 #include <QString>
 
 #include <filesystem>
 
 namespace BSpectrumViewFiles {
+
+// A name that stays inside its folder as "<name>.xml": not empty, not "." or "..", no "/",
+// "\" or NUL, and within NAME_MAX (255 bytes of UTF-8) with the extension.
+bool IsPlainFileName(const QString& name);
+
+// <folder>/<name>.xml with the name cut on a character boundary so that the path before
+// ".xml" stays within 255 UTF-16 units and the file name within 255 bytes of UTF-8. Empty when
+// the folder is empty or the cut name is not a plain file name, so nothing lands elsewhere.
+std::filesystem::path SavedViewFile(const std::filesystem::path& folder, const QString& name);
 
 // "__unnamed<n>__" with n = view index + 1.
 QString UnnamedName(unsigned viewIndex);

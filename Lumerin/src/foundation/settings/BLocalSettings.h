@@ -73,6 +73,8 @@ public:
     bool Save();
     // The default file's path, making its folder; empty (after message 346) when that fails.
     QString GetSettingsFilePath();
+    // The folder of the default file, which also holds the saved views; empty when unknown.
+    const std::filesystem::path& GetSettingsFolder() const { return m_settingsFolder; }
 
     CSensorSettings& SetDefaultSpectrumView(const QString& viewName, int index, std::string_view sensorType);
     QString GetDefaultSpectrumView(int index, std::string_view sensorType) const;

@@ -19,6 +19,7 @@ constexpr int kTraceDefinitions = 2;   // band and channel definitions and manag
 constexpr int kTraceApplication = 4;   // start-up and main window
 constexpr int kTraceSnmp = 8;          // SNMP agent
 constexpr int kTraceStateMachine = 16; // sensor state machine
+constexpr int kTraceGraphs = 32;       // graph windows, their settings and saved views
 
 class BTraceLogSingleton {
 public:
@@ -26,7 +27,8 @@ public:
     static constexpr std::size_t kMaxTraceUnits = 4095;
 
     // Creates the log on first use: `logsFolder` is made when missing and QVConsole.txt in it
-    // replaced. Later calls return the same log whatever the folder.
+    // replaced, or, while another console holds that file, the next free QVConsole<n>.txt
+    // (n = 2 ... 9). Later calls return the same log whatever the folder.
     static BTraceLogSingleton& GetInstance(const std::filesystem::path& logsFolder);
     // The log; one without a file (every write dropped) when start-up has not made it.
     static BTraceLogSingleton& GetInstance();
@@ -52,9 +54,11 @@ public:
 
 private:
     explicit BTraceLogSingleton(const std::filesystem::path& logsFolder);
-    // Both answer whether the file is due to be synced; the caller syncs after unlocking,
+    // Each answers whether the file is due to be synced; the caller syncs after unlocking,
     // so the other thread's lines need not wait for the disk.
     bool WriteLocked(std::u16string_view text);
+    // Adds the text to the bytes of the next write, as one write of the count.
+    bool AppendLocked(std::u16string_view text);
     bool TraceLocked(std::string_view utf8Text);
     void Sync() const;
 

@@ -9,11 +9,14 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr char kFileName[] = "QVConsole.txt";
+constexpr char kFileStem[] = "QVConsole";
+// A console started while others run takes the next free name: QVConsole2.txt, ...
+constexpr int kMaxLogFiles = 9;
 constexpr std::uint32_t kWritesPerFlush = 50;
 // Room for kMaxTraceUnits UTF-16 units of UTF-8 text (at most three bytes each).
 constexpr std::size_t kFormatBufferBytes = 16384;
@@ -57,6 +60,26 @@ void WriteAll(int fd, const std::string& bytes)
     }
 }
 
+// The first log file of the folder that no running console holds, locked and emptied; -1
+// when none can be had. The lock goes with the descriptor, so a console that ends however it
+// ends frees its name.
+int OpenUnsharedLogFile(const std::filesystem::path& logsFolder, std::filesystem::path& path)
+{
+    for (int number = 1; number <= kMaxLogFiles; ++number) {
+        path = logsFolder / (kFileStem + (number == 1 ? std::string() : std::to_string(number)) + ".txt");
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            return -1;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(fd, 0) == 0) {
+            return fd;
+        }
+        ::close(fd);
+    }
+    path.clear();
+    return -1;
+}
+
 }  // namespace
 
 BTraceLogSingleton& BTraceLogSingleton::GetInstance(const std::filesystem::path& logsFolder)
@@ -96,8 +119,7 @@ BTraceLogSingleton::BTraceLogSingleton(const std::filesystem::path& logsFolder)
     if (error) {
         return;  // e.g. a regular file where the folder should be: the console runs without a log
     }
-    m_path = logsFolder / kFileName;
-    m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_fd = OpenUnsharedLogFile(logsFolder, m_path);
     if (m_fd < 0) {
         return;
     }
@@ -141,10 +163,17 @@ void BTraceLogSingleton::Sync() const
 
 bool BTraceLogSingleton::WriteLocked(std::u16string_view text)
 {
+    m_bytes.clear();
+    const bool syncDue = AppendLocked(text);
+    WriteAll(m_fd, m_bytes);
+    return syncDue;
+}
+
+bool BTraceLogSingleton::AppendLocked(std::u16string_view text)
+{
     if (m_fd < 0 || text.empty()) {
         return false;
     }
-    m_bytes.clear();
     const auto put = [this](char16_t unit) {
         m_bytes.push_back(static_cast<char>(unit & 0xFF));
         m_bytes.push_back(static_cast<char>(unit >> 8));
@@ -155,8 +184,7 @@ bool BTraceLogSingleton::WriteLocked(std::u16string_view text)
         }
         put(unit);
     }
-    // Unbuffered, so a crash loses no line; every 51st write also reaches the disk.
-    WriteAll(m_fd, m_bytes);
+    // Every 51st write also reaches the disk.
     if (++m_writesSinceFlush > kWritesPerFlush) {
         m_writesSinceFlush = 0;
         return true;
@@ -198,8 +226,12 @@ bool BTraceLogSingleton::TraceLocked(std::string_view utf8Text)
         std::chrono::steady_clock::now().time_since_epoch()).count());
     char tickText[16];
     std::snprintf(tickText, sizeof tickText, " (%08x): ", tick);
-    bool syncDue = WriteLocked(ToU16(TimeText()));
-    syncDue |= WriteLocked(ToU16(tickText));
-    syncDue |= WriteLocked(text);
+    // Time, tick count and text count as three writes but leave in one, unbuffered, so that a
+    // crash loses no line and a line costs one system call.
+    m_bytes.clear();
+    bool syncDue = AppendLocked(ToU16(TimeText()));
+    syncDue |= AppendLocked(ToU16(tickText));
+    syncDue |= AppendLocked(text);
+    WriteAll(m_fd, m_bytes);
     return syncDue;
 }

@@ -15,8 +15,10 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QWidget;
@@ -121,6 +123,13 @@ public:
     static QString SaveCapturedDisplay(std::unique_ptr<ExportFile> file);
     // Deletes the file or folder tree: permanently (links are not followed), else to the trash.
     static bool DeleteFolder(const QString& path, bool permanent);
+    // What the save-as dialogs of exports and display captures share: the folder they open in
+    // (the remembered CaptureDisplayFolder when it exists or can be made; empty otherwise), storing the chosen file's folder when it differs from the remembered one, and
+    // the time stamp of proposed names (string 427 in the display time zone; empty when the
+    // pattern is unusable).
+    static QString InitialCaptureFolder(const std::optional<QString>& remembered);
+    static void RememberCaptureFolder(const QString& chosenPath, const std::optional<QString>& remembered);
+    static QString FileNameTimeStamp(std::time_t when);
 
     // Dialogs the helpers show; tests install their own answers. Returns the previous one.
     static std::unique_ptr<UiPrompts> SetPrompts(std::unique_ptr<UiPrompts> prompts);

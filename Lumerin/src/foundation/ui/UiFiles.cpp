@@ -42,16 +42,8 @@ SaveFileRequest ExportRequest(const std::optional<QString>& rememberedFolder)
     request.title = LoadResString(stringid::kExportDialogTitle);
     request.filter = LoadResString(stringid::kExportDialogFilter);
     request.defaultSuffix = QString::fromLatin1(kExportSuffix);
-    QString stamp;
-    if (const auto pattern = StringTable::Instance().Pattern(stringid::kExportFileTimePattern, "t"))
-        stamp = format::DisplayTimeZone::GetInstance().Format(pattern->c_str(), std::time(nullptr), kMostTimeBytes);
-    request.proposedName = LoadResString(stringid::kExportFilePrefix) + stamp;
-    if (rememberedFolder && !rememberedFolder->isEmpty()) {
-        // One level is made when missing; an unusable folder leaves the dialog's own choice.
-        QDir().mkdir(*rememberedFolder);
-        if (QFileInfo(*rememberedFolder).isDir())
-            request.initialFolder = *rememberedFolder;
-    }
+    request.proposedName = LoadResString(stringid::kExportFilePrefix) + UIUtilities::FileNameTimeStamp(std::time(nullptr));
+    request.initialFolder = UIUtilities::InitialCaptureFolder(rememberedFolder);
     return request;
 }
 
@@ -101,16 +93,13 @@ QString UIUtilities::SaveCapturedDisplay(std::unique_ptr<ExportFile> file)
     file->Close();
     file.reset();
 
-    const BConsoleRegEntry_CU registry;
-    const std::optional<QString> remembered = registry.GetString(regvalue::kCaptureDisplayFolder);
+    const std::optional<QString> remembered = BConsoleRegEntry_CU().GetString(regvalue::kCaptureDisplayFolder);
     const std::optional<QString> chosen = Prompts().AskSaveFileName(ExportRequest(remembered));
     if (!chosen || chosen->isEmpty()) {
         QFile::remove(temporary);
         return {};
     }
-    const QString folder = GetFolderOfPath(*chosen);
-    if (!remembered || *remembered != folder)
-        registry.SetString(regvalue::kCaptureDisplayFolder, folder);
+    RememberCaptureFolder(*chosen, remembered);
 
     if (const auto saved = MoveToChosenName(temporary, *chosen))
         return *saved;
@@ -128,4 +117,29 @@ bool UIUtilities::DeleteFolder(const QString& path, bool permanent)
     // remove_all removes symbolic links themselves and never follows them.
     const auto removed = std::filesystem::remove_all(LocalPath(path), error);
     return !error && removed != 0 && removed != static_cast<std::uintmax_t>(-1);
+}
+
+QString UIUtilities::InitialCaptureFolder(const std::optional<QString>& remembered)
+{
+    if (!remembered || remembered->isEmpty())
+        return {};
+    // Made when missing (with ~/Documents, which a fresh account may lack); an unusable folder
+    // leaves the dialog its own choice.
+    QDir().mkpath(*remembered);
+    return QFileInfo(*remembered).isDir() ? *remembered : QString();
+}
+
+void UIUtilities::RememberCaptureFolder(const QString& chosenPath, const std::optional<QString>& remembered)
+{
+    const QString folder = GetFolderOfPath(chosenPath);
+    if (!remembered || *remembered != folder)
+        BConsoleRegEntry_CU().SetString(regvalue::kCaptureDisplayFolder, folder);
+}
+
+QString UIUtilities::FileNameTimeStamp(std::time_t when)
+{
+    const auto pattern = StringTable::Instance().Pattern(stringid::kExportFileTimePattern, "t");
+    if (!pattern)
+        return {};
+    return format::DisplayTimeZone::GetInstance().Format(pattern->c_str(), when, kMostTimeBytes);
 }

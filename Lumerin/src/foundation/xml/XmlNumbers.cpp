@@ -80,10 +80,15 @@ std::int32_t ScanInt32(QStringView text)
     return static_cast<std::int32_t>(value);
 }
 
-double ScanDouble(QStringView text)
+double ScanDouble(QStringView text, qsizetype* length)
 {
     const QByteArray bytes = text.toUtf8();
-    return strtod_l(bytes.constData(), nullptr, cLocale());
+    char* end = nullptr;
+    const double value = strtod_l(bytes.constData(), &end, cLocale());
+    // What strtod reads is ASCII: its bytes and the text's characters count alike.
+    if (length != nullptr)
+        *length = end - bytes.constData();
+    return value;
 }
 
 }  // namespace xmlnumbers

@@ -20,7 +20,8 @@ std::int64_t ScanInt64(QStringView text);
 std::int32_t ScanInt32(QStringView text);
 
 // The longest decimal number at the start of the text after white space (as strtod in the C
-// locale); no number gives 0.
-double ScanDouble(QStringView text);
+// locale); no number gives 0. `length`, when given, receives how many characters it read
+// (0 when none).
+double ScanDouble(QStringView text, qsizetype* length = nullptr);
 
 }  // namespace xmlnumbers

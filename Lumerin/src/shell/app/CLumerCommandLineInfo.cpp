@@ -35,7 +35,9 @@ void CLumerCommandLineInfo::ParseArguments(const QStringList& arguments)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const bool isFlag = argument.startsWith(u'-');
-        ParseParam(isFlag ? argument.mid(1) : argument, isFlag, i + 1 == arguments.size());
+        // "--help" as other programs take it: a double dash starts a flag as well.
+        const qsizetype dashes = argument.startsWith(QStringLiteral("--")) ? 2 : 1;
+        ParseParam(isFlag ? argument.mid(dashes) : argument, isFlag, i + 1 == arguments.size());
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The console's command line: a sensor address after the flag d, or one recording, or the
-// usage text. Only "-" starts a flag, so an absolute path is a recording.
+// usage text. Only "-" (or "--") starts a flag, so an absolute path is a recording.
 //
 //   Lumerin -d 10.0.0.1      connect to the sensor at that address
 //   Lumerin /home/u/x.qrd    play the recording back
-//   Lumerin -help            the usage text
+//   Lumerin -help            the usage text (also -h, -? and --help)
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +12,7 @@ class CLumerCommandLineInfo {
 public:
     // Parses the arguments Qt left, without the program's name.
     void ParseArguments(const QStringList& arguments);
-    // One parameter, without its leading "-" when it is a flag.
+    // One parameter, without its leading "-" or "--" when it is a flag.
     void ParseParam(const QString& parameter, bool isFlag, bool isLast);
 
     bool IsHelp() const { return m_help; }

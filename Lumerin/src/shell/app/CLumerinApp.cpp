@@ -3,6 +3,7 @@
 #include "app/InstallationPrep.h"
 #include "app/ProgramStrings.h"
 #include "app/ShellPrompts.h"
+#include "capture/CDisplayCapture.h"
 #include "frame/CMainFrame.h"
 #include "frame/CMsgControl.h"
 #include "frame/MainWindowPorts.h"
@@ -41,6 +42,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -186,6 +190,7 @@ bool CLumerinApp::Start(const QStringList& arguments)
         return false;
     }
     window->ShowAsLeft();
+    CDisplayCapture::Attach(*window);
     // Connecting at start-up needs the session library; in-process tests without it see no
     // set-up dialog.
     if (m_sessionLibrary) {
@@ -220,6 +225,10 @@ bool CLumerinApp::LoadLanguage()
 
 void CLumerinApp::FailWithProgramMessage()
 {
+    if (m_options.usageOnTerminal) {
+        std::fprintf(stderr, "Lumerin: %s\n", ProgramStrings::Text(ProgramStrings::kNoLanguage).toLocal8Bit().constData());
+        return;
+    }
     ShellPrompts::Request request;
     request.stringId = ProgramStrings::kNoLanguage;
     request.text = ProgramStrings::Text(ProgramStrings::kNoLanguage);
@@ -243,8 +252,9 @@ void CLumerinApp::ApplyCommandLine()
     if (m_commandLine.IsAddressValid()) {
         store.SetSensorMode(kRemoteSensorMode);
         store.SetRemoteIP(m_commandLine.GetAddress());
-    } else if (m_commandLine.IsFile()) {
-        store.SetCaptureFile(QFileInfo(m_commandLine.GetFileName()).absoluteFilePath());
+    } else if (m_commandLine.IsFile() && QFileInfo::exists(GetCommandLineFile())) {
+        // A recording that does not exist is named by the play-back's error and never stored.
+        store.SetCaptureFile(GetCommandLineFile());
     }
 }
 
@@ -269,6 +279,21 @@ void CLumerinApp::StoreDefaultCaptureFolders() const
     const QString folder = QDir(documents).filePath(StringTable::Instance().Text(kCaptureFolderName));
     console.SetString(regvalue::kCaptureDisplayFolder, folder);
     console.SetString(regvalue::kCaptureStreamFolder, folder);
+}
+
+void CLumerinApp::ShutDownWithoutDisplay()
+{
+    BTraceLog(true, kTraceApplication).Trace("The display connection broke: shutting down.\n");
+    // Questions of the close get the answers that keep the user's data: no one can see them.
+    UnattendedPrompts unattended;
+    ShellPrompts::Install(&unattended);
+    if (CMainFrame* window = GetMainWindow()) {
+        window->close();
+    }
+    // The widgets stay: a modal dialog below on this stack (the set-up dialog, say) belongs to
+    // the window, and the process ends right after.
+    ExitInstance();
+    ShellPrompts::Install(nullptr);
 }
 
 CMainFrame* CLumerinApp::GetMainWindow() const
@@ -358,12 +383,31 @@ bool CLumerinApp::IsCommandLineFile() const
     return m_commandLine.IsFile();
 }
 
+QString CLumerinApp::GetCommandLineFile() const
+{
+    return m_commandLine.IsFile() ? QFileInfo(m_commandLine.GetFileName()).absoluteFilePath() : QString();
+}
+
 void CLumerinApp::ClearCommandLineFile()
 {
     m_commandLine.ClearFile();
 }
 
+bool CLumerinApp::PrintsUsage(const QStringList& arguments)
+{
+    CLumerCommandLineInfo line;
+    line.ParseArguments(arguments);
+    const bool usageOnly = line.IsHelp() || (line.IsAddressExpected() && !line.IsAddressValid());
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return usageOnly && (::isatty(STDOUT_FILENO) != 0 || !display);
+}
+
 void CLumerinApp::ShowUsage() const
 {
+    if (m_options.usageOnTerminal) {
+        const QString usage = StringTable::Instance().Text(IsVspDebug() ? kDebugUsage : kUsage);
+        std::fprintf(m_exitCode == 0 ? stdout : stderr, "%s\n", usage.toLocal8Bit().constData());
+        return;
+    }
     ShellPrompts::AskString(IsVspDebug() ? kDebugUsage : kUsage, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Information);
 }

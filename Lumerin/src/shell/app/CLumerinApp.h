@@ -48,6 +48,9 @@ public:
         bool installSessionLibrary = true;
         // The screen the main window lays out for; empty: the primary screen.
         std::optional<QSize> screenSize;
+        // The usage and start-up failures are printed, not boxed (see PrintsUsage); the
+        // program then runs without a display.
+        bool usageOnTerminal = false;
     };
 
     CLumerinApp();
@@ -65,12 +68,20 @@ public:
     void DeleteMainWindow();
     // The shut-down; returns the exit code.
     int ExitInstance();
+    // The display is gone: the main window closes as its own close does (questions answered
+    // unseen), then the shut-down runs; the widgets are left to the process's end.
+    void ShutDownWithoutDisplay();
 
     int GetExitCode() const { return m_exitCode; }
     CMainFrame* GetMainWindow() const;
     const CLumerCommandLineInfo& CommandLine() const { return m_commandLine; }
     // The crash report's caption: language string 128 up to its first line break.
     const QString& CrashCaption() const { return m_crashCaption; }
+
+    // Whether a command line asks only for the usage (help, or an address that is not one) and
+    // it is to be printed before any window or display is needed: standard output is a
+    // terminal, or there is no display. A start from a desktop launcher keeps the box.
+    static bool PrintsUsage(const QStringList& arguments);
 
     static bool HasTemporaryView();
     static bool IsVspDebug();
@@ -84,6 +95,8 @@ public:
 
     bool IsCommandLineAddress() const;
     bool IsCommandLineFile() const;
+    // The command line's recording, made absolute against the start-up folder; empty without.
+    QString GetCommandLineFile() const;
     void ClearCommandLineFile();
     void ShowUsage() const;
 

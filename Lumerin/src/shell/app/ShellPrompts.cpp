@@ -1,6 +1,7 @@
 #include "app/ShellPrompts.h"
 
 #include "support/StringTable.h"
+#include "support/Trace.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -56,4 +57,13 @@ ShellPrompts::Answer QtShellPrompts::Ask(const Request& request)
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;
     }
+}
+
+ShellPrompts::Answer UnattendedPrompts::Ask(const Request& request)
+{
+    const bool yesNo = request.buttons == Buttons::YesNo || request.buttons == Buttons::YesNoCancel;
+    BTraceLog(true, kTraceApplication)
+        .Trace("Message %d answered %s unseen: %s\n", request.stringId, yesNo ? "Yes" : "OK",
+               request.text.toUtf8().constData());
+    return yesNo ? Answer::Yes : Answer::Ok;
 }

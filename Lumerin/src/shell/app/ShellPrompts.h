@@ -34,3 +34,10 @@ class QtShellPrompts : public ShellPrompts {
 public:
     Answer Ask(const Request& request) override;
 };
+
+// Answers without showing anything, with the answer that keeps the user's data (Yes, OK), and
+// traces each question: for a shut-down that no one can watch, e.g. after the display is gone.
+class UnattendedPrompts : public ShellPrompts {
+public:
+    Answer Ask(const Request& request) override;
+};

@@ -13,7 +13,8 @@
 namespace {
 
 int g_pipe[2] = {-1, -1};
-constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
+// SIGHUP: the terminal the console was started from went away.
+constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction g_previous[kSignals.size()];
 
 void OnSignal(int number)

@@ -1,5 +1,5 @@
 #pragma once
-// SIGTERM and SIGINT close the main window as its own close does (the user may still be asked,
+// SIGTERM, SIGINT and SIGHUP close the main window as its own close does (the user may still be asked,
 // e.g. while recording): the handler only writes a byte to a pipe; the GUI thread reads it.
 #include <QObject>
 #include <QPointer>

@@ -30,6 +30,7 @@ class CMainFrame : public CMainFrameBase {
     Q_OBJECT
 public:
     static constexpr std::uint32_t kChannelsViewCommand = 32810;
+    static constexpr std::uint32_t kDeviceFinderViewCommand = 32811;
     static constexpr std::uint32_t kMapViewCommand = 32812;
     static constexpr int kMaxViews = 6;
     static constexpr int kDevicePaneId = 600;
@@ -50,8 +51,12 @@ public:
     // Shows the window where it was left, or maximised.
     void ShowAsLeft();
 
-    // Views (GetView and ActivateView are the base's).
+    // Views (GetView and ActivateView are the base's). Ctrl+Tab's step to the next view that
+    // can be shown.
     void ShowViewByCommand(std::uint32_t command, int step);
+    // Whether the view can run now (the device finder cannot with a remote or slave sensor or
+    // in play-back). A view that cannot is hidden with its tab and never the active one.
+    bool IsViewAvailable(std::uint32_t command) const;
     int GetViewCount() const { return m_options.viewCount; }
     // The active frame's view command; 0 without one.
     std::uint32_t ActiveViewCommand() const;
@@ -134,6 +139,8 @@ private:
     int MachineState() const;
     void OnDroppedFile(const QString& path);
     void StartPlayback(const QString& path);
+    // Shows or hides a view's frame and tab; the first view takes over from a hidden active one.
+    void SetViewAvailable(std::uint32_t command, bool available);
 
     struct RegisteredCommand {
         CommandHandler handler;

@@ -1,7 +1,6 @@
 // The main window's commands with their update rules, the close sequence and dropped files.
 #include "frame/CMainFrame.h"
 
-#include "app/CLumerinApp.h"
 #include "app/ShellPrompts.h"
 
 #include "settings/BLocalSettings.h"
@@ -61,7 +60,9 @@ void CMainFrame::ConnectCommands()
 void CMainFrame::OnCommand(std::uint32_t command)
 {
     if (command >= kFirstViewCommand && command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount)) {
-        ActivateView(command);
+        if (IsViewAvailable(command)) {
+            ActivateView(command);
+        }
     } else if (command == kDeviceTree) {
         ShowPane(m_devicePane, m_devicePane->isHidden());
     } else if (command == kControlPanel) {
@@ -91,7 +92,8 @@ void CMainFrame::UpdateCommandUi()
         const std::uint32_t command = it.key();
         bool enabled = false;
         if (command >= kFirstViewCommand && command < kFirstViewCommand + kMaxViews) {
-            enabled = session && command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount);
+            enabled = session && command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount) &&
+                      IsViewAvailable(command);
             it.value()->setVisible(command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount));
         } else if (command == kDeviceTree || command == kToggleToolBar || command == kExit || command == kHelpFinder) {
             enabled = true;
@@ -149,13 +151,7 @@ void CMainFrame::OnStateChanged(int /*oldState*/, int /*newState*/)
 
 void CMainFrame::UpdateDeviceFinderWindow()
 {
-    constexpr std::uint32_t kDeviceFinderView = 32811;
-    CBaseFrame* finder = GetView(kDeviceFinderView);
-    const CLumerinApp* app = CLumerinApp::Instance();
-    if (finder == nullptr || app == nullptr) {
-        return;
-    }
-    finder->setVisible(app->IsDeviceFinderAvailable());
+    SetViewAvailable(kDeviceFinderViewCommand, IsViewAvailable(kDeviceFinderViewCommand));
 }
 
 // --- The base's dialogs: those of session start and recording come with their own windows;

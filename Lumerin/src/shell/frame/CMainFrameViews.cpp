@@ -2,6 +2,7 @@
 // panel following the active view, the broadcasts to every view.
 #include "frame/CMainFrame.h"
 
+#include "app/CLumerinApp.h"
 #include "frame/CMsgControl.h"
 #include "views/CDevicePane.h"
 #include "views/CSpectrumView.h"
@@ -21,6 +22,8 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
 
 void CMainFrame::ShowViewByCommand(std::uint32_t command, int step)
 {
@@ -29,14 +32,55 @@ void CMainFrame::ShowViewByCommand(std::uint32_t command, int step)
     if (index >= count) {
         return;
     }
-    if (step < 0 && index == 0) {
-        index = count - 1;
-    } else if (step > 0 && index == count - 1) {
-        index = 0;
-    } else {
-        index += step;
+    // Round the views in the step's direction, past those that cannot be shown now.
+    for (int tried = 0; tried < count; ++tried) {
+        if (step < 0 && index == 0) {
+            index = count - 1;
+        } else if (step > 0 && index == count - 1) {
+            index = 0;
+        } else {
+            index += step;
+        }
+        const std::uint32_t next = kFirstViewCommand + static_cast<std::uint32_t>(index);
+        if (IsViewAvailable(next)) {
+            ActivateView(next);
+            return;
+        }
     }
-    ActivateView(kFirstViewCommand + static_cast<std::uint32_t>(index));
+}
+
+bool CMainFrame::IsViewAvailable(std::uint32_t command) const
+{
+    if (command != kDeviceFinderViewCommand) {
+        return true;
+    }
+    const CLumerinApp* app = CLumerinApp::Instance();
+    return app == nullptr || app->IsDeviceFinderAvailable();
+}
+
+void CMainFrame::SetViewAvailable(std::uint32_t command, bool available)
+{
+    CBaseFrame* frame = GetView(command);
+    if (frame == nullptr) {
+        return;
+    }
+    QMdiArea* mdi = GetMdiArea();
+    // The active view goes first: a hidden active frame would leave the others, un-maximised,
+    // on an empty area and its tab over the wrong view.
+    if (!available && mdi->activeSubWindow() == frame) {
+        ActivateView(kFirstViewCommand);
+    }
+    frame->setVisible(available);
+    if (auto* tabs = mdi->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const int tab = static_cast<int>(mdi->subWindowList().indexOf(frame));
+        if (tab >= 0 && tab < tabs->count()) {
+            tabs->setTabVisible(tab, available);
+            tabs->setTabEnabled(tab, available);
+        }
+    }
+    if (QMdiSubWindow* active = mdi->activeSubWindow(); active != nullptr && !active->isMaximized()) {
+        active->showMaximized();
+    }
 }
 
 std::uint32_t CMainFrame::ActiveViewCommand() const
@@ -50,10 +94,14 @@ void CMainFrame::OpenStartupViews()
     for (int index = 0; index < m_options.viewCount; ++index) {
         ActivateView(kFirstViewCommand + static_cast<std::uint32_t>(index));
     }
-    // A default past the last view (the map view of another installation) falls to the last one.
+    // A view that cannot run with the sensor chosen (the device finder of a remote sensor) is
+    // hidden from the start.
+    UpdateDeviceFinderWindow();
+    // A default past the last view (the map view of another installation) falls to the last
+    // one; a default that cannot be shown now, to the first.
     const int stored = BLocalSettings::GetInstance().GetDefaultView();
-    const int index = std::clamp(stored, 0, m_options.viewCount - 1);
-    ActivateView(kFirstViewCommand + static_cast<std::uint32_t>(index));
+    const auto command = kFirstViewCommand + static_cast<std::uint32_t>(std::clamp(stored, 0, m_options.viewCount - 1));
+    ActivateView(IsViewAvailable(command) ? command : kFirstViewCommand);
     // From here on the control panel follows the views.
     SetControlPanelPane(m_controlBar);
     RestoreControlPanelState(ActiveViewCommand());

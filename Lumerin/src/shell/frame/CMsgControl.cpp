@@ -1,8 +1,8 @@
 #include "frame/CMsgControl.h"
 
-#include "language/FormLoader.h"
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
+#include "ui/forms/FormLoader.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

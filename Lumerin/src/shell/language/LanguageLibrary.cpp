@@ -82,16 +82,16 @@ std::unique_ptr<LanguageLibrary> LanguageLibrary::Load(const std::filesystem::pa
 }
 
 LanguageLibrary::LanguageLibrary(QString fileName, const unsigned char* tree, QString root)
-    : m_fileName(std::move(fileName)), m_tree(tree), m_root(std::move(root))
+    : m_fileName(std::move(fileName)), m_tree(tree), m_resources(std::move(root))
 {
 }
 
 LanguageLibrary::~LanguageLibrary()
 {
     if (g_current == this) {
-        g_current = nullptr;
+        SetCurrent(nullptr);
     }
-    QResource::unregisterResource(m_tree, m_root);
+    QResource::unregisterResource(m_tree, m_resources.Root());
 }
 
 bool LanguageLibrary::LoadStrings(StringTable& table) const
@@ -126,31 +126,6 @@ bool LanguageLibrary::LoadStrings(StringTable& table) const
     return true;
 }
 
-QString LanguageLibrary::FormPath(int templateId) const
-{
-    return QStringLiteral(":%1/forms/%2.ui").arg(m_root).arg(templateId);
-}
-
-QString LanguageLibrary::MenuPath(int menuId) const
-{
-    return QStringLiteral(":%1/menus/%2.xml").arg(m_root).arg(menuId);
-}
-
-QString LanguageLibrary::ToolbarPath(int toolbarId) const
-{
-    return QStringLiteral(":%1/toolbars/%2.xml").arg(m_root).arg(toolbarId);
-}
-
-QString LanguageLibrary::BitmapPath(int bitmapId) const
-{
-    return QStringLiteral(":%1/bitmaps/%2.png").arg(m_root).arg(bitmapId);
-}
-
-QString LanguageLibrary::StringsPath() const
-{
-    return QStringLiteral(":%1/strings.xml").arg(m_root);
-}
-
 const LanguageLibrary* LanguageLibrary::Current()
 {
     return g_current;
@@ -159,4 +134,5 @@ const LanguageLibrary* LanguageLibrary::Current()
 void LanguageLibrary::SetCurrent(const LanguageLibrary* library)
 {
     g_current = library;
+    LanguageResources::SetCurrent(library != nullptr ? library->m_resources : LanguageResources());
 }

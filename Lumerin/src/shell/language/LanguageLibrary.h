@@ -3,6 +3,8 @@
 // candidate UI language that loads. Its resource tree (see LumerinLanguage.h) is registered
 // under a root of this load; the library itself stays mapped until the process ends, so texts
 // and forms taken from it never dangle.
+#include "ui/forms/LanguageResources.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -32,13 +34,14 @@ public:
     bool LoadStrings(StringTable& table) const;
 
     // Resource paths of the tree's files by id.
-    QString FormPath(int templateId) const;
-    QString MenuPath(int menuId) const;
-    QString ToolbarPath(int toolbarId) const;
-    QString BitmapPath(int bitmapId) const;
-    QString StringsPath() const;
+    QString FormPath(int templateId) const { return m_resources.FormPath(templateId); }
+    QString MenuPath(int menuId) const { return m_resources.MenuPath(menuId); }
+    QString ToolbarPath(int toolbarId) const { return m_resources.ToolbarPath(toolbarId); }
+    QString BitmapPath(int bitmapId) const { return m_resources.BitmapPath(bitmapId); }
+    QString StringsPath() const { return m_resources.StringsPath(); }
 
-    // The language the program runs with (set by start-up); null before.
+    // The language the program runs with (set by start-up); null before. Setting it also makes
+    // its resource tree the one every layer's forms and bitmaps come from.
     static const LanguageLibrary* Current();
     static void SetCurrent(const LanguageLibrary* library);
 
@@ -47,5 +50,5 @@ private:
 
     QString m_fileName;
     const unsigned char* m_tree;
-    QString m_root;
+    LanguageResources m_resources;
 };

@@ -1,8 +1,8 @@
 #include "session/CSensorErrorDlg.h"
 
-#include "language/FormLoader.h"
 #include "session/DialogColors.h"
 #include "support/StringTable.h"
+#include "ui/forms/FormLoader.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +13,7 @@ constexpr int kMessage = 1109;
 constexpr int kRetryButton = 1;
 constexpr int kIgnoreButton = 5;
 constexpr int kCancelButton = 2;
+constexpr int kRecordingMissing = 20;
 
 bool IsOpenFailure(int code)
 {
@@ -29,6 +30,9 @@ SensorErrorTexts SensorErrorTextsFor(int code, bool local)
 {
     if (IsOpenFailure(code)) {
         return {local ? 3008 : 3009, local ? 3013 : 3015};
+    }
+    if (code == kRecordingMissing) {
+        return {3024, 3026, true};
     }
     if (code >= 19 && code <= 25) {
         return {3024, code + 3006};
@@ -49,7 +53,7 @@ SensorErrorTexts SensorErrorTextsFor(int code, bool local)
     }
 }
 
-CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& holder, QWidget* parent)
+CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& name, QWidget* parent)
     : QDialog(parent), m_templateId(code == kAntennaWarning ? kTemplateAntenna : kTemplateError)
 {
     PaintDialogWhite(*this);
@@ -74,7 +78,9 @@ CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& holder, QW
     const StringTable& strings = StringTable::Instance();
     setWindowTitle(strings.Text(texts.titleId));
     if (auto* message = FormLoader::Control<QLabel>(*m_form, kMessage)) {
-        message->setText(texts.withHolder ? strings.Format(texts.messageId, holder) : strings.Text(texts.messageId));
+        // A holder's name or a path is never markup.
+        message->setTextFormat(Qt::PlainText);
+        message->setText(texts.withName ? strings.Format(texts.messageId, name) : strings.Text(texts.messageId));
     }
 }
 

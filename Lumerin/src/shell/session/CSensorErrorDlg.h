@@ -8,7 +8,7 @@
 struct SensorErrorTexts {
     int titleId = 0;
     int messageId = 0;
-    bool withHolder = false;  // the message is a pattern taking the holder's name
+    bool withName = false;  // the message is a pattern taking a name: the holder's or the recording's
 };
 
 // The title and message strings of an error code.
@@ -26,8 +26,9 @@ public:
     static constexpr int kCancel = 2;
     static constexpr int kHelpTopic = 32;
 
-    // holder: the client that holds the sensor (codes 5 and 6).
-    CSensorErrorDlg(int code, bool local, const QString& holder, QWidget* parent = nullptr);
+    // name: the client that holds the sensor (codes 5 and 6), the recording that does not
+    // exist (code 20).
+    CSensorErrorDlg(int code, bool local, const QString& name, QWidget* parent = nullptr);
 
     int TemplateId() const { return m_templateId; }
     bool HasForm() const { return m_form != nullptr; }

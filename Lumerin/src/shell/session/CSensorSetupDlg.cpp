@@ -1,10 +1,10 @@
 #include "session/CSensorSetupDlg.h"
 
-#include "language/FormLoader.h"
 #include "session/DialogColors.h"
 #include "session/IpAddressEdit.h"
 #include "support/StringTable.h"
 #include "support/Trace.h"
+#include "ui/forms/FormLoader.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -37,6 +37,8 @@ CSensorSetupDlg::CSensorSetupDlg(const SensorSetupContext& context, QWidget* par
       m_choice(LoadSensorChoice(context))
 {
     PaintDialogWhite(*this);
+    // Template 177 names the address edit by its class.
+    FormLoader::RegisterClass<IpAddressEdit>(QStringLiteral("IpAddressEdit"));
     m_form = FormLoader::Load(m_templateId, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

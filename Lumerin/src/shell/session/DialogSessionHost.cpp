@@ -25,6 +25,10 @@ SensorSetupContext DialogSessionHost::SetupContext() const
     context.storedAddress = settings.GetRemoteIP();
     context.storedFile = settings.GetCaptureFile();
     context.promptAtStartup = settings.GetPromptAtStartup();
+    // The command line's recording, stored or not (one that does not exist never is).
+    if (context.commandLineFile) {
+        context.storedFile = CLumerinApp::Instance()->GetCommandLineFile();
+    }
     return context;
 }
 
@@ -50,9 +54,9 @@ std::optional<SensorChoice> DialogSessionHost::ShowSetup(const SensorSetupContex
     return dialog.Choice();
 }
 
-int DialogSessionHost::ShowError(int code, bool local, const QString& holder)
+int DialogSessionHost::ShowError(int code, bool local, const QString& name)
 {
-    CSensorErrorDlg dialog(code, local, holder, m_parent);
+    CSensorErrorDlg dialog(code, local, name, m_parent);
     if (!dialog.HasForm()) {
         return CSensorErrorDlg::kCancel;
     }

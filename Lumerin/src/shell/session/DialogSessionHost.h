@@ -16,7 +16,7 @@ public:
     bool IsCommandLineFile() const override;
     void ClearCommandLineFile() override;
     std::optional<SensorChoice> ShowSetup(const SensorSetupContext& context) override;
-    int ShowError(int code, bool local, const QString& holder) override;
+    int ShowError(int code, bool local, const QString& name) override;
     void ShowMessageBox(int stringId) override;
     void StoreChoice(const SensorChoice& choice) override;
     void StoreSensorMode(int mode) override;

@@ -13,6 +13,8 @@ constexpr int kIgnore = 5;
 constexpr int kAntennaWarningCode = 34;
 // Shown for a remote choice without a valid address: the remote sensor could not be reached.
 constexpr int kRemoteUnreachable = 3;
+// The session library's answer for a recording that does not exist.
+constexpr int kRecordingMissing = 20;
 }  // namespace
 
 SessionStarter::SessionStarter(SensorControl& sensor, SessionStartHost& host, bool debug)
@@ -68,12 +70,14 @@ void SessionStarter::runConnectLoop(bool skip)
                                      choice.mode == SensorChoice::kLocalExternalAntenna);
         }
         // A successful play-back keeps the stored choice; a failed one is stored so that Retry
-        // without the dialog repeats it.
-        if (!(playback && result == 0)) {
+        // without the dialog repeats it, unless there is no such file to repeat.
+        if (!(playback && (result == 0 || result == kRecordingMissing))) {
             m_host.StoreChoice(choice);
         }
         if (result != 0) {
-            const int answer = m_host.ShowError(result, choice.mode != SensorChoice::kRemote, m_sensor.GetHolder());
+            BTraceLog(true, kTraceApplication).Trace("Start failed: sensor error %d.\n", result);
+            const int answer = m_host.ShowError(result, choice.mode != SensorChoice::kRemote,
+                                                playback ? choice.file : m_sensor.GetHolder());
             skip = answer == kRetry;
             continue;
         }

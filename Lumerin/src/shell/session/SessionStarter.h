@@ -23,8 +23,9 @@ public:
     virtual void ClearCommandLineFile() = 0;
     // The set-up dialog; nullopt for any answer but OK.
     virtual std::optional<SensorChoice> ShowSetup(const SensorSetupContext& context) = 0;
-    // The error dialog's answer: 4 Retry, 5 Ignore, 2 Cancel.
-    virtual int ShowError(int code, bool local, const QString& holder) = 0;
+    // The error dialog's answer: 4 Retry, 5 Ignore, 2 Cancel. name: the sensor's holder, or
+    // the recording of a failed play-back.
+    virtual int ShowError(int code, bool local, const QString& name) = 0;
     // A message box with the string of that id.
     virtual void ShowMessageBox(int stringId) = 0;
     virtual void StoreChoice(const SensorChoice& choice) = 0;

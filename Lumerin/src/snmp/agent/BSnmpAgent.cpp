@@ -1,6 +1,7 @@
 #include "agent/BSnmpAgent.h"
 
 #include "engine/SnmpAddress.h"
+#include "engine/SnmpCodec.h"
 #include "support/Trace.h"
 
 #include <cerrno>
@@ -41,8 +42,10 @@ BSnmpAgent::BSnmpAgent(std::shared_ptr<SnmpDataSource> source, SnmpCommunities c
 BSnmpAgent::~BSnmpAgent()
 {
     m_stop.store(true, std::memory_order_release);
-    if (m_worker.joinable())
+    if (m_worker.joinable()) {
+        m_transport.Wake();
         m_worker.join();
+    }
     m_handler.reset();
     Trace("BSnmpAgent Released.\n");
 }
@@ -58,7 +61,8 @@ std::unique_ptr<BSnmpAgent> BSnmpAgent::Create(int port, std::shared_ptr<SnmpDat
         std::unique_ptr<BSnmpAgent> agent(new BSnmpAgent(std::move(source), std::move(communities), options));
         if (!agent->Bind(port))
             return nullptr;
-        agent->m_transport.Start();
+        // The worker waits on the socket itself: no hand-over between threads per request.
+        agent->m_transport.Start(SnmpReceiveMode::Caller);
         agent->m_worker = std::thread(&BSnmpAgent::Work, agent.get());
         return agent;
     } catch (const SnmpException& e) {
@@ -95,6 +99,7 @@ void BSnmpAgent::Work()
         const auto now = BSnmpBuffer::Clock::now();
         if (now - lastSweep >= m_options.sweepInterval) {
             m_handler->SweepIdle(now);
+            m_handler->Traces().Flush(now);
             lastSweep = now;
         }
     }
@@ -102,27 +107,30 @@ void BSnmpAgent::Work()
 
 void BSnmpAgent::AnswerOne()
 {
-    SnmpPdu request;
+    SnmpTraceLimiter& traces = m_handler->Traces();
+    m_request.flags = 0;
     try {
-        std::uint16_t localPort = 0;
-        std::uint16_t sourcePort = 0;
-        SnmpIpAddress source{};
-        if (!m_transport.ReceivePdu(request, &localPort, &source, &sourcePort, m_options.receiveTimeout))
+        if (!m_transport.Receive(m_datagram, m_options.receiveTimeout))
             return;
-        std::optional<SnmpPdu> response = m_handler->Respond(HostOrderAddress(source), request);
+        DecodeMessage(m_datagram.bytes.data(), m_datagram.bytes.size(), m_request);
+        const SnmpRequester requester{HostOrderAddress(m_datagram.sourceAddress), m_datagram.sourcePort};
+        std::optional<SnmpPdu> response = m_handler->Respond(requester, m_request);
         if (!response)
             return;
         const std::vector<std::uint8_t> bytes = SnmpRequestHandler::EncodeResponse(*response);
-        m_transport.SendTo(localPort, source, sourcePort, bytes.data(), bytes.size());
+        // From the address the request reached: a manager on a connected socket, or behind a
+        // stateful firewall, takes answers from no other.
+        m_transport.SendFrom(m_datagram.localPort, m_datagram.localAddress, m_datagram.sourceAddress,
+                             m_datagram.sourcePort, bytes.data(), bytes.size());
     } catch (const SnmpException& e) {
-        if ((request.flags & SnmpPdu::DECODE_FAILED) != 0)
-            Trace("Malformed packet received and discarded.\n");
+        if ((m_request.flags & SnmpPdu::DECODE_FAILED) != 0)
+            traces.Trace("Malformed packet received and discarded.\n");
         else
-            BTraceLog(true, kTraceSnmp).Trace("Request not answered (SNMP exception %d).\n", e.code());
+            traces.Trace("Request not answered (SNMP exception %d).\n", e.code());
     } catch (const std::exception& e) {
-        BTraceLog(true, kTraceSnmp).Trace("Request not answered: %s\n", e.what());
+        traces.Trace("Request not answered: %s\n", e.what());
     } catch (...) {
-        Trace("Request not answered.\n");
+        traces.Trace("Request not answered.\n");
     }
 }
 

@@ -15,7 +15,7 @@
 struct SnmpAgentOptions {
     // How long the worker waits for a request before it looks at its stop flag again.
     std::chrono::milliseconds receiveTimeout{250};
-    // How often idle snapshots are swept.
+    // How often idle snapshots are swept and held-back trace lines counted.
     std::chrono::milliseconds sweepInterval{1000};
     // A requester's snapshot unused this long is dropped.
     std::chrono::milliseconds idleLimit{SnmpRequestHandler::kIdleLimit};
@@ -66,6 +66,9 @@ private:
     SnmpAgentOptions m_options;
     int m_port = -1;
     SnmpTransport m_transport;
+    // The worker's request in hand, reused so that a request costs no new buffers.
+    SnmpDatagram m_datagram;
+    SnmpPdu m_request;
     std::atomic<bool> m_stop{false};
     std::thread m_worker;
 };

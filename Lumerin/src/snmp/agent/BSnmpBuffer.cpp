@@ -44,7 +44,6 @@ bool BSnmpBuffer::Prepare(const SnmpPdu& request, std::int32_t& errorIndex)
     }
     bool needRefresh = !HasData();
     m_requests.clear();
-    const bool isGet = request.pduType == snmp_tag::GET_REQUEST;
     std::int32_t position = 0;
     for (const SnmpVarBind& binding : request.varBinds) {
         ++position;
@@ -60,58 +59,28 @@ bool BSnmpBuffer::Prepare(const SnmpPdu& request, std::int32_t& errorIndex)
             errorIndex = position;
             return false;
         }
-        // At most 2^32 - 1 + 1: no overflow, and past every row a snapshot can hold.
-        const std::uint64_t row = ReadRow(name.substr(dot + 1)) + (isGet ? 0 : 1);
-        m_requests.push_back({column, row});
+        m_requests.push_back({column, ReadRow(name.substr(dot + 1))});
     }
     if (needRefresh)
         Refresh();
     return true;
 }
 
-void BSnmpBuffer::AppendAnswer(VarSetInfo& entry, std::size_t count, SnmpPdu& response, bool& pastEnd) const
+void BSnmpBuffer::Fill(SnmpPdu& response) const
 {
-    SnmpVarBind& binding = response.varBinds.emplace_back();
-    if (IsTable())
-        binding.SetName(InstanceName(entry.column->oid, entry.row));
-    else
-        binding.SetName(entry.column->oid);
-    if (entry.row < count) {
-        entry.column->get(binding, static_cast<std::size_t>(entry.row), *this);
-        ++entry.row;
-    } else {
-        binding.SetNullValue(IsTable() ? snmp_tag::END_OF_MIB_VIEW : snmp_tag::NO_SUCH_INSTANCE);
-        pastEnd = true;
-    }
+    response.varBinds.reserve(response.varBinds.size() + m_requests.size());
+    for (const VarSetInfo& entry : m_requests)
+        Answer(*entry.column, entry.row, response.varBinds.emplace_back());
 }
 
-void BSnmpBuffer::Fill(const SnmpPdu& request, SnmpPdu& response, std::size_t maxBindings)
+void BSnmpBuffer::Answer(const SnmpColumn& column, std::uint64_t row, SnmpVarBind& binding) const
 {
-    const std::size_t entries = m_requests.size();
-    std::size_t nonRepeaters = 0;
-    std::int64_t passes = 1;
-    if (request.pduType == snmp_tag::GET_BULK_REQUEST) {
-        nonRepeaters = static_cast<std::size_t>(std::clamp<std::int64_t>(request.errorStatus, 0, entries));
-        if (request.errorIndex >= 2)
-            passes = request.errorIndex;
-    }
-    const std::size_t count = GetRowCount();
-    response.varBinds.reserve(response.varBinds.size() + std::min(entries, maxBindings));
-    for (std::int64_t pass = 0; pass < passes; ++pass) {
-        const std::size_t first = pass == 0 ? 0 : nonRepeaters;
-        if (first >= entries)
-            break;
-        if (pass > 0 && response.varBinds.size() + (entries - first) > maxBindings)
-            break;
-        // Only the repeating entries end the walk: a non-repeater past its end is answered once.
-        bool lastPass = false;
-        for (std::size_t i = first; i < entries; ++i) {
-            bool pastEnd = false;
-            AppendAnswer(m_requests[i], count, response, pastEnd);
-            if (pastEnd && i >= nonRepeaters)
-                lastPass = true;
-        }
-        if (lastPass)
-            break;
-    }
+    if (IsTable())
+        binding.SetName(InstanceName(column.oid, row));
+    else
+        binding.SetName(column.oid);
+    if (row < GetRowCount())
+        column.get(binding, static_cast<std::size_t>(row), *this);
+    else
+        binding.SetNullValue(IsTable() ? snmp_tag::END_OF_MIB_VIEW : snmp_tag::NO_SUCH_INSTANCE);
 }

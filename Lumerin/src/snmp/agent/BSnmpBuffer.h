@@ -1,8 +1,9 @@
 #pragma once
-// One requester's snapshot of one object group. A request names columns (or instances of
-// them); Prepare maps its bindings to (column, row) entries, Fill answers them from the
-// snapshot. Rows are 0-based snapshot indexes: a Get for column.N reads row N, a GetNext or
-// GetBulk row N + 1, and a bare column row 0 after a fresh snapshot.
+// One requester's snapshot of one object group: its rows, its columns, and the answers to
+// bindings that name a column and a row. A GetRequest names columns or instances of them;
+// Prepare maps its bindings to (column, row) entries and Fill answers them from the snapshot.
+// Rows are 0-based snapshot indexes: a Get for column.N reads row N, a bare column row 0 after
+// a fresh snapshot.
 
 #include "engine/SnmpPdu.h"
 
@@ -26,7 +27,7 @@ struct SnmpColumn {
     SnmpColumnGetter get;
 };
 
-// One binding of the request in hand: its column and the row it reads next.
+// One binding of the request in hand: its column and the row it reads.
 struct VarSetInfo {
     const SnmpColumn* column;
     std::uint64_t row;
@@ -35,9 +36,6 @@ struct VarSetInfo {
 class BSnmpBuffer {
 public:
     using Clock = std::chrono::steady_clock;
-
-    // A response holds at most this many bindings, in whole passes over the request.
-    static constexpr std::size_t kMaxResponseBindings = 100;
 
     BSnmpBuffer() = default;
     virtual ~BSnmpBuffer() = default;
@@ -54,22 +52,19 @@ public:
     virtual bool HasData() const = 0;
     virtual std::size_t GetRowCount() const = 0;
 
-    // Maps every binding of the request to an entry; false with errorIndex = the 1-based
-    // position of the first binding that names neither a column nor a column instance.
+    // Maps every binding of a GetRequest to an entry, taking a new snapshot when one names a
+    // bare column or none is held; false with errorIndex = the 1-based position of the first
+    // binding that names neither a column nor a column instance.
     bool Prepare(const SnmpPdu& request, std::int32_t& errorIndex);
-    // Appends the answers of the prepared entries to the response: one pass over them, or for
-    // a GetBulkRequest the non-repeaters once and the rest max-repetitions times, ending after
-    // a pass that ran past the last row or before one that would exceed maxBindings.
-    void Fill(const SnmpPdu& request, SnmpPdu& response, std::size_t maxBindings = kMaxResponseBindings);
-
-    Clock::time_point GetLastUse() const { return m_lastUse; }
-    void SetLastUse(Clock::time_point when) { m_lastUse = when; }
+    // Appends the answers of the prepared entries to the response.
+    void Fill(SnmpPdu& response) const;
+    // Names binding column.row (the column alone for a scalar) and gives it the row's value, or
+    // endOfMibView (noSuchInstance for a scalar) at or past the last row.
+    void Answer(const SnmpColumn& column, std::uint64_t row, SnmpVarBind& binding) const;
 
 private:
     const SnmpColumn* FindColumn(std::string_view oid) const;
-    void AppendAnswer(VarSetInfo& entry, std::size_t count, SnmpPdu& response, bool& pastEnd) const;
 
-    Clock::time_point m_lastUse = Clock::now();
     std::unordered_map<std::string_view, const SnmpColumn*> m_columns;
     std::vector<VarSetInfo> m_requests;
 };

@@ -2,7 +2,6 @@
 
 #include "agent/SnmpColumnValues.h"
 #include "agent/SnmpMibGroups.h"
-#include "support/Trace.h"
 
 #include <array>
 
@@ -88,19 +87,22 @@ constexpr std::array<SnmpColumn, 13> kColumns = {{
 
 }  // namespace
 
-BSnmpChannelBuffer::BSnmpChannelBuffer(SnmpDataSource& source) : m_source(source)
+BSnmpChannelBuffer::BSnmpChannelBuffer(SnmpDataSource& source, SnmpTraceLimiter& traces)
+    : m_source(source), m_traces(traces)
 {
-    BTraceLog(true, kTraceSnmp).Trace("BSnmpChannelBuffer Creation.\n");
+    m_traces.Trace("BSnmpChannelBuffer Creation.\n");
     m_feed = m_source.OpenChannelSummaries();
 }
 
 BSnmpChannelBuffer::~BSnmpChannelBuffer()
 {
     m_feed.reset();
-    BTraceLog(true, kTraceSnmp).Trace("BSnmpChannelBuffer Released.\n");
+    m_traces.Trace("BSnmpChannelBuffer Released.\n");
 }
 
 std::string_view BSnmpChannelBuffer::GetPrefix() const { return snmp_mib::kChannelTable; }
+
+std::span<const SnmpColumn> BSnmpChannelBuffer::Columns() { return kColumns; }
 
 std::span<const SnmpColumn> BSnmpChannelBuffer::GetColumnTable() const { return kColumns; }
 

@@ -4,6 +4,7 @@
 
 #include "agent/BSnmpBuffer.h"
 #include "agent/SnmpDataSource.h"
+#include "agent/SnmpTraceLimiter.h"
 
 #include <memory>
 #include <vector>
@@ -11,8 +12,10 @@
 class BSnmpChannelBuffer : public BSnmpBuffer {
 public:
     // Opens the session's summary feed, which stays open for the buffer's life.
-    explicit BSnmpChannelBuffer(SnmpDataSource& source);
+    explicit BSnmpChannelBuffer(SnmpDataSource& source, SnmpTraceLimiter& traces);
     ~BSnmpChannelBuffer() override;
+
+    static std::span<const SnmpColumn> Columns();
 
     std::string_view GetPrefix() const override;
     std::span<const SnmpColumn> GetColumnTable() const override;
@@ -24,6 +27,7 @@ public:
 
 private:
     SnmpDataSource& m_source;
+    SnmpTraceLimiter& m_traces;
     std::unique_ptr<SnmpChannelSummaryFeed> m_feed;
     std::vector<ChannelSummary> m_records;
     bool m_hasRecords = false;

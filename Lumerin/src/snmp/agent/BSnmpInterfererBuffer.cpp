@@ -1,7 +1,6 @@
 #include "agent/BSnmpInterfererBuffer.h"
 
 #include "agent/SnmpMibGroups.h"
-#include "support/Trace.h"
 
 #include <array>
 
@@ -57,19 +56,21 @@ constexpr std::array<SnmpColumn, 34> kColumns = {{
 
 }  // namespace
 
-BSnmpInterfererBuffer::BSnmpInterfererBuffer(SnmpDataSource& source)
+BSnmpInterfererBuffer::BSnmpInterfererBuffer(SnmpDataSource& source, SnmpTraceLimiter& traces) : m_traces(traces)
 {
-    BTraceLog(true, kTraceSnmp).Trace("BSnmpInterfererBuffer Creation.\n");
+    m_traces.Trace("BSnmpInterfererBuffer Creation.\n");
     m_feed = source.OpenInterferers();
 }
 
 BSnmpInterfererBuffer::~BSnmpInterfererBuffer()
 {
     m_feed.reset();
-    BTraceLog(true, kTraceSnmp).Trace("BSnmpInterfererBuffer Released.\n");
+    m_traces.Trace("BSnmpInterfererBuffer Released.\n");
 }
 
 std::string_view BSnmpInterfererBuffer::GetPrefix() const { return snmp_mib::kInterfererTable; }
+
+std::span<const SnmpColumn> BSnmpInterfererBuffer::Columns() { return kColumns; }
 
 std::span<const SnmpColumn> BSnmpInterfererBuffer::GetColumnTable() const { return kColumns; }
 

@@ -4,6 +4,7 @@
 
 #include "agent/BSnmpBuffer.h"
 #include "agent/SnmpDataSource.h"
+#include "agent/SnmpTraceLimiter.h"
 
 #include <memory>
 #include <vector>
@@ -11,8 +12,10 @@
 class BSnmpInterfererBuffer : public BSnmpBuffer {
 public:
     // Opens the session's interferer feed, which stays open for the buffer's life.
-    explicit BSnmpInterfererBuffer(SnmpDataSource& source);
+    explicit BSnmpInterfererBuffer(SnmpDataSource& source, SnmpTraceLimiter& traces);
     ~BSnmpInterfererBuffer() override;
+
+    static std::span<const SnmpColumn> Columns();
 
     std::string_view GetPrefix() const override;
     std::span<const SnmpColumn> GetColumnTable() const override;
@@ -23,6 +26,7 @@ public:
     const Interferer& Row(std::size_t row) const { return *m_rows[row]; }
 
 private:
+    SnmpTraceLimiter& m_traces;
     std::unique_ptr<SnmpInterfererFeed> m_feed;
     std::vector<Interferer> m_records;
     bool m_hasRecords = false;

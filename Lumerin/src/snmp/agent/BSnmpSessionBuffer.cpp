@@ -20,4 +20,6 @@ constexpr std::array<SnmpColumn, 1> kColumns = {{
 
 std::string_view BSnmpSessionBuffer::GetPrefix() const { return snmp_mib::kSessionGroup; }
 
+std::span<const SnmpColumn> BSnmpSessionBuffer::Columns() { return kColumns; }
+
 std::span<const SnmpColumn> BSnmpSessionBuffer::GetColumnTable() const { return kColumns; }

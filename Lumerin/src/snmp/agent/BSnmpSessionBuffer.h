@@ -4,10 +4,14 @@
 #include "agent/BSnmpBuffer.h"
 
 class SnmpDataSource;
+class SnmpTraceLimiter;
 
 class BSnmpSessionBuffer : public BSnmpBuffer {
 public:
-    explicit BSnmpSessionBuffer(SnmpDataSource& source) : m_source(source) {}
+    // Traces nothing: it holds no snapshot.
+    BSnmpSessionBuffer(SnmpDataSource& source, SnmpTraceLimiter&) : m_source(source) {}
+
+    static std::span<const SnmpColumn> Columns();
 
     std::string_view GetPrefix() const override;
     std::span<const SnmpColumn> GetColumnTable() const override;

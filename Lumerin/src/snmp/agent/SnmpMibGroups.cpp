@@ -9,15 +9,15 @@
 namespace {
 
 template <typename Group>
-std::unique_ptr<BSnmpBuffer> Make(SnmpDataSource& source)
+std::unique_ptr<BSnmpBuffer> Make(SnmpDataSource& source, SnmpTraceLimiter& traces)
 {
-    return std::make_unique<Group>(source);
+    return std::make_unique<Group>(source, traces);
 }
 
-constexpr std::array<SnmpMibGroup, 3> kGroups = {{
-    {snmp_mib::kChannelTable, &Make<BSnmpChannelBuffer>},
-    {snmp_mib::kInterfererTable, &Make<BSnmpInterfererBuffer>},
-    {snmp_mib::kSessionGroup, &Make<BSnmpSessionBuffer>},
+constexpr std::array<SnmpMibGroup, snmp_mib::kGroupCount> kGroups = {{
+    {snmp_mib::kChannelTable, true, &BSnmpChannelBuffer::Columns, &Make<BSnmpChannelBuffer>},
+    {snmp_mib::kInterfererTable, true, &BSnmpInterfererBuffer::Columns, &Make<BSnmpInterfererBuffer>},
+    {snmp_mib::kSessionGroup, false, &BSnmpSessionBuffer::Columns, &Make<BSnmpSessionBuffer>},
 }};
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "agent/SnmpRequestHandler.h"
 
 #include "agent/SnmpMibGroups.h"
+#include "agent/SnmpWalk.h"
 #include "engine/SnmpCodec.h"
-#include "support/Trace.h"
 
 #include <algorithm>
 
@@ -25,101 +25,100 @@ SnmpRequestHandler::SnmpRequestHandler(SnmpDataSource& source, SnmpCommunities c
 
 SnmpRequestHandler::~SnmpRequestHandler() = default;
 
-bool SnmpRequestHandler::CheckRequest(const SnmpPdu& request) const
+bool SnmpRequestHandler::CheckRequest(const SnmpPdu& request)
 {
     if (request.version != SNMP_VERSION_2C) {
-        BTraceLog(true, kTraceSnmp).Trace("Non-SNMPv2C packet received and discarded.\n");
+        m_traces.Trace("Non-SNMPv2C packet received and discarded.\n");
         return false;
     }
     // Answering responses, traps or reports would let two agents, or one spoofed datagram,
     // keep each other busy for ever.
     if (!IsAnsweredType(request.pduType)) {
-        BTraceLog(true, kTraceSnmp).Trace("Non-request PDU 0x%02X received and discarded.\n", request.pduType);
+        m_traces.Trace("Non-request PDU 0x%02X received and discarded.\n", request.pduType);
         return false;
     }
     const std::string& wanted = request.pduType == SET_REQUEST ? m_communities.write : m_communities.read;
     if (request.community != wanted) {
-        BTraceLog(true, kTraceSnmp).Trace("Authentication failure.\n");
+        m_traces.Trace("Authentication failure.\n");
         return false;
     }
     return true;
 }
 
-BSnmpBuffer* SnmpRequestHandler::Dispatch(std::uint32_t requester, const SnmpPdu& request, std::int32_t& errorStatus,
-                                          std::int32_t& errorIndex, Clock::time_point now)
+SnmpRequesterSnapshots& SnmpRequestHandler::SnapshotsOf(SnmpRequester requester, Clock::time_point now)
 {
-    if (request.pduType == SET_REQUEST) {
-        errorStatus = snmp_error::kNotWritable;
-        return nullptr;
+    auto found = m_requesters.find(requester.Key());
+    if (found == m_requesters.end()) {
+        if (m_requesters.size() >= kMaxRequesters)
+            DropLeastRecentlyUsed();
+        found = m_requesters.emplace(requester.Key(), SnmpRequesterSnapshots(now)).first;
     }
-    if (request.varBinds.empty()) {
-        errorStatus = snmp_error::kNoSuchName;
-        errorIndex = 0;
-        return nullptr;
-    }
+    found->second.BeginRequest();
+    return found->second;
+}
+
+bool SnmpRequestHandler::AnswerGet(SnmpRequester requester, const SnmpPdu& request, SnmpPdu& response,
+                                   std::int32_t& errorStatus, std::int32_t& errorIndex, Clock::time_point now)
+{
+    errorStatus = snmp_error::kNoSuchName;
+    const std::span<const SnmpMibGroup> groups = SnmpMibGroups();
     const SnmpMibGroup* group = FindMibGroup(request.varBinds.front().name());
     if (group == nullptr) {
-        errorStatus = snmp_error::kNoSuchName;
         errorIndex = 1;
-        return nullptr;
+        return false;
     }
     for (std::size_t i = request.varBinds.size(); i-- > 1;) {
         if (!IsUnderPrefix(request.varBinds[i].name(), group->prefix)) {
-            errorStatus = snmp_error::kNoSuchName;
             errorIndex = static_cast<std::int32_t>(i + 1);
-            return nullptr;
+            return false;
         }
     }
-
-    auto found = m_buffers.find(requester);
-    if (found != m_buffers.end() && found->second->GetPrefix() != group->prefix) {
-        m_buffers.erase(found);
-        found = m_buffers.end();
-    }
-    if (found == m_buffers.end()) {
-        std::unique_ptr<BSnmpBuffer> created = group->create(m_source);
-        created->SetLastUse(now);
-        if (m_buffers.size() >= kMaxRequesters)
-            DropLeastRecentlyUsed();
-        found = m_buffers.emplace(requester, std::move(created)).first;
-    }
-    BSnmpBuffer& buffer = *found->second;
-    if (!buffer.Prepare(request, errorIndex)) {
-        errorStatus = snmp_error::kNoSuchName;
-        return nullptr;
-    }
-    buffer.SetLastUse(now);
-    return &buffer;
+    SnmpRequesterSnapshots& snapshots = SnapshotsOf(requester, now);
+    const auto slot = static_cast<std::size_t>(group - groups.data());
+    snapshots.KeepOnly(slot);
+    BSnmpBuffer& buffer = snapshots.Use(slot, m_source, m_traces);
+    if (!buffer.Prepare(request, errorIndex))
+        return false;
+    snapshots.SetLastUse(now);
+    errorStatus = 0;
+    buffer.Fill(response);
+    return true;
 }
 
 void SnmpRequestHandler::DropLeastRecentlyUsed()
 {
-    const auto oldest = std::min_element(m_buffers.begin(), m_buffers.end(), [](const auto& a, const auto& b) {
-        return a.second->GetLastUse() < b.second->GetLastUse();
+    const auto oldest = std::min_element(m_requesters.begin(), m_requesters.end(), [](const auto& a, const auto& b) {
+        return a.second.GetLastUse() < b.second.GetLastUse();
     });
-    if (oldest != m_buffers.end())
-        m_buffers.erase(oldest);
+    if (oldest != m_requesters.end())
+        m_requesters.erase(oldest);
 }
 
-std::optional<SnmpPdu> SnmpRequestHandler::Respond(std::uint32_t requester, const SnmpPdu& request,
+std::optional<SnmpPdu> SnmpRequestHandler::Respond(SnmpRequester requester, const SnmpPdu& request,
                                                    Clock::time_point now)
 {
     if (!CheckRequest(request))
         return std::nullopt;
+    SnmpPdu response;
+    response.version = request.version;
+    response.community = request.community;
+    response.requestId = request.requestId;
     std::int32_t errorStatus = 0;
     std::int32_t errorIndex = 0;
-    BSnmpBuffer* buffer = Dispatch(requester, request, errorStatus, errorIndex, now);
-
-    SnmpPdu response;
-    if (errorStatus != 0) {
-        response = request;
+    if (request.pduType == SET_REQUEST) {
+        errorStatus = snmp_error::kNotWritable;
+    } else if (request.varBinds.empty()) {
+        errorStatus = snmp_error::kNoSuchName;
+    } else if (request.pduType == GET_REQUEST) {
+        AnswerGet(requester, request, response, errorStatus, errorIndex, now);
     } else {
-        response.version = request.version;
-        response.community = request.community;
-        response.requestId = request.requestId;
-        if (buffer != nullptr)
-            buffer->Fill(request, response);
+        SnmpRequesterSnapshots& snapshots = SnapshotsOf(requester, now);
+        SnmpWalk(snapshots, m_source, m_traces).Answer(request, response);
+        snapshots.KeepOnlyRead();
+        snapshots.SetLastUse(now);
     }
+    if (errorStatus != 0)
+        response = request;  // an error answers with the request's own bindings and values
     response.pduType = RESPONSE;
     response.errorStatus = errorStatus;
     response.errorIndex = errorIndex;
@@ -128,13 +127,21 @@ std::optional<SnmpPdu> SnmpRequestHandler::Respond(std::uint32_t requester, cons
 
 void SnmpRequestHandler::SweepIdle(Clock::time_point now)
 {
-    std::erase_if(m_buffers, [this, now](const auto& entry) { return now - entry.second->GetLastUse() >= m_idleLimit; });
+    std::erase_if(m_requesters,
+                  [this, now](const auto& entry) { return now - entry.second.GetLastUse() >= m_idleLimit; });
 }
 
-const BSnmpBuffer* SnmpRequestHandler::FindBuffer(std::uint32_t requester) const
+std::vector<std::string_view> SnmpRequestHandler::GetSnapshotGroups(SnmpRequester requester) const
 {
-    const auto found = m_buffers.find(requester);
-    return found == m_buffers.end() ? nullptr : found->second.get();
+    std::vector<std::string_view> prefixes;
+    const auto found = m_requesters.find(requester.Key());
+    if (found == m_requesters.end())
+        return prefixes;
+    for (std::size_t slot = 0; slot < snmp_mib::kGroupCount; ++slot) {
+        if (const BSnmpBuffer* buffer = found->second.Find(slot))
+            prefixes.push_back(buffer->GetPrefix());
+    }
+    return prefixes;
 }
 
 std::vector<std::uint8_t> SnmpRequestHandler::EncodeResponse(SnmpPdu& response)

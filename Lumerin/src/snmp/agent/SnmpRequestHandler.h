@@ -1,17 +1,19 @@
 #pragma once
 // The agent's answer to one decoded request, without sockets or threads: the checks, the
-// choice of the requester's group snapshot, the response, and the sweep of idle snapshots.
-// The worker thread alone uses it.
+// requester's snapshots, the response, and the sweep of idle snapshots. The worker thread alone
+// uses it.
 
 #include "agent/BSnmpBuffer.h"
 #include "agent/SnmpCommunities.h"
+#include "agent/SnmpRequesterSnapshots.h"
+#include "agent/SnmpTraceLimiter.h"
 #include "engine/SnmpPdu.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,14 +25,25 @@ constexpr std::int32_t kNoSuchName = 2;
 constexpr std::int32_t kNotWritable = 17;
 }  // namespace snmp_error
 
+// A manager as the agent tells managers apart: by address and port, so that two managers on one
+// host keep a snapshot each.
+struct SnmpRequester {
+    std::uint32_t address = 0;  // IPv4, host order
+    std::uint16_t port = 0;
+
+    std::uint64_t Key() const { return std::uint64_t{address} << 16 | port; }
+};
+
 class SnmpRequestHandler {
 public:
     using Clock = BSnmpBuffer::Clock;
 
-    // A snapshot unused this long is dropped.
+    // A requester's snapshots unused this long are dropped.
     static constexpr std::chrono::seconds kIdleLimit{15};
-    // Snapshots kept at most; the least recently used goes first.
-    static constexpr std::size_t kMaxRequesters = 1024;
+    // Requesters kept at most; the least recently used goes first. Each one-off command a
+    // manager runs comes from a port of its own, and each requester may hold a copy of the
+    // session's tables: 128 cover the managers of one console and bound what senders cost.
+    static constexpr std::size_t kMaxRequesters = 128;
     // The largest UDP payload over IPv4.
     static constexpr std::size_t kMaxResponseBytes = 65507;
 
@@ -41,30 +54,36 @@ public:
     SnmpRequestHandler& operator=(const SnmpRequestHandler&) = delete;
 
     // Version, PDU type and community; false (with its trace line) means no answer.
-    bool CheckRequest(const SnmpPdu& request) const;
-    // The requester's snapshot of the request's group, prepared for the request; null with
-    // errorStatus and errorIndex set when the request cannot be answered from one.
-    BSnmpBuffer* Dispatch(std::uint32_t requester, const SnmpPdu& request, std::int32_t& errorStatus,
-                          std::int32_t& errorIndex, Clock::time_point now);
-    // The Response to a request from requester (an IPv4 address in host order); nothing when
-    // the request gets no answer.
-    std::optional<SnmpPdu> Respond(std::uint32_t requester, const SnmpPdu& request,
+    bool CheckRequest(const SnmpPdu& request);
+    // The Response to a request from requester; nothing when the request gets no answer.
+    std::optional<SnmpPdu> Respond(SnmpRequester requester, const SnmpPdu& request,
                                    Clock::time_point now = Clock::now());
-    // Drops the snapshots unused for the idle limit.
+    // Drops the snapshots of requesters idle for the idle limit.
     void SweepIdle(Clock::time_point now);
 
-    std::size_t GetBufferCount() const { return m_buffers.size(); }
-    const BSnmpBuffer* FindBuffer(std::uint32_t requester) const;
+    // The agent's trace lines that senders cause, held to a few per interval.
+    SnmpTraceLimiter& Traces() { return m_traces; }
+
+    std::size_t GetRequesterCount() const { return m_requesters.size(); }
+    // The group prefixes of the requester's snapshots, in the order of the group table.
+    std::vector<std::string_view> GetSnapshotGroups(SnmpRequester requester) const;
 
     // The response's bytes; a response above kMaxResponseBytes (or beyond the encoder) becomes
     // tooBig without bindings.
     static std::vector<std::uint8_t> EncodeResponse(SnmpPdu& response);
 
 private:
+    // Answers a GetRequest into response; false with errorStatus and errorIndex set when the
+    // request cannot be answered from one group.
+    bool AnswerGet(SnmpRequester requester, const SnmpPdu& request, SnmpPdu& response, std::int32_t& errorStatus,
+                   std::int32_t& errorIndex, Clock::time_point now);
+    SnmpRequesterSnapshots& SnapshotsOf(SnmpRequester requester, Clock::time_point now);
     void DropLeastRecentlyUsed();
 
     SnmpDataSource& m_source;
     SnmpCommunities m_communities;
     std::chrono::milliseconds m_idleLimit;
-    std::unordered_map<std::uint32_t, std::unique_ptr<BSnmpBuffer>> m_buffers;
+    // Declared before the snapshots, whose release it traces.
+    SnmpTraceLimiter m_traces;
+    std::unordered_map<std::uint64_t, SnmpRequesterSnapshots> m_requesters;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// UDP for the SNMP engine: one or more sockets, a receive thread that queues what arrives, and
-// sending from any bound local port. Bind everything first, then Start, then send and receive.
+// UDP for the SNMP engine: one or more sockets, a receive thread that queues what arrives (or a
+// caller that waits on the sockets itself), and sending from any bound local port and address.
+// Bind everything first, then Start, then send and receive.
 
 #include "engine/SnmpDatagram.h"
 #include "engine/SnmpDatagramQueue.h"
@@ -14,8 +15,14 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <thread>
 #include <vector>
+
+// Who reads the sockets: a receive thread of the transport's own that queues every datagram, or
+// the one thread that calls Receive, which then waits on the sockets itself (no hand-over
+// between threads per datagram; the socket's buffer holds what waits).
+enum class SnmpReceiveMode { OwnThread, Caller };
 
 class SnmpTransport {
 public:
@@ -39,19 +46,29 @@ public:
     // without search. On 0, *failure (when given) holds the errno value of the last attempt.
     std::uint16_t Bind(std::uint16_t port, bool search, int* failure = nullptr);
 
-    // Starts the receive thread; throws NoResources or OutOfMemory. Nothing when running.
-    void Start();
+    // Starts receiving: the receive thread, unless the caller receives; throws NoResources or
+    // OutOfMemory. Nothing when running.
+    void Start(SnmpReceiveMode mode = SnmpReceiveMode::OwnThread);
     bool running() const { return running_.load(std::memory_order_acquire); }
 
     // True when the whole datagram was sent. Throws NotStarted, InvalidArgument (no bytes, or
     // no socket on localPort).
     bool SendTo(std::uint16_t localPort, const SnmpIpAddress& address, std::uint16_t port, const std::uint8_t* bytes,
                 std::size_t count);
+    // As SendTo, from the local address given (a received datagram's localAddress: an answer
+    // leaves from the address its request reached); 0.0.0.0 lets the routing choose.
+    bool SendFrom(std::uint16_t localPort, const SnmpIpAddress& localAddress, const SnmpIpAddress& address,
+                  std::uint16_t port, const std::uint8_t* bytes, std::size_t count);
     // Encodes and sends; throws as EncodeMessage and SendTo.
     bool SendPdu(std::uint16_t localPort, const SnmpIpAddress& address, std::uint16_t port, const SnmpPdu& message);
 
-    // The oldest queued datagram, or nothing after the time-out. Throws NotStarted, WaitFailed.
+    // The next datagram into datagram, whose buffer is reused; false after the time-out, or at
+    // once after Wake when the caller receives. Throws NotStarted, WaitFailed.
+    bool Receive(SnmpDatagram& datagram, std::chrono::milliseconds timeout);
+    // As Receive, as a new datagram.
     std::optional<SnmpDatagram> ReceiveDatagram(std::chrono::milliseconds timeout);
+    // Ends a caller's wait in Receive now and for good (its owner is stopping).
+    void Wake() { wake_.Signal(); }
     // False when nothing arrived in time; true after a decode into message. A datagram that does
     // not decode throws the codec's exception (message.flags then DECODE_FAILED); the source is
     // filled in before decoding. Out pointers may be null.
@@ -63,14 +80,21 @@ private:
         const platform::net::Socket* socket;
         std::uint16_t port;
     };
-    void ReceiveLoop(std::vector<Watched> watched);
+    void ReceiveLoop();
     void ReceiveOne(const Watched& source);
+    // One waiting datagram of source into datagram; false when none waits or it is empty.
+    bool ReceiveInto(const Watched& source, SnmpDatagram& datagram);
+    bool ReceiveAsCaller(SnmpDatagram& datagram, std::chrono::milliseconds timeout);
 
     std::map<std::uint16_t, platform::net::Socket> sockets_;
     SnmpDatagramQueue queue_;
     WakeSignal wake_;
     std::vector<std::uint8_t> receiveBuffer_;
     std::thread thread_;
+    SnmpReceiveMode mode_ = SnmpReceiveMode::OwnThread;
+    std::vector<Watched> watched_;     // the sockets, in the order of
+    std::vector<pollfd> descriptors_;  // the poll set, after the wake descriptor
+    std::size_t nextSocket_ = 0;       // where the caller's next look begins, for fairness
     SnmpIpAddress bindAddress_{};
     std::atomic<bool> running_{false};
 };

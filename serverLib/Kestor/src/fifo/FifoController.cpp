@@ -3,6 +3,7 @@
 #include "fifo/StreamData.h"
 #include "recording/RecordController.h"
 #include "recording/RecordingSource.h"
+#include "recording/StreamFileCleanup.h"
 #include "support/KestorLog.h"
 #include "support/PrivateTempFolder.h"
 
@@ -263,7 +264,9 @@ std::u16string FifoController::writeReplay(const char16_t* settingsFile, std::ui
     const bool failed = recorder->writeFailed();
     recorder.reset();
     if (failed) {
+        // A close that could not write keeps the stream files for a recovery no one will run.
         ::unlink(path.c_str());
+        recording::removeUnheldStreamFiles(path.string());
         return {};
     }
     replayPath_ = path16;

@@ -4,6 +4,7 @@
 #include "recording/RecordStreamWriters.h"
 #include "recording/RecordingFormat.h"
 #include "recording/RecordingHeaderWriter.h"
+#include "recording/StreamFileCleanup.h"
 #include "recording/StreamFileNames.h"
 #include "streams/ServerStream.h"
 #include "support/KestorLog.h"
@@ -39,9 +40,11 @@ std::vector<std::string> pathsOf(const char16_t* const* list) {
 
 RecorderEnvironment withDefaults(RecorderEnvironment environment) {
     if (!environment.freeSpace)
-        environment.freeSpace = folderFreeSpace;
+        environment.freeSpace = fileSystemFreeSpace;
     if (!environment.now)
         environment.now = [] { return static_cast<time32>(std::time(nullptr)); };
+    if (!environment.monotonic)
+        environment.monotonic = [] { return std::chrono::steady_clock::now(); };
     return environment;
 }
 
@@ -52,9 +55,9 @@ std::int32_t sizeInKB(std::uint64_t bytes) {
 
 }  // namespace
 
-std::optional<std::uint64_t> folderFreeSpace(const std::string& folder) {
+std::optional<std::uint64_t> fileSystemFreeSpace(int descriptor) {
     struct statvfs info {};
-    if (::statvfs(folder.c_str(), &info) != 0)
+    if (::fstatvfs(descriptor, &info) != 0)
         return std::nullopt;
     return std::uint64_t{info.f_bavail} * std::uint64_t{info.f_frsize};
 }
@@ -65,14 +68,14 @@ RecordController::RecordController(std::unique_ptr<RecordingSource> session, con
     : session_(std::move(session)),
       path16_(path != nullptr ? path : u""),
       path_(sarn::detail::toUtf8(path16_)),
-      folder_(recording::streamFileFolder(path_)),
       basePath_(recording::streamFileBase(path_)),
       settingsFile_(settingsFile != nullptr ? sarn::detail::toUtf8(settingsFile) : std::string()),
       configFiles_(pathsOf(configFiles)),
       stopMode_(stopMode),
       stopLimit_(stopLimit),
       headerTag_(headerTag),
-      environment_(withDefaults(std::move(environment))) {}
+      environment_(withDefaults(std::move(environment))),
+      freeSpace_([this] { return environment_.freeSpace(fd_); }, environment_.monotonic) {}
 
 RecordController::RecordController(KestorImpl* session, const char16_t* path, int stopMode, int stopLimit,
                                    const char16_t* settingsFile, std::uint64_t headerTag,
@@ -122,7 +125,10 @@ int RecordController::writeHeader(time32 recordStart) {
         return RECORD_OPEN_FAILED;
     }
 
-    const std::optional<std::uint64_t> freeBytes = environment_.freeSpace(folder_);
+    // What an earlier recording of this name left would be taken for this one's by a recovery.
+    recording::removeUnheldStreamFiles(path_);
+
+    const std::optional<std::uint64_t> freeBytes = environment_.freeSpace(fd_);
     if (!freeBytes || *freeBytes < RECORD_MIN_FREE_BYTES) {
         {
             std::lock_guard guard(lock_);
@@ -150,6 +156,7 @@ int RecordController::writeHeader(time32 recordStart) {
         return RECORD_HEADER_WRITE_FAILED;
     }
     recordStart_ = recordStart;
+    headerLength_ = size;
     std::lock_guard guard(lock_);
     totalLength_ = size;
     headerWritten_ = true;
@@ -183,9 +190,8 @@ void RecordController::arm() {
     stopped_ = false;
 }
 
-bool RecordController::stopCriteriaHold(std::uint64_t total, std::optional<std::uint64_t> freeBytes,
-                                        time32 now) const {
-    if (!freeBytes || *freeBytes < total / 3 || total >= RECORD_MAX_BYTES)
+bool RecordController::stopCriteriaHold(std::uint64_t total, bool roomForClose, time32 now) const {
+    if (!roomForClose || total >= RECORD_MAX_BYTES)
         return false;
     if (stopMode_ == RECORD_STOP_MEGABYTES && total >= static_cast<std::uint64_t>(std::max<std::int64_t>(stopLimit_, 0)) * MEGABYTE)
         return false;
@@ -195,19 +201,23 @@ bool RecordController::stopCriteriaHold(std::uint64_t total, std::optional<std::
     return true;
 }
 
-void RecordController::addBytes(std::uint64_t n) {
+void RecordController::addBytes(std::uint64_t accounted, std::uint64_t written) {
     bool tell = false;
     {
         std::lock_guard guard(lock_);
-        totalLength_ += n;
+        totalLength_ += accounted;
+        streamBytes_ += written;
         if (stopped_)
             return;
-        const std::optional<std::uint64_t> freeBytes = environment_.freeSpace(folder_);
-        if (stopCriteriaHold(totalLength_, freeBytes, now()))
+        // Close copies every stream file's bytes into the recording before it deletes them.
+        const std::uint64_t needed = streamBytes_ + RECORD_CLOSE_MARGIN_BYTES;
+        const std::optional<std::uint64_t> freeBytes = freeSpace_.available(written, needed);
+        // A failed query cannot show room for the final copy: counted as low.
+        const bool roomForClose = freeBytes && *freeBytes >= needed;
+        if (stopCriteriaHold(totalLength_, roomForClose, now()))
             return;
         stopped_ = true;
-        // A failed query cannot show room for the final copy: counted as low.
-        lowDisk_ = !freeBytes || *freeBytes < totalLength_ / 3;
+        lowDisk_ = !roomForClose;
         tell = !stopNotified_;
         stopNotified_ = true;
     }
@@ -228,19 +238,24 @@ void RecordController::reportWriteFailure(const char* what, const std::string& p
         session_->statusForwarder()->send(NOTIFY_ERROR, RECORD_WRITE_FAILED_CODE, RECORD_WRITE_FAILED_TEXT);
 }
 
+void RecordController::removeStreamFiles() {
+    for (const auto& writer : writers_)
+        if (::unlink(writer->path().c_str()) != 0)
+            kestorLog(LOG_LEVEL_WARNING, "Cannot delete stream file (errno %d): %s", errno, writer->path().c_str());
+    writers_.clear();
+}
+
 void RecordController::discardFile() {
     // A header never completed: nothing in the file can be played.
-    for (const auto& writer : writers_)
-        ::unlink(writer->path().c_str());
-    writers_.clear();
+    removeStreamFiles();
     ::unlink(path_.c_str());
     ::close(fd_);
     fd_ = -1;
 }
 
-void RecordController::close(time32 stopTime) {
+RecordCloseResult RecordController::close(time32 stopTime) {
     if (fd_ < 0)
-        return;
+        return RecordCloseResult::NOT_OPEN;
     bool written = false;
     {
         std::lock_guard guard(lock_);
@@ -250,55 +265,97 @@ void RecordController::close(time32 stopTime) {
         discardFile();
         std::lock_guard guard(lock_);
         closed_ = true;
-        return;
+        return RecordCloseResult::DISCARDED;
     }
-    finish(stopTime);
-}
-
-void RecordController::finish(time32 stopTime) {
-    kestorLog(LOG_LEVEL_INFO, "Begin Appending Stream Data for %s", path_.c_str());
-    // Every writer leaves its stream first: from then on no message reaches its file.
-    for (const auto& writer : writers_) {
-        writer->stream()->removeListener(writer.get());
-        writer->writeMessageCount();
-    }
-    std::uint8_t head[8];
-    recording::putLe32(head, static_cast<std::uint32_t>(stopTime));
-    recording::putLe32(head + 4, static_cast<std::uint32_t>(writers_.size()));
-    bool ok = recording::writeAll(fd_, head, sizeof head);
-    if (!ok)
-        reportWriteFailure("Cannot append stream data", path_, errno);
-    for (const auto& writer : writers_) {
-        if (!ok)
-            break;
-        const std::uint64_t size = writer->fileSize();
-        recording::putLe32(head, writer->key());
-        recording::putLe32(head + 4, static_cast<std::uint32_t>(size));
-        ok = recording::writeAll(fd_, head, sizeof head) && recording::copyRange(writer->descriptor(), 0, fd_, size);
-        if (!ok)
-            reportWriteFailure("Cannot append stream data", path_, errno);
-    }
-    kestorLog(LOG_LEVEL_INFO, "End Appending Stream Data for %s", path_.c_str());
-    const off_t end = ::lseek(fd_, 0, SEEK_END);
-    std::uint8_t length[4];
-    if (end > static_cast<off_t>(UINT32_MAX))
-        kestorLog(LOG_LEVEL_ERROR, "Recording too long for its length field (%lld bytes): %s",
-                  static_cast<long long>(end), path_.c_str());
-    recording::putLe32(length, static_cast<std::uint32_t>(end < 0 ? 0 : end));
-    if (!recording::pwriteAll(fd_, length, sizeof length, recording::LENGTH_OFFSET) || ::fsync(fd_) != 0)
-        reportWriteFailure("Cannot complete recording", path_, errno);
-    // The stream files go only once the length is on disk: a writer killed before this point
-    // leaves what recovery needs.
-    for (const auto& writer : writers_)
-        ::unlink(writer->path().c_str());
-    writers_.clear();
+    const RecordCloseResult result = finish(stopTime);
     ::close(fd_);  // releases the lock
     fd_ = -1;
     std::lock_guard guard(lock_);
     stopTime_ = stopTime;
-    totalLength_ = end < 0 ? totalLength_ : static_cast<std::uint64_t>(end);
     headerWritten_ = false;
     closed_ = true;
+    return result;
+}
+
+RecordCloseResult RecordController::finish(time32 stopTime) {
+    // Every writer leaves its stream first: from then on no message reaches its file.
+    bool countsWritten = true;
+    for (const auto& writer : writers_) {
+        writer->stream()->removeListener(writer.get());
+        countsWritten = writer->writeMessageCount() && countsWritten;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0 && info.st_nlink == 0) {
+        reportWriteFailure("Recording file deleted while it was written", path_, ENOENT);
+        removeStreamFiles();
+        return RecordCloseResult::LOST;
+    }
+    kestorLog(LOG_LEVEL_INFO, "Begin Appending Stream Data for %s", path_.c_str());
+    const bool appended = countsWritten && appendSections(stopTime);
+    kestorLog(LOG_LEVEL_INFO, "End Appending Stream Data for %s", path_.c_str());
+    const std::optional<std::uint64_t> end = appended ? writeLength() : std::nullopt;
+    if (!end) {
+        leaveForRecovery();
+        writers_.clear();  // closes the stream files, which stay
+        return RecordCloseResult::UNFINISHED;
+    }
+    // The stream files go only once the length is on disk: a writer killed before this point
+    // leaves what recovery needs.
+    removeStreamFiles();
+    std::lock_guard guard(lock_);
+    totalLength_ = *end;
+    return RecordCloseResult::COMPLETED;
+}
+
+bool RecordController::appendSections(time32 stopTime) {
+    std::uint8_t head[8];
+    recording::putLe32(head, static_cast<std::uint32_t>(stopTime));
+    recording::putLe32(head + 4, static_cast<std::uint32_t>(writers_.size()));
+    bool ok = recording::writeAll(fd_, head, sizeof head);
+    for (auto writer = writers_.begin(); ok && writer != writers_.end(); ++writer) {
+        const std::uint64_t size = (*writer)->fileSize();
+        recording::putLe32(head, (*writer)->key());
+        recording::putLe32(head + 4, static_cast<std::uint32_t>(size));
+        ok = recording::writeAll(fd_, head, sizeof head) && recording::copyRange((*writer)->descriptor(), 0, fd_, size);
+    }
+    if (!ok)
+        reportWriteFailure("Cannot append stream data", path_, errno);
+    return ok;
+}
+
+std::optional<std::uint64_t> RecordController::writeLength() {
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
+    if (end < 0) {
+        reportWriteFailure("Cannot complete recording", path_, errno);
+        return std::nullopt;
+    }
+    if (end > static_cast<off_t>(UINT32_MAX)) {
+        reportWriteFailure("Recording too long for its length field", path_, EFBIG);
+        return std::nullopt;
+    }
+    std::uint8_t length[4];
+    recording::putLe32(length, static_cast<std::uint32_t>(end));
+    // Synced before and after: the length never stands in a file whose sections a crash lost.
+    if (::fdatasync(fd_) != 0 || !recording::pwriteAll(fd_, length, sizeof length, recording::LENGTH_OFFSET) ||
+        ::fdatasync(fd_) != 0) {
+        reportWriteFailure("Cannot complete recording", path_, errno);
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(end);
+}
+
+void RecordController::leaveForRecovery() {
+    // Back to the header with a length of 0: the room the sections took is free again, and the
+    // recovery rebuilds them from the stream files, which hold every message.
+    constexpr std::uint8_t UNFINISHED_LENGTH[4] = {};
+    if (::ftruncate(fd_, static_cast<off_t>(headerLength_)) != 0 ||
+        !recording::pwriteAll(fd_, UNFINISHED_LENGTH, sizeof UNFINISHED_LENGTH, recording::LENGTH_OFFSET) ||
+        ::fsync(fd_) != 0)
+        kestorLog(LOG_LEVEL_ERROR, "Cannot cut unfinished recording back to its header (errno %d): %s", errno,
+                  path_.c_str());
+    kestorLog(LOG_LEVEL_ERROR,
+              "Recording left unfinished with its stream files; it is completed when opened once the disk has room: %s",
+              path_.c_str());
 }
 
 void RecordController::getCaptureInfo(CaptureInfo* info) {

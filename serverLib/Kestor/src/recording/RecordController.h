@@ -3,22 +3,27 @@
 // of each recorded stream into a data file of that stream beside the recording (base path +
 // decimal stream key + ".dat"), and on close the streams' sections behind the header and the
 // total length. It watches the size, the free disk space and the caller's limit and tells the
-// application once when a stop criterion is met.
+// application once when a stop criterion is met; the free space must hold another copy of the
+// stream files' bytes, which close needs, plus a margin.
 //
 // A killed writer loses at most what the kernel had not yet been given: the header and every
 // message reach the file with one write each, and recoverRecording (RecordingRecovery.h)
-// completes the file from the stream files. The recording is held under an exclusive flock
-// from writeHeader to close, which keeps readers and recovery away.
+// completes the file from the stream files. A close that cannot write leaves the same: the
+// stream files are deleted only once the completed file is on disk. writeHeader removes stream
+// files an earlier recording of the same name left. The recording is held under an exclusive
+// flock from writeHeader to close, which keeps readers and recovery away.
 //
 // Threads: construction, writeHeader, addStream, arm, close and getCaptureInfo on the
 // owner's thread; the stream writers run on whatever thread delivers their stream's messages
 // (with that stream's lock held) and call addBytes.
 
+#include "recording/FreeSpaceWatch.h"
 #include "recording/RecordingSource.h"
 
 #include <Kestor/KestorDataSets.h>
 #include <Kestor/KestorTypes.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,16 +56,33 @@ inline constexpr char16_t RECORD_STOP_TEXT[] = u"Record stop criteria met";
 constexpr std::uint32_t RECORD_WRITE_FAILED_CODE = 1;       // with type 1 and the text below
 inline constexpr char16_t RECORD_WRITE_FAILED_TEXT[] = u"Recording write failed";
 
-// What the recorder asks of its surroundings; tests replace them.
-struct RecorderEnvironment {
-    // Bytes the caller may still write in the folder, or none when the query fails. By
-    // default statvfs: f_bavail x f_frsize.
-    std::function<std::optional<std::uint64_t>(const std::string& folder)> freeSpace;
-    // The clock; by default time().
-    std::function<time32()> now;
+// Room the final copy needs beyond the stream files' bytes: the sections' heads and the file
+// system's own blocks.
+constexpr std::uint64_t RECORD_CLOSE_MARGIN_BYTES = 1048576;
+
+// What close left behind.
+enum class RecordCloseResult {
+    NOT_OPEN,    // no file: never created, or closed already
+    DISCARDED,   // the header was never completed: the file and its stream files are deleted
+    COMPLETED,   // the recording is complete; its stream files are deleted
+    UNFINISHED,  // a write failed: the file holds its header with a length of 0 and the stream
+                 // files stay, so recoverRecording completes it once the disk has room
+    LOST,        // the file was deleted while it was written: nothing is left
 };
 
-std::optional<std::uint64_t> folderFreeSpace(const std::string& folder);
+// What the recorder asks of its surroundings; tests replace them.
+struct RecorderEnvironment {
+    // Bytes the caller may still write on the file system of the open file, or none when the
+    // query fails. By default fileSystemFreeSpace.
+    std::function<std::optional<std::uint64_t>(int descriptor)> freeSpace;
+    // The clock; by default time().
+    std::function<time32()> now;
+    // The clock that paces the free-space queries; by default the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> monotonic;
+};
+
+// fstatvfs: f_bavail x f_frsize.
+std::optional<std::uint64_t> fileSystemFreeSpace(int descriptor);
 
 class RecordController {
 public:
@@ -70,9 +92,9 @@ public:
     class cbInt;
     class cbWifi;
 
-    // Keeps the arguments and derives the folder and the base path; opens nothing. path,
-    // settingsFile: UTF-16 paths; configFiles: a null-ended list or null, copied. stopMode 1
-    // counts stopLimit in minutes, 2 in megabytes; any other mode has no caller's limit.
+    // Keeps the arguments and derives the base path; opens nothing. path, settingsFile:
+    // UTF-16 paths; configFiles: a null-ended list or null, copied. stopMode 1 counts stopLimit
+    // in minutes, 2 in megabytes; any other mode has no caller's limit.
     RecordController(std::unique_ptr<RecordingSource> session, const char16_t* path, int stopMode, int stopLimit,
                      const char16_t* settingsFile, std::uint64_t headerTag, const char16_t* const* configFiles,
                      RecorderEnvironment environment = {});
@@ -95,10 +117,14 @@ public:
     void addStream(ServerStream* stream);
     // From now on the stop criteria are checked.
     void arm();
-    // Accounts n bytes and checks the stop criteria; the writers call it.
-    void addBytes(std::uint64_t n);
-    // Appends the sections and the length and closes the file; nothing without a file.
-    void close(time32 stopTime);
+    // Accounts bytes and checks the stop criteria; the writers call it. accounted: what the
+    // recording's size counts (a message's length word and payload); written: what went into
+    // the stream file (and what the final copy will need again).
+    void addBytes(std::uint64_t accounted, std::uint64_t written);
+    // Appends the sections and the length and closes the file; nothing without a file. On a
+    // failed write the file goes back to its header with a length of 0 and the stream files
+    // stay (UNFINISHED), after a log line and the application's error notification.
+    RecordCloseResult close(time32 stopTime);
     // Progress into the caller's record (see KestorDataSets.h): the times, the size in KB,
     // the low-disk flag, no settings copy and this object's recording path.
     void getCaptureInfo(CaptureInfo* info);
@@ -114,15 +140,18 @@ public:
 private:
     // Logs the failure once per writer and tells the application once per recording.
     void reportWriteFailure(const char* what, const std::string& path, int error);
-    bool stopCriteriaHold(std::uint64_t total, std::optional<std::uint64_t> freeBytes, time32 now) const;
-    void finish(time32 stopTime);
+    bool stopCriteriaHold(std::uint64_t total, bool roomForClose, time32 now) const;
+    RecordCloseResult finish(time32 stopTime);
+    bool appendSections(time32 stopTime);
+    std::optional<std::uint64_t> writeLength();
+    void leaveForRecovery();
+    void removeStreamFiles();
     void discardFile();
     time32 now() const;
 
     std::unique_ptr<RecordingSource> session_;
     std::u16string path16_;
     std::string path_;
-    std::string folder_;
     std::string basePath_;
     std::string settingsFile_;
     std::vector<std::string> configFiles_;
@@ -133,11 +162,14 @@ private:
 
     int fd_ = -1;
     time32 recordStart_ = 0;
+    std::uint64_t headerLength_ = 0;
 
     std::mutex lock_;  // the fields below
     time32 stopTime_ = 0;
     bool closed_ = false;
     std::uint64_t totalLength_ = 0;
+    std::uint64_t streamBytes_ = 0;
+    recording::FreeSpaceWatch freeSpace_;
     bool stopped_ = true;
     bool stopNotified_ = false;
     bool headerWritten_ = false;

@@ -71,7 +71,7 @@ RecordController::Callback::Callback(RecordController& controller, ServerStream*
     recording::putLe32(data, stateLength_);
     if (!appendBytes(data, size, "Cannot write stream state"))
         return;
-    controller_.addBytes(size);
+    controller_.addBytes(size, size);
 }
 
 RecordController::Callback::~Callback() {
@@ -124,8 +124,8 @@ void RecordController::Callback::append(std::int32_t time, Serialise&& serialise
     if (!appendBytes(data, size, "Cannot write stream message"))
         return;
     ++messageCount_;
-    // The length word and the payload; the time is not counted.
-    controller_.addBytes(size - LENGTH_WORD_OFFSET);
+    // The size counts the length word and the payload, not the time.
+    controller_.addBytes(size - LENGTH_WORD_OFFSET, size);
 }
 
 bool RecordController::Callback::writeMessageCount() {

@@ -17,7 +17,6 @@
 #include <optional>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -96,9 +95,23 @@ struct WalkedStream {
     std::uint64_t end = 0;
     std::uint32_t messages = 0;
     std::optional<std::uint32_t> newestTime;
+    std::int64_t modified = 0;  // seconds since 1970
     bool opened = false;
     bool usable = false;
 };
+
+// File systems that keep modification times in steps of up to 2 s (FAT).
+constexpr std::int64_t FILE_TIME_STEP_SECONDS = 2;
+
+// A stream file of this recording was written after its header: its newest message, or the
+// file itself when it holds no message, is not older than the record start. What an earlier
+// recording under the same name left is older. (The newest message, not the first: a stream
+// may record a message rebuilt with an older time, an 802.11 record reclassified, at once.)
+bool writtenDuring(const WalkedStream& stream, time32 recordStart) {
+    if (stream.newestTime)
+        return *stream.newestTime >= static_cast<std::uint32_t>(recordStart);
+    return stream.modified + FILE_TIME_STEP_SECONDS >= std::int64_t{recordStart};
+}
 
 // The state must fit; the messages count up to the first one cut short or running past the end.
 void walkStream(WalkedStream& stream) {
@@ -137,6 +150,7 @@ bool openStream(WalkedStream& stream) {
         kestorLog(LOG_LEVEL_WARNING, "Recovery cannot read stream file (errno %d): %s", errno, stream.path.c_str());
         return false;
     }
+    stream.modified = info.st_mtim.tv_sec;
     // A live writer of another recording with the same base path holds its files.
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         kestorLog(LOG_LEVEL_WARNING, "Recovery leaves a stream file another writer holds: %s", stream.path.c_str());
@@ -148,24 +162,14 @@ bool openStream(WalkedStream& stream) {
 
 std::vector<std::unique_ptr<WalkedStream>> walkStreams(const std::string& recordingPath) {
     std::vector<std::unique_ptr<WalkedStream>> streams;
-    const std::string folder = recording::streamFileFolder(recordingPath);
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
-        return streams;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::optional<std::uint32_t> key = recording::streamKeyOfFileName(recordingPath, entry->d_name);
-        if (!key)
-            continue;
+    for (const std::uint32_t key : recording::streamFileKeys(recordingPath)) {
         auto stream = std::make_unique<WalkedStream>();
-        stream->key = *key;
-        stream->path = recording::streamFilePath(recordingPath, *key);
-        streams.push_back(std::move(stream));
-    }
-    ::closedir(dir);
-    std::sort(streams.begin(), streams.end(), [](const auto& a, const auto& b) { return a->key < b->key; });
-    for (auto& stream : streams)
+        stream->key = key;
+        stream->path = recording::streamFilePath(recordingPath, key);
         if (openStream(*stream))
             walkStream(*stream);
+        streams.push_back(std::move(stream));
+    }
     return streams;
 }
 
@@ -288,8 +292,9 @@ RecoveryResult recoverRecording(const std::u16string& path16) {
     // Held until the completed file has replaced this one: no writer, reader or second
     // recovery meanwhile.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
         kestorLog(LOG_LEVEL_INFO, "Recording not recovered, it is in use: %s", path.c_str());
-        return errno == EWOULDBLOCK ? RecoveryResult::BUSY : RecoveryResult::FAILED;
+        return held ? RecoveryResult::BUSY : RecoveryResult::FAILED;
     }
     time32 recordStart = 0;
     bool closed = false;
@@ -304,13 +309,31 @@ RecoveryResult recoverRecording(const std::u16string& path16) {
 
     const std::vector<std::unique_ptr<WalkedStream>> streams = walkStreams(path);
     std::vector<const WalkedStream*> sections;
+    std::vector<const WalkedStream*> used;  // deleted once the completed file is in place
     std::optional<std::uint32_t> newest;
     for (const auto& stream : streams) {
+        if (!stream->opened)
+            continue;
+        if (stream->usable && !writtenDuring(*stream, recordStart)) {
+            kestorLog(LOG_LEVEL_WARNING, "Recovery leaves stream file %s: it is older than the recording, begun at %d",
+                      stream->path.c_str(), recordStart);
+            continue;
+        }
+        used.push_back(stream.get());
         if (!stream->usable)
             continue;
         sections.push_back(stream.get());
         if (stream->newestTime)
             newest = std::max(newest.value_or(*stream->newestTime), *stream->newestTime);
+    }
+    // Bytes past the header without a stream file: a closed recording whose length word was
+    // lost, not one whose writer was killed. Rebuilding it from nothing would drop its sections.
+    if (sections.empty() && static_cast<std::uint64_t>(info.st_size) > *headerEnd) {
+        kestorLog(LOG_LEVEL_WARNING,
+                  "Recording not recovered, it holds %llu bytes past its header and no stream file of it; left as it "
+                  "is: %s",
+                  static_cast<unsigned long long>(info.st_size - static_cast<off_t>(*headerEnd)), path.c_str());
+        return RecoveryResult::FAILED;
     }
     const std::uint32_t stopTime = newest.value_or(static_cast<std::uint32_t>(recordStart));
     const std::string completed = writeCompleted(fd, *headerEnd, stopTime, sections, path, info.st_mode);
@@ -322,9 +345,8 @@ RecoveryResult recoverRecording(const std::u16string& path16) {
         return RecoveryResult::FAILED;
     }
     syncFolder(recording::streamFileFolder(path));
-    for (const auto& stream : streams)
-        if (stream->opened)
-            ::unlink(stream->path.c_str());
+    for (const WalkedStream* stream : used)
+        ::unlink(stream->path.c_str());
     kestorLog(LOG_LEVEL_INFO, "Recording recovered with %zu of %zu streams: %s", sections.size(), streams.size(),
               path.c_str());
     return RecoveryResult::RECOVERED;

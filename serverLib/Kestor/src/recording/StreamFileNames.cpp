@@ -2,8 +2,11 @@
 
 #include "recording/RecordingFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+
+#include <dirent.h>
 
 namespace kestor::recording {
 
@@ -46,6 +49,19 @@ std::optional<std::uint32_t> streamKeyOfFileName(const std::string& recordingPat
     if (error != std::errc() || end != digits.data() + digits.size() || std::to_string(key) != digits)
         return std::nullopt;
     return key;
+}
+
+std::vector<std::uint32_t> streamFileKeys(const std::string& recordingPath) {
+    std::vector<std::uint32_t> keys;
+    DIR* dir = ::opendir(streamFileFolder(recordingPath).c_str());
+    if (dir == nullptr)
+        return keys;
+    while (const dirent* entry = ::readdir(dir))
+        if (const std::optional<std::uint32_t> key = streamKeyOfFileName(recordingPath, entry->d_name))
+            keys.push_back(*key);
+    ::closedir(dir);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 std::string recoveryFilePattern(const std::string& recordingPath) {

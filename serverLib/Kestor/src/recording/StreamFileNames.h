@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestor::recording {
 
@@ -17,6 +18,9 @@ std::string streamFilePath(const std::string& recordingPath, std::uint32_t key);
 // The key when the name (without folder) is one of the recording's stream files: the base's
 // file name, a key in canonical decimal and ".dat"; none for every other name.
 std::optional<std::uint32_t> streamKeyOfFileName(const std::string& recordingPath, const std::string& name);
+// The keys of the recording's stream files in its folder, ascending; none when the folder
+// cannot be read.
+std::vector<std::uint32_t> streamFileKeys(const std::string& recordingPath);
 // A mkstemp pattern for the completed copy a recovery writes beside the recording.
 std::string recoveryFilePattern(const std::string& recordingPath);
 

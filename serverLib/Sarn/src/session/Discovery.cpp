@@ -4,6 +4,7 @@
 #include "wire/ByteOrder.h"
 #include "wire/MessageTypes.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace sarn::detail {
@@ -50,6 +51,14 @@ bool pollSensor(std::uint32_t address, std::uint16_t port, std::chrono::millisec
         std::memcpy(reply.holder, buffer + 36, 4);
         return true;
     }
+}
+
+bool sensorPortTaken(std::uint32_t address, std::uint16_t port) {
+    using namespace platform::net;
+    int error = 0;
+    Socket probe = udpSocket(&error);
+    // Bound without address reuse, the probe is refused exactly while another socket holds it.
+    return probe.valid() && !bindExclusive(probe, Endpoint{address, port}, &error) && error == EADDRINUSE;
 }
 
 }  // namespace sarn::detail

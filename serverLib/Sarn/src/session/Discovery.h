@@ -17,4 +17,8 @@ struct DiscoveryReply {
 // Only a reply from the polled address and port counts.
 bool pollSensor(std::uint32_t address, std::uint16_t port, std::chrono::milliseconds timeout, DiscoveryReply& reply);
 
+// Whether a program holds the sensor's UDP port at that address: a sensor (or a service left
+// running) binds it for discovery. Answers at once, without waiting for a reply.
+bool sensorPortTaken(std::uint32_t address, std::uint16_t port);
+
 }  // namespace sarn::detail

@@ -3,6 +3,7 @@
 #include "platform/sync/NamedEvent.h"
 #include "support/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -50,7 +51,9 @@ bool LocalService::start(const std::string& basePath, const std::string& program
         return false;
     }
 
-    std::vector<std::string> args = {programPath, "/r", "/c", firmware.string(), "/e", eventName};
+    // The service ends with this process, however it ends: it watches its owner.
+    std::vector<std::string> args = {programPath, "/r", "/c", firmware.string(), "/e", eventName,
+                                     "--owner", std::to_string(::getpid())};
     if (port != 37540) {
         args.push_back("--port");
         args.push_back(std::to_string(port));
@@ -84,14 +87,38 @@ bool LocalService::start(const std::string& basePath, const std::string& program
     pid_ = pid;
 
     log(sessionLog, LOG_INFO, 0xF0000000, "Waiting for brevind to startup");
-    bool signalled = event.waitSignalled(std::chrono::milliseconds(startTimeoutMs));
+    int exitStatus = 0;
+    bool signalled = waitForStartUp(event, std::chrono::milliseconds(startTimeoutMs), &exitStatus);
     log(sessionLog, LOG_INFO, 0xF0000000, "Brevind wait returned %08x", signalled ? WAIT_SIGNALLED : WAIT_TIMED_OUT);
     if (!signalled) {
+        const bool ended = pid_ <= 0;
         stop();
-        errorText = "the service did not signal its start-up event";
+        errorText = ended ? "the service ended during its start-up (status " + std::to_string(exitStatus) + ")"
+                          : "the service did not signal its start-up event";
         return false;
     }
     return true;
+}
+
+bool LocalService::waitForStartUp(platform::NamedEventOwner& event, std::chrono::milliseconds timeout,
+                                  int* exitStatus) {
+    // The event comes at once when the service listens; a service that cannot (its port
+    // taken) ends instead, which is looked for between short waits.
+    constexpr std::chrono::milliseconds EXIT_CHECK{50};
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        if (event.waitSignalled(std::min(left, EXIT_CHECK)))
+            return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return false;
+        }
+    }
 }
 
 void LocalService::stop() {

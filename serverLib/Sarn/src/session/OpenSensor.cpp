@@ -109,10 +109,9 @@ sarn::OpenStatus SensorSarn::openSensor(bool* isMaster, const char16_t* address,
 
     if (local) {
         if (!noLocalStart) {
-            DiscoveryReply ignored;
-            if (localOwnerConnected() ||
-                pollSensor(LOCALHOST, settings_.sensorPort, std::chrono::milliseconds(settings_.discoveryTimeoutMs),
-                           ignored)) {
+            // A service of another console, or one left running, holds the sensor's port: that is
+            // known at once, so a free port starts ours without waiting out a discovery.
+            if (localOwnerConnected() || sensorPortTaken(LOCALHOST, settings_.sensorPort)) {
                 log(&log_, LOG_ERROR, 0xF8040000, "openSensor Local Vesk service application already in use");
                 return sarn::OPEN_LOCAL_SERVICE_IN_USE;
             }

@@ -1,4 +1,4 @@
-// Saving and restoring the main window's bars, panes and placement.
+// Saving and restoring the main window's bars and panes.
 #include "ui/mainwindow/MainWindowLayout.h"
 
 #include "support/ConsoleRegEntry.h"
@@ -41,15 +41,12 @@ bool SaveMainWindowLayout(const QMainWindow& window, const BConsoleRegEntry& reg
     const QByteArray state = window.saveState(kMainWindowStateVersion);
     const bool bars = registry.SetBinary(regvalue::kCommandBars, state);
     const bool layout = registry.SetBinary(regvalue::kUserLayout, state);
-    const bool placement = registry.SetBinary(regvalue::kMainWindowPlacement, window.saveGeometry());
-    return bars && layout && placement;
+    return bars && layout;
 }
 
 MainWindowLayoutResult RestoreMainWindowLayout(QMainWindow& window, const BConsoleRegEntry& registry)
 {
     MainWindowLayoutResult result;
-    if (const std::optional<QByteArray> geometry = registry.GetBinary(regvalue::kMainWindowPlacement))
-        result.placement = !geometry->isEmpty() && window.restoreGeometry(*geometry);
     result.layout = RestoreState(window, registry, regvalue::kUserLayout)
                     || RestoreState(window, registry, regvalue::kCommandBars);
     return result;

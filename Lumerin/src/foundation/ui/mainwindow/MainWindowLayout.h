@@ -1,6 +1,7 @@
 #pragma once
-// Keeps the main window's bars, panes and placement in the registry between runs: the
-// window's state (every tool bar and dock, found again by object name) and its geometry.
+// Keeps the main window's bars and panes in the registry between runs: the window's state
+// (every tool bar and dock, found again by object name). Its placement is the console key's
+// own value, kept by the window.
 //
 // Qt keeps bars and panes in one state. It is written under both CommandBars and
 // UserLayout, so either value alone brings the window back: restoring takes UserLayout and
@@ -13,8 +14,7 @@ class QMainWindow;
 
 struct MainWindowLayoutResult
 {
-    bool placement = false;  // the geometry came back; otherwise the caller maximises
-    bool layout = false;     // the bars and panes came back; otherwise they stay as built
+    bool layout = false;  // the bars and panes came back; otherwise they stay as built
 };
 
 // Version numbers of the saved state: a state of another version is refused.

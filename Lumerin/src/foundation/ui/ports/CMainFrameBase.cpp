@@ -18,6 +18,9 @@ namespace {
 
 // Session error codes and the sensor error dialog's entries for them.
 constexpr std::uint32_t kErrorSensorLost = 0x70010000;
+// The protocol library's fatal condition: the connection broke, the sensor fell silent or sent
+// a bad signature or a system fault. The session is lost as with a kick.
+constexpr std::uint32_t kErrorConnectionLost = 0x10010000;
 constexpr std::uint32_t kErrorSensorBusy = 0x70020000;
 constexpr std::uint32_t kErrorSensorRefused = 0x70030000;
 constexpr std::uint32_t kErrorSensorFailed = 0x70040000;
@@ -49,6 +52,7 @@ int CMainFrameBase::SensorErrorEntryFor(std::uint32_t code)
     case kErrorSensorRefused:
         return 38;
     case kErrorSensorLost:
+    case kErrorConnectionLost:
         return 36;
     case kErrorSensorBusy:
         return 37;

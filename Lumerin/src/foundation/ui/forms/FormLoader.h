@@ -1,8 +1,12 @@
 #pragma once
 // Dialog templates of the language library built with QUiLoader. Controls are named "c<id>"
-// after their control ids.
+// after their control ids. Forms may name the console's own widget classes once the layer
+// that owns a class has registered it (the shell its address edit, the property grid the tool
+// strip); an unregistered class is built as the base class the form gives.
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 namespace FormLoader {
 
@@ -11,6 +15,16 @@ namespace FormLoader {
 QWidget* Load(int templateId, QWidget* parent);
 // The same from a given resource path.
 QWidget* LoadFile(const QString& path, QWidget* parent);
+
+// Lets forms name `className`; registering a name again replaces its factory. GUI thread.
+using WidgetFactory = std::function<QWidget*(QWidget* parent)>;
+void RegisterClass(const QString& className, WidgetFactory factory);
+
+template <typename T>
+void RegisterClass(const QString& className)
+{
+    RegisterClass(className, [](QWidget* parent) -> QWidget* { return new T(parent); });
+}
 
 inline QString ControlName(int controlId)
 {

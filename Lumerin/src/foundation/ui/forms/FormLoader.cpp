@@ -1,36 +1,50 @@
-#include "language/FormLoader.h"
+#include "ui/forms/FormLoader.h"
 
-#include "language/LanguageLibrary.h"
-#include "session/IpAddressEdit.h"
 #include "support/Trace.h"
+#include "ui/forms/LanguageResources.h"
 
 #include <QFile>
+#include <QHash>
 #include <QUiLoader>
 
 namespace {
+
+QHash<QString, FormLoader::WidgetFactory>& RegisteredClasses()
+{
+    static QHash<QString, FormLoader::WidgetFactory> classes;
+    return classes;
+}
+
 // QUiLoader plus the console's own controls that forms name by class.
 class ConsoleUiLoader : public QUiLoader {
 public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
     {
-        if (className == QLatin1String("IpAddressEdit")) {
-            auto* widget = new IpAddressEdit(parent);
+        const auto registered = RegisteredClasses().constFind(className);
+        if (registered != RegisteredClasses().cend()) {
+            QWidget* widget = (*registered)(parent);
             widget->setObjectName(name);
             return widget;
         }
         return QUiLoader::createWidget(className, parent, name);
     }
 };
+
 }  // namespace
+
+void FormLoader::RegisterClass(const QString& className, WidgetFactory factory)
+{
+    RegisteredClasses().insert(className, std::move(factory));
+}
 
 QWidget* FormLoader::Load(int templateId, QWidget* parent)
 {
-    const LanguageLibrary* language = LanguageLibrary::Current();
-    if (language == nullptr) {
+    const LanguageResources& language = LanguageResources::Current();
+    if (!language.IsLoaded()) {
         BTraceLog(true, kTraceApplication).Trace("Form %d asked for before a language is loaded.\n", templateId);
         return nullptr;
     }
-    return LoadFile(language->FormPath(templateId), parent);
+    return LoadFile(language.FormPath(templateId), parent);
 }
 
 QWidget* FormLoader::LoadFile(const QString& path, QWidget* parent)

@@ -1,0 +1,121 @@
+#include "propgrid/NumericItemValue.h"
+
+#include "format/ValueText.h"
+#include "xml/XmlNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kKilo = 1e3;
+constexpr double kMega = 1e6;
+constexpr double kGiga = 1e9;
+constexpr double kMinimumDurationStep = 5.0;
+constexpr double kDurationStepsPerRange = 200.0;
+}  // namespace
+
+NumericItemValue::NumericItemValue(int unitKind, double minimum, double maximum, double value)
+    : m_unitKind(unitKind), m_minimum(minimum), m_maximum(maximum), m_value(value)
+{
+}
+
+QString NumericItemValue::Text() const
+{
+    return FormatValueByKind(m_unitKind, m_value);
+}
+
+void NumericItemValue::SetRange(double minimum, double maximum, double value)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
+    m_value = value;
+}
+
+std::optional<double> NumericItemValue::ReadTyped(const QString& typed) const
+{
+    const QString text = typed.trimmed();
+    qsizetype length = 0;
+    const double number = xmlnumbers::ScanDouble(text, &length);
+    if (std::isnan(number)) {
+        return std::nullopt;
+    }
+    const QString unit = text.mid(length).trimmed().toLower();
+    const double multiplier = unit.isEmpty() ? DefaultMultiplier() : UnitMultiplier(unit.front(), DefaultMultiplier());
+    double value = number * multiplier;
+    if (value < m_minimum) {
+        value = m_minimum;
+    }
+    if (value > m_maximum) {
+        value = m_maximum;
+    }
+    return value;
+}
+
+double NumericItemValue::DefaultMultiplier() const
+{
+    if (m_unitKind == unitkind::kFrequencyHz) {
+        if (m_value >= kGiga) {
+            return kGiga;
+        }
+        if (m_value >= kMega) {
+            return kMega;
+        }
+        return m_value >= kKilo ? kKilo : 1.0;
+    }
+    if (m_unitKind == unitkind::kDurationUs) {
+        if (m_value >= kMega) {
+            return kMega;
+        }
+        return m_value >= kKilo ? kKilo : 1.0;
+    }
+    return 1.0;
+}
+
+double NumericItemValue::UnitMultiplier(QChar letter, double otherwise) const
+{
+    if (m_unitKind == unitkind::kFrequencyHz) {
+        switch (letter.unicode()) {
+        case u'g': return kGiga;
+        case u'm': return kMega;
+        case u'k': return kKilo;
+        case u'h': return 1.0;
+        default: return otherwise;
+        }
+    }
+    if (m_unitKind == unitkind::kDurationUs) {
+        // Durations are held in microseconds.
+        switch (letter.unicode()) {
+        case u's': return kMega;
+        case u'm': return kKilo;
+        case u'u': return 1.0;
+        default: return otherwise;
+        }
+    }
+    return otherwise;
+}
+
+double NumericItemValue::SpinStep(double minimumStep) const
+{
+    double step = 1.0;
+    if (m_unitKind == unitkind::kFrequencyHz) {
+        const double middle = (m_minimum + m_maximum) / 2;
+        if (middle > kGiga) {
+            step = kMega;
+        } else if (middle > 1e8) {
+            step = 1e5;
+        } else if (middle > 1e7) {
+            step = 1e4;
+        } else {
+            step = kKilo;
+        }
+    } else if (m_unitKind == unitkind::kDurationUs) {
+        step = std::max((m_maximum - m_minimum) / kDurationStepsPerRange, kMinimumDurationStep);
+    }
+    return std::max(step, minimumStep);
+}
+
+double NumericItemValue::SpinTarget(int steps, double step) const
+{
+    const double target = m_value + steps * step;
+    return steps > 0 ? std::min(target, m_maximum) : std::max(target, m_minimum);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The number behind a numeric property-grid row, without a widget: its range, its unit kind
+// (ValueText's), the text the row shows, how typed text and spin steps become a new value.
+// The row decides when to apply what this computes.
+#include <QString>
+
+#include <optional>
+
+class NumericItemValue {
+public:
+    NumericItemValue(int unitKind, double minimum, double maximum, double value);
+
+    int UnitKind() const { return m_unitKind; }
+    double Value() const { return m_value; }
+    double Minimum() const { return m_minimum; }
+    double Maximum() const { return m_maximum; }
+    // The row's text: the value formatted by its unit kind.
+    QString Text() const;
+
+    // Neither compares the value with the range.
+    void SetValue(double value) { m_value = value; }
+    void SetRange(double minimum, double maximum, double value);
+    bool Contains(double value) const { return value >= m_minimum && value <= m_maximum; }
+
+    // What the typed text asks for: the number read as strtod does in the C locale, times the
+    // unit letter's multiplier (or the one of the current magnitude), held within the range.
+    // Empty when the number is not a number: the row keeps its value.
+    std::optional<double> ReadTyped(const QString& typed) const;
+    // The multiplier a number typed without a known unit letter gets.
+    double DefaultMultiplier() const;
+
+    // One spin step: frequencies by the size of the range's middle, times by a 200th of the
+    // range (at least 5), other kinds 1; never below minimumStep.
+    double SpinStep(double minimumStep) const;
+    // value + steps × step, held at the limit it moves towards.
+    double SpinTarget(int steps, double step) const;
+
+private:
+    double UnitMultiplier(QChar letter, double otherwise) const;
+
+    int m_unitKind;
+    double m_minimum;
+    double m_maximum;
+    double m_value;
+};

@@ -1,0 +1,220 @@
+#include "ui/propgrid/PropGrid.h"
+
+#include "ui/propgrid/CPropGridItem.h"
+#include "ui/propgrid/PropGridDelegate.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// Room around the font in a row.
+constexpr int kRowPadding = 8;
+
+bool IsBelow(const QTreeWidgetItem* item, const QTreeWidgetItem& ancestor)
+{
+    for (; item != nullptr; item = item->parent()) {
+        if (item == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+PropGrid::PropGrid(QWidget* parent)
+    : QTreeWidget(parent), m_delegate(new PropGridDelegate(*this)), m_rowHeight(fontMetrics().height() + kRowPadding)
+{
+    setColumnCount(2);
+    setHeaderHidden(true);
+    header()->setStretchLastSection(true);
+    setIndentation(kIndentation);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The selected row opens its editor itself (OnSelect).
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(m_delegate);
+}
+
+PropGrid::~PropGrid()
+{
+    // The rows first, while the editors and embedded forms they close still exist.
+    ResetContent();
+}
+
+CPropGridItem* PropGrid::AddCategory(CPropGridItem* category)
+{
+    addTopLevelItem(category);
+    return category;
+}
+
+void PropGrid::ResetContent()
+{
+    m_selected = nullptr;
+    clear();
+}
+
+CPropGridItem* PropGrid::ItemOf(const QModelIndex& index) const
+{
+    return dynamic_cast<CPropGridItem*>(itemFromIndex(index));
+}
+
+QRect PropGrid::ValueCellRect(const CPropGridItem& item) const
+{
+    return visualRect(indexFromItem(&item, kValueColumn));
+}
+
+void PropGrid::SetRowHeight(int height)
+{
+    m_rowHeight = height;
+    doItemsLayout();
+}
+
+void PropGrid::SetDividerRatio(double ratio)
+{
+    m_dividerRatio = ratio;
+    setColumnWidth(kCaptionColumn, DividerPosition());
+}
+
+int PropGrid::DividerPosition() const
+{
+    return static_cast<int>(viewport()->width() * m_dividerRatio);
+}
+
+QColor PropGrid::LineColor() const
+{
+    return palette().color(QPalette::Button);
+}
+
+QColor PropGrid::TextColor() const
+{
+    return palette().color(QPalette::Text);
+}
+
+QColor PropGrid::BackColor() const
+{
+    return palette().color(QPalette::Base);
+}
+
+bool PropGrid::HasFocusWithin() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == this || isAncestorOf(focus));
+}
+
+void PropGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeWidget::currentChanged(current, previous);
+    // The focus moving into a row's editor makes its value cell current: the same row.
+    CPropGridItem* chosen = ItemOf(current);
+    if (chosen == m_selected) {
+        return;
+    }
+    CPropGridItem* old = m_selected;
+    m_selected = nullptr;
+    if (old != nullptr) {
+        old->OnDeselect();
+    }
+    m_selected = chosen;
+    if (m_selected != nullptr) {
+        m_selected->OnSelect();
+    }
+}
+
+void PropGrid::ForgetItem(const CPropGridItem& item)
+{
+    if (IsBelow(m_selected, item)) {
+        m_selected = nullptr;
+    }
+}
+
+void PropGrid::CommitAfterFocusLoss(const QWidget* edit)
+{
+    auto* line = qobject_cast<const QLineEdit*>(edit);
+    if (line != nullptr && m_selected != nullptr && m_selected->GetInplaceEdit() == edit && !line->hasFocus()) {
+        m_selected->CommitInplaceText(line->text());
+    }
+}
+
+void PropGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    CPropGridItem* item = ItemOf(index);
+    if (item == nullptr) {
+        return;
+    }
+    if (m_ownerDrawn) {
+        PropGridRowPaint paint;
+        paint.painter = painter;
+        paint.rect = option.rect;
+        paint.selected = item == m_selected;
+        paint.focused = paint.selected && HasFocusWithin();
+        m_rowPaint = &paint;
+        // Drawing is const for Qt, but the owner's handler is an ordinary slot.
+        emit const_cast<PropGrid*>(this)->notify(propgrid::kDrawRow, item);
+        m_rowPaint = nullptr;
+        if (paint.handled) {
+            return;
+        }
+    }
+    // The margin left of the caption (expand buttons) in the line colour, as the kit draws it.
+    const bool category = item->parent() == nullptr;
+    const QRect caption = visualRect(index);
+    painter->fillRect(QRect(option.rect.left(), option.rect.top(), caption.left() - option.rect.left(),
+                            option.rect.height()),
+                      LineColor());
+    // The delegate marks the selected caption; the style draws no selection across the row.
+    QStyleOptionViewItem plain(option);
+    plain.state &= ~QStyle::State_Selected;
+    QTreeWidget::drawRow(painter, plain, index);
+    DrawGridLines(*painter, option.rect, category);
+}
+
+void PropGrid::DrawGridLines(QPainter& painter, const QRect& row, bool category) const
+{
+    painter.save();
+    painter.setPen(LineColor());
+    painter.drawLine(row.left(), row.bottom(), row.right(), row.bottom());
+    if (!category) {
+        const int divider = columnViewportPosition(kValueColumn) - 1;
+        painter.drawLine(divider, row.top(), divider, row.bottom());
+    }
+    painter.restore();
+}
+
+void PropGrid::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    setColumnWidth(kCaptionColumn, DividerPosition());
+}
+
+void PropGrid::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    // A click on the selected row's value goes on in its editor.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (m_selected != nullptr && index.column() == kValueColumn && ItemOf(index) == m_selected) {
+        if (QWidget* edit = m_selected->GetInplaceEdit()) {
+            edit->setFocus(Qt::MouseFocusReason);
+        }
+    }
+}
+
+void PropGrid::keyPressEvent(QKeyEvent* event)
+{
+    // Typing on the selected row replaces its value in the editor, as in the kit's grids.
+    auto* edit = m_selected != nullptr ? qobject_cast<QLineEdit*>(m_selected->GetInplaceEdit()) : nullptr;
+    const bool typed = !event->text().isEmpty() && event->text().front().isPrint() &&
+                       (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (edit != nullptr && typed) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QCoreApplication::sendEvent(edit, event);
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}

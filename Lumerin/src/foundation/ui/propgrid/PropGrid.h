@@ -1,0 +1,103 @@
+#pragma once
+// The console's property grid: rows of caption and value on a tree, categories at the top
+// level and their rows below them. Every row is a CPropGridItem (or one of its family) that
+// the grid owns from AddCategory / AddChildItem on and deletes on ResetContent or with itself.
+// The selected row edits its value in place; rows with an embedded form show it in their value
+// cell. Everything the rows report reaches the grid's owner through `notify`, synchronously:
+// connect it directly.
+#include <QColor>
+#include <QRect>
+#include <QTreeWidget>
+
+class CPropGridItem;
+class PropGridDelegate;
+class QPainter;
+
+namespace propgrid {
+// Notification codes of `PropGrid::notify`.
+inline constexpr int kValueChanged = 3;   // the row's value changed (typed, chosen or stepped)
+inline constexpr int kDrawRow = 6;        // owner-drawn grids: draw the row (see RowPaint)
+inline constexpr int kEditorChanged = 100; // an embedded check box, combo or on/off pair changed
+inline constexpr int kFirstButton = 101;  // the first (or colour) button of an embedded form
+inline constexpr int kSecondButton = 102; // the second button of an embedded form
+inline constexpr int kFirstTool = 32897;  // tool i of a tool row reports kFirstTool + i
+inline constexpr int kToolCount = 5;
+}  // namespace propgrid
+
+// The row being drawn while an owner-drawn grid sends kDrawRow.
+struct PropGridRowPaint {
+    QPainter* painter = nullptr;
+    QRect rect;            // the whole row in viewport coordinates
+    bool selected = false; // the row is the grid's selected one
+    bool focused = false;  // ... and the keyboard focus is in the grid
+    bool handled = false;  // set by the owner when it drew the row; else the grid draws it
+};
+
+class PropGrid : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kCaptionColumn = 0;
+    static constexpr int kValueColumn = 1;
+    static constexpr int kIndentation = 14;
+    static constexpr double kDefaultDividerRatio = 0.5;
+
+    explicit PropGrid(QWidget* parent = nullptr);
+    ~PropGrid() override;
+
+    // Adds a top-level row; the grid owns it from now on. Returns it.
+    CPropGridItem* AddCategory(CPropGridItem* category);
+    // Deletes every row.
+    void ResetContent();
+    CPropGridItem* GetSelectedItem() const { return m_selected; }
+    // The row of a model index; null for none.
+    CPropGridItem* ItemOf(const QModelIndex& index) const;
+    // The value cell of a row in viewport coordinates.
+    QRect ValueCellRect(const CPropGridItem& item) const;
+
+    int RowHeight() const { return m_rowHeight; }
+    void SetRowHeight(int height);
+    // The caption column takes this share of the width.
+    void SetDividerRatio(double ratio);
+    int DividerPosition() const;
+
+    // While set, every row is first offered to the owner through kDrawRow.
+    void SetOwnerDrawn(bool ownerDrawn) { m_ownerDrawn = ownerDrawn; }
+    // The row being drawn; null outside a kDrawRow notification.
+    PropGridRowPaint* RowPaint() const { return m_rowPaint; }
+
+    // The grid's own colours: category rows and lines, texts, value cells and embedded forms.
+    QColor LineColor() const;
+    QColor TextColor() const;
+    QColor BackColor() const;
+    // True when the keyboard focus is in the grid or one of its editors.
+    bool HasFocusWithin() const;
+
+signals:
+    void notify(int code, CPropGridItem* item);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class CPropGridItem;
+    friend class PropGridDelegate;
+
+    // A row is going: the grid stops pointing at it (and at the rows below it).
+    void ForgetItem(const CPropGridItem& item);
+    // The selected row's in-place edit lost the focus to the grid: the row takes the text unless
+    // the same click deselected it.
+    void CommitAfterFocusLoss(const QWidget* edit);
+    void DrawGridLines(QPainter& painter, const QRect& row, bool category) const;
+
+    PropGridDelegate* m_delegate;
+    CPropGridItem* m_selected = nullptr;
+    mutable PropGridRowPaint* m_rowPaint = nullptr;
+    int m_rowHeight;
+    double m_dividerRatio = kDefaultDividerRatio;
+    bool m_ownerDrawn = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The shape of a saved spectrum view, of the clipboard transfer file and of a window's
+// duplicate: a root element, one list element below it, and in the list one section element per
+// graph window in display order. The root's name is not checked when reading.
+
+namespace savedview {
+
+inline constexpr const char* kRootElement = "SpectrumViewSettings";
+inline constexpr const char* kListElement = "OpenPlots";
+inline constexpr const char* kFileExtension = ".xml";
+// Graph windows a view holds at most.
+inline constexpr int kMaxWindows = 9;
+
+// Messages the view shows for what these operations refuse.
+inline constexpr int kViewFullMessage = 461;
+inline constexpr int kPowerVsFrequencyLimitMessage = 698;
+inline constexpr int kPowerVsTimeLimitMessage = 699;
+
+}  // namespace savedview

@@ -1,0 +1,121 @@
+#include "savedviews/CViewSave.h"
+
+#include "app/ShellPrompts.h"
+
+#include "session/BSensorStateMachine.h"
+#include "settings/BLocalSettings.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+std::optional<std::filesystem::path> CViewSave::BuildViewPath(const QString& name, const QString& subFolder)
+{
+    return savedviews::BuildViewPath(BLocalSettings::GetInstance().GetSettingsFolder(), name, subFolder);
+}
+
+std::optional<std::filesystem::path> CViewSave::GetSavedViewPath(const QString& name)
+{
+    const BSensorStateMachine* machine = BSensorStateMachine::Existing();
+    s_lastSubFolder = savedviews::SubFolderFor(machine != nullptr ? machine->GetSensorType()
+                                                                  : BSensorStateMachine::kSensorTypeUnknown);
+    return BuildViewPath(name, s_lastSubFolder);
+}
+
+CViewSave::CViewSave(const QString& currentName, const QString& defaultName, QWidget* parent)
+    : CSavedViewDialog(kTemplate, kList, kHelpButton, kHelpTopic, defaultName, parent), m_name(currentName)
+{
+    m_nameEdit = Control<QLineEdit>(kNameEdit);
+    if (!HasControls() || m_nameEdit == nullptr) {
+        m_nameEdit = nullptr;
+        return;
+    }
+    connect(m_nameEdit, &QLineEdit::textChanged, this, &CViewSave::OnNameChange);
+    connect(m_list, &QListWidget::currentRowChanged, this, &CViewSave::OnSelChange);
+    connect(m_delete, &QPushButton::clicked, this, &CViewSave::OnDelete);
+    connect(m_ok, &QPushButton::clicked, this, &CViewSave::OnOK);
+}
+
+QString CViewSave::GetSubFolder() const
+{
+    return {};
+}
+
+void CViewSave::OnInitDialog()
+{
+    SetCaption(m_captionId);
+    FillEntries(BuildViewPath(QString(), GetSubFolder()));
+    if (m_nameEdit == nullptr) {
+        return;
+    }
+    m_ok->setEnabled(false);
+    m_delete->setEnabled(false);
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (NameAt(row) == m_name) {
+            {
+                const QSignalBlocker quiet(m_list);
+                m_list->setCurrentRow(row);
+            }
+            m_nameEdit->setText(m_name);
+            ShowChosen(m_name);
+            return;
+        }
+    }
+}
+
+void CViewSave::OnNameChange()
+{
+    if (m_nameEdit != nullptr) {
+        m_ok->setEnabled(!m_nameEdit->text().isEmpty());
+    }
+}
+
+void CViewSave::OnSelChange()
+{
+    const QString name = SelectedName();
+    if (m_nameEdit == nullptr || name.isEmpty()) {
+        return;
+    }
+    m_nameEdit->setText(name);
+    ShowChosen(name);
+}
+
+void CViewSave::OnOK()
+{
+    if (m_nameEdit == nullptr) {
+        return;
+    }
+    const QString name = m_nameEdit->text().trimmed();
+    switch (savedviews::CheckViewName(name)) {
+    case savedviews::NameCheck::Refused:
+        return;
+    case savedviews::NameCheck::Empty:
+        ShellPrompts::AskString(savedviews::kNameMissing, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Warning);
+        return;
+    case savedviews::NameCheck::Accepted:
+        break;
+    }
+    const std::optional<std::filesystem::path> file = BuildViewPath(name, GetSubFolder());
+    if (!file) {
+        ShellPrompts::AskString(savedviews::kBadViewsFolder, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Warning);
+        return;
+    }
+    // A writable view is replaced by the caller without asking.
+    if (savedviews::IsReadOnly(*file)) {
+        ShellPrompts::AskString(savedviews::kReadOnlyNotReplaced, ShellPrompts::Buttons::Ok,
+                                ShellPrompts::Icon::Warning);
+        return;
+    }
+    m_name = name;
+    m_defaultName = savedviews::DefaultAfterChoice(name, m_defaultCheck->isChecked(), m_defaultName);
+    accept();
+}
+
+void CViewSave::OnDelete()
+{
+    if (m_nameEdit != nullptr && DeleteSelected()) {
+        m_nameEdit->clear();
+    }
+}

@@ -1,0 +1,36 @@
+#include "recording/StreamFileCleanup.h"
+
+#include "recording/StreamFileNames.h"
+#include "support/KestorLog.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestor::recording {
+
+void removeUnheldStreamFiles(const std::string& recordingPath) {
+    for (const std::uint32_t key : streamFileKeys(recordingPath)) {
+        const std::string path = streamFilePath(recordingPath, key);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            continue;
+        }
+        // A writer holds its file under an exclusive lock from creation to deletion.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            kestorLog(LOG_LEVEL_INFO, "Stream file left, a writer holds it: %s", path.c_str());
+        else if (::unlink(path.c_str()) != 0)
+            kestorLog(LOG_LEVEL_WARNING, "Cannot remove stale stream file (errno %d): %s", errno, path.c_str());
+        else
+            kestorLog(LOG_LEVEL_INFO, "Stale stream file removed: %s", path.c_str());
+        ::close(fd);
+    }
+}
+
+}  // namespace kestor::recording

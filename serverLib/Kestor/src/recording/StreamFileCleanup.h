@@ -1,0 +1,14 @@
+#pragma once
+// Removes a recording's stream files that no writer holds: those left by an earlier recording
+// under the same name (a new recording would otherwise find them beside it), or those of a
+// recording that is thrown away. A file a live writer holds (another recording whose name
+// shares the base) stays.
+
+#include <string>
+
+namespace kestor::recording {
+
+// Logs each file removed or left.
+void removeUnheldStreamFiles(const std::string& recordingPath);
+
+}  // namespace kestor::recording

@@ -1,0 +1,105 @@
+// The placeholder spectrum view's open (32780) and save (32781) commands: the dialogs run modal
+// and the default view lands in the local settings.
+#include "ViewsTestEnv.h"
+
+#include "common/XercesTestEnvironment.h"
+#include "savedviews/CSpectrumViewDialogs.h"
+#include "views/CSpectrumView.h"
+
+#include "xml/BXmlDocument.h"
+#include "xml/BXmlNodeList.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using viewstest::ViewsTest;
+namespace fs = std::filesystem;
+
+// Acts on the modal dialog of type T once it runs; a missing one is rejected so nothing hangs.
+template <typename T>
+void WhenModal(std::function<void(T&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<T*>(modal)) {
+            act(*dialog);
+            return;
+        }
+        ADD_FAILURE() << "no such dialog runs";
+        if (auto* other = qobject_cast<QDialog*>(modal)) {
+            other->reject();
+        }
+    });
+}
+
+template <typename T>
+T* Find(const QDialog& dialog, int id)
+{
+    return dialog.findChild<T*>(FormLoader::ControlName(id));
+}
+
+QString DefaultView()
+{
+    return BLocalSettings::GetInstance().GetDefaultSpectrumView(0, BLocalSettings::kSensorTypeRfid);
+}
+
+TEST_F(ViewsTest, SpectrumViewSavesAndOpensViewsAndKeepsTheDefault)
+{
+    CSpectrumView view;
+    // No saved view yet: the open command stops at 467.
+    view.OnViewOpen();
+    EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{467});
+
+    WhenModal<CSpectrumViewSave>([](CSpectrumViewSave& dialog) {
+        QTest::keyClicks(Find<QLineEdit>(dialog, 1013), QStringLiteral("Bench"));
+        QTest::mouseClick(Find<QCheckBox>(dialog, 1015), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
+    });
+    view.OnViewSave();
+    EXPECT_EQ(view.ViewName(), QStringLiteral("Bench"));
+    EXPECT_EQ(DefaultView(), QStringLiteral("Bench"));
+    // A view file without windows, as the loader reads it.
+    BXmlDocument document;
+    const BXmlElement root = document.LoadFromFile(QString::fromStdString((ViewsFolder("RFID") / "Bench.xml").string()));
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root.IsNamed("SpectrumViewSettings"));
+    EXPECT_TRUE(root.GetChild("OpenPlots"));
+    EXPECT_EQ(root.GetChildren("OpenPlots").GetCount(), 0);
+    // The store was saved with it.
+    BLocalSettings::ReleaseInstance();
+    BLocalSettings::GetInstance().Load(QString(), true);
+    EXPECT_EQ(DefaultView(), QStringLiteral("Bench"));
+
+    WriteView("RFID", QStringLiteral("Office"));
+    WhenModal<CSpectrumViewOpen>([](CSpectrumViewOpen& dialog) {
+        auto* list = Find<QListWidget>(dialog, 1012);
+        list->setCurrentRow(1);
+        QTest::mouseClick(Find<QCheckBox>(dialog, 1015), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
+    });
+    view.OnViewOpen();
+    EXPECT_EQ(view.ViewName(), QStringLiteral("Office"));
+    EXPECT_EQ(DefaultView(), QStringLiteral("Office"));
+
+    // Deleting the default view and cancelling still forgets it as the default.
+    WhenModal<CSpectrumViewOpen>([this](CSpectrumViewOpen& dialog) {
+        Find<QListWidget>(dialog, 1012)->setCurrentRow(1);
+        env.prompts.answers = {ShellPrompts::Answer::Ok};
+        QTest::mouseClick(Find<QPushButton>(dialog, 1017), Qt::LeftButton);
+        dialog.reject();
+    });
+    view.OnViewOpen();
+    EXPECT_FALSE(fs::exists(ViewsFolder("RFID") / "Office.xml"));
+    EXPECT_EQ(view.ViewName(), QStringLiteral("Office"));
+    EXPECT_EQ(DefaultView(), QString());
+}
+
+}  // namespace
