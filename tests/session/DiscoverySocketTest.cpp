@@ -1,6 +1,8 @@
 // The sockets discovery polls are sent from: each gets a port of its own, so a sensor's reply
 // never reaches another poll's socket.
 
+#include "SessionFixture.h"
+
 #include "platform/net/Socket.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,8 @@
 
 namespace {
 
-constexpr std::uint32_t LOCALHOST = 0x7F000001;
+using sessiontest::LOCALHOST;
+
 // Enough at once that ports the kernel hands out twice would show (a few in a thousand binds
 // collided while sockets could share a port); well under the usual limit of 1024 descriptors.
 constexpr std::size_t SOCKETS = 900;

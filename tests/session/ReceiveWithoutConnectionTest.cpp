@@ -13,10 +13,9 @@
 
 namespace {
 
+using sessiontest::CODE_FATAL;
+using sessiontest::CODE_KICKED;
 using sessiontest::RecordingCallback;
-
-constexpr std::uint32_t CODE_FATAL = 0x10010000;
-constexpr std::uint32_t CODE_KICKED = 0x70010000;
 
 // A system fault that says another client (10.1.2.3) took the sensor.
 std::vector<std::uint8_t> kickedMessage() {

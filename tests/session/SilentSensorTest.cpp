@@ -5,6 +5,8 @@
 // The library talks to a relay on loopback that passes a real stand-in's messages through,
 // whole frames at a time, until the test silences it.
 
+#include "SessionFixture.h"
+
 #include "common/StandInRunner.h"
 #include "common/TempInstall.h"
 #include "session/SensorSarn.h"
@@ -27,11 +29,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint32_t LOCALHOST = 0x7F000001;
+using sessiontest::CODE_FATAL;
+using sessiontest::LOCALHOST;
+
 constexpr std::uint32_t NETWORK_SENSOR = 0x7F000002;
 constexpr std::uint32_t RELAY = 0x7F000004;
 constexpr const char16_t* RELAY_TEXT = u"127.0.0.4";
-constexpr std::uint32_t CODE_FATAL = 0x10010000;
 constexpr std::uint16_t PING = 0x0003;
 
 // Passes one client's connection (and, for a network sensor, its discovery polls) through to
@@ -274,7 +277,7 @@ TEST_P(SilentSensorEnds, AsALostConnectionWithinItsLimit) {
 INSTANTIATE_TEST_SUITE_P(Peers, SilentSensorEnds,
                          ::testing::Values(SilenceCase{"Silent", Relay::Mode::Silent},
                                            SilenceCase{"HalfFrameThenSilent", Relay::Mode::HalfFrameThenSilent}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A sensor that sends half a message, then a byte every 200 ms (a byte a second against a
 // 4.5 s limit, scaled down): bytes keep coming, but a whole message only every second or
@@ -336,7 +339,7 @@ TEST_P(PendingList, StaysBoundedUnderFastPings) {
 
 INSTANTIATE_TEST_SUITE_P(Sensors, PendingList,
                          ::testing::Values(BoundCase{"AnsweringPings", true}, BoundCase{"IgnoringPings", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // After the handshake the stand-in stops signing, and the keep-alive is quiet: one unsigned
 // reply must end the session about maxUnsignedMs later, not at the next message.
