@@ -19,7 +19,10 @@ namespace standin_test {
 namespace {
 
 constexpr std::size_t CONNECTION_CAP = 32;
-constexpr std::uint16_t PING = 0x0003;
+constexpr std::uint32_t BAND24_CENTRE_KHZ = 2441750;
+constexpr std::uint32_t BAND24_SPAN_KHZ = 83500;
+constexpr std::uint32_t FAST_UPDATE_US = 50000;
+constexpr std::uint16_t FREQUENCY_SWEEP_DATA = 0x2220;
 
 // Peers that never complete a handshake, refused ones that stay connected and idle ones, take
 // no more threads than the cap, and a client that completes its handshake still gets in.
@@ -52,10 +55,13 @@ TEST(HostilePeers, NeitherLockOutAClientNorOutgrowTheConnectionCap) {
     sample();
     EXPECT_LE(most, alwaysThere + CONNECTION_CAP) << "idle peers";
 
-    // A client completes its handshake and is served; the oldest idle peer made room for it.
+    // A client completes its handshake and goes live, its sweeps arriving; the oldest idle peer
+    // made room for it.
     const std::unique_ptr<RawClient> client = connectClient(*standIn);
     ASSERT_TRUE(client);
-    EXPECT_EQ(statusOf(client->request(simpleCommand(PING))), 0);
+    EXPECT_EQ(statusOf(client->request(monitorBand(1, BAND24_CENTRE_KHZ, BAND24_SPAN_KHZ, 0, FAST_UPDATE_US))), 0);
+    EXPECT_EQ(statusOf(client->request(pvf(2, BAND24_CENTRE_KHZ, 20000, 100, FAST_UPDATE_US))), 0);
+    EXPECT_TRUE(client->receiveType(FREQUENCY_SWEEP_DATA));
     sample();
     EXPECT_TRUE(peers[2 * CONNECTION_CAP]->waitClosed(5s));
     // Its stream pump is the only thread beyond the cap.
