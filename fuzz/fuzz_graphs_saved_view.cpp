@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     xercesc::XMLPlatformUtils::Initialize();
     static SilentNotifier notifier;
     BMessageNotifier::Install(&notifier);
-    const std::filesystem::path folder = fuzzScratchFolder("fuzz_graphs_saved_view-");
+    const std::filesystem::path folder = FuzzScratchFolder("fuzz_graphs_saved_view-").path();
     std::filesystem::create_directories(folder / "rfDefinitions");
     std::ofstream(folder / "rfDefinitions" / BBCManager::kDefinitionsFileName) << kDefinitions;
     const AppPaths paths = AppPaths::ForFolders(folder, folder);

@@ -20,19 +20,18 @@ constexpr std::size_t LENGTH_OFFSET = 10;
 
 volatile std::uint64_t sink = 0;
 
-const std::filesystem::path& scratch() {
-    static const std::filesystem::path folder = [] {
-        // Every input writes and removes a few files: memory-backed storage keeps that fast.
-        std::error_code ignored;
-        if (std::filesystem::is_directory("/dev/shm", ignored))
-            ::setenv("TMPDIR", "/dev/shm", 1);
-        std::filesystem::path path = fuzzScratchFolder("fuzz-recording-");
-        // Extracted files go below the scratch folder, which the next start removes.
-        std::filesystem::create_directories(path / "tmp");
-        ::setenv("TMPDIR", (path / "tmp").c_str(), 1);
+// A folder emptied for every input, with the library's temporary folder inside it, so that
+// no input sees a file an earlier one wrote or had extracted.
+const std::filesystem::path& freshScratch() {
+    static const FuzzScratchFolder scratch("fuzz-recording-");
+    static const std::filesystem::path temporary = [] {
+        const std::filesystem::path path = scratch.path() / "tmp";
+        ::setenv("TMPDIR", path.c_str(), 1);
         return path;
     }();
-    return folder;
+    scratch.fresh();
+    std::filesystem::create_directories(temporary);
+    return scratch.path();
 }
 
 // Every element a caller may index by a count the reader set.
@@ -50,8 +49,8 @@ void touch(const PlaybackData& d) {
         sink = sink + d.standardZoneName->size();
 }
 
-void parse(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path path = scratch() / "input.qrd";
+void parse(const std::filesystem::path& folder, const std::uint8_t* data, std::size_t size) {
+    const std::filesystem::path path = folder / "input.qrd";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -67,12 +66,13 @@ void parse(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    parse(data, size);
+    const std::filesystem::path& folder = freshScratch();
+    parse(folder, data, size);
     if (size >= LENGTH_OFFSET + 4) {
         std::vector<std::uint8_t> patched(data, data + size);
         for (int i = 0; i < 4; ++i)
             patched[LENGTH_OFFSET + i] = static_cast<std::uint8_t>(size >> (8 * i));
-        parse(patched.data(), patched.size());
+        parse(folder, patched.data(), patched.size());
     }
     return 0;
 }

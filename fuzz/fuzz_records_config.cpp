@@ -86,43 +86,38 @@ const Reader RECORD_READERS[] = {
 constexpr unsigned RECORD_KINDS = std::size(RECORD_READERS);
 constexpr unsigned SETTINGS_FILES = 3;
 
-const std::filesystem::path& installation() {
-    static const std::filesystem::path base = [] {
-        const auto dir = fuzzScratchFolder("fuzz-settings-");
-        std::filesystem::create_directories(dir / "config");
-        return dir;
-    }();
-    return base;
-}
-
-std::filesystem::path writeSetting(const char* name, const std::uint8_t* data, std::size_t size) {
-    const auto path = installation() / "config" / name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+// Writes the input as the named settings file of an installation that holds nothing else, and
+// returns the installation's folder.
+std::filesystem::path installWithOnly(const char* name, const std::uint8_t* data, std::size_t size) {
+    static const FuzzScratchFolder scratch("fuzz-settings-");
+    const auto config = scratch.fresh() / "config";
+    std::filesystem::create_directories(config);
+    const auto path = config / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     ::chmod(path.c_str(), 0600);
-    return path;
+    return scratch.path();
 }
 
 void readSettingsFile(unsigned which, const std::uint8_t* data, std::size_t size) {
     switch (which) {
     case 0: {
-        writeSetting("vspconfig.txt", data, size);
+        const auto base = installWithOnly("vspconfig.txt", data, size);
         SarnVSPConfigParams params;
-        sarn::detail::readConfigFile(installation().string(), params, nullptr);
+        sarn::detail::readConfigFile(base.string(), params, nullptr);
         break;
     }
     case 1: {
-        writeSetting("sarn.conf", data, size);
+        const auto base = installWithOnly("sarn.conf", data, size);
         sarn::detail::SarnPlatformSettings settings;
-        sarn::detail::readPlatformSettings(installation().string(), settings, nullptr);
+        sarn::detail::readPlatformSettings(base.string(), settings, nullptr);
         sink = sink + sarn::detail::effectiveSilentSensorMs(settings, SarnVSPConfigParams());
         break;
     }
     default: {
-        const auto path = writeSetting("vovkeys", data, size);
+        const auto base = installWithOnly("vovkeys", data, size);
         auto secrets = sarn::crypto::defaultSigningSecrets();
         std::string error;
-        sarn::crypto::loadSigningSecrets(path.string(), secrets, error);
+        sarn::crypto::loadSigningSecrets((base / "config" / "vovkeys").string(), secrets, error);
         break;
     }
     }

@@ -3,9 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-# Longest input per target (libFuzzer's -max_len); targets not named get 4096 bytes. The
-# classifier set's archive and description file are larger than that.
-declare -A max_len=([fuzz_classifier_set]=16384 [fuzz_session_receive]=8192 [fuzz_graphs_saved_view]=16384)
+# Longest input per target (libFuzzer's -max_len); targets not named get 4096 bytes. A sensor's
+# message may be 65535 bytes long (sweeps and FFTs of every stream kind come close): the targets
+# fed messages take a whole one after their own leading bytes (the decoders four, the replies
+# two). The classifier set's archive and description file and saved views are larger than 4096
+# bytes too.
+declare -A max_len=([fuzz_classifier_set]=16384 [fuzz_session_receive]=65536 [fuzz_decoders]=65539
+  [fuzz_replies]=65537 [fuzz_graphs_saved_view]=16384)
 root=$(pwd)
 build=$root/build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -96,14 +96,11 @@ std::string ipv4Text(std::uint32_t a) {
 }
 
 Socket udpBind(Endpoint local, int* error) {
-    Socket s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (!s.valid())
-        return fail(error);
-    int on = 1;
-    ::setsockopt(s.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in sa = toSockaddr(local);
-    if (::bind(s.fd(), reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0)
-        return fail(error);
+    // No SO_REUSEADDR: for UDP it only lets live sockets share a port, and the kernel would
+    // then hand an any-port bind a port another socket holds, whose datagrams go astray.
+    Socket s = udpSocket(error);
+    if (!s.valid() || !bindExclusive(s, local, error))
+        return Socket();
     return s;
 }
 

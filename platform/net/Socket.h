@@ -44,7 +44,8 @@ bool parseIpv4(std::string_view text, std::uint32_t* hostOrderAddress);
 std::string ipv4Text(std::uint32_t hostOrderAddress);
 
 // Each returns an invalid socket and sets *error (an errno value) on failure.
-Socket udpBind(Endpoint local, int* error);  // port 0: any port
+// A UDP socket on its own port (port 0: any free one); a port another socket holds is refused.
+Socket udpBind(Endpoint local, int* error);
 // An unbound UDP socket, for callers that bind it themselves (and may retry other ports).
 Socket udpSocket(int* error);
 // Binds without SO_REUSEADDR, so a port another socket holds is refused; false sets *error.

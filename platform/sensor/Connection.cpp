@@ -20,7 +20,9 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr milliseconds TICK{50};
-constexpr milliseconds HANDSHAKE_TIMEOUT{10000};
+// A peer has this long to complete its handshake; until then it holds a thread and a place
+// among the stand-in's connections.
+constexpr milliseconds HANDSHAKE_TIMEOUT{2000};
 // How long a closing connection waits for the client to close its side, so that the last
 // message is not lost to a reset.
 constexpr milliseconds LINGER{1000};
@@ -59,9 +61,17 @@ void Connection::stop() {
         thread_.join();
 }
 
+bool Connection::endBeforeHandshake() {
+    Stage handshaking = Stage::Handshake;
+    if (!stage_.compare_exchange_strong(handshaking, Stage::Ended))
+        return false;
+    stopRequested_ = true;
+    stopEvent_.set();
+    return true;
+}
+
 void Connection::run() {
     const bool joined = handshake();
-    awaitingHandshake_ = false;
     if (joined) {
         pump_.start();
         serve();
@@ -157,6 +167,9 @@ bool Connection::handshake() {
         receiveChain_.start(confirmSignature);
     }
 
+    Stage handshaking = Stage::Handshake;
+    if (!stage_.compare_exchange_strong(handshaking, Stage::Joined))
+        return false;  // ended to make room for a newer connection
     ClientInfo client;
     client.connectionId = id_;
     client.peer = peer_;

@@ -37,8 +37,9 @@ public:
     // Ends the connection at once and joins its thread.
     void stop();
     bool finished() const { return finished_; }
-    // Accepted, and neither past its handshake nor finished.
-    bool awaitingHandshake() const { return awaitingHandshake_ && !finished_; }
+    // Asks the connection to end unless its handshake has completed; true when it will end
+    // (stop() then joins it). A handshake that completes after this no longer joins the sensor.
+    bool endBeforeHandshake();
 
     std::uint32_t id() const { return id_; }
     const platform::net::Endpoint& peer() const { return peer_; }
@@ -81,7 +82,9 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> closing_{false};
     std::atomic<bool> finished_{false};
-    std::atomic<bool> awaitingHandshake_{true};
+    // Whether the handshake completed or the connection was ended before, whichever came first.
+    enum class Stage { Handshake, Joined, Ended };
+    std::atomic<Stage> stage_{Stage::Handshake};
     platform::Event stopEvent_;
 
     // Fixed by the handshake before the connection is shared.

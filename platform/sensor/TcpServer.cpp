@@ -10,9 +10,9 @@ namespace brevind {
 namespace {
 
 constexpr std::chrono::milliseconds TICK{50};
-// Each connection holds a thread and a receive buffer until its handshake ends (up to 10 s):
-// beyond this many at once, new ones are closed at once.
-constexpr std::size_t MAX_AWAITING_HANDSHAKE = 32;
+// Each connection holds a thread and a receive buffer: at most this many at once, clients
+// and peers that have not completed their handshake alike.
+constexpr std::size_t MAX_CONNECTIONS = 32;
 
 }  // namespace
 
@@ -49,9 +49,10 @@ void TcpServer::run() {
             std::this_thread::sleep_for(TICK);
             continue;
         }
-        if (awaitingHandshake() >= MAX_AWAITING_HANDSHAKE) {
-            sensor_.log().malformed("connection from %s:%u closed: %zu connections already wait for their handshake",
-                                    platform::net::ipv4Text(peer.address).c_str(), peer.port, MAX_AWAITING_HANDSHAKE);
+        reapFinished();
+        if (!makeRoom()) {
+            sensor_.log().malformed("connection from %s:%u closed: all %zu places are held by clients",
+                                    platform::net::ipv4Text(peer.address).c_str(), peer.port, MAX_CONNECTIONS);
             continue;  // the socket closes as it goes out of scope
         }
         auto connection = std::make_shared<Connection>(sensor_, std::move(socket), peer, nextId_++);
@@ -65,10 +66,26 @@ void TcpServer::run() {
     }
 }
 
-std::size_t TcpServer::awaitingHandshake() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(),
-                                                  [](const auto& c) { return c->awaitingHandshake(); }));
+bool TcpServer::makeRoom() {
+    std::shared_ptr<Connection> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (connections_.size() < MAX_CONNECTIONS)
+            return true;
+        // The oldest peer that has not completed its handshake (idle, or refused and about to
+        // close) goes, so that idle peers cannot lock out a client that completes one.
+        const auto oldest = std::find_if(connections_.begin(), connections_.end(),
+                                         [](const auto& c) { return c->endBeforeHandshake(); });
+        if (oldest == connections_.end())
+            return false;
+        dropped = *oldest;
+        connections_.erase(oldest);
+    }
+    sensor_.log().malformed("connection %u from %s:%u dropped before its handshake completed: %zu connections open",
+                            dropped->id(), platform::net::ipv4Text(dropped->peer().address).c_str(),
+                            dropped->peer().port, MAX_CONNECTIONS);
+    dropped->stop();
+    return true;
 }
 
 void TcpServer::reapFinished() {

@@ -1,6 +1,7 @@
 #pragma once
 // Accepts client connections and owns them: each runs on its own thread, finished ones are
-// joined and dropped as new ones come, and stop joins them all.
+// joined and dropped as new ones come, and stop joins them all. Their number is capped; when
+// all places are taken, a new connection ends the oldest one whose handshake has not completed.
 
 #include "platform/net/Socket.h"
 
@@ -31,7 +32,8 @@ public:
 private:
     void run();
     void reapFinished();
-    std::size_t awaitingHandshake();
+    // false when every place is held by a client past its handshake.
+    bool makeRoom();
 
     Sensor& sensor_;
     platform::net::Socket listener_;

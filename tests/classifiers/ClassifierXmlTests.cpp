@@ -23,9 +23,11 @@ class ClassifierXmlTest : public ClassifierTest {
 protected:
     std::vector<ClassifierDescription> descriptions(const std::string& xml, bool expectOk = true) {
         std::vector<ClassifierDescription> result;
-        EXPECT_EQ(readClassifierDescriptions(bytesOf(xml), "test.xml", nullptr, result), expectOk);
+        EXPECT_EQ(readClassifierDescriptions(parser, bytesOf(xml), "test.xml", nullptr, result), expectOk);
         return result;
     }
+
+    sarn::detail::XmlParser parser;  // one for all documents of a test, as for a set's files
 };
 
 TEST_F(ClassifierXmlTest, ContentsGiveVersionsAndMajor) {
@@ -39,7 +41,7 @@ TEST_F(ClassifierXmlTest, ContentsGiveVersionsAndMajor) {
   <classifier><type>40</type><minor>7</minor></classifier>
 </classifierSet>)";
     ClassifierContents contents;
-    ASSERT_TRUE(readClassifierContents(bytesOf(xml), "contents.xml", nullptr, contents));
+    ASSERT_TRUE(readClassifierContents(parser, bytesOf(xml), "contents.xml", nullptr, contents));
     EXPECT_EQ(contents.descriptionMajor, 3u);
     ASSERT_EQ(contents.versions.size(), 3u);
     EXPECT_EQ(contents.versions[0].templateId, 12u);
@@ -154,7 +156,7 @@ TEST_F(ClassifierXmlTest, ExternalEntitiesAndDtdsAreNeverRead) {
                                "<classifierDescriptions><classifierDescription><type>5</type>"
                                "<name>&loaded;</name></classifierDescription></classifierDescriptions>";
     std::vector<ClassifierDescription> fromDtd;
-    readClassifierDescriptions(bytesOf(dtdXml), "dtd.xml", nullptr, fromDtd);
+    readClassifierDescriptions(parser, bytesOf(dtdXml), "dtd.xml", nullptr, fromDtd);
     for (const ClassifierDescription& description : fromDtd)
         EXPECT_NE(description.name.value_or(u""), u"LOADED");
 }
@@ -173,6 +175,26 @@ TEST_F(ClassifierXmlTest, EntityExpansionIsBounded) {
     EXPECT_TRUE(descriptions(xml, false).empty());
 }
 
+// One parser reads document after document: what one declared or how it failed leaves no
+// trace in the next.
+TEST_F(ClassifierXmlTest, EachDocumentStartsAfresh) {
+    const std::string declares = "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY n \"Declared\">]>\n"
+                                 "<d><classifierDescription><type>1</type><name>&n;</name></classifierDescription></d>";
+    const std::string usesUndeclared = "<d><classifierDescription><type>2</type><name>&n;</name></classifierDescription></d>";
+    const std::string plain = "<d><classifierDescription><type>3</type><name>Plain</name></classifierDescription></d>";
+
+    auto first = descriptions(declares);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].name.value_or(u""), u"Declared");
+    // The entity was the first document's own.
+    EXPECT_TRUE(descriptions(usesUndeclared, false).empty());
+    EXPECT_TRUE(descriptions("<d><classifierDescription><type>4</type>", false).empty());
+    const auto last = descriptions(plain);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].templateId, 3u);
+    EXPECT_EQ(last[0].name.value_or(u""), u"Plain");
+}
+
 TEST(XercesInit, GuardsNestAndTheParserWorksAgainAfterTheLastOneEnds) {
     {
         sarn::detail::XercesInit outer;
@@ -181,7 +203,9 @@ TEST(XercesInit, GuardsNestAndTheParserWorksAgainAfterTheLastOneEnds) {
         EXPECT_TRUE(inner.ok());
     }
     std::vector<ClassifierDescription> result;
-    EXPECT_TRUE(readClassifierDescriptions(bytesOf("<d><classifierDescription><type>1</type></classifierDescription></d>"),
+    sarn::detail::XmlParser parser;
+    EXPECT_TRUE(readClassifierDescriptions(parser,
+                                           bytesOf("<d><classifierDescription><type>1</type></classifierDescription></d>"),
                                            "again.xml", nullptr, result));
     EXPECT_EQ(result.size(), 1u);
 }

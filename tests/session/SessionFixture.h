@@ -19,6 +19,12 @@
 
 namespace sessiontest {
 
+constexpr std::uint32_t LOCALHOST = 0x7F000001;
+// The codes a session's end is reported with: a lost connection or broken stream, and another
+// client taking the sensor.
+constexpr std::uint32_t CODE_FATAL = 0x10010000;
+constexpr std::uint32_t CODE_KICKED = 0x70010000;
+
 struct Received {
     sarn::NotificationType type;
     std::uint32_t code;

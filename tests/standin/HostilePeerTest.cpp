@@ -1,11 +1,15 @@
 // The stand-in against peers that never finish a handshake or send garbage: it keeps a bounded
-// number of them and a bounded log.
+// number of them, never at a client's expense, and a bounded log.
 
+#include "Commands.h"
 #include "Logger.h"
 #include "StandInFixture.h"
+#include "common/ProcessThreads.h"
+#include "common/StandInRunner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,45 +18,63 @@
 namespace standin_test {
 namespace {
 
-constexpr std::size_t WAITING_LIMIT = 32;
+constexpr std::size_t CONNECTION_CAP = 32;
+constexpr std::uint32_t BAND24_CENTRE_KHZ = 2441750;
+constexpr std::uint32_t BAND24_SPAN_KHZ = 83500;
+constexpr std::uint32_t FAST_UPDATE_US = 50000;
+constexpr std::uint16_t FREQUENCY_SWEEP_DATA = 0x2220;
 
-TEST(HostilePeers, ConnectionsBeyondThoseAwaitingTheirHandshakeAreClosedAtOnce) {
+// Peers that never complete a handshake, refused ones that stay connected and idle ones, take
+// no more threads than the cap, and a client that completes its handshake still gets in.
+TEST(HostilePeers, NeitherLockOutAClientNorOutgrowTheConnectionCap) {
     auto standIn = startStandIn(remoteOptions());
-    std::vector<std::unique_ptr<RawClient>> idle;
-    for (std::size_t i = 0; i < WAITING_LIMIT + 8; ++i) {
-        idle.push_back(std::make_unique<RawClient>());
-        ASSERT_TRUE(idle.back()->connect(standIn->address(), standIn->port())) << i;
-    }
-    std::vector<bool> closed(idle.size(), false);
-    std::size_t closedCount = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (closedCount < 8 && std::chrono::steady_clock::now() < deadline) {
-        for (std::size_t i = 0; i < idle.size(); ++i)
-            if (!closed[i] && idle[i]->waitClosed(5ms)) {
-                closed[i] = true;
-                ++closedCount;
-            }
-    }
-    // Accepted in connection order: the first 32 wait, the rest were turned away.
-    for (std::size_t i = 0; i < idle.size(); ++i)
-        EXPECT_EQ(closed[i] || idle[i]->waitClosed(5ms), i >= WAITING_LIMIT) << "connection " << i;
+    const std::size_t alwaysThere = testcommon::processThreadCount();  // the stand-in's own and this test's
+    std::size_t most = alwaysThere;
+    const auto sample = [&] { most = std::max(most, testcommon::processThreadCount()); };
 
-    // Once the idle peers go, a real client gets in again.
-    for (auto& client : idle)
-        client->close();
-    std::unique_ptr<RawClient> client;
-    const auto retryUntil = std::chrono::steady_clock::now() + 5s;
-    do {
-        std::this_thread::sleep_for(50ms);
-        client = std::make_unique<RawClient>();
-        ASSERT_TRUE(client->connect(standIn->address(), standIn->port()));
-        const auto discovery = discover(standIn->address(), standIn->port());
-        ASSERT_TRUE(discovery);
-        if (client->handshake(ConnectSettings{}, macOf(*discovery)).status == 0)
-            break;
-        client.reset();
-    } while (std::chrono::steady_clock::now() < retryUntil);
-    EXPECT_TRUE(client) << "no handshake after the idle peers left";
+    // Asking a signing sensor for an unsigned session is refused during the handshake.
+    ConnectSettings refusedSettings;
+    refusedSettings.sign = false;
+    std::vector<std::unique_ptr<RawClient>> peers;
+    for (std::size_t i = 0; i < 2 * CONNECTION_CAP; ++i) {
+        peers.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(peers.back()->connect(standIn->address(), standIn->port())) << i;
+        EXPECT_NE(peers.back()->handshake(refusedSettings, Mac{}).status, 0) << i;
+        sample();
+    }
+    EXPECT_LE(most, alwaysThere + CONNECTION_CAP) << "refused peers";
+
+    // Then as many idle peers as the cap, all accepted.
+    for (std::size_t i = 0; i < CONNECTION_CAP; ++i) {
+        peers.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(peers.back()->connect(standIn->address(), standIn->port())) << i;
+        sample();
+    }
+    EXPECT_TRUE(testcommon::eventually(
+        [&] { return testcommon::processThreadCount() >= alwaysThere + CONNECTION_CAP; }, 5s));
+    sample();
+    EXPECT_LE(most, alwaysThere + CONNECTION_CAP) << "idle peers";
+
+    // A client completes its handshake and goes live, its sweeps arriving; the oldest idle peer
+    // made room for it.
+    const std::unique_ptr<RawClient> client = connectClient(*standIn);
+    ASSERT_TRUE(client);
+    EXPECT_EQ(statusOf(client->request(monitorBand(1, BAND24_CENTRE_KHZ, BAND24_SPAN_KHZ, 0, FAST_UPDATE_US))), 0);
+    EXPECT_EQ(statusOf(client->request(pvf(2, BAND24_CENTRE_KHZ, 20000, 100, FAST_UPDATE_US))), 0);
+    EXPECT_TRUE(client->receiveType(FREQUENCY_SWEEP_DATA));
+    sample();
+    EXPECT_TRUE(peers[2 * CONNECTION_CAP]->waitClosed(5s));
+    // Its stream pump is the only thread beyond the cap.
+    EXPECT_LE(most, alwaysThere + CONNECTION_CAP + 1);
+    standIn->stop();
+}
+
+// A peer that connects and sends nothing gives its place back within the handshake's time.
+TEST(HostilePeers, AnIdlePeerIsClosedAfterTheHandshakeTime) {
+    auto standIn = startStandIn(remoteOptions());
+    RawClient idle;
+    ASSERT_TRUE(idle.connect(standIn->address(), standIn->port()));
+    EXPECT_TRUE(idle.waitClosed(6s));
     standIn->stop();
 }
 

@@ -47,10 +47,10 @@ private:
 
 }  // namespace
 
-bool readClassifierContents(const std::vector<std::uint8_t>& document, const std::string& sourceName,
-                            SessionLog* log, ClassifierContents& contents) {
+bool readClassifierContents(XmlParser& parser, const std::vector<std::uint8_t>& document,
+                            const std::string& sourceName, SessionLog* log, ClassifierContents& contents) {
     ContentsHandler handler;
-    if (!parseXmlDocument(document, sourceName, log, handler))
+    if (!parser.parse(document, sourceName, log, handler))
         return false;
     contents = std::move(handler.contents);
     return true;

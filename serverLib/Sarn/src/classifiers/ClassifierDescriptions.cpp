@@ -93,10 +93,11 @@ private:
 
 }  // namespace
 
-bool readClassifierDescriptions(const std::vector<std::uint8_t>& document, const std::string& sourceName,
-                                SessionLog* log, std::vector<ClassifierDescription>& descriptions) {
+bool readClassifierDescriptions(XmlParser& parser, const std::vector<std::uint8_t>& document,
+                                const std::string& sourceName, SessionLog* log,
+                                std::vector<ClassifierDescription>& descriptions) {
     DescriptionHandler handler;
-    if (!parseXmlDocument(document, sourceName, log, handler))
+    if (!parser.parse(document, sourceName, log, handler))
         return false;
     descriptions = std::move(handler.descriptions);
     return true;

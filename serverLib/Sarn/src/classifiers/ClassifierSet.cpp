@@ -280,7 +280,9 @@ void applyFolderDescriptions(const fs::path& folder, std::vector<ClassifierDefin
     std::vector<std::uint8_t> document;
     const fs::path contentsPath = folder / CONTENTS_FILE_NAME;
     ClassifierContents contents;
-    if (readXmlFile(contentsPath, log, document) && readClassifierContents(document, contentsPath.string(), log, contents)) {
+    XmlParser parser;
+    if (readXmlFile(contentsPath, log, document) &&
+        readClassifierContents(parser, document, contentsPath.string(), log, contents)) {
         major = contents.descriptionMajor;
         for (const TemplateVersion& version : contents.versions) {
             for (ClassifierDefinition& definition : definitions)
@@ -297,7 +299,7 @@ void applyFolderDescriptions(const fs::path& folder, std::vector<ClassifierDefin
     }
     std::vector<ClassifierDescription> descriptions;
     if (!readXmlFile(*descriptionPath, log, document) ||
-        !readClassifierDescriptions(document, descriptionPath->string(), log, descriptions))
+        !readClassifierDescriptions(parser, document, descriptionPath->string(), log, descriptions))
         return;
     for (const ClassifierDescription& description : descriptions) {
         for (ClassifierDefinition& definition : definitions)

@@ -3,6 +3,7 @@
 // major) and the description files (display texts, one file per language).
 
 #include "classifiers/ClassifierDefinition.h"
+#include "classifiers/XmlReading.h"
 #include "support/Log.h"
 
 #include <cstdint>
@@ -24,12 +25,13 @@ struct ClassifierContents {
 // Each element's text is read as a decimal number at its end tag: "compatibility", "type"
 // (the current template), "major", "minor" (the current version) and "classifier" (gives the
 // current version to the current template). False, and nothing gathered, on an XML error.
-bool readClassifierContents(const std::vector<std::uint8_t>& document, const std::string& sourceName,
-                            SessionLog* log, ClassifierContents& contents);
+bool readClassifierContents(XmlParser& parser, const std::vector<std::uint8_t>& document,
+                            const std::string& sourceName, SessionLog* log, ClassifierContents& contents);
 
 // One entry per "classifierDescription" element, in document order. False, and nothing
 // gathered, on an XML error.
-bool readClassifierDescriptions(const std::vector<std::uint8_t>& document, const std::string& sourceName,
-                                SessionLog* log, std::vector<ClassifierDescription>& descriptions);
+bool readClassifierDescriptions(XmlParser& parser, const std::vector<std::uint8_t>& document,
+                                const std::string& sourceName, SessionLog* log,
+                                std::vector<ClassifierDescription>& descriptions);
 
 }  // namespace sarn::detail

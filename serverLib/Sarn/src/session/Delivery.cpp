@@ -5,7 +5,23 @@
 
 #include "streams/SensorSarnStream.h"
 
+#include <system_error>
+
 namespace sarn::detail {
+
+void SensorSarn::wakeDelivery() {
+    // A session that never has anything to deliver (one that is never opened) holds no thread.
+    if (!deliveryThread_.joinable() && running_) {
+        try {
+            deliveryThread_ = std::thread([this] { deliveryLoop(); });
+        } catch (const std::system_error& e) {
+            // The work stays queued for the next wake.
+            log(&log_, LOG_ERROR, 0xF8050000, "Failed to create the delivery thread, %s", e.what());
+            return;
+        }
+    }
+    wake_.set();
+}
 
 void SensorSarn::deliveryLoop() {
     for (;;) {
@@ -88,7 +104,7 @@ void SensorSarn::queueMessage(StreamLink* link, MessagePtr message) {
     bool wasEmpty = messages_.empty();
     messages_.push_back(std::move(node));
     if (wasEmpty)
-        wake_.set();
+        wakeDelivery();
 }
 
 void SensorSarn::queueRawMessage(StreamLink* link, const std::uint8_t* message, std::size_t length) {
@@ -98,7 +114,7 @@ void SensorSarn::queueRawMessage(StreamLink* link, const std::uint8_t* message, 
     bool wasEmpty = messages_.empty();
     messages_.push_back(std::move(node));
     if (wasEmpty)
-        wake_.set();
+        wakeDelivery();
 }
 
 }  // namespace sarn::detail

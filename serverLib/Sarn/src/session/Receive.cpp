@@ -156,10 +156,30 @@ bool SensorSarn::readAvailable() {
         }
         return false;
     }
-    lastHeard_ = Clock::now();
     rxBytes_ += static_cast<std::uint64_t>(n);
     receiveFill_ += static_cast<std::size_t>(n);
+    return takeWholeFrames(cs);
+}
 
+bool SensorSarn::receiveBytes(const std::uint8_t* bytes, std::size_t count) {
+    std::unique_lock<std::mutex> cs(lock_.criticalSection());
+    if (receiveThread_.joinable() || !running_)
+        return false;  // the receive thread owns the buffer, or the session has ended
+    while (count > 0) {
+        // A partial frame left in the buffer is shorter than the buffer: there is always room.
+        const std::size_t taken = std::min(count, receiveBuffer_.size() - receiveFill_);
+        std::memcpy(receiveBuffer_.data() + receiveFill_, bytes, taken);
+        rxBytes_ += taken;
+        receiveFill_ += taken;
+        bytes += taken;
+        count -= taken;
+        if (!takeWholeFrames(cs))
+            return false;
+    }
+    return true;
+}
+
+bool SensorSarn::takeWholeFrames(std::unique_lock<std::mutex>& cs) {
     std::size_t offset = 0;
     while (receiveFill_ - offset >= HEADER_SIZE) {
         const std::uint8_t* frame = receiveBuffer_.data() + offset;
@@ -183,8 +203,12 @@ bool SensorSarn::readAvailable() {
 }
 
 bool SensorSarn::takeFrame(std::unique_lock<std::mutex>& cs, const std::uint8_t* frame, std::size_t length) {
-    if (!signing_)
+    // Only whole messages (signed ones once verified) show the sensor alive: a peer that
+    // trickles a byte now and then must still be taken as silent.
+    if (!signing_) {
+        lastHeard_ = Clock::now();
         return processMessage(cs, frame, length);
+    }
 
     const std::uint16_t type = wire::be16(frame + 2);
     if (type != msg::SYSSIGN) {
@@ -201,6 +225,7 @@ bool SensorSarn::takeFrame(std::unique_lock<std::mutex>& cs, const std::uint8_t*
         fatal(cs, "Invalid Sensor Signature", CODE_FATAL);
         return false;
     }
+    lastHeard_ = Clock::now();
     // Only now are the messages this signature covers acted on.
     std::vector<std::vector<std::uint8_t>> verified;
     verified.swap(unverified_);

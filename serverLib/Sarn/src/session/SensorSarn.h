@@ -84,6 +84,10 @@ public:
 
     // Commands waiting for their replies (for tests that watch the list stay bounded).
     std::size_t pendingCommandCount();
+    // What the receive thread does with the bytes of each read, for a session without a
+    // connection (fuzzing the receive path): frames them and acts on every whole message.
+    // false once the session has ended, or when a receive thread runs.
+    bool receiveBytes(const std::uint8_t* bytes, std::size_t count);
 
     // Shared with the band, stream and classifier objects of this session.
     SessionLock& lock() { return lock_; }
@@ -112,8 +116,9 @@ public:
     void forgetLink(StreamLink* link, std::unique_lock<std::mutex>& cs);
     // Marks every stream of the band closing and unlinks it (the band is being closed).
     void closeStreamsOfBand(const MonitoredBand* band);
-    // Lets messages held back for an opening stream move on.
-    void wakeDelivery() { wake_.set(); }
+    // Wakes the delivery thread for queued work (and lets messages held back for an opening
+    // stream move on); the first work starts it. Critical section held.
+    void wakeDelivery();
 
     const std::vector<StreamLink*>& links() const { return links_; }
     // Edges of the open monitored bands, and of the radio bands (a slave's cloned ones).
@@ -167,6 +172,8 @@ private:
     // Ends the session (true) when unsigned data has waited too long or grown too large.
     bool unsignedLimitExceeded(std::unique_lock<std::mutex>& cs, std::chrono::steady_clock::time_point now);
     bool readAvailable();
+    // Acts on the whole frames at the start of the receive buffer and keeps the rest.
+    bool takeWholeFrames(std::unique_lock<std::mutex>& cs);
     // false ends the receive thread.
     bool takeFrame(std::unique_lock<std::mutex>& cs, const std::uint8_t* frame, std::size_t length);
     bool processMessage(std::unique_lock<std::mutex>& cs, const std::uint8_t* message, std::size_t length);
@@ -265,7 +272,7 @@ private:
     unsigned waitErrors_ = 0;
     std::chrono::steady_clock::time_point nextPing_;
     std::chrono::steady_clock::time_point nextPoll_;
-    std::chrono::steady_clock::time_point lastHeard_;  // the last bytes from the sensor
+    std::chrono::steady_clock::time_point lastHeard_;  // the last whole (verified) message from the sensor
 
     // Delivery side
     std::thread deliveryThread_;

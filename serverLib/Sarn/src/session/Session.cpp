@@ -57,7 +57,6 @@ SensorSarn::SensorSarn(const std::string& basePath, SarnCallback* callback, cons
             loadClassifierFile();
     }
     running_ = true;
-    deliveryThread_ = std::thread([this] { deliveryLoop(); });
 }
 
 SensorSarn::~SensorSarn() {
@@ -224,7 +223,7 @@ void SensorSarn::queueNotification(SarnCallback* target, StreamLink* link, sarn:
     bool wasEmpty = notifications_.empty();
     notifications_.push_back(n);
     if (wasEmpty)
-        wake_.set();
+        wakeDelivery();
 }
 
 void SensorSarn::retargetNotifications(StreamLink* link, SarnCallback* previous) {

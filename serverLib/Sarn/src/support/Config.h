@@ -33,7 +33,8 @@ struct SarnPlatformSettings {
     // A signed session that receives more than this without a valid signature ends.
     std::uint32_t maxUnsignedBytes = 262144;
     std::uint32_t maxUnsignedMs = 15000;
-    // A connected sensor that sends nothing at all for this long is taken as lost.
+    // A connected sensor that sends no whole message (in a signed session, none that
+    // verifies) for this long is taken as lost.
     // 0: three ping intervals plus commandTimeoutMs.
     std::uint32_t silentSensorMs = 0;
 };
