@@ -10,6 +10,7 @@
 #include "agent/BSnmpAgent.h"
 #include "agent/SnmpFakeDataSource.h"
 #include "agent/SnmpRequestHandler.h"
+#include "common/RunningProgram.h"
 #include "common/ToolFolder.h"
 #include "engine/SnmpCodec.h"
 #include "engine/SnmpOid.h"
@@ -19,17 +20,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -284,14 +281,6 @@ public:
             m_agent = BSnmpAgent::Create(FreePort(), m_source, {}, options);
         StartSnmpd();
     }
-    ~Peers()
-    {
-        if (m_snmpd > 0) {
-            ::kill(m_snmpd, SIGTERM);
-            ::waitpid(m_snmpd, nullptr, 0);
-        }
-    }
-
     std::uint16_t AgentPort() const { return m_agent ? static_cast<std::uint16_t>(m_agent->GetPort()) : 0; }
     std::uint16_t SnmpdPort() const { return m_snmpdPort; }
 
@@ -302,28 +291,10 @@ private:
         const fs::path config = m_tools.path() / "snmpd.conf";
         std::ofstream(config) << SnmpdConfig(*m_source, m_snmpdPort);
 
-        std::vector<std::string> environment = m_tools.ProcessEnvironment();
-        std::vector<char*> envp = testcommon::EnvironmentPointers(environment);
-        std::string configArgument = config.string();
-        char program[] = "snmpd";
-        char foreground[] = "-f";
-        char noDefaults[] = "-C";
-        char configFlag[] = "-c";
-        char noLog[] = "-Ln";
-        char mibsFlag[] = "-m";
-        char noMibs[] = "";
-        char* argv[] = {program, foreground, noDefaults, configFlag, configArgument.data(), noLog, mibsFlag, noMibs,
-                        nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int failed = ::posix_spawnp(&pid, program, &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0)
+        m_snmpd.emplace(std::vector<std::string>{"snmpd", "-f", "-C", "-c", config.string(), "-Ln", "-m", ""},
+                        m_tools.Options(), "/dev/null", "/dev/null");
+        if (!m_snmpd->started())
             return;
-        m_snmpd = pid;
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         while (Clock::now() < deadline && Drive(m_snmpdPort, Kind::Get, 1).answered == 0) {
         }
@@ -333,7 +304,7 @@ private:
     std::shared_ptr<SnmpFakeDataSource> m_source;
     std::unique_ptr<BSnmpAgent> m_agent;
     std::uint16_t m_snmpdPort = 0;
-    pid_t m_snmpd = -1;
+    std::optional<testcommon::RunningProgram> m_snmpd;  // ends before its folder goes
 };
 
 Peers& ThePeers()

@@ -1,6 +1,7 @@
 #include "ClassifierTestSupport.h"
 
 #include "classifiers/ClassifierSet.h"
+#include "common/ProgramRun.h"
 
 #include <Sarn/SarnRecords.h>
 
@@ -98,7 +99,7 @@ TEST_F(ClassifierSetTest, TheProjectsSetLoadsWithEnglishTexts) {
 
     // Only the XML files land in the folder; templates stay in memory.
     EXPECT_EQ(treeBelow(classifierFolder()), (std::vector<std::string>{"contents.xml", "description.1.en.US.xml"}));
-    const std::string listing = commandOutput("unzip -l '" + archive.string() + "'");
+    const std::string listing = testcommon::RunProgram({"unzip", "-l", archive.string()}).output;
     EXPECT_NE(listing.find("12 files"), std::string::npos) << listing;
 }
 
@@ -195,7 +196,7 @@ TEST_F(ClassifierSetTest, EntriesThatLeaveTheFolderWriteNothing) {
                        {"kept.txt", "kept"},
                        {"classifier.bt.12.1.0", "B"}});
     // The archive really holds those names.
-    const std::string listing = commandOutput("unzip -l '" + archive.string() + "'");
+    const std::string listing = testcommon::RunProgram({"unzip", "-l", archive.string()}).output;
     EXPECT_NE(listing.find("../escaped.txt"), std::string::npos) << listing;
     EXPECT_NE(listing.find(absoluteTarget.string()), std::string::npos) << listing;
 

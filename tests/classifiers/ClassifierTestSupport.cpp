@@ -3,8 +3,6 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -59,19 +57,6 @@ std::vector<std::string> treeBelow(const fs::path& root) {
         paths.push_back(fs::relative(it->path(), root).string());
     std::sort(paths.begin(), paths.end());
     return paths;
-}
-
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    std::array<char, 4096> chunk;
-    std::size_t count;
-    while ((count = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
-        output.append(chunk.data(), count);
-    pclose(pipe);
-    return output;
 }
 
 fs::path builtClassifierSet() {

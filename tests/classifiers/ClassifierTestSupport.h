@@ -28,8 +28,6 @@ std::string readText(const fs::path& path);
 void writeText(const fs::path& path, const std::string& text);
 // Every file and folder below root, as paths relative to it, sorted.
 std::vector<std::string> treeBelow(const fs::path& root);
-// The standard output of a shell command.
-std::string commandOutput(const std::string& command);
 // "<folder of this test program>/classifiers/classifierSet.zip", where the build packs the set.
 fs::path builtClassifierSet();
 

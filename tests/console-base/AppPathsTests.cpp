@@ -1,9 +1,9 @@
 #include "support/AppPaths.h"
 
+#include "common/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -64,17 +64,13 @@ TEST(AppPaths, TempFolderIsPrivateAndRemovedAtExit)
     EXPECT_TRUE(fs::is_directory(temp));
 
     // Another process gets its own folder, and removes it (with contents) when it ends.
-    QProcess other;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LUMERIN_PRINT_TEMP_FOLDER", "1");
-    other.setProcessEnvironment(environment);
-    other.start(QString::fromStdString(fs::read_symlink("/proc/self/exe").string()),
-                {"--gtest_filter=AppPaths.PrintTempFolderForParent"});
-    ASSERT_TRUE(other.waitForFinished(30000));
-    const QString output = QString::fromUtf8(other.readAllStandardOutput());
-    const qsizetype at = output.indexOf("TEMP=");
-    ASSERT_GE(at, 0) << output.toStdString();
-    const fs::path theirs = output.mid(at + 5).section('\n', 0, 0).toStdString();
+    const testcommon::ProgramRun other =
+        testcommon::RunProgram({fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=AppPaths.PrintTempFolderForParent"},
+                               {.environment = {"LUMERIN_PRINT_TEMP_FOLDER=1"}});
+    ASSERT_EQ(other.status, 0) << other.errors;
+    const std::size_t at = other.output.find("TEMP=");
+    ASSERT_NE(at, std::string::npos) << other.output;
+    const fs::path theirs = other.output.substr(at + 5, other.output.find('\n', at) - at - 5);
     EXPECT_FALSE(theirs.empty());
     EXPECT_NE(theirs, temp);
     EXPECT_FALSE(fs::exists(theirs));

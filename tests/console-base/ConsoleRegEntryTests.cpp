@@ -1,6 +1,7 @@
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
 
+#include "common/ProgramRun.h"
 #include "console-base/QStringPrint.h"
 
 #include <gtest/gtest.h>
@@ -166,16 +167,9 @@ TEST_F(RegistryTest, PythonConfigParserReadsTheFile)
         "c.read(sys.argv[1])\n"
         "s = c['Lumerin']\n"
         "print(int(s['AllowRemoteSensor']), s['CaptureStreamFolder'], sep='|')\n";
-    const fs::path scriptFile = m_config / "read.py";
-    const fs::path output = m_config / "out.txt";
-    std::ofstream(scriptFile) << script;
-    const std::string command = "python3 '" + scriptFile.string() + "' '" + UserFile().string() + "' > '" +
-                                output.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(output);
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line, "1|/home/u/Lumerin Captures");
+    const testcommon::ProgramRun python = testcommon::RunProgram({"python3", "-c", script, UserFile().string()});
+    ASSERT_EQ(python.status, 0) << python.errors;
+    EXPECT_EQ(python.output, "1|/home/u/Lumerin Captures\n");
 }
 
 TEST(ConsoleRegistryKey, EqualsTheEnglishKeyName)

@@ -1,5 +1,6 @@
 #include "support/Trace.h"
 
+#include "common/ProgramRun.h"
 #include "console-base/LogFile.h"
 #include "console-base/QStringPrint.h"
 
@@ -70,10 +71,9 @@ TEST_F(TraceLogTest, FileHoldsBannersAndLinesAsUtf16WithCrLf)
                              "T (K): two\r\nline feeds\r\n"
                              "============================================ \r\n Log ended at time:  T \r\n"));
 
-    const std::string command = "iconv -f UTF-16 -t UTF-8 '" + File().string() + "' > '" +
-                                (m_logs / "utf8.txt").string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_NE(testlog::ReadBytes(m_logs / "utf8.txt").find("SSM GoLive: 0\r\n"), std::string::npos);
+    const testcommon::ProgramRun iconv = testcommon::RunProgram({"iconv", "-f", "UTF-16", "-t", "UTF-8", File().string()});
+    ASSERT_EQ(iconv.status, 0) << iconv.errors;
+    EXPECT_NE(iconv.output.find("SSM GoLive: 0\r\n"), std::string::npos);
 }
 
 TEST_F(TraceLogTest, LongTextsAreCutAt4095UnitsNeverInsideASurrogatePair)

@@ -2,6 +2,7 @@
 #include "ui/UIUtilities.h"
 
 #include "ScratchFolders.h"
+#include "common/ProgramRun.h"
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
 #include "ui/UiPrompts.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -198,16 +198,14 @@ TEST_F(ExportFlowTest, PythonsCsvModuleReadsTheExport)
     m_prompts->answer = m_folders.Path("read.csv");
     ASSERT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file)), *m_prompts->answer);
 
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv,sys,json\n"
-                                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                                 "    print(json.dumps(list(csv.reader(f))))"),
-                  *m_prompts->answer});
-    ASSERT_TRUE(python.waitForFinished(10000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+    const testcommon::ProgramRun python = testcommon::RunProgram(
+        {"python3", "-c",
+         "import csv,sys,json\n"
+         "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+         "    print(json.dumps(list(csv.reader(f))))",
+         m_prompts->answer->toStdString()});
+    ASSERT_EQ(python.status, 0) << python.errors;
+    EXPECT_EQ(QString::fromStdString(python.output).trimmed(),
               QStringLiteral("[[\"Frequency\", \"Level\"], [\"2412000000\", \"-71.5\"], "
                              "[\"Gr\\u00fc\\u00dfe, Bluetooth\", \"say \\\"hi\\\"\"]]"));
 }

@@ -1,17 +1,22 @@
 #include "halvick-core/DataFixtures.h"
-#include <QProcess>
+
+#include "common/ProgramRun.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace halvick::test {
 
 void makeDataFile(const QString& path, const QStringList& items)
 {
-    QProcess script;
-    script.start(QStringLiteral(PYTHON3_EXECUTABLE),
-                 QStringList{QStringLiteral(PROJECT_SOURCE_DIR "/Halvick/data/make_data_file.py"),
-                             QStringLiteral("items"), path} + items);
-    ASSERT_TRUE(script.waitForFinished(30000)) << script.errorString().toStdString();
-    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    std::vector<std::string> line{PYTHON3_EXECUTABLE, PROJECT_SOURCE_DIR "/Halvick/data/make_data_file.py", "items",
+                                  path.toStdString()};
+    for (const QString& item : items)
+        line.push_back(item.toStdString());
+    const testcommon::ProgramRun script = testcommon::RunProgram(line);
+    ASSERT_EQ(script.status, 0) << script.errors;
 }
 
 QString shippedDataFolder()

@@ -1,4 +1,5 @@
 // The menu commands: Print Results, the copies, Update Data File, and the hyperlink.
+#include "common/ProgramRun.h"
 #include "halvick-core/DataFixtures.h"
 #include "halvick-window/WindowFixture.h"
 #include <QAction>
@@ -8,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QProcess>
 #include <QTest>
 
 namespace halvick::test {
@@ -39,12 +39,11 @@ protected:
 
     QStringList pdfLines(const QString& pdf)
     {
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        EXPECT_TRUE(pdftotext.waitForFinished(30000));
+        const testcommon::ProgramRun pdftotext = testcommon::RunProgram({"pdftotext", pdf.toStdString(), "-"});
+        EXPECT_EQ(pdftotext.status, 0) << pdftotext.errors;
         QStringList lines;
         // Compatibility forms undo the ligatures ("ffi") the PDF's text may hold.
-        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        const QString text = QString::fromStdString(pdftotext.output).normalized(QString::NormalizationForm_KC);
         for (const QString& line : text.split(u'\n')) {
             if (!line.trimmed().isEmpty() && line != QStringLiteral("\f"))
                 lines << line.trimmed();

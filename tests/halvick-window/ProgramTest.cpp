@@ -1,5 +1,6 @@
 // The program itself, started as a child process.
-#include <QProcess>
+#include "common/ProgramRun.h"
+
 #include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
@@ -18,17 +19,12 @@ TEST(Program, MissingDataFileEndsWithItsMessage)
     pointer.write("missing.hvd\n");
     pointer.close();
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(HALVICK_PATH), {});
-    ASSERT_TRUE(program.waitForFinished(60000)) << program.errorString().toStdString();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 1);
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_TRUE(errors.contains(QStringLiteral("missing.hvd\" does not exist"))) << errors.toStdString();
+    const testcommon::ProgramRun program = testcommon::RunProgram(
+        {HALVICK_PATH}, {.environment = {"XDG_DATA_HOME=" + home.filePath(QStringLiteral("data")).toStdString(),
+                                         "QT_QPA_PLATFORM=offscreen"}});
+    ASSERT_TRUE(program.started);
+    EXPECT_EQ(program.status, 1) << program.errors;
+    EXPECT_NE(program.errors.find("missing.hvd\" does not exist"), std::string::npos) << program.errors;
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // it runs the area's Python reader.
 #include "RecorderFakes.h"
 
-#include <cstdio>
+#include "common/ProgramRun.h"
+
 #include <sstream>
 
 namespace recordingfixture {
@@ -21,18 +22,13 @@ RecordingSummary librarySummary(PlaybackData& data) {
 
 RecordingSummary independentSummary(const std::string& path) {
     RecordingSummary summary;
-    const std::string command = "python3 " + std::string(TEST_SOURCE_DIR) +
-                                "/kestor-recording/independent_reader.py --dump '" + path + "' 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
+    const testcommon::ProgramRun reader = testcommon::RunProgram(
+        {"python3", TEST_SOURCE_DIR "/kestor-recording/independent_reader.py", "--dump", path});
+    if (!reader.started) {
         summary.error = "cannot run python3";
         return summary;
     }
-    std::string text;
-    char piece[4096];
-    for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, pipe)) > 0;)
-        text.append(piece, got);
-    const int status = ::pclose(pipe);
+    const std::string& text = reader.output;
     std::istringstream lines(text);
     std::string line;
     bool first = true;
@@ -41,7 +37,7 @@ RecordingSummary independentSummary(const std::string& path) {
         if (first) {
             std::uint64_t length = 0;
             if (!(fields >> length >> summary.stop))
-                summary.error = text;
+                summary.error = text + reader.errors;
             first = false;
             continue;
         }
@@ -54,8 +50,8 @@ RecordingSummary independentSummary(const std::string& path) {
             fields >> time;
         summary.sections[key] = {state, std::move(times)};
     }
-    if (status != 0 && summary.error.empty())
-        summary.error = text;
+    if (reader.status != 0 && summary.error.empty())
+        summary.error = text + reader.errors;
     return summary;
 }
 

@@ -1,7 +1,9 @@
+#include "common/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -9,21 +11,18 @@ namespace {
 // The shared library shows the console its entry points, records, callbacks and interfaces;
 // none of the session's own machinery.
 TEST(ExportedSymbols, OnlyTheInterfaceIsExported) {
-    const std::string command =
-        "nm -D --defined-only -C '" + std::string(TEST_BINARY_DIR) + "/bin/libKestor.so' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    const testcommon::ProgramRun nm =
+        testcommon::RunProgram({"nm", "-D", "--defined-only", "-C", std::string(TEST_BINARY_DIR) + "/bin/libKestor.so"});
+    ASSERT_EQ(nm.status, 0) << nm.errors;
     std::set<std::string> symbols;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe) != nullptr) {
-        std::string text(line);
+    std::istringstream lines(nm.output);
+    for (std::string text; std::getline(lines, text);) {
         // "address type name"
         const auto first = text.find(' ');
         const auto second = text.find(' ', first + 1);
         if (second != std::string::npos)
-            symbols.insert(text.substr(second + 1, text.size() - second - 2));
+            symbols.insert(text.substr(second + 1));
     }
-    ASSERT_EQ(pclose(pipe), 0);
     ASSERT_FALSE(symbols.empty());
 
     for (const char* entry : {"initKestor(NotificationCallback*, char16_t const*)", "shutdownKestor(Kestor*)",

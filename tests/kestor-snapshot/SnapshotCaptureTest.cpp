@@ -1,6 +1,7 @@
 #include "CaptureCallback.h"
 #include "SnapshotFixture.h"
 
+#include "common/ProgramRun.h"
 #include "snapshot/SnapshotPlan.h"
 
 #include <Sarn/TextConversion.h>
@@ -51,7 +52,7 @@ protected:
     }
 
     static std::string zipList(const fs::path& archive) {
-        return runCommand("unzip -Z1 '" + archive.string() + "'").output;
+        return testcommon::RunProgram({"unzip", "-Z1", archive.string()}).output;
     }
 
     RecordingCallback sessionCallback;
@@ -88,22 +89,22 @@ TEST_F(SnapshotCaptureTest, ThreeSnapshotsMakeOneArchive) {
     EXPECT_TRUE(std::regex_match(archive.filename().string(),
                                  std::regex(R"(SensorBuffers_\d{4}_\d\d_\d\d__(0\d|1[0-2])_\d\d_\d\d\.zip)")))
         << archive;
-    EXPECT_EQ(runCommand("unzip -tq '" + archive.string() + "'").status, 0);
+    EXPECT_EQ(testcommon::RunProgram({"unzip", "-tq", archive.string()}).status, 0);
     EXPECT_EQ(zipList(archive), "RequestContents.txt\nbuffer_2412000_1.sbc\nbuffer_2437000_2.sbc\nbuffer_2412000_3.sbc\n");
-    const std::string details = runCommand("zipinfo -v '" + archive.string() + "'").output;
+    const std::string details = testcommon::RunProgram({"zipinfo", "-v", archive.string()}).output;
     std::size_t deflated = 0;
     for (std::size_t at = details.find("compression method:"); at != std::string::npos;
          at = details.find("compression method:", at + 1))
         deflated += details.compare(details.find_first_not_of(' ', at + 20), 8, "deflated") == 0;
     EXPECT_EQ(deflated, 4u) << details;
     // Every piece is kept whole, header included (40 bytes each).
-    EXPECT_EQ(runCommand("unzip -p '" + archive.string() + "' buffer_2437000_2.sbc | wc -c").output, "80200\n");
+    EXPECT_EQ(testcommon::RunProgram({"unzip", "-p", archive.string(), "buffer_2437000_2.sbc"}).output.size(), 80200u);
 
     // The description: UTF-16LE without a byte-order mark.
-    const std::string head = runCommand("unzip -p '" + archive.string() + "' RequestContents.txt | head -c 4 | od -An -tx1").output;
-    EXPECT_EQ(head, " 54 00 72 00\n");
+    const std::string description = testcommon::RunProgram({"unzip", "-p", archive.string(), "RequestContents.txt"}).output;
+    EXPECT_EQ(description.substr(0, 4), std::string("T\0r\0", 4));
     std::string contents =
-        runCommand("unzip -p '" + archive.string() + "' RequestContents.txt | iconv -f UTF-16LE -t UTF-8").output;
+        testcommon::RunProgram({"iconv", "-f", "UTF-16LE", "-t", "UTF-8"}, {.input = description}).output;
     ASSERT_TRUE(crlfToLf(contents));
     const std::string expected = "Trigger Mode : No Trigger\n"
                                  "Number of Snapshots : 3\n"
@@ -173,7 +174,7 @@ TEST_P(StopDuringTheSecondSnapshot, KeepsOrDeletesTheArchive) {
         return;
     }
     const fs::path archive = onlyArchive();
-    EXPECT_EQ(runCommand("unzip -tq '" + archive.string() + "'").status, 0);
+    EXPECT_EQ(testcommon::RunProgram({"unzip", "-tq", archive.string()}).status, 0);
     EXPECT_EQ(zipList(archive), "RequestContents.txt\nbuffer_2412000_1.sbc\n");
 }
 

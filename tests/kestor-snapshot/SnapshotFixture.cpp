@@ -3,10 +3,6 @@
 #include <Sarn/TextConversion.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-
-#include <sys/wait.h>
 
 namespace kestortest {
 
@@ -45,20 +41,6 @@ std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-CommandResult runCommand(const std::string& commandLine) {
-    CommandResult result;
-    std::FILE* pipe = ::popen((commandLine + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 4096> chunk{};
-    std::size_t n = 0;
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
-        result.output.append(chunk.data(), n);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
 }
 
 }  // namespace kestortest

@@ -1,6 +1,6 @@
 #pragma once
 // Sessions against the in-process stand-in (the session area's fixture), plus what the
-// capture tests read back: UTF-16LE texts, folders, archives listed with unzip.
+// capture tests read back: UTF-16LE texts, folders.
 
 #include "kestor-session/KestorFixture.h"
 
@@ -21,12 +21,5 @@ bool crlfToLf(std::string& text);
 
 // Names in the folder, sorted.
 std::vector<std::string> folderEntries(const std::filesystem::path& folder);
-
-// What a command line prints (stdout and stderr) and its exit status.
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-CommandResult runCommand(const std::string& commandLine);
 
 }  // namespace kestortest

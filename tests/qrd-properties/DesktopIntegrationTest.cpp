@@ -46,13 +46,11 @@ TEST(DesktopIntegration, TypeIsKnownByGlobAndByMagic) {
     const auto layout = qrdtest::recordingSpec(1, 18, 1705320000, 60);
     const std::string byGlob = folder.writeBytes("empty.qrd", {});
     const std::string byMagic = folder.write("renamed", layout);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), QString::fromStdString((folder.path() / "data").string()));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((folder.path() / "home").string()));
-    environment.insert(QString::fromLatin1(kChildVariable), QString::fromStdString(byGlob + ":" + byMagic));
     const auto child = qrdtest::runProgram(QCoreApplication::applicationFilePath(),
                                            {QStringLiteral("--gtest_filter=DesktopIntegration.MimeCheckInChild")},
-                                           environment);
+                                           {"XDG_DATA_DIRS=" + (folder.path() / "data").string(),
+                                            "XDG_DATA_HOME=" + (folder.path() / "home").string(),
+                                            std::string(kChildVariable) + "=" + byGlob + ":" + byMagic});
     EXPECT_EQ(child.exitCode, 0) << child.out.toStdString();
     EXPECT_FALSE(child.out.contains("SKIPPED")) << child.out.toStdString();
 }

@@ -3,10 +3,9 @@
 #include "language/LanguageLibrary.h"
 #include "language/LibraryFormats.h"
 
-#include <QProcess>
+#include "common/ProgramRun.h"
 
 #include <atomic>
-#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -60,30 +59,19 @@ const qrd::CaptureFormats& englishFormats() {
 }
 
 std::string dateText(const std::string& tz, std::int64_t utcSeconds, const std::string& format) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TZ"), QString::fromStdString(tz));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     const auto result = runProgram(QStringLiteral("date"),
                                    {QStringLiteral("-d"), QStringLiteral("@%1").arg(utcSeconds),
                                     QString::fromStdString("+" + format)},
-                                   environment);
+                                   {"TZ=" + tz, "LC_ALL=C"});
     return result.out.trimmed().toStdString();
 }
 
-ProgramResult runProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ProgramResult result;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+ProgramResult runProgram(const QString& program, const QStringList& arguments, const std::vector<std::string>& environment) {
+    std::vector<std::string> line{program.toStdString()};
+    for (const QString& argument : arguments)
+        line.push_back(argument.toStdString());
+    const testcommon::ProgramRun run = testcommon::RunProgram(line, {.environment = environment});
+    return {run.status, QString::fromStdString(run.output), QString::fromStdString(run.errors)};
 }
 
 }  // namespace qrdtest

@@ -7,7 +7,6 @@
 
 #include "info/InfoFormats.h"
 
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -50,12 +50,14 @@ const qrd::CaptureFormats& englishFormats();
 // What coreutils date prints for a time in a POSIX zone, in the C locale.
 std::string dateText(const std::string& tz, std::int64_t utcSeconds, const std::string& format);
 
+// A child program's run (common/ProgramRun.h) in the texts these tests compare.
 struct ProgramResult {
     int exitCode = -1;
     QString out;
     QString err;
 };
+// environment: changes to the test's own, "NAME=value".
 ProgramResult runProgram(const QString& program, const QStringList& arguments,
-                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+                         const std::vector<std::string>& environment = {});
 
 }  // namespace qrdtest

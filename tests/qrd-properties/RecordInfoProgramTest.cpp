@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,16 +22,9 @@ QString goldenText(const std::string& name, const QString& current) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(no golden %1)").arg(name.c_str());
 }
 
-QProcessEnvironment environmentWith(std::initializer_list<std::pair<const char*, const char*>> values) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : values)
-        environment.insert(QString::fromUtf8(name), QString::fromUtf8(value));
-    return environment;
-}
-
 class RecordInfoProgram : public ::testing::Test {
 protected:
-    qrdtest::ProgramResult text(const std::string& path, const QProcessEnvironment& environment) {
+    qrdtest::ProgramResult text(const std::string& path, const std::vector<std::string>& environment) {
         return qrdtest::runProgram(RECORDINFO_PATH, {QStringLiteral("--text"), QString::fromStdString(path)}, environment);
     }
     qrdtest::RecordingFolder folder;
@@ -53,7 +48,7 @@ TEST_F(RecordInfoProgram, TextMatchesGoldenTextsAndStatus) {
         {folder.writeBytes("truncated.qrd", truncated), "truncated.txt", 24},
     };
     // Recordings before 1.14 show the PC's zone: the child's is fixed.
-    const auto environment = environmentWith({{"TZ", "UTC0"}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}});
+    const std::vector<std::string> environment{"TZ=UTC0", "LANG=C.UTF-8", "LC_ALL="};
     for (const auto& c : cases) {
         const auto result = text(c.path, environment);
         EXPECT_EQ(result.exitCode, c.status) << c.golden << ": " << result.err.toStdString();
@@ -81,7 +76,7 @@ TEST_F(RecordInfoProgram, AFileThatCannotBeReadIsNamedWithTheReason) {
         {(folder.path() / "folder.qrd").string(), 19, "This is a folder, not a file."},
         {folder.writeBytes("empty.qrd", {}), 22, "The file is empty."},
     };
-    const auto environment = environmentWith({{"QT_QPA_PLATFORM", "offscreen"}});
+    const std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         const QString line = QStringLiteral("recordinfo: %1: %2\n").arg(QString::fromStdString(c.path), c.reason);
@@ -96,7 +91,7 @@ TEST_F(RecordInfoProgram, AFileThatCannotBeReadIsNamedWithTheReason) {
 
 TEST_F(RecordInfoProgram, GermanUserGetsTheEnglishLibrary) {
     const auto path = folder.write("de.qrd", qrdtest::recordingSpec(1, 18, 1705320000, 60));
-    const auto result = text(path, environmentWith({{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "de_DE.UTF-8"}}));
+    const auto result = text(path, {"LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8"});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(result.out.contains("Duration: 01:00 min")) << result.out.toStdString();
     // Numbers keep the point under a German locale.
@@ -115,7 +110,7 @@ TEST_F(RecordInfoProgram, UsageAndMissingLanguageLibrary) {
     fs::copy_file(RECORDINFO_PATH, alone / "recordinfo");
     fs::copy_file(QRD_LIBRARY_PATH, alone / fs::path(QRD_LIBRARY_PATH).filename());
     const auto path = folder.write("x.qrd", qrdtest::recordingSpec(1, 18, 1705320000, 60));
-    const auto environment = environmentWith({{"LD_LIBRARY_PATH", alone.c_str()}, {"QT_QPA_PLATFORM", "offscreen"}});
+    const std::vector<std::string> environment{"LD_LIBRARY_PATH=" + alone.string(), "QT_QPA_PLATFORM=offscreen"};
     for (const QStringList& arguments : {QStringList{QStringLiteral("--text"), QString::fromStdString(path)},
                                          QStringList{QString::fromStdString(path)}}) {
         const auto result = qrdtest::runProgram(QString::fromStdString((alone / "recordinfo").string()), arguments, environment);

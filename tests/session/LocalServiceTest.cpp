@@ -3,15 +3,13 @@
 
 #include "SessionFixture.h"
 
+#include "common/ProgramSpawn.h"
 #include "platform/net/Socket.h"
 
-#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 
-#include <poll.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,17 +31,6 @@ pid_t childOf(pid_t parent, const std::string& name) {
             return static_cast<pid_t>(std::stoi(pid));
     }
     return 0;
-}
-
-// Waits for the process to end, on its process descriptor.
-bool processEnds(pid_t pid, std::chrono::milliseconds timeout) {
-    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (fd < 0)
-        return errno == ESRCH;
-    pollfd ended{fd, POLLIN, 0};
-    const bool gone = ::poll(&ended, 1, static_cast<int>(timeout.count())) == 1;
-    ::close(fd);
-    return gone;
 }
 
 TEST_F(SessionTest, LocalSensorIsStartedUnsignedAndRestarted) {
@@ -152,7 +139,7 @@ TEST_F(SessionTest, TheLocalServiceEndsWhenItsOwnerIsKilled) {
     ::waitpid(owner, nullptr, 0);
     ASSERT_TRUE(told && opened == 1);
     ASSERT_GT(service, 0);
-    const bool ended = processEnds(service, std::chrono::seconds(5));
+    const bool ended = testcommon::ProcessEnds(service, std::chrono::seconds(5));
     if (!ended)
         ::kill(service, SIGKILL);
     EXPECT_TRUE(ended) << "the local service outlived its owner";

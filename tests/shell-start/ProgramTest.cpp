@@ -1,8 +1,10 @@
 #include "shell-start/ShellTestEnv.h"
 
+#include "common/ProgramRun.h"
+#include "common/RunningProgram.h"
 #include "common/StandInRunner.h"
 
-#include <QProcess>
+#include <QFile>
 #include <QSettings>
 #include <QTest>
 
@@ -10,6 +12,9 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -44,29 +49,18 @@ void UseStandIn(const fs::path& folder, const brevind::StandIn& standIn)
                   folder / "classifiers/classifierSet.zip");
 }
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 // The program with neither a display nor a platform chosen, its output read.
-ProgramRun RunWithoutDisplay(const fs::path& folder, const QStringList& arguments)
+testcommon::ProgramRun RunWithoutDisplay(const fs::path& folder, const std::vector<std::string>& arguments)
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        environment.remove(QString::fromLatin1(name));
-    }
-    program.setProcessEnvironment(environment);
-    program.start(QString::fromStdString((folder / "Lumerin").string()), arguments);
-    ProgramRun run;
-    if (program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit) {
-        run.exitCode = program.exitCode();
-    }
-    run.out = program.readAllStandardOutput().toStdString();
-    run.err = program.readAllStandardError().toStdString();
-    return run;
+    std::vector<std::string> line{(folder / "Lumerin").string()};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return testcommon::RunProgram(line, {.environment = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}});
+}
+
+std::string TextOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(Program, UsageIsPrintedWithoutADisplay)
@@ -75,15 +69,15 @@ TEST(Program, UsageIsPrintedWithoutADisplay)
     const fs::path folder = InstallProgram(env);
     for (const char* help : {"--help", "-help", "-h", "-?", "-HELP"}) {
         SCOPED_TRACE(help);
-        const ProgramRun run = RunWithoutDisplay(folder, {QString::fromLatin1(help)});
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.out.rfind("Usage: Lumerin", 0), 0u) << run.out;
+        const testcommon::ProgramRun run = RunWithoutDisplay(folder, {help});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output.rfind("Usage: Lumerin", 0), 0u) << run.output;
     }
     // An address that is not one: the usage on standard error, exit code 1.
-    const ProgramRun bad = RunWithoutDisplay(folder, {"-d", "10.0.0.300"});
-    EXPECT_EQ(bad.exitCode, 1) << bad.err;
-    EXPECT_TRUE(bad.out.empty()) << bad.out;
-    EXPECT_NE(bad.err.find("Usage: Lumerin"), std::string::npos) << bad.err;
+    const testcommon::ProgramRun bad = RunWithoutDisplay(folder, {"-d", "10.0.0.300"});
+    EXPECT_EQ(bad.status, 1) << bad.errors;
+    EXPECT_TRUE(bad.output.empty()) << bad.output;
+    EXPECT_NE(bad.errors.find("Usage: Lumerin"), std::string::npos) << bad.errors;
 }
 
 TEST(Program, QtOptionsGoFirstAndSigtermClosesAsTheWindowDoes)
@@ -93,17 +87,14 @@ TEST(Program, QtOptionsGoFirstAndSigtermClosesAsTheWindowDoes)
     testcommon::StandInRunner standIns;
     brevind::StandIn& standIn = standIns.start();
     UseStandIn(folder, standIn);
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    program.setProcessEnvironment(environment);
-    program.start(QString::fromStdString((folder / "Lumerin").string()),
-                  {"-platform", "offscreen", "-d", "127x.0.0.2"});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    const fs::path errors = env.Path("console-errors.txt");
+    testcommon::RunningProgram program({(folder / "Lumerin").string(), "-platform", "offscreen", "-d", "127x.0.0.2"},
+                                       {.environment = {"QT_QPA_PLATFORM"}}, env.Path("console-output.txt"), errors);
+    ASSERT_TRUE(program.started());
     const fs::path trace = folder / "logs/QVConsole.txt";
     const bool shown = QTest::qWaitFor(
         [&] { return ShellTestEnv::ReadUtf16(trace).find("Main window shown") != std::string::npos; }, 60000);
-    EXPECT_TRUE(shown) << ShellTestEnv::ReadUtf16(trace) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(shown) << ShellTestEnv::ReadUtf16(trace) << TextOf(errors);
     // A command-line address connects without the set-up dialog and the spectrum goes live.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !standIn.openStreams().empty(); }, 30000))
         << ShellTestEnv::ReadUtf16(trace);
@@ -113,13 +104,10 @@ TEST(Program, QtOptionsGoFirstAndSigtermClosesAsTheWindowDoes)
         << ShellTestEnv::ReadUtf16(trace);
     // A second console on the same installation leaves the running console's trace log whole.
     const std::string traceBefore = ShellTestEnv::ReadUtf16(trace);
-    const ProgramRun second = RunWithoutDisplay(folder, {"--help"});
-    EXPECT_EQ(second.exitCode, 0) << second.err;
+    const testcommon::ProgramRun second = RunWithoutDisplay(folder, {"--help"});
+    EXPECT_EQ(second.status, 0) << second.errors;
     EXPECT_EQ(ShellTestEnv::ReadUtf16(trace).substr(0, traceBefore.size()), traceBefore);
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.Stop(SIGTERM), 0) << TextOf(errors);
 
     QFile settings(QString::fromStdString((folder / "LocalSettings/LocalSettings.xml").string()));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));

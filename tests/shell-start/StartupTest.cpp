@@ -2,6 +2,7 @@
 
 #include "app/CLumerinApp.h"
 #include "app/ProgramStrings.h"
+#include "common/ProgramRun.h"
 #include "frame/CMainFrame.h"
 #include "language/LanguageLibrary.h"
 
@@ -10,7 +11,6 @@
 #include "support/StringTable.h"
 
 #include <QApplication>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -105,10 +105,8 @@ TEST(Startup, StartsClosesAndSavesWithTheCommandLineApplied)
     }
     const std::filesystem::path settings = env.Path("data/LocalSettings/LocalSettings.xml");
     ASSERT_TRUE(std::filesystem::exists(settings));
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QString::fromStdString(settings.string())});
-    ASSERT_TRUE(lint.waitForFinished(10000));
-    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    const testcommon::ProgramRun lint = testcommon::RunProgram({"xmllint", "--noout", settings.string()});
+    EXPECT_EQ(lint.status, 0) << lint.errors;
     EXPECT_EQ(LanguageLibrary::Current(), nullptr);
 }
 

@@ -14,7 +14,9 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -44,11 +46,13 @@ protected:
     }
 
     // The tool's run with the fixed options and the arguments given.
-    testcommon::ToolOutput Run(const std::string& tool, const std::string& arguments,
+    testcommon::ProgramRun Run(const std::string& tool, const std::vector<std::string>& arguments,
                                const std::string& community = "tesvor", const std::string& version = "2c")
     {
-        return m_tools.Run(tool + " -v" + version + " -c " + community + " -On -t 1 -r 0 -m '' 127.0.0.1:" +
-                           std::to_string(m_agent->GetPort()) + " " + arguments);
+        std::vector<std::string> line = {tool, "-v" + version, "-c", community, "-On", "-t", "1", "-r", "0", "-m", "",
+                                         "127.0.0.1:" + std::to_string(m_agent->GetPort())};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        return m_tools.Run(line);
     }
 
     testcommon::ToolFolder m_tools;
@@ -58,7 +62,7 @@ protected:
 
 struct ToolCase {
     const char* tool;
-    std::string arguments;
+    std::vector<std::string> arguments;
     int status;
     std::string output;
 };
@@ -66,32 +70,33 @@ struct ToolCase {
 TEST_F(SnmpAgentTools, ManagersReadTheTables)
 {
     const ToolCase cases[] = {
-        {"snmpget", c + "2.0", 0, c + "2.0 = INTEGER: 2412\n"},
-        {"snmpget", kScalar + ".0", 0, kScalar + " = Gauge32: 1700000000\n"},
-        {"snmpbulkget", "-Cn0 -Cr3 " + c + "1 " + c + "2", 0,
+        {"snmpget", {c + "2.0"}, 0, c + "2.0 = INTEGER: 2412\n"},
+        {"snmpget", {kScalar + ".0"}, 0, kScalar + " = Gauge32: 1700000000\n"},
+        {"snmpbulkget", {"-Cn0", "-Cr3", c + "1", c + "2"}, 0,
          c + "1.0 = Gauge32: 1\n" + c + "2.0 = INTEGER: 2412\n" + c + "1.1 = Gauge32: 6\n" + c +
              "2.1 = INTEGER: 2437\n" + c + "1.2 = Gauge32: 11\n" + c + "2.2 = INTEGER: 2462\n"},
-        {"snmpbulkget", "-Cn1 -Cr3 " + c + "1 " + c + "2", 0,
+        {"snmpbulkget", {"-Cn1", "-Cr3", c + "1", c + "2"}, 0,
          c + "1.0 = Gauge32: 1\n" + c + "2.0 = INTEGER: 2412\n" + c + "2.1 = INTEGER: 2437\n" + c +
              "2.2 = INTEGER: 2462\n"},
         // A column's last rows run on into the next column.
-        {"snmpbulkget", "-Cn0 -Cr3 " + c + "2.1", 0,
+        {"snmpbulkget", {"-Cn0", "-Cr3", c + "2.1"}, 0,
          c + "2.2 = INTEGER: 2462\n" + c + "3.0 = INTEGER: 2\n" + c + "3.1 = INTEGER: 2\n"},
-        {"snmpwalk", c + "2", 0,
+        {"snmpwalk", {c + "2"}, 0,
          c + "2.0 = INTEGER: 2412\n" + c + "2.1 = INTEGER: 2437\n" + c + "2.2 = INTEGER: 2462\n"},
-        {"snmpbulkwalk", c + "2", 0,
+        {"snmpbulkwalk", {c + "2"}, 0,
          c + "2.0 = INTEGER: 2412\n" + c + "2.1 = INTEGER: 2437\n" + c + "2.2 = INTEGER: 2462\n"},
         // The session object: its value, and the walk ends.
-        {"snmpwalk", kScalar, 0, kScalar + " = Gauge32: 1700000000\n"},
-        {"snmpget", i + "1.0 " + i + "2.0", 0, i + "1.0 = Gauge32: 1792\n" + i + "2.0 = NULL\n"},
-        {"snmpset", c + "2.0 i 5", 2, ""},
+        {"snmpwalk", {kScalar}, 0, kScalar + " = Gauge32: 1700000000\n"},
+        {"snmpget", {i + "1.0", i + "2.0"}, 0, i + "1.0 = Gauge32: 1792\n" + i + "2.0 = NULL\n"},
+        {"snmpset", {c + "2.0", "i", "5"}, 2, ""},
     };
     for (const ToolCase& t : cases) {
-        const testcommon::ToolOutput run = Run(t.tool, t.arguments);
-        EXPECT_EQ(run.status, t.status) << t.tool << " " << t.arguments << "\n" << run.err;
-        EXPECT_EQ(run.out, t.output) << t.tool << " " << t.arguments << "\n" << run.err;
+        const std::string what = t.tool + (" " + t.arguments.front());
+        const testcommon::ProgramRun run = Run(t.tool, t.arguments);
+        EXPECT_EQ(run.status, t.status) << what << "\n" << run.errors;
+        EXPECT_EQ(run.output, t.output) << what << "\n" << run.errors;
     }
-    EXPECT_NE(Run("snmpset", c + "2.0 i 5").err.find("Reason: notWritable"), std::string::npos);
+    EXPECT_NE(Run("snmpset", {c + "2.0", "i", "5"}).errors.find("Reason: notWritable"), std::string::npos);
 }
 
 TEST_F(SnmpAgentTools, GetNextAnswersTheSuccessorOfEveryName)
@@ -133,9 +138,9 @@ TEST_F(SnmpAgentTools, GetNextAnswersTheSuccessorOfEveryName)
         {".1.3.6.1.4.1.49308", ".1.3.6.1.4.1.49308" + kPastEnd},
     };
     for (const auto& t : cases) {
-        const testcommon::ToolOutput run = Run("snmpgetnext", t.name);
-        EXPECT_EQ(run.status, 0) << t.name << "\n" << run.err;
-        EXPECT_EQ(run.out, t.answer) << t.name << "\n" << run.err;
+        const testcommon::ProgramRun run = Run("snmpgetnext", {t.name});
+        EXPECT_EQ(run.status, 0) << t.name << "\n" << run.errors;
+        EXPECT_EQ(run.output, t.answer) << t.name << "\n" << run.errors;
     }
 }
 
@@ -158,39 +163,39 @@ TEST_F(SnmpAgentTools, OneCommandWalksTheWholeTreeInIncreasingOrder)
 {
     // The session object, 13 columns of three channels, 34 columns of one interferer.
     constexpr std::size_t kObjects = 1 + 13 * 3 + 34;
-    const testcommon::ToolOutput walk = Run("timeout 60 snmpwalk", kEnterprise);
-    const testcommon::ToolOutput bulk = Run("timeout 60 snmpbulkwalk", kEnterprise);
+    const testcommon::ProgramRun walk = Run("snmpwalk", {kEnterprise});
+    const testcommon::ProgramRun bulk = Run("snmpbulkwalk", {kEnterprise});
     // Without the managers' own check that names increase, the walk still ends.
-    const testcommon::ToolOutput unchecked = Run("timeout 60 snmpwalk -Cc", kEnterprise);
-    for (const testcommon::ToolOutput* run : {&walk, &bulk, &unchecked}) {
-        EXPECT_EQ(run->status, 0) << run->err;
-        EXPECT_EQ(run->err.find("not increasing"), std::string::npos) << run->err;
-        const auto names = WalkedNames(run->out);
-        ASSERT_EQ(names.size(), kObjects) << run->out;
+    const testcommon::ProgramRun unchecked = Run("snmpwalk", {"-Cc", kEnterprise});
+    for (const testcommon::ProgramRun* run : {&walk, &bulk, &unchecked}) {
+        EXPECT_EQ(run->status, 0) << run->errors;
+        EXPECT_EQ(run->errors.find("not increasing"), std::string::npos) << run->errors;
+        const auto names = WalkedNames(run->output);
+        ASSERT_EQ(names.size(), kObjects) << run->output;
         for (std::size_t n = 1; n < names.size(); ++n)
             EXPECT_LT(names[n - 1], names[n]) << n;
     }
-    EXPECT_EQ(bulk.out, walk.out);
-    EXPECT_EQ(unchecked.out, walk.out);
-    std::istringstream lines(walk.out);
+    EXPECT_EQ(bulk.output, walk.output);
+    EXPECT_EQ(unchecked.output, walk.output);
+    std::istringstream lines(walk.output);
     std::string line;
     std::getline(lines, line);
     EXPECT_EQ(line, kScalar + " = Gauge32: 1700000000");
     std::getline(lines, line);
     EXPECT_EQ(line, c + "1.0 = Gauge32: 1");
-    EXPECT_NE(walk.out.find("\n" + i + "1.0 = Gauge32: 1792\n" + i + "2.0 = NULL\n"), std::string::npos);
-    EXPECT_TRUE(walk.out.ends_with(i + "22.4.0 = NULL\n" + i + "22.4.0" + kPastEnd)) << walk.out;
+    EXPECT_NE(walk.output.find("\n" + i + "1.0 = Gauge32: 1792\n" + i + "2.0 = NULL\n"), std::string::npos);
+    EXPECT_TRUE(walk.output.ends_with(i + "22.4.0 = NULL\n" + i + "22.4.0" + kPastEnd)) << walk.output;
 }
 
 TEST_F(SnmpAgentTools, WrongCommunityAndSnmpV1GetNoAnswer)
 {
     const std::string noResponse = "Timeout: No Response from 127.0.0.1:" + std::to_string(m_agent->GetPort()) + ".\n";
-    auto wrong = std::async(std::launch::async, [&] { return Run("snmpget", kScalar + ".0", "public"); });
-    auto v1 = std::async(std::launch::async, [&] { return Run("snmpget", kScalar + ".0", "tesvor", "1"); });
-    for (const testcommon::ToolOutput& run : {wrong.get(), v1.get()}) {
+    auto wrong = std::async(std::launch::async, [&] { return Run("snmpget", {kScalar + ".0"}, "public"); });
+    auto v1 = std::async(std::launch::async, [&] { return Run("snmpget", {kScalar + ".0"}, "tesvor", "1"); });
+    for (const testcommon::ProgramRun& run : {wrong.get(), v1.get()}) {
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.ends_with(noResponse)) << run.err;
+        EXPECT_EQ(run.output, "");
+        EXPECT_TRUE(run.errors.ends_with(noResponse)) << run.errors;
     }
 }
 
@@ -222,21 +227,37 @@ TEST_F(SnmpAgentTools, ToolsWriteOnlyIntoTheTestsFolder)
         before.push_back(Listing(folder));
     const auto userBefore = Listing(userFolder);
 
-    // A fresh folder of the tools' own: their first run, as on a new machine, then a second.
+    // A fresh folder of the tools' own, with an empty home: their first run, as on a new machine,
+    // then a second. A program's words about the folders it made go to its errors, never into
+    // the output a test compares.
     std::optional<testcommon::ToolFolder> fresh(std::in_place);
     ASSERT_TRUE(fs::is_empty(fresh->StateFolder()));
-    const std::string target = " -v2c -c tesvor -On -t 1 -r 0 -m '' 127.0.0.1:" + std::to_string(m_agent->GetPort());
+    ASSERT_TRUE(fs::is_empty(fresh->HomeFolder()));
+    const auto expectOwnFolders = [&](const testcommon::ProgramRun& run, const std::string& tool) {
+        EXPECT_TRUE(run.started) << tool;
+        EXPECT_FALSE(run.timedOut) << tool;
+        EXPECT_EQ(run.output.find("Created directory"), std::string::npos) << tool << "\n" << run.output;
+        // Whatever a tool says about folders names the test's own.
+        if (const std::size_t at = run.errors.find('/'); at != std::string::npos) {
+            EXPECT_EQ(run.errors.compare(at, fresh->path().string().size(), fresh->path().string()), 0) << run.errors;
+        }
+    };
+    // The very first run gets no answer (nothing listens on port 1): its state stays in the folder too.
+    const testcommon::ProgramRun unanswered =
+        fresh->Run({"snmpget", "-v2c", "-c", "public", "-On", "-t", "1", "-r", "0", "-m", "", "127.0.0.1:1",
+                    ".1.3.6.1.2.1.1.1.0"});
+    expectOwnFolders(unanswered, "snmpget to nothing");
+    EXPECT_EQ(unanswered.status, 1) << unanswered.errors;
+    EXPECT_EQ(unanswered.output, "");
+    const std::string port = "127.0.0.1:" + std::to_string(m_agent->GetPort());
     for (int round = 0; round < 2; ++round) {
-        const std::string commands[] = {"snmpget" + target + " " + c + "2.0", "snmpgetnext" + target + " " + c + "2",
-                                        "snmpwalk" + target + " " + c + "2", "snmpbulkwalk" + target + " " + c + "2"};
-        for (const std::string& command : commands) {
-            const testcommon::ToolOutput run = fresh->Run(command);
-            EXPECT_EQ(run.status, 0) << command << "\n" << run.err;
-            EXPECT_TRUE(run.out.starts_with(c + "2.0 = INTEGER: 2412\n")) << command << "\n" << run.out;
-            // Whatever a tool says about folders names the test's own.
-            if (const std::size_t at = run.err.find('/'); at != std::string::npos) {
-                EXPECT_EQ(run.err.compare(at, fresh->path().string().size(), fresh->path().string()), 0) << run.err;
-            }
+        for (const char* tool : {"snmpget", "snmpgetnext", "snmpwalk", "snmpbulkwalk"}) {
+            const std::string name = tool == std::string("snmpget") ? c + "2.0" : c + "2";
+            const testcommon::ProgramRun run =
+                fresh->Run({tool, "-v2c", "-c", "tesvor", "-On", "-t", "1", "-r", "0", "-m", "", port, name});
+            expectOwnFolders(run, tool);
+            EXPECT_EQ(run.status, 0) << tool << "\n" << run.errors;
+            EXPECT_TRUE(run.output.starts_with(c + "2.0 = INTEGER: 2412\n")) << tool << "\n" << run.output;
         }
     }
     // What the tools keep went into the fresh folder; the same names elsewhere stayed as they were

@@ -239,11 +239,12 @@ TEST_F(SessionDataSourceTest, SnmpwalkListsTheMonitoredChannelsInTheSessionsOrde
     ASSERT_NE(agent, nullptr);
 
     const testcommon::ToolFolder tools;
-    const testcommon::ToolOutput run = tools.Run("snmpwalk -v2c -c tesvor -On -t 1 -r 0 -m '' 127.0.0.1:" +
-                                                 std::to_string(agent->GetPort()) + " .1.3.6.1.4.1.49307.1.3.1.1.2");
+    const testcommon::ProgramRun run = tools.Run({"snmpwalk", "-v2c", "-c", "tesvor", "-On", "-t", "1", "-r", "0", "-m", "",
+                                                  "127.0.0.1:" + std::to_string(agent->GetPort()),
+                                                  ".1.3.6.1.4.1.49307.1.3.1.1.2"});
     const std::string c = ".1.3.6.1.4.1.49307.1.3.1.1.2.";
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, c + "0 = INTEGER: 2437\n" + c + "1 = INTEGER: 2417\n" + c + "2 = INTEGER: 2427\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, c + "0 = INTEGER: 2437\n" + c + "1 = INTEGER: 2417\n" + c + "2 = INTEGER: 2427\n");
     agent.reset();
     EXPECT_EQ(summaries.closes, 1);
 }

@@ -119,19 +119,22 @@ TEST_F(SnmpSessionStandIn, ManagersWalkTheChannelsAndTheWholeTreeOfALiveSession)
     source->UpdateMonitoredChannels(&manager);
     std::unique_ptr<BSnmpAgent> agent = agent_test::StartAgent(source);
     ASSERT_NE(agent, nullptr);
-    const std::string target = " -v2c -c tesvor -On -t 2 -r 0 -m '' 127.0.0.1:" + std::to_string(agent->GetPort());
-    const testcommon::ToolOutput run = tools.Run("snmpwalk" + target + " .1.3.6.1.4.1.49307.1.3.1.1.2");
+    const auto walk = [&](const char* tool, const char* name) {
+        return tools.Run({tool, "-v2c", "-c", "tesvor", "-On", "-t", "2", "-r", "0", "-m", "",
+                          "127.0.0.1:" + std::to_string(agent->GetPort()), name});
+    };
+    const testcommon::ProgramRun run = walk("snmpwalk", ".1.3.6.1.4.1.49307.1.3.1.1.2");
     // The whole tree from the enterprise: every object once, in increasing order, to its end.
-    const testcommon::ToolOutput tree = tools.Run("timeout 60 snmpbulkwalk" + target + " .1.3.6.1.4.1.49307");
-    const testcommon::ToolOutput oneByOne = tools.Run("timeout 60 snmpwalk" + target + " .1.3.6.1.4.1.49307");
+    const testcommon::ProgramRun tree = walk("snmpbulkwalk", ".1.3.6.1.4.1.49307");
+    const testcommon::ProgramRun oneByOne = walk("snmpwalk", ".1.3.6.1.4.1.49307");
     agent.reset();
-    EXPECT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> walked = WalkValues(run.out);
-    EXPECT_EQ(walked, expected) << run.out;
-    for (const testcommon::ToolOutput* walk : {&tree, &oneByOne}) {
-        EXPECT_EQ(walk->status, 0) << walk->err;
-        EXPECT_EQ(walk->err.find("not increasing"), std::string::npos) << walk->err;
-        ExpectWholeTree(walk->out, expected.size());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> walked = WalkValues(run.output);
+    EXPECT_EQ(walked, expected) << run.output;
+    for (const testcommon::ProgramRun* whole : {&tree, &oneByOne}) {
+        EXPECT_EQ(whole->status, 0) << whole->errors;
+        EXPECT_EQ(whole->errors.find("not increasing"), std::string::npos) << whole->errors;
+        ExpectWholeTree(whole->output, expected.size());
     }
     // Channel 1 of the default 2.4 GHz plan is listed; channel 13, which the session monitors and
     // summarises but the plan leaves out, is not.

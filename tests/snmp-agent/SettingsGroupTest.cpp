@@ -4,7 +4,7 @@
 #include "AgentPeers.h"
 #include "AgentTestSupport.h"
 
-#include "common/ToolFolder.h"
+#include "common/ProgramRun.h"
 #include "settings/BLocalSettings.h"
 #include "settings/BSettingsContainerSNMP.h"
 
@@ -126,11 +126,11 @@ TEST_F(SnmpSettingsGroupTest, WritingPutsEveryKeyUnderTheRootInItsOrderAndNoComm
     ASSERT_TRUE(m_store.Save());
 
     // xmllint lists the root's children in document order.
-    const testcommon::ToolFolder tools;
-    const testcommon::ToolOutput run = tools.Run("xmllint --xpath \"/LocalSettings/*[starts-with(name(), 'SNMP') or "
-                                                 "name() = 'SendSNMPTraps']\" '" + FilePath().toStdString() + "'");
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
+    const testcommon::ProgramRun run = testcommon::RunProgram(
+        {"xmllint", "--xpath", "/LocalSettings/*[starts-with(name(), 'SNMP') or name() = 'SendSNMPTraps']",
+         FilePath().toStdString()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output,
               "<SNMPAgentEnabled>true</SNMPAgentEnabled>\n"
               "<SNMPAgentPort>1161</SNMPAgentPort>\n"
               "<SendSNMPTraps>false</SendSNMPTraps>\n"

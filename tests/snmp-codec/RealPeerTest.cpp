@@ -11,7 +11,9 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,10 +51,12 @@ protected:
 
     std::string target() const { return "127.0.0.1:" + std::to_string(port_); }
 
-    // Runs a fixed command line of net-snmp's (only numbers are put into it) with its folders
-    // in the test's own.
-    std::future<testcommon::ToolOutput> runAsync(std::string command) {
-        return std::async(std::launch::async, [this, command = std::move(command)] { return tools_.Run(command); });
+    // Runs a manager of net-snmp's against the test's port, with its folders in the test's own:
+    // the tool, its fixed options, then the further options and names given.
+    std::future<testcommon::ProgramRun> runAsync(const char* tool, std::initializer_list<std::string> rest) {
+        std::vector<std::string> line{tool, "-v2c", "-m", "", "-On", "-t", "2", "-r", "0", "-c", "public", target()};
+        line.insert(line.end(), rest);
+        return std::async(std::launch::async, [this, line = std::move(line)] { return tools_.Run(line); });
     }
 
     testcommon::ToolFolder tools_;
@@ -62,8 +66,7 @@ protected:
 };
 
 TEST_F(SnmpRealPeer, SnmpgetReadsTimeTicks) {
-    std::future<testcommon::ToolOutput> peer =
-        runAsync("snmpget -v2c -m '' -On -t 2 -r 0 -c public " + target() + " 1.3.6.1.2.1.1.3.0");
+    std::future<testcommon::ProgramRun> peer = runAsync("snmpget", {"1.3.6.1.2.1.1.3.0"});
     const SnmpPdu request = answer([](SnmpVarBind& b) { b.SetUnsigned32(snmp_tag::TIME_TICKS, 42); });
     EXPECT_EQ(request.version, SNMP_VERSION_2C);
     EXPECT_EQ(request.community, "public");
@@ -72,14 +75,15 @@ TEST_F(SnmpRealPeer, SnmpgetReadsTimeTicks) {
     EXPECT_EQ(request.varBinds[0].name(), "1.3.6.1.2.1.1.3.0");
     EXPECT_EQ(request.varBinds[0].type(), snmp_tag::NULL_VALUE);
 
-    const testcommon::ToolOutput run = peer.get();
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find(".1.3.6.1.2.1.1.3.0 = Timeticks: (42) 0:00:00.42"), std::string::npos) << run.out << run.err;
+    const testcommon::ProgramRun run = peer.get();
+    EXPECT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_NE(run.output.find(".1.3.6.1.2.1.1.3.0 = Timeticks: (42) 0:00:00.42"), std::string::npos)
+        << run.output << run.errors;
 }
 
 TEST_F(SnmpRealPeer, SnmpbulkgetCarriesRepetitionsInTheErrorFields) {
-    std::future<testcommon::ToolOutput> peer = runAsync("snmpbulkget -v2c -m '' -On -t 2 -r 0 -Cn1 -Cr2 -c public " +
-                                                        target() + " 1.3.6.1.2.1.1.3.0 1.3.6.1.4.1.49307.1.4.1");
+    std::future<testcommon::ProgramRun> peer =
+        runAsync("snmpbulkget", {"-Cn1", "-Cr2", "1.3.6.1.2.1.1.3.0", "1.3.6.1.4.1.49307.1.4.1"});
     const SnmpPdu request = answer([](SnmpVarBind& b) { b.SetOctetString("bulk"); });
     EXPECT_EQ(request.pduType, snmp_tag::GET_BULK_REQUEST);
     EXPECT_EQ(request.errorStatus, 1);  // non-repeaters
@@ -87,9 +91,10 @@ TEST_F(SnmpRealPeer, SnmpbulkgetCarriesRepetitionsInTheErrorFields) {
     ASSERT_EQ(request.varBinds.size(), 2u);
     EXPECT_EQ(request.varBinds[1].name(), "1.3.6.1.4.1.49307.1.4.1");
 
-    const testcommon::ToolOutput run = peer.get();
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find(".1.3.6.1.4.1.49307.1.4.1 = STRING: \"bulk\""), std::string::npos) << run.out << run.err;
+    const testcommon::ProgramRun run = peer.get();
+    EXPECT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_NE(run.output.find(".1.3.6.1.4.1.49307.1.4.1 = STRING: \"bulk\""), std::string::npos)
+        << run.output << run.errors;
 }
 
 TEST_F(SnmpRealPeer, SnmpgetReadsEveryValueType) {
@@ -108,11 +113,10 @@ TEST_F(SnmpRealPeer, SnmpgetReadsEveryValueType) {
         {[](SnmpVarBind& b) { b.SetNullValue(snmp_tag::NO_SUCH_INSTANCE); }, "No Such Instance"},
     };
     for (const auto& c : cases) {
-        std::future<testcommon::ToolOutput> peer =
-        runAsync("snmpget -v2c -m '' -On -t 2 -r 0 -c public " + target() + " 1.3.6.1.2.1.1.3.0");
+        std::future<testcommon::ProgramRun> peer = runAsync("snmpget", {"1.3.6.1.2.1.1.3.0"});
         answer(c.set);
-        const testcommon::ToolOutput run = peer.get();
-        EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.expected << " in " << run.out << run.err;
+        const testcommon::ProgramRun run = peer.get();
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.expected << " in " << run.output << run.errors;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "agent/SnmpCommunities.h"
 #include "agent/SnmpFakeDataSource.h"
+#include "common/RunningProgram.h"
 #include "common/ToolFolder.h"
 #include "support/ConsoleRegEntry.h"
 #include "traps/BSNMPTrapGenerator.h"
@@ -15,9 +16,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -126,30 +125,12 @@ public:
             port = 162;
             listen = "udp:" + listenAddress + ":162";
         }
-        const fs::path errors = folder / "snmptrapd.err";
-        std::vector<std::string> environment = m_tools.ProcessEnvironment();
-        const std::vector<char*> envp = testcommon::EnvironmentPointers(environment);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(::open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-            ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-            if (netns.empty())
-                ::execle(kSnmptrapd, kSnmptrapd, "-f", "-Lo", "-On", "-C", "-c", config.c_str(), "-M", "/dev/null",
-                         "-m", "", listen.c_str(), static_cast<char*>(nullptr), envp.data());
-            else
-                ::execle("/usr/sbin/ip", "ip", "netns", "exec", netns.c_str(), kSnmptrapd, "-f", "-Lo", "-On", "-C",
-                         "-c", config.c_str(), "-M", "/dev/null", "-m", "", listen.c_str(), static_cast<char*>(nullptr),
-                         envp.data());
-            ::_exit(127);
-        }
-        ready = WaitInFile(m_log, "NET-SNMP version", 5s);
-    }
-    ~Snmptrapd()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
+        std::vector<std::string> line{kSnmptrapd, "-f", "-Lo", "-On", "-C", "-c", config.string(), "-M", "/dev/null",
+                                      "-m", "", listen};
+        if (!netns.empty())
+            line.insert(line.begin(), {"/usr/sbin/ip", "netns", "exec", netns});
+        m_program.emplace(line, m_tools.Options(), m_log, folder / "snmptrapd.err");
+        ready = m_program->started() && WaitInFile(m_log, "NET-SNMP version", 5s);
     }
     std::string Output() const { return ReadAll(m_log); }
     bool WaitFor(const std::string& text, std::chrono::milliseconds timeout = 5s) const
@@ -162,7 +143,7 @@ public:
 private:
     testcommon::ToolFolder m_tools;
     fs::path m_log;
-    pid_t m_pid = -1;
+    std::optional<testcommon::RunningProgram> m_program;
 };
 
 class TrapReceiverTest : public ::testing::Test {
@@ -267,22 +248,26 @@ public:
         first = "trapsA" + id;
         second = "trapsB" + id;
         const std::string a = "vta" + id, b = "vtb" + id;
-        ok = Run("ip netns add " + first) && Run("ip netns add " + second) &&
-             Run("ip link add " + a + " type veth peer name " + b) && Run("ip link set " + a + " netns " + first) &&
-             Run("ip link set " + b + " netns " + second) && Run("ip -n " + first + " addr add 10.1.2.1/24 dev " + a) &&
-             Run("ip -n " + second + " addr add 10.1.2.3/24 dev " + b) && Run("ip -n " + first + " link set " + a + " up") &&
-             Run("ip -n " + second + " link set " + b + " up");
+        ok = Ip({"netns", "add", first}) && Ip({"netns", "add", second}) &&
+             Ip({"link", "add", a, "type", "veth", "peer", "name", b}) && Ip({"link", "set", a, "netns", first}) &&
+             Ip({"link", "set", b, "netns", second}) && Ip({"-n", first, "addr", "add", "10.1.2.1/24", "dev", a}) &&
+             Ip({"-n", second, "addr", "add", "10.1.2.3/24", "dev", b}) && Ip({"-n", first, "link", "set", a, "up"}) &&
+             Ip({"-n", second, "link", "set", b, "up"});
     }
     ~VethPair()
     {
-        Run("ip netns del " + first);  // takes its end of the pair, and with it the other end
-        Run("ip netns del " + second);
+        Ip({"netns", "del", first});  // takes its end of the pair, and with it the other end
+        Ip({"netns", "del", second});
     }
     std::string first, second;
     bool ok = false;
 
 private:
-    static bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+    static bool Ip(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), "ip");
+        return testcommon::RunProgram(arguments).status == 0;
+    }
 };
 
 TEST_F(TrapReceiverTest, AlarmCrossesToAnotherHostWithTheRoutedSourceAddress)

@@ -1,17 +1,12 @@
 #include "Commands.h"
 #include "StandInFixture.h"
 
+#include "common/RunningProgram.h"
 #include "platform/sync/NamedEvent.h"
 
 #include <csignal>
 #include <filesystem>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace standin_test {
 namespace {
@@ -28,53 +23,6 @@ std::uint16_t freePort() {
     return 0;
 }
 
-// The stand-in program as a child process; ended and reaped in every case.
-class Child {
-public:
-    bool spawn(const std::vector<std::string>& args) {
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        return posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
-    }
-    // The exit status after SIGTERM, or -1 when it did not exit normally.
-    int terminate() {
-        if (pid_ <= 0)
-            return -1;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    // The exit status once it ended by itself within the time, or -1.
-    int waitEnded(std::chrono::milliseconds timeout) {
-        const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
-        pollfd ended{fd, POLLIN, 0};
-        if (fd < 0 || ::poll(&ended, 1, static_cast<int>(timeout.count())) != 1) {
-            if (fd >= 0)
-                ::close(fd);
-            return -1;
-        }
-        ::close(fd);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    pid_t pid() const { return pid_; }
-    ~Child() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
 TEST(StandInLocalService, StartsAsTheLibraryStartsItAndServesLocalhostUnsigned) {
     const std::uint16_t port = freePort();
     ASSERT_NE(port, 0);
@@ -84,9 +32,9 @@ TEST(StandInLocalService, StartsAsTheLibraryStartsItAndServesLocalhostUnsigned) 
 
     platform::NamedEventOwner startEvent;
     ASSERT_TRUE(startEvent.create(eventName));
-    Child child;
-    ASSERT_TRUE(child.spawn({BREVIND_PATH, "/r", "/c", firmware.string(), "/e", eventName, "--port",
-                             std::to_string(port)}));
+    testcommon::RunningProgram child(
+        {BREVIND_PATH, "/r", "/c", firmware.string(), "/e", eventName, "--port", std::to_string(port)});
+    ASSERT_TRUE(child.started());
     ASSERT_TRUE(startEvent.waitSignalled(10s));
 
     const std::optional<Bytes> discovery = discover(LOCALHOST, port);
@@ -112,7 +60,7 @@ TEST(StandInLocalService, StartsAsTheLibraryStartsItAndServesLocalhostUnsigned) 
     EXPECT_FALSE(next) << "an unsigned session carries no SYSSIGN";
 
     client.close();
-    EXPECT_EQ(child.terminate(), 0);
+    EXPECT_EQ(child.Stop(), 0);
     std::filesystem::remove_all(firmware);
 }
 
@@ -128,17 +76,17 @@ TEST(StandInLocalService, EndsWithItsOwnerOrOnSighup) {
         std::filesystem::create_directories(firmware);
         platform::NamedEventOwner startEvent;
         ASSERT_TRUE(startEvent.create(eventName));
-        Child owner;
-        ASSERT_TRUE(owner.spawn({"/bin/sleep", "600"}));
-        Child service;
-        ASSERT_TRUE(service.spawn({BREVIND_PATH, "/r", "/c", firmware.string(), "/e", eventName, "--port",
-                                   std::to_string(port), "--owner", std::to_string(owner.pid())}));
+        testcommon::RunningProgram owner({"/bin/sleep", "600"});
+        ASSERT_TRUE(owner.started());
+        testcommon::RunningProgram service({BREVIND_PATH, "/r", "/c", firmware.string(), "/e", eventName, "--port",
+                                            std::to_string(port), "--owner", std::to_string(owner.pid())});
+        ASSERT_TRUE(service.started());
         ASSERT_TRUE(startEvent.waitSignalled(10s));
         if (ownerKilled)
             ::kill(owner.pid(), SIGKILL);
         else
             ::kill(service.pid(), SIGHUP);
-        EXPECT_EQ(service.waitEnded(10s), 0);
+        EXPECT_EQ(service.WaitEnded(10s), 0);
         std::filesystem::remove_all(firmware);
     }
 }
