@@ -65,12 +65,24 @@ protected:
 };
 
 TEST_F(WriteFailureTest, AHeaderThatCannotBeWrittenGives30) {
-    const int result = inChildWithFileLimit(200, [&] {
+    // The limit holds for the log too: one byte short of a whole header, measured here, leaves
+    // the log room for its error line however long the folder's path is.
+    const fs::path whole = folder() / "recordings" / "whole.qrd";
+    rlim_t headerBytes = 0;
+    {
+        RecorderRig r(u16(whole), u16(settings));
+        ASSERT_EQ(r.recorder->writeHeader(1700000000), 0);
+        headerBytes = static_cast<rlim_t>(fs::file_size(whole));
+    }
+    const std::string line = "Error writing initial sarn data to file: " + recording.string();
+    const auto logBytes = fs::file_size(install.path() / "logs" / "sarnlib.txt");
+    ASSERT_LT(logBytes + 2 * line.size(), headerBytes) << "the log line would meet the limit first";
+    const int result = inChildWithFileLimit(headerBytes - 1, [&] {
         RecorderRig r(u16(recording), u16(settings));
         return r.recorder->writeHeader(1700000000);
     });
     EXPECT_EQ(result, kestor::RECORD_HEADER_WRITE_FAILED);
-    EXPECT_TRUE(logHas("Error writing initial sarn data to file: " + recording.string()));
+    EXPECT_TRUE(logHas(line));
     EXPECT_FALSE(fs::exists(recording));
 }
 
