@@ -1,7 +1,7 @@
 #pragma once
 // What a view frame and its view ask of the main window: the control-panel pane follows the
-// active view and shows a view's message, and the window forgets a frame that goes away. The main window implements this; frames find
-// it as their top-level window.
+// active view and shows a view's message, and the window forgets a frame that goes away. The
+// main window implements this; frames find it as their top-level window.
 
 #include <cstdint>
 #include <memory>
