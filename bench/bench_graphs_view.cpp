@@ -126,7 +126,7 @@ void PrintRatios()
     const auto placement = results.find("placement");
     std::printf("\n");
     if (fill != results.end() && drag != results.end() && fill->second > 0.0)
-        std::printf("drag move  %8.3f us / fill of the drag image %8.3f us = %5.2f x (target 2)\n", drag->second * 1e6,
+        std::printf("drag move  %8.3f us / fill of the drag image %8.3f us = %7.4f x (target 2)\n", drag->second * 1e6,
                     fill->second * 1e6, drag->second / fill->second);
     if (placement != results.end())
         std::printf("placement  %8.3f us / screen frame %6.0f us = %7.5f (target 0.5)\n", placement->second * 1e6,
