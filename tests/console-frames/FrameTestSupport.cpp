@@ -72,6 +72,14 @@ void TestView::OnThemeChanged()
     m_log.push_back("theme " + m_name + " row " + std::to_string(UIUtilities::ThemeIndex()));
 }
 
+void TestView::OnViewDeactivated() { viewLog.push_back("deactivated " + m_name); }
+
+bool TestView::ShowHelp()
+{
+    viewLog.push_back("help " + m_name);
+    return helpAnswer;
+}
+
 int TestView::Live() { return liveViews; }
 
 int TestView::LivePanels() { return livePanels; }
@@ -138,6 +146,16 @@ void RecordingHost::ClearView(std::uint32_t viewCommand)
     const std::uint32_t index = viewCommand - ViewFactoryTable::kFirstViewCommand;
     if (index < m_views.size())
         m_views[index] = nullptr;
+}
+
+void RecordingHost::ShowMessage(int stringId)
+{
+    m_log.push_back("message " + std::to_string(stringId));
+}
+
+void RecordingHost::ShowControlPanel(bool show)
+{
+    m_log.push_back("panel " + std::to_string(show));
 }
 
 ViewFactoryTable TestFactories(Log& log)

@@ -39,6 +39,13 @@ public:
     int QueryClose() override;
     bool ShowControlPanel() override;
     void OnThemeChanged() override;
+    // Logged as "deactivated v32807" in its own log, apart from the frames' calls.
+    void OnViewDeactivated() override;
+    // Logged as "help v32807"; answers helpAnswer.
+    bool ShowHelp() override;
+
+    Log viewLog;
+    bool helpAnswer = false;
 
     static int Live();
     static int LivePanels();
@@ -55,7 +62,7 @@ private:
 };
 
 // The main window's side: a view table per command, the calls logged as "save 32807",
-// "restore 32807" and "clear 32807".
+// "restore 32807", "clear 32807", "message 706" and "panel 1".
 class RecordingHost : public QMainWindow, public FrameHost {
 public:
     RecordingHost(const ViewFactoryTable& factories, Log& log);
@@ -70,6 +77,8 @@ public:
     void SaveControlPanelState(std::uint32_t viewCommand) override;
     void RestoreControlPanelState(std::uint32_t viewCommand) override;
     void ClearView(std::uint32_t viewCommand) override;
+    void ShowMessage(int stringId) override;
+    void ShowControlPanel(bool show) override;
 
 private:
     const ViewFactoryTable& m_factories;

@@ -93,7 +93,7 @@ TEST_F(FramesTest, CtrlF4NeverClosesAViewWhileOtherKeysReachIt)
             << action->text().toStdString();
 }
 
-TEST_F(FramesTest, F1OpensTheViewsHelpTopic)
+TEST_F(FramesTest, F1AsksTheViewFirstAndOpensTheViewsTopicWhenTheViewHasNone)
 {
     std::vector<int> topics;
     const auto previous = UIUtilities::SetHelpOpener([&](int topic, const QUrl&) {
@@ -103,9 +103,24 @@ TEST_F(FramesTest, F1OpensTheViewsHelpTopic)
     CBaseFrame* frame = host->ActivateView(32809);
     ClickInto(frame);
     QTest::keyClick(ViewOf(frame).Edit(), Qt::Key_F1);
+    // A view with help of its own answers alone.
+    ViewOf(frame).helpAnswer = true;
+    QTest::keyClick(ViewOf(frame).Edit(), Qt::Key_F1);
     UIUtilities::SetHelpOpener(previous);
     EXPECT_THAT(topics, ElementsAre(CBaseFrame::kHelpTopic));
     EXPECT_EQ(CBaseFrame::kHelpTopic, 19);
+    EXPECT_THAT(ViewOf(frame).viewLog, ElementsAre("help v32809", "help v32809"));
+}
+
+TEST_F(FramesTest, TheViewLeftHearsOfItsDeactivation)
+{
+    CBaseFrame* first = host->ActivateView(32807);
+    CBaseFrame* second = host->ActivateView(32808);
+    EXPECT_THAT(ViewOf(first).viewLog, ElementsAre("deactivated v32807"));
+    EXPECT_THAT(ViewOf(second).viewLog, IsEmpty());
+    ClickInto(first);
+    EXPECT_THAT(ViewOf(second).viewLog, ElementsAre("deactivated v32808"));
+    EXPECT_THAT(ViewOf(first).viewLog, ElementsAre("deactivated v32807"));
 }
 
 TEST_F(FramesTest, SwitchingSavesThePaneStateOfTheViewLeftThenRestoresTheOneEntered)

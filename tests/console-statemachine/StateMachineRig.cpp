@@ -251,6 +251,16 @@ void TestMainFrame::ShowStatusMessage(int stringId)
     m_log.push_back("window.status(" + std::to_string(stringId) + ")");
 }
 
+void TestMainFrame::ShowMessage(int stringId)
+{
+    m_log.push_back("window.messageBar(" + std::to_string(stringId) + ")");
+}
+
+void TestMainFrame::ShowControlPanel(bool show)
+{
+    m_log.push_back("window.controlPanel(" + std::to_string(show) + ")");
+}
+
 void TestMainFrame::SetStateText(int stringId)
 {
     m_log.push_back("window.stateText(" + std::to_string(stringId) + ")");

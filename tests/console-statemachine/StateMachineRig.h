@@ -136,6 +136,10 @@ public:
     int errorDialogChoice = 1;
     std::function<CBaseFrame*(std::uint32_t)> makeFrame;
 
+    // FrameHost: what views ask of the pane.
+    void ShowMessage(int stringId) override;
+    void ShowControlPanel(bool show) override;
+
 protected:
     CBaseFrame* CreateViewFrame(std::uint32_t viewCommand) override;
     int ShowSensorErrorDialog(int entry) override;

@@ -7,6 +7,7 @@
 
 #include "settings/BLocalSettings.h"
 #include "support/ConsoleRegEntry.h"
+#include "support/StringTable.h"
 #include "ui/frames/CBaseFrame.h"
 #include "ui/frames/CSpectrumControlBar.h"
 #include "ui/frames/ViewFactoryTable.h"
@@ -119,6 +120,19 @@ TEST(Frame, MessageBarShowsItsStringInTheControlPane)
     EXPECT_EQ(frame.ControlBar()->CurrentControl(), frame.MessageBar());
     EXPECT_TRUE(frame.MessageBar()->Text().startsWith(QStringLiteral("Not connected")));
     EXPECT_TRUE(frame.ControlBar()->grab().save(OutputPng("message-bar")));
+
+    // What a view asks through its frame's host: a graph view with nothing selected.
+    FrameHost& host = frame;
+    host.ShowMessage(706);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.ControlBar()->CurrentControl(), frame.MessageBar());
+    EXPECT_EQ(frame.MessageBar()->Text(), StringTable::Instance().Text(706));
+    EXPECT_FALSE(frame.MessageBar()->Text().isEmpty());
+    host.ShowControlPanel(false);
+    EXPECT_TRUE(frame.ControlBar()->isHidden());
+    EXPECT_FALSE(frame.IsControlPanelWanted());
+    host.ShowControlPanel(true);
+    EXPECT_FALSE(frame.ControlBar()->isHidden());
 }
 
 TEST(Frame, CtrlTabWrapsOverFiveAndSixViewsAlsoInsideAView)

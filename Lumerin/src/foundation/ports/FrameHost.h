@@ -1,7 +1,7 @@
 #pragma once
-// What a view frame asks of the main window: the control-panel pane follows the active view,
-// and the window forgets a frame that goes away. The main window implements this; frames find
-// it as their top-level window.
+// What a view frame and its view ask of the main window: the control-panel pane follows the
+// active view and shows a view's message, and the window forgets a frame that goes away. The
+// main window implements this; frames find it as their top-level window.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,11 @@ public:
     virtual void RestoreControlPanelState(std::uint32_t viewCommand) = 0;
     // Forgets the frame kept for the view command (it is being destroyed).
     virtual void ClearView(std::uint32_t viewCommand) = 0;
+    // Puts the string in the control-panel pane's message bar, in place of a panel (a view
+    // with no single window selected).
+    virtual void ShowMessage(int stringId) = 0;
+    // Shows or hides the control-panel pane.
+    virtual void ShowControlPanel(bool show) = 0;
 
     // Expires when this host's destructor runs, so a frame destroyed later (the main window's
     // widget base deletes its children after the host part is gone) calls nothing. A main

@@ -64,9 +64,9 @@ public:
     // lets the control panel follow the views from then on.
     void OpenStartupViews();
 
-    // Panes and message bar.
-    void ShowMessage(int stringId);
-    void ShowControlPanel(bool show);
+    // Panes and message bar (FrameHost).
+    void ShowMessage(int stringId) override;
+    void ShowControlPanel(bool show) override;
     bool IsControlPanelWanted() const { return m_controlPanelWanted; }
 
     // Broadcasts of the settings pages.

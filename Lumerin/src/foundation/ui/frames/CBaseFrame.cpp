@@ -98,7 +98,11 @@ CBaseFrame::CBaseFrame(QWidget* parent) : QMdiSubWindow(parent)
     CloseKeyFilter::Retain();
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(help, &QShortcut::activated, this, [] { UIUtilities::ShowHelpTopic(kHelpTopic); });
+    // One F1 for the frame and its view: the view answers first.
+    connect(help, &QShortcut::activated, this, [this] {
+        if (!m_view || !m_view->ShowHelp())
+            UIUtilities::ShowHelpTopic(kHelpTopic);
+    });
 }
 
 CBaseFrame::~CBaseFrame()
@@ -147,6 +151,8 @@ void CBaseFrame::SetViewId(std::uint32_t viewCommand)
 
 void CBaseFrame::ReportActivation(bool active)
 {
+    if (!active && m_view)
+        m_view->OnViewDeactivated();
     FindHostAndArea();
     if (m_viewId == 0)
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // The MDI child frame of every console view. It holds the view and the view command it was
 // opened under, reports its activation and its end to the main window (FrameHost), keeps
-// Ctrl+F4 from closing the view and opens the views' help topic on F1.
+// Ctrl+F4 from closing the view and opens help on F1: the view's own, else the views' topic.
 
 #include "ui/frames/CBaseView.h"
 
@@ -42,7 +42,8 @@ public:
     std::uint32_t GetViewId() const { return m_viewId; }
     void SetViewId(std::uint32_t viewCommand);
 
-    // Called by the area's activation tracker: Restore on entering, Save on leaving.
+    // Called by the area's activation tracker: Restore on entering, Save on leaving; leaving
+    // also tells the view (OnViewDeactivated).
     void ReportActivation(bool active);
 
 protected:

@@ -20,6 +20,13 @@ bool CBaseView::ShowControlPanel()
 
 void CBaseView::OnViewActivated() {}
 
+void CBaseView::OnViewDeactivated() {}
+
+bool CBaseView::ShowHelp()
+{
+    return false;
+}
+
 void CBaseView::OnThemeChanged() {}
 
 void CBaseView::OnWhitePlotChanged() {}

@@ -25,6 +25,11 @@ public:
     virtual bool ShowControlPanel();
     // The main window has just brought the view to the front or created it.
     virtual void OnViewActivated();
+    // Another view's frame became the active one (a running drag ends here).
+    virtual void OnViewDeactivated();
+    // F1 in the view: opens the view's own help and answers true, or answers false for the
+    // frame's topic (the default).
+    virtual bool ShowHelp();
     // The theme changed; the theme colours are already re-read.
     virtual void OnThemeChanged();
     // The console setting that inverts the plot colours changed.

@@ -1,0 +1,141 @@
+// The graph view's work at the speed of the mouse and of a resize: a drag move over a view of
+// nine windows (hit test, image and bar placement, auto-scroll edges) beside QImage::fill of
+// the drag image's size, and the placement of nine windows after a resize (the grid worked out
+// and nine plain widgets moved and sized) beside a 16 ms screen frame, in the same run.
+// Targets: a drag move within 2× the fill; the placement under half a frame. The drag image's
+// repaint joins the drag move with the view's widgets.
+
+#include "bench/QtBenchmarkMain.h"
+
+#include "view/GraphDragGeometry.h"
+#include "view/GraphGridLayout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr QSize kViewSize(1800, 1000);
+constexpr QSize kResizedViewSize(1600, 900);
+constexpr int kScrollBarExtent = 16;
+constexpr double kScreenFrameSeconds = 0.016;
+
+graphgrid::GridPlacement NineOn(QSize client)
+{
+    return graphgrid::Place(graphgrid::GridInput{9, client, false, kScrollBarExtent});
+}
+
+// Seconds per operation, by name, for the ratios after the run.
+std::map<std::string, double>& Results()
+{
+    static std::map<std::string, double> results;
+    return results;
+}
+
+void Record(benchmark::State& state, const char* name, double seconds)
+{
+    const double perOperation = seconds / static_cast<double>(state.iterations());
+    Results()[name] = perOperation;
+    state.counters["us_per_op"] = perOperation * 1e6;
+}
+
+void BM_FillDragImage(benchmark::State& state)
+{
+    const QSize size = NineOn(kViewSize).windows.front().size();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer clock;
+    clock.start();
+    int round = 0;
+    for (auto _ : state) {
+        image.fill(++round % 2 == 0 ? 0xD8102030u : 0xD8302010u);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    Record(state, "fill", static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+}
+BENCHMARK(BM_FillDragImage);
+
+// The cursor crosses the view diagonally and back, one pixel step per move.
+void BM_DragMove(benchmark::State& state)
+{
+    const graphgrid::GridPlacement placement = NineOn(kViewSize);
+    const QRect client(QPoint(0, 0), placement.viewport);
+    const QSize dragged = placement.windows[4].size();
+    const QPoint offset(-40, -12);
+    const QPoint scrollMaximum(0, 0);
+    int step = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state) {
+        const int along = step++ % (2 * client.width());
+        const int x = along < client.width() ? along : 2 * client.width() - along - 1;
+        const QPoint cursor(x, x * client.height() / client.width());
+        const int edges = graphdrag::EdgesAt(cursor, client);
+        benchmark::DoNotOptimize(graphdrag::CanScroll(edges, QPoint(0, 0), scrollMaximum));
+        const graphdrag::Hit hit = graphdrag::HitTest(cursor, client, placement.windows, placement.spacing);
+        if (hit.target >= 0) {
+            const QRect& target = placement.windows[static_cast<std::size_t>(hit.target)];
+            benchmark::DoNotOptimize(graphdrag::PlaceImage(dragged, cursor, offset, client));
+            benchmark::DoNotOptimize(graphdrag::InsertionBar(target, hit.before, client, placement.spacing));
+        }
+    }
+    Record(state, "drag move", static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+}
+BENCHMARK(BM_DragMove);
+
+// The view's content widget with nine plain windows, shown, resized back and forth.
+void BM_PlaceNineAfterResize(benchmark::State& state)
+{
+    QWidget view;
+    view.resize(kViewSize);
+    std::array<QWidget*, 9> windows{};
+    for (QWidget*& window : windows)
+        window = new QWidget(&view);
+    view.show();
+    QApplication::processEvents();
+    bool resized = false;
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state) {
+        resized = !resized;
+        const graphgrid::GridPlacement placement = NineOn(resized ? kResizedViewSize : kViewSize);
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            windows[i]->setGeometry(placement.windows[i]);
+    }
+    Record(state, "placement", static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+    if (windows[8]->geometry() != NineOn(resized ? kResizedViewSize : kViewSize).windows[8])
+        state.SkipWithError("the last window is not where the grid put it");
+}
+BENCHMARK(BM_PlaceNineAfterResize);
+
+void PrintRatios()
+{
+    const auto& results = Results();
+    const auto fill = results.find("fill");
+    const auto drag = results.find("drag move");
+    const auto placement = results.find("placement");
+    std::printf("\n");
+    if (fill != results.end() && drag != results.end() && fill->second > 0.0)
+        std::printf("drag move  %8.3f us / fill of the drag image %8.3f us = %7.4f x (target 2)\n", drag->second * 1e6,
+                    fill->second * 1e6, drag->second / fill->second);
+    if (placement != results.end())
+        std::printf("placement  %8.3f us / screen frame %6.0f us = %7.5f (target 0.5)\n", placement->second * 1e6,
+                    kScreenFrameSeconds * 1e6, placement->second / kScreenFrameSeconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunQtBenchmarks(argc, argv, PrintRatios);
+}
