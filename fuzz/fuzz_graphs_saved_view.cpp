@@ -7,6 +7,7 @@
 // fuzz/seeds/fuzz_graphs_saved_view/), copied into fuzz/seeds/fuzz_graphs_saved_view/.
 
 #include "FuzzScratchFolder.h"
+#include "RecyclingXercesMemory.h"
 #include "bbc/BBCManager.h"
 #include "ports/BMessageNotifier.h"
 #include "settings/BLocalSettings.h"
@@ -20,8 +21,6 @@
 #include "viewfile/SavedViewWriter.h"
 #include "xml/BXmlDocument.h"
 #include "xml/BXmlNodeList.h"
-
-#include <xercesc/util/PlatformUtils.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -69,8 +68,9 @@ void touch(CGraphSettings& settings)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Once per process: initialising Xerces for every input slows the target a hundredfold.
-    xercesc::XMLPlatformUtils::Initialize();
+    // Once per process: initialising Xerces for every input slows the target a hundredfold, and
+    // mapping the reader's buffers afresh for every document some sixfold.
+    RecyclingXercesMemory::install();
     static SilentNotifier notifier;
     BMessageNotifier::Install(&notifier);
     const std::filesystem::path folder = FuzzScratchFolder("fuzz_graphs_saved_view-").path();
