@@ -7,8 +7,10 @@
 #include "platform/net/Socket.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,6 +112,27 @@ TEST_F(SessionTest, TheLocalServiceIsStartedOrFoundInUseWithoutADiscoveryWait) {
     EXPECT_TRUE(other.commandsReceived().empty());
 }
 
+// The owner's side of the next test, in a process of its own: opens the local sensor of the
+// installation named in the environment, says so on the inherited pipe, and waits to be killed.
+// The test runs this program again for it rather than working in a bare fork of a process that
+// runs threads (the thread sanitizer refuses new threads there, and so may the C library).
+constexpr char kOwnerInstall[] = "SESSION_TEST_OWNER_INSTALL";
+constexpr char kOwnerReadyFd[] = "SESSION_TEST_OWNER_READY_FD";
+
+TEST(LocalServiceOwner, DISABLED_OpensTheLocalSensorAndWaits) {
+    const char* folder = std::getenv(kOwnerInstall);
+    const char* fd = std::getenv(kOwnerReadyFd);
+    ASSERT_TRUE(folder != nullptr && fd != nullptr);
+    RecordingCallback callback;
+    const std::filesystem::path installation(folder);
+    Sarn* session = initSarn(installation.c_str(), &callback, u"owner", 0, nullptr);
+    bool master = false;
+    const char opened = session != nullptr && session->openSensor(&master, nullptr, nullptr, false) == sarn::OPEN_CONNECTED ? 1 : 0;
+    [[maybe_unused]] const ssize_t written = ::write(std::atoi(fd), &opened, 1);
+    for (;;)
+        ::pause();
+}
+
 // A process that owns the local service, as a console does, killed without a chance to stop it:
 // the service ends on its own.
 TEST_F(SessionTest, TheLocalServiceEndsWhenItsOwnerIsKilled) {
@@ -118,17 +141,23 @@ TEST_F(SessionTest, TheLocalServiceEndsWhenItsOwnerIsKilled) {
                            "handshakeTimeoutMs = 20000"});
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
+    const std::string installEnv = std::string(kOwnerInstall) + "=" + install.path().string();
+    const std::string fdEnv = std::string(kOwnerReadyFd) + "=" + std::to_string(ready[1]);
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        environment.push_back(*variable);
+    environment.push_back(const_cast<char*>(installEnv.c_str()));
+    environment.push_back(const_cast<char*>(fdEnv.c_str()));
+    environment.push_back(nullptr);
+    const char* const arguments[] = {"session_tests", "--gtest_filter=LocalServiceOwner.DISABLED_OpensTheLocalSensorAndWaits",
+                                     "--gtest_also_run_disabled_tests", nullptr};
     const pid_t owner = ::fork();
     ASSERT_GE(owner, 0);
     if (owner == 0) {
+        // Only async-signal-safe calls between fork and exec.
         ::close(ready[0]);
-        RecordingCallback callback;
-        Sarn* session = makeSession(callback);
-        bool master = false;
-        const char opened = session->openSensor(&master, nullptr, nullptr, false) == sarn::OPEN_CONNECTED ? 1 : 0;
-        [[maybe_unused]] const ssize_t written = ::write(ready[1], &opened, 1);
-        for (;;)
-            ::pause();
+        ::execve("/proc/self/exe", const_cast<char* const*>(arguments), environment.data());
+        ::_exit(127);
     }
     ::close(ready[1]);
     char opened = 0;
