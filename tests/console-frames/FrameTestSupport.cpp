@@ -140,6 +140,11 @@ void RecordingHost::ClearView(std::uint32_t viewCommand)
         m_views[index] = nullptr;
 }
 
+void RecordingHost::UpdatePlaybackControls()
+{
+    m_log.push_back("playback controls");
+}
+
 ViewFactoryTable TestFactories(Log& log)
 {
     ViewFactoryTable table;
