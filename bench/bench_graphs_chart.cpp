@@ -10,6 +10,7 @@
 // the benchmarks runs without a display.
 
 #include "bench/HeapBytes.h"
+#include "bench/OffscreenBenchMain.h"
 
 #include "chart/ui/ChartWidget.h"
 #include "chart/ui/WaterfallImage.h"
@@ -343,12 +344,5 @@ void PrintRatios()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    QApplication application(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintRatios();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, PrintRatios);
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The main of the benchmarks that need widgets: Qt on the offscreen platform before the
+// QApplication exists (CI's pass over the benchmarks runs without a display), the benchmarks,
+// then what the program prints after them (its ratios).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+inline int RunOffscreenBenchmarks(int argc, char** argv, void (*afterRun)())
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    QApplication application(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    afterRun();
+    return 0;
+}
