@@ -174,7 +174,9 @@ void CGraphWnd::CreateTitleRow()
     m_toolBar = new CToolCtrl(this);
     m_toolBar->setFixedSize(kTitleBarWidth, kTitleHeight);
     m_toolBar->SetMetrics(kTitleBarButtonWidth, kTitleBarImageHeight, kTitleBarPadding, kTitleBarMargin);
-    const QImage images(LanguageResources::Current().BitmapPath(titlebar::kBitmap));
+    // Without a language library (a test of the window alone) the buttons have no images.
+    const QString strip = LanguageResources::Current().BitmapPath(titlebar::kBitmap);
+    const QImage images = strip.isEmpty() ? QImage() : QImage(strip);
     m_toolBar->SetImages(images, QImage(), QList<int>(titlebar::kToolTipIds.begin(), titlebar::kToolTipIds.end()),
                          true, false);
     m_toolBar->AddButtons(QList<int>(titlebar::kFirstCommands.begin(), titlebar::kFirstCommands.end()));
