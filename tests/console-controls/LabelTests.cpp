@@ -60,6 +60,27 @@ TEST_F(LabelFixture, TooltipOnlyWhileTheTextIsCut)
     EXPECT_TRUE(label.toolTip().isEmpty());
 }
 
+TEST_F(LabelFixture, WordEllipsisEndsAfterTheLastWholeWord)
+{
+    const QString text = QStringLiteral("Interferer power above the alert level on channel 157");
+    label.SetText(text);
+    const QString characterCut = label.ShownText();
+    label.SetWordEllipsis(true);
+    const QString wordCut = label.ShownText();
+    Picture(label, QStringLiteral("label-word-ellipsis"));
+
+    EXPECT_TRUE(wordCut.endsWith(QChar(0x2026)));
+    const QString kept = wordCut.chopped(1);
+    // Whole words only: the kept part is a prefix ending at a word boundary.
+    EXPECT_TRUE(text.startsWith(kept));
+    EXPECT_EQ(text.at(kept.size()), QLatin1Char(' '));
+    EXPECT_LE(wordCut.size(), characterCut.size());
+    EXPECT_EQ(label.toolTip(), text);
+
+    label.SetText(QStringLiteral("Fits"));
+    EXPECT_EQ(label.ShownText(), QStringLiteral("Fits"));
+}
+
 TEST_F(LabelFixture, TextByIdComesFromTheStringTable)
 {
     constexpr int kTestId = 990031;

@@ -72,13 +72,15 @@ public:
     CSpectrumControlBar& ControlBar() const { return *m_controlBar; }
     CBaseFrame* GetView(std::uint32_t viewCommand) const;
     // Activates the open frame of the command, or opens a new one: id set, then shown.
-    CBaseFrame* ActivateView(std::uint32_t viewCommand);
+    CBaseFrame* ActivateView(std::uint32_t viewCommand) override;
 
     void SaveControlPanelState(std::uint32_t viewCommand) override;
     void RestoreControlPanelState(std::uint32_t viewCommand) override;
     void ClearView(std::uint32_t viewCommand) override;
     void ShowMessage(int stringId) override;
     void ShowControlPanel(bool show) override;
+    // Logged as "playback controls".
+    void UpdatePlaybackControls() override;
 
 private:
     const ViewFactoryTable& m_factories;

@@ -1,7 +1,7 @@
 #pragma once
 // What every shell test needs: its own configuration, data and installation files (never the
 // user's), a scripted prompts port, and the trace log as text.
-#include "app/ShellPrompts.h"
+#include "common/ScriptedPrompts.h"
 #include "language/LanguageLibrary.h"
 
 #include "support/AppPaths.h"
@@ -20,30 +20,7 @@
 
 namespace shelltest {
 
-class ScriptedPrompts : public ShellPrompts {
-public:
-    Answer Ask(const Request& request) override
-    {
-        asked.push_back(request);
-        if (answers.empty()) {
-            return request.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-        }
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::vector<int> AskedIds() const
-    {
-        std::vector<int> ids;
-        for (const Request& request : asked) {
-            ids.push_back(request.stringId);
-        }
-        return ids;
-    }
-
-    std::vector<Request> asked;
-    std::deque<Answer> answers;
-};
+using ScriptedPrompts = testcommon::ScriptedPrompts;
 
 class ShellTestEnv {
 public:

@@ -2,7 +2,6 @@
 
 #include "app/InstallationPrep.h"
 #include "app/ProgramStrings.h"
-#include "app/ShellPrompts.h"
 #include "capture/CDisplayCapture.h"
 #include "frame/CMainFrame.h"
 #include "frame/CMsgControl.h"
@@ -26,6 +25,7 @@
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
 #include "support/Trace.h"
+#include "ui/ShellPrompts.h"
 #include "ui/UIUtilities.h"
 #include "ui/frames/ViewFactoryTable.h"
 
@@ -267,6 +267,7 @@ void CLumerinApp::RegisterViewFactories()
     table.Register(32810, [] { return new CChannelsView; });
     table.Register(32811, [] { return new CDevFinderView; });
     table.Register(32812, [] { return new CMapView; });
+    InstallPlaceholderChannelViews();
 }
 
 void CLumerinApp::StoreDefaultCaptureFolders() const

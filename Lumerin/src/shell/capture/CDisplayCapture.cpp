@@ -1,10 +1,10 @@
 #include "capture/CDisplayCapture.h"
 
-#include "app/ShellPrompts.h"
 #include "frame/CMainFrame.h"
 
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
+#include "ui/ShellPrompts.h"
 #include "ui/UIUtilities.h"
 #include "ui/UiPrompts.h"
 

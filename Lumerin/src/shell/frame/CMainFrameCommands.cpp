@@ -1,11 +1,10 @@
 // The main window's commands with their update rules, the close sequence and dropped files.
 #include "frame/CMainFrame.h"
 
-#include "app/ShellPrompts.h"
-
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
 #include "support/Trace.h"
+#include "ui/ShellPrompts.h"
 #include "ui/UIUtilities.h"
 #include "ui/frames/CBaseFrame.h"
 #include "ui/frames/CSpectrumControlBar.h"

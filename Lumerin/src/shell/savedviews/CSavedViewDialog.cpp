@@ -1,9 +1,8 @@
 #include "savedviews/CSavedViewDialog.h"
 
-#include "app/ShellPrompts.h"
-
 #include "ports/BSpectrumViewFiles.h"
 #include "support/StringTable.h"
+#include "ui/ShellPrompts.h"
 #include "ui/UIUtilities.h"
 
 #include <QCheckBox>

@@ -1,9 +1,8 @@
 #include "savedviews/CViewSave.h"
 
-#include "app/ShellPrompts.h"
-
 #include "session/BSensorStateMachine.h"
 #include "settings/BLocalSettings.h"
+#include "ui/ShellPrompts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

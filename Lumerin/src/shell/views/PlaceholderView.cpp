@@ -1,9 +1,14 @@
 #include "views/PlaceholderView.h"
 
+#include "ports/ChannelViewsPort.h"
 #include "support/StringTable.h"
+
+#include <Kestor/KestorDevices.h>
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QString PlaceholderView::DocumentStringItem(const QString& documentString, int index)
 {
@@ -20,4 +25,47 @@ PlaceholderView::PlaceholderView(int documentStringId, QWidget* parent)
     label->setEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
+}
+
+QString CDevicesView::FormatBssName(const Bss& bss)
+{
+    const qsizetype length = std::min<qsizetype>(bss.ssidLength, Bss::SSID_BYTES);
+    const QString ssid = QString::fromUtf8(reinterpret_cast<const char*>(bss.ssid), length).trimmed();
+    if (!ssid.isEmpty())
+        return ssid;
+    const QString address = QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", bss.mac[0], bss.mac[1], bss.mac[2],
+                                              bss.mac[3], bss.mac[4], bss.mac[5]);
+    return QStringLiteral(" (%1)").arg(address);
+}
+
+namespace {
+
+// The graph windows' look-ups, answered by whichever of the two views is open.
+class PlaceholderChannelViews final : public ChannelViewsPort {
+public:
+    bool HasChannel(const BBCChannelizationID& channel) const override
+    {
+        const CChannelsView* view = CChannelsView::GetInstance();
+        return view != nullptr && view->HasChannel(channel);
+    }
+    void SelectChannel(const BBCChannelizationID& channel) override
+    {
+        if (CChannelsView* view = CChannelsView::GetInstance())
+            view->SelectChannel(channel);
+    }
+    void FilterByChannel(const BBCChannelizationID& channel) override
+    {
+        if (CDevicesView* view = CDevicesView::GetInstance())
+            view->FilterByChannel(channel);
+    }
+    QString FormatBssName(const Bss& bss) const override { return CDevicesView::FormatBssName(bss); }
+    QString GetChannelDevicesText(const BBCChannelizationID&, std::int64_t, int) override { return {}; }
+};
+
+}  // namespace
+
+void InstallPlaceholderChannelViews()
+{
+    static PlaceholderChannelViews port;
+    ChannelViewsPort::Install(&port);
 }

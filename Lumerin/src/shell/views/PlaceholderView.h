@@ -1,8 +1,10 @@
 #pragma once
 // A view whose real content comes with the graph and view windows: it shows its title and
 // keeps the single-instance accessor the main window and the dialogs use.
+#include "bbc/BBCChannelizationID.h"
 #include "ui/frames/CBaseView.h"
 
+class Bss;
 class QLabel;
 
 class PlaceholderView : public CBaseView {
@@ -40,16 +42,29 @@ private:
 };
 
 // The view classes of the other four document templates.
+// Until the devices list exists: the channel it was last asked to show, and no devices.
 class CDevicesView : public PlaceholderView, public SingleInstance<CDevicesView> {
     Q_OBJECT
 public:
     explicit CDevicesView(QWidget* parent = nullptr) : PlaceholderView(519, parent) {}
+
+    void FilterByChannel(const BBCChannelizationID& channel) { m_filter = channel; }
+    const BBCChannelizationID& FilteredChannel() const { return m_filter; }
+    // The SSID (at most 32 bytes, UTF-8, trimmed), or " (" and the BSSID as six hex pairs ")".
+    static QString FormatBssName(const Bss& bss);
+
+private:
+    BBCChannelizationID m_filter;
 };
 
+// Until the channel list exists: no rows.
 class CChannelsView : public PlaceholderView, public SingleInstance<CChannelsView> {
     Q_OBJECT
 public:
     explicit CChannelsView(QWidget* parent = nullptr) : PlaceholderView(130, parent) {}
+
+    bool HasChannel(const BBCChannelizationID&) const { return false; }
+    void SelectChannel(const BBCChannelizationID&) {}
 };
 
 class CDevFinderView : public PlaceholderView, public SingleInstance<CDevFinderView> {
@@ -63,3 +78,6 @@ class CMapView : public PlaceholderView, public SingleInstance<CMapView> {
 public:
     explicit CMapView(QWidget* parent = nullptr) : PlaceholderView(824, parent) {}
 };
+
+// Installs the channel-views port of the graph windows on the two views above.
+void InstallPlaceholderChannelViews();

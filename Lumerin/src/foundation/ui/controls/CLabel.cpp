@@ -2,6 +2,7 @@
 
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
+#include "ui/mainwindow/TabCaption.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -93,6 +94,22 @@ void CLabel::ShowMarker(int mode, bool redraw)
     Redraw(redraw);
 }
 
+void CLabel::SetWordEllipsis(bool on)
+{
+    if (on == m_wordEllipsis)
+        return;
+    m_wordEllipsis = on;
+    update();
+}
+
+QString CLabel::ShownText() const
+{
+    const QFontMetrics metrics(m_font);
+    const int width = TextRect().width();
+    return m_wordEllipsis ? ElideAfterWholeWord(m_text, metrics, width)
+                          : metrics.elidedText(m_text, Qt::ElideRight, width);
+}
+
 void CLabel::SetAlignment(int code)
 {
     m_horizontal = code == kAlignLeft ? Qt::AlignLeft : code == kAlignRight ? Qt::AlignRight : Qt::AlignHCenter;
@@ -167,8 +184,7 @@ void CLabel::paintEvent(QPaintEvent*)
     painter.setFont(m_font);
     painter.setPen(m_textColor);
     const QFontMetrics metrics(m_font);
-    painter.drawText(textRect, static_cast<int>(m_horizontal | m_vertical | Qt::TextSingleLine),
-                     metrics.elidedText(m_text, Qt::ElideRight, textRect.width()));
+    painter.drawText(textRect, static_cast<int>(m_horizontal | m_vertical | Qt::TextSingleLine), ShownText());
 
     // The full text pops up only over a label that shows it cut.
     const QString tip = metrics.horizontalAdvance(m_text) > textRect.width() ? m_text : QString();

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 // One line of text painted in the label's own colours and font, cut with an ellipsis when it
-// does not fit (the full text then becomes the tooltip), with an optional colour square or
-// plus sign beside it.
+// does not fit (inside a word, or after the last whole word that fits; the full text then
+// becomes the tooltip), with an optional colour square or plus sign beside it.
 class CLabel : public QWidget
 {
     Q_OBJECT
@@ -53,6 +53,12 @@ public:
     void ShowMarker(int mode, bool redraw = true);
     int MarkerMode() const { return m_markerMode; }
 
+    // On: a text that does not fit ends after its last whole word that does, then the ellipsis.
+    void SetWordEllipsis(bool on);
+    bool WordEllipsis() const { return m_wordEllipsis; }
+    // The text as painted in the current size.
+    QString ShownText() const;
+
     void SetAlignment(int code);
     void SetVerticalAlignment(int code);
     Qt::Alignment Alignment() const { return m_horizontal | m_vertical; }
@@ -78,6 +84,7 @@ private:
     Qt::Alignment m_horizontal = Qt::AlignHCenter;
     Qt::Alignment m_vertical = Qt::AlignVCenter;
     int m_markerMode = kMarkerNone;
+    bool m_wordEllipsis = false;
 };
 
 // Title-bar presets: a bold right-aligned and a plain left-aligned label, both 12 pixels high.

@@ -225,6 +225,11 @@ void CMainFrameBase::OnClassifierLoadFailed()
 
 void CMainFrameBase::OnPlaybackPulse()
 {
+    UpdatePlaybackControls();
+}
+
+void CMainFrameBase::UpdatePlaybackControls()
+{
     if (!m_machine.IsState(BSensorStateMachine::kPlayback))
         return;
     Kestor* session = BKestorPtr().Get();

@@ -78,7 +78,7 @@ public:
     // with the view's OnViewActivated. Null for a command outside the table or when none
     // could be made.
     CBaseFrame* GetView(std::uint32_t viewCommand) const;
-    CBaseFrame* ActivateView(std::uint32_t viewCommand);
+    CBaseFrame* ActivateView(std::uint32_t viewCommand) override;
     QMdiArea* GetMdiArea() const { return m_mdiArea; }
 
     // The docked control-panel pane; setting it turns control-panel following on.
@@ -91,6 +91,8 @@ public:
     void SaveControlPanelState(std::uint32_t viewCommand) override;
     void RestoreControlPanelState(std::uint32_t viewCommand) override;
     void ClearView(std::uint32_t viewCommand) override;
+    // In play-back: the position display from the session's capture information.
+    void UpdatePlaybackControls() override;
 
     // SpectrumViewSource.
     BSpectrumViewPort* GetSpectrumView(std::uint32_t viewCommand) override;

@@ -1,5 +1,5 @@
 #pragma once
-// Every message box and modal dialog of the shell goes through this one port: the program shows
+// Every message box and modal dialog of the console goes through this one port: the program shows
 // real boxes, tests script the answers and read what was asked.
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/ShellPrompts.h"
+#include "ui/ShellPrompts.h"
 
 #include "support/StringTable.h"
 #include "support/Trace.h"
