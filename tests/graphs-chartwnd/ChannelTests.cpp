@@ -47,7 +47,7 @@ protected:
         const TraceDataSource& data = *window.TraceData(0);
         double sum = 0.0;
         for (std::size_t point = 0; point < data.pointCount(); ++point) {
-            const double x = static_cast<double>(Settings().GetStartFreq()) + static_cast<double>(point * kRbw);
+            const double x = static_cast<double>(Settings().GetStartFreq()) + static_cast<double>(point) * static_cast<double>(Settings().GetRBW());
             if (x >= static_cast<double>(start) && x < static_cast<double>(end))
                 sum += std::pow(10.0, data.valueAt(point) / 10.0);
         }
@@ -130,6 +130,17 @@ TEST_F(Channels, APowerTextWiderThanItsBracketReadsTwoDotsAndAChannelWithoutPoin
     EXPECT_TRUE(brackets[3].powerText.isEmpty());
 }
 
+TEST_F(Channels, AResolutionOfZeroFromAFilePutsEveryPointAtTheStart)
+{
+    Settings().SetRBW(0);
+    Settings().SetStartStop(2'402'000'000, 2'483'500'000);
+    core->RefreshFromData();
+    // All 167 points lie at 2402 MHz, inside channel 1 only.
+    ASSERT_EQ(core->Powers().powers.size(), 4u);
+    EXPECT_NEAR(core->Powers().powers[0], ExpectedPower(2'401'000'000, 2'423'000'000), 1e-9);
+    EXPECT_EQ(core->Powers().powers[1], 0.0);
+}
+
 TEST_F(Channels, NothingIsComputedBeyondTheSpanLimitOrWithoutTheIdentifier)
 {
     struct Case {
@@ -187,11 +198,16 @@ TEST_F(Channels, PixelsMapToFrequenciesAndChannelsInsideThePlotOnly)
     ASSERT_NE(above, nullptr);
     EXPECT_TRUE(above->GetRFRange().Contains(2'482'000'000));
 
-    // No plot wide enough: nothing.
+    // No plot wide enough: no frequency and no channel; no room for brackets.
     for (const int clientWidth : {48, 49}) {
         model.setClientSize({clientWidth, 360});
         EXPECT_EQ(core->PixelToFrequency(44, 100), 0) << clientWidth;
+        EXPECT_EQ(core->FindChannelAt(44, 100), nullptr) << clientWidth;
     }
+    model.setClientSize({640, 50});
+    core->OnResize();
+    EXPECT_TRUE(core->Overlay().brackets.empty());
+    EXPECT_EQ(core->Powers().powers.size(), 4u);
 }
 
 class ChartSupport : public ChartWindowTest {

@@ -19,6 +19,41 @@ constexpr int kBracketFoot = 10;
 constexpr int kNameHeight = 14;
 constexpr int kPowerHeight = 20;
 const QString kPowerTooWide = QStringLiteral("..");
+// 10^(L / 10) as exp(L x ln 10 / 10).
+const double kLn10Over10 = std::log(10.0) / 10.0;
+
+// The points [first, last) whose X lies in [from, to); ordered is false where the layout's step
+// is not positive, and then the range is empty.
+struct PointRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool ordered = true;
+};
+
+// The first point at or right of x: the estimate from the layout, settled by the same
+// comparison the sum makes.
+std::size_t FirstPointFrom(const PointLayout& layout, std::size_t count, double x)
+{
+    const double estimate = std::ceil((x - layout.start) / layout.step - layout.offset);
+    std::size_t point = estimate <= 0.0 ? 0 : std::min(count, static_cast<std::size_t>(std::min(estimate, 1e18)));
+    while (point > 0 && layout.X(point - 1) >= x)
+        --point;
+    while (point < count && layout.X(point) < x)
+        ++point;
+    return point;
+}
+
+PointRange PointsWithin(const PointLayout& layout, std::size_t count, double from, double to)
+{
+    PointRange range;
+    if (!(layout.step > 0.0) || !std::isfinite(layout.step) || !std::isfinite(layout.start)) {
+        range.ordered = false;
+        return range;
+    }
+    range.first = FirstPointFrom(layout, count, from);
+    range.last = std::max(range.first, FirstPointFrom(layout, count, to));
+    return range;
+}
 
 }  // namespace
 
@@ -43,15 +78,23 @@ std::vector<double> SumChannelPowers(const std::vector<ChannelSpan>& channels, c
 {
     std::vector<double> sums(channels.size(), 0.0);
     const std::size_t count = std::min(points, trace.pointCount());
+    std::vector<double> powers(count);
     for (std::size_t point = 0; point < count; ++point) {
         const double level = trace.valueAt(point);
-        if (!chart::IsShownValue(level))
-            continue;
-        const double frequency = layout.X(point);
-        const double power = std::pow(10.0, level / 10.0);
-        for (std::size_t c = 0; c < channels.size(); ++c) {
-            if (frequency >= static_cast<double>(channels[c].start) && frequency < static_cast<double>(channels[c].end))
-                sums[c] += power;
+        powers[point] = chart::IsShownValue(level) ? std::exp(level * kLn10Over10) : 0.0;
+    }
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        const PointRange range = PointsWithin(layout, count, static_cast<double>(channels[c].start),
+                                              static_cast<double>(channels[c].end));
+        for (std::size_t point = range.first; point < range.last; ++point)
+            sums[c] += powers[point];
+        if (!range.ordered) {
+            // No steady step: every point is tested.
+            for (std::size_t point = 0; point < count; ++point) {
+                const double x = layout.X(point);
+                if (x >= static_cast<double>(channels[c].start) && x < static_cast<double>(channels[c].end))
+                    sums[c] += powers[point];
+            }
         }
     }
     for (double& sum : sums) {
