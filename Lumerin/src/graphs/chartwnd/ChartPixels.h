@@ -1,0 +1,24 @@
+#pragma once
+// What lies under a pixel of a chart-drawn window: the frequency along the plot, and the
+// channel there.
+
+#include "chart/ChartModel.h"
+
+#include <cstdint>
+
+class BBCChannel;
+class BBCManager;
+class CGraphSettings;
+
+namespace chartwnd {
+
+// start + (x - left) x (stop - start) / (right - left) in whole hertz for a pixel inside the
+// plot; 0 outside it or when the plot is not at least two pixels wide.
+std::int64_t PixelToFrequency(const chart::ChartModel& model, const CGraphSettings& settings, int x, int y);
+
+// The channel holding the frequency under the pixel: the nearest monitored channel when it
+// holds it, else the nearest of all channels when that one does; null off the axes or when none
+// holds it.
+const BBCChannel* FindChannelAt(const chart::ChartModel& model, const BBCManager& manager, int x, int y);
+
+}  // namespace chartwnd
