@@ -154,7 +154,7 @@ void PrintRatios()
         std::printf("\nstandard panel built and filled %9.1f us / bare tree items %7.1f us = %5.2f x (target 4 x)\n",
                     panel * 1e6, bare * 1e6, panel / bare);
     if (cascade > 0.0)
-        std::printf("FillGrid(203) cascade %9.1f us = %5.3f of a 16 ms frame (target 0.5)\n", cascade * 1e6,
+        std::printf("FillGrid(203) cascade %9.1f us = %6.4f of a 16 ms frame (target 0.5)\n", cascade * 1e6,
                     cascade / kFrameSeconds);
 }
 

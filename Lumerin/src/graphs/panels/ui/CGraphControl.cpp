@@ -52,13 +52,6 @@ Row* WithId(Row* row, unsigned id)
     return row;
 }
 
-// The trace's row; null for a trace without one.
-template <typename Row>
-Row* RowOfTrace(const std::vector<Row*>& rows, int trace)
-{
-    return trace >= 0 && trace < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(trace)] : nullptr;
-}
-
 CPropGridItemOnOffClr* NewOnOffCategory(int captionId, int colourTextId = 0)
 {
     return new CPropGridItemOnOffClr(captionId, text::kOn, text::kOff, colourTextId);
@@ -137,13 +130,10 @@ void CGraphControl::MarkViewModified(int code)
 
 CPropGridItemOnOffClr* CGraphControl::TraceItem(int trace) const
 {
-    return RowOfTrace(m_rows.traces, trace);
+    const std::vector<CPropGridItemOnOffClr*>& traces = m_rows.traces;
+    return trace >= 0 && trace < static_cast<int>(traces.size()) ? traces[static_cast<std::size_t>(trace)] : nullptr;
 }
 
-CPropGridItem* CGraphControl::TraceTypeItem(int trace) const
-{
-    return RowOfTrace(m_rows.traceTypes, trace);
-}
 
 void CGraphControl::BuildFrequencyCategory(bool threeModes)
 {
@@ -185,15 +175,14 @@ void CGraphControl::BuildResolutionCategory()
 void CGraphControl::BuildTraceCategories(bool withTypeItem, bool withColour)
 {
     m_rows.traces.clear();
-    m_rows.traceTypes.clear();
     for (int i = 0; i < m_settings.GetTraceCapacity(); ++i) {
         const auto offset = static_cast<unsigned>(i);
         auto* trace = WithId(NewOnOffCategory(GetTraceLabelId(i), withColour ? text::kColour : 0), kFirstTrace + offset);
         m_grid->AddCategory(trace);
         m_rows.traces.push_back(trace);
+        // The type row is the kind panel's to fill.
         if (withTypeItem) {
-            m_rows.traceTypes.push_back(
-                trace->AddChildItem(WithId(NewDropDownRow(text::kTraceType), kFirstTraceType + offset)));
+            trace->AddChildItem(WithId(NewDropDownRow(text::kTraceType), kFirstTraceType + offset));
             trace->setExpanded(true);
         }
     }

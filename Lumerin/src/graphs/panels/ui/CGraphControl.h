@@ -17,9 +17,6 @@
 #include <vector>
 
 class CGraphSettings;
-namespace frequencyedit {
-struct Outcome;
-}
 class CPropGridItem;
 class CPropGridItemButton;
 class CPropGridItemCheck;
@@ -31,6 +28,9 @@ class GraphPanelTarget;
 class PropGrid;
 struct PropGridRowPaint;
 class QPainter;
+namespace frequencyedit {
+struct Outcome;
+}
 
 class CGraphControl : public QWidget {
     Q_OBJECT
@@ -46,8 +46,8 @@ public:
     CGraphControl(const CGraphControl&) = delete;
     CGraphControl& operator=(const CGraphControl&) = delete;
 
-    // Makes the page: the grid, Build, the first filling (with the window's panel-filling flag
-    // set around it), then 0x806B to the window. Once only.
+    // Makes the page's rows: Build, the first filling (with the window's panel-filling flag set
+    // around it), then 0x806B to the window. Once only; until then FillGrid does nothing.
     void Create();
     bool IsInitialised() const { return m_initialised; }
 
@@ -56,7 +56,8 @@ public:
     // Fills all of the panel's rows from the settings; the base fills nothing.
     virtual bool RefreshAllItems(bool notifyWindow);
     // Fills the rows of one id from the settings (and those that depend on them). False for ids
-    // outside the standard rows and before Create.
+    // outside the standard rows and before Create. The grid repaints changed rows by itself;
+    // `repaint` is handed on to the cascade for kind panels that draw more.
     virtual bool FillGrid(unsigned id, bool repaint);
     // Whether the panel belongs to a time chart: a trace switched on restarts everything.
     virtual bool IsTimeChart() const { return false; }
@@ -92,23 +93,13 @@ protected:
     virtual bool OnStartOrCenterChanged();
     virtual bool OnStopOrSpanChanged();
 
-    const QFont& CategoryFont() const { return m_categoryFont; }
-    BBCExtendedChannelWrpr& BandOrChannel() { return m_bandOrChannel; }
-    // The rows of the standard categories; null until built.
-    CPropGridItemCombo* FrequencyItem() const { return m_rows.frequency; }
-    CPropGridItem* BandOrChannelItem() const { return m_rows.bandOrChannelItem; }
-    CPropGridItemEditSpin* CentreOrStartItem() const { return m_rows.centreOrStart; }
-    CPropGridItemEditSpin* SpanOrStopItem() const { return m_rows.spanOrStop; }
-    CPropGridItemOnOffClr* TraceItem(int trace) const;
-    CPropGridItem* TraceTypeItem(int trace) const;
-    CPropGridItemTools* MarkerToolsItem() const { return m_rows.markerTools; }
-
 private:
+    CPropGridItemOnOffClr* TraceItem(int trace) const;
     void FillBandOrChannel(bool repaint);
-    void FillFrequency(bool repaint);
+    void FillFrequency();
     void FillMarker(bool repaint);
-    void FillMarkerValue(bool repaint);
-    void FillChannelIdentifier(bool repaint);
+    void FillMarkerValue();
+    void FillChannelIdentifier();
     bool ApplyFrequencyModeChange();
     bool ApplyStandardChange(int code, CPropGridItem& item);
     // Shows what a frequency handler moved and refills the rows that follow the range.
@@ -141,7 +132,6 @@ private:
         CPropGridItemCheck* resolution = nullptr;
         CPropGridItemEditSpin* resolutionBandwidth = nullptr;
         std::vector<CPropGridItemOnOffClr*> traces;
-        std::vector<CPropGridItem*> traceTypes;
         CPropGridItemOnOffClr* marker = nullptr;
         CPropGridItem* markerTrace = nullptr;
         CPropGridItem* markerType = nullptr;

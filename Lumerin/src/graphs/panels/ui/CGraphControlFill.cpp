@@ -58,7 +58,7 @@ bool CGraphControl::FillGrid(unsigned id, bool repaint)
         FillBandOrChannel(repaint);
         return true;
     case kFrequency:
-        FillFrequency(repaint);
+        FillFrequency();
         return true;
     case kAmplitude:
         FillGrid(kReferenceLevel, repaint);
@@ -91,14 +91,14 @@ bool CGraphControl::FillGrid(unsigned id, bool repaint)
         Show(m_rows.markerType, panelfill::MarkerType(m_settings));
         return true;
     case kMarkerValue:
-        FillMarkerValue(repaint);
+        FillMarkerValue();
         return true;
     case kChannelIdentifier:
         if (m_rows.identifier != nullptr)
             m_rows.identifier->SetOn(m_settings.GetChannelIdentifierOn() ? 1 : 0);
         return FillGrid(kChannelGroup, repaint);
     case kChannelGroup:
-        FillChannelIdentifier(repaint);
+        FillChannelIdentifier();
         return true;
     case kChannelPowerTrace:
         Show(m_rows.channelPowerTrace, panelfill::ChannelPowerTrace(m_settings));
@@ -130,7 +130,7 @@ void CGraphControl::FillBandOrChannel(bool repaint)
     FillGrid(kFrequency, repaint);
 }
 
-void CGraphControl::FillFrequency(bool)
+void CGraphControl::FillFrequency()
 {
     const panelfill::FrequencyRows rows = panelfill::Frequency(m_settings, m_bandOrChannel, Manager());
     Show(m_rows.centreOrStart, rows.first);
@@ -150,13 +150,13 @@ void CGraphControl::FillMarker(bool repaint)
         m_rows.markerTools->SetReadOnly(!m_settings.GetMarkerOn());
 }
 
-void CGraphControl::FillMarkerValue(bool)
+void CGraphControl::FillMarkerValue()
 {
     if (m_rows.markerValue != nullptr)
         Show(m_rows.markerValue, panelfill::MarkerValue(m_settings));
 }
 
-void CGraphControl::FillChannelIdentifier(bool)
+void CGraphControl::FillChannelIdentifier()
 {
     if (m_rows.channelGroup == nullptr)
         return;
