@@ -2,8 +2,9 @@
 // The program's band/channel manager (BBCManager::GetInstance, as graph settings and views
 // reach it) over the shipped definitions, with a fake session opened through the session
 // holder and monitoring set up on it: the Wi-Fi default plans on the fake's 2.4 and 5 GHz
-// sensor bands. One at a time; it releases the manager, the settings store and the session
-// when it ends. Header only, for areas that link the console foundation and the fakes.
+// sensor bands, or what a test's preparation chooses over definitions of its own. One at a
+// time; it releases the manager, the settings store and the session when it ends. Header only,
+// for areas that link the console foundation and the fakes.
 
 #include "bbc/BBCManager.h"
 #include "common/FakeKestor.h"
@@ -17,20 +18,29 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace testcommon {
 
 class ProgramBbcManager {
 public:
-    ProgramBbcManager()
+    // Run on the manager and the fake session before monitoring is set up.
+    using Preparation = std::function<void(BBCManager&, FakeKestor&)>;
+
+    // The program folder is the source tree's Lumerin/, whose rfDefinitions/ is shipped.
+    static std::filesystem::path ShippedProgramFolder() { return std::filesystem::path(PROJECT_SOURCE_DIR) / "Lumerin"; }
+
+    // With another program folder, the definitions are those of its rfDefinitions/.
+    explicit ProgramBbcManager(const std::filesystem::path& programFolder = ShippedProgramFolder(),
+                               const Preparation& prepare = {})
     {
-        // The program folder is the source tree's Lumerin/, whose rfDefinitions/ is shipped.
-        const AppPaths paths = AppPaths::ForFolders(std::filesystem::path(PROJECT_SOURCE_DIR) / "Lumerin",
-                                                    data.path().toStdString());
+        const AppPaths paths = AppPaths::ForFolders(programFolder, data.path().toStdString());
         BLocalSettings::UsePaths(paths);
         BBCManager::UsePaths(paths);
         library.live = &session;
         BKestorPtr().OpenSession();
+        if (prepare)
+            prepare(*BBCManager::GetInstance(), session);
         monitoring = BBCManager::GetInstance()->SetupMonitoring(false);
     }
 

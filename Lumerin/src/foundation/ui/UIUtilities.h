@@ -100,7 +100,8 @@ public:
     static bool IsSmallScreen(QSize screen);
     // Of the primary screen.
     static bool IsSmallScreen();
-    // Halves round down; a step of 0 or below returns the value.
+    // Halves round down; a step of 0 or below returns the value (support/IntegerRounding.h,
+    // for code without widgets).
     static std::int64_t RoundToMultiple(std::int64_t value, std::int64_t step);
     // The part before the last "/"; empty when there is none or it is the first character.
     static QString GetFolderOfPath(const QString& path);

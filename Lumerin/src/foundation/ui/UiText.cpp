@@ -3,6 +3,7 @@
 
 #include "format/CFormat.h"
 #include "format/ValueText.h"
+#include "support/IntegerRounding.h"
 #include "ui/UiPrompts.h"
 #include "ui/UiStringIds.h"
 
@@ -11,7 +12,6 @@
 #include <QUuid>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -69,24 +69,7 @@ bool UIUtilities::IsSmallScreen()
 
 std::int64_t UIUtilities::RoundToMultiple(std::int64_t value, std::int64_t step)
 {
-    if (step <= 0)
-        return value;
-    // The remainder counted upward from the multiple below, so negative values round to the
-    // nearest multiple as positive ones do.
-    std::int64_t remainder = value % step;
-    if (remainder < 0)
-        remainder += step;
-    if (remainder == 0)
-        return value;
-    std::int64_t result = 0;
-    if (remainder <= step / 2) {
-        if (!__builtin_sub_overflow(value, remainder, &result))
-            return result;
-        return value + (step - remainder);
-    }
-    if (!__builtin_add_overflow(value, step - remainder, &result))
-        return result;
-    return value - remainder;
+    return ::RoundToMultiple(value, step);
 }
 
 QString UIUtilities::GetFolderOfPath(const QString& path)

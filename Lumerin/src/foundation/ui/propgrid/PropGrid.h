@@ -5,6 +5,8 @@
 // The selected row edits its value in place; rows with an embedded form show it in their value
 // cell. Everything the rows report reaches the grid's owner through `notify`, synchronously:
 // connect it directly.
+#include "propgrid/PropGridCodes.h"
+
 #include <QColor>
 #include <QRect>
 #include <QTreeWidget>
@@ -12,17 +14,6 @@
 class CPropGridItem;
 class PropGridDelegate;
 class QPainter;
-
-namespace propgrid {
-// Notification codes of `PropGrid::notify`.
-inline constexpr int kValueChanged = 3;   // the row's value changed (typed, chosen or stepped)
-inline constexpr int kDrawRow = 6;        // owner-drawn grids: draw the row (see RowPaint)
-inline constexpr int kEditorChanged = 100; // an embedded check box, combo or on/off pair changed
-inline constexpr int kFirstButton = 101;  // the first (or colour) button of an embedded form
-inline constexpr int kSecondButton = 102; // the second button of an embedded form
-inline constexpr int kFirstTool = 32897;  // tool i of a tool row reports kFirstTool + i
-inline constexpr int kToolCount = 5;
-}  // namespace propgrid
 
 // The row being drawn while an owner-drawn grid sends kDrawRow.
 struct PropGridRowPaint {

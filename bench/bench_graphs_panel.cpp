@@ -1,0 +1,182 @@
+// What a graph window's control panel costs when the window is first selected: building and
+// first filling a full standard panel (every standard category, three traces) offscreen, beside
+// building a tree of the same number of bare QTreeWidgetItems in the same run ("x_bare"; target
+// within 4x); and one FillGrid(203) cascade (the band row, the rows that follow it and the
+// frequency rows) against a 16 ms screen frame ("of_frame"; target under half a frame).
+//
+// The panel runs over the test areas' band/channel manager on the fake session and the English
+// language library's forms. Its own main puts Qt on the offscreen platform before the
+// QApplication exists.
+
+#include "common/EnglishLanguageTree.h"
+#include "common/ProgramBbcManager.h"
+#include "graphs-panels/StandardPanel.h"
+#include "panels/PanelItemIds.h"
+#include "settings/CPlotSettingsPvF.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameSeconds = 0.016;
+
+std::map<std::string, double>& Results()
+{
+    static std::map<std::string, double> results;
+    return results;
+}
+
+// The band/channel manager, the forms and a panel's settings and window, for every benchmark.
+struct PanelWorld {
+    PanelWorld() { ON_CALL(bbc.session, getRadioRate).WillByDefault(::testing::Return(40'000)); }
+
+    EnglishLanguageTree language;
+    testcommon::ProgramBbcManager bbc;
+    CPlotSettingsPvF settings;
+    paneltest::RecordingTarget window;
+};
+
+// Made in main while the application exists, and gone before it.
+PanelWorld* g_world = nullptr;
+
+PanelWorld& World()
+{
+    return *g_world;
+}
+
+int CountRows(const QTreeWidget& tree)
+{
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it != nullptr; ++it)
+        ++rows;
+    return rows;
+}
+
+// The rows of a full standard panel: categories and the rows below each.
+struct TreeShape {
+    std::vector<int> childrenPerCategory;
+};
+
+TreeShape ShapeOfStandardPanel()
+{
+    PanelWorld& world = World();
+    paneltest::StandardPanel panel(world.window, world.settings);
+    panel.Create();
+    TreeShape shape;
+    for (int i = 0; i < panel.Grid().topLevelItemCount(); ++i)
+        shape.childrenPerCategory.push_back(panel.Grid().topLevelItem(i)->childCount());
+    return shape;
+}
+
+void BM_BareTreeItems(benchmark::State& state)
+{
+    const TreeShape shape = ShapeOfStandardPanel();
+    int rows = 0;
+    for (auto _ : state) {
+        QTreeWidget tree;
+        tree.setColumnCount(2);
+        for (const int children : shape.childrenPerCategory) {
+            auto* category = new QTreeWidgetItem(&tree, {QStringLiteral("Category"), QString()});
+            for (int child = 0; child < children; ++child)
+                new QTreeWidgetItem(category, {QStringLiteral("Row"), QStringLiteral("Value")});
+            category->setExpanded(true);
+        }
+        rows = CountRows(tree);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_BareTreeItems)->Unit(benchmark::kMicrosecond);
+
+void BM_StandardPanelBuildAndFirstFill(benchmark::State& state)
+{
+    PanelWorld& world = World();
+    int rows = 0;
+    for (auto _ : state) {
+        paneltest::StandardPanel panel(world.window, world.settings);
+        panel.Create();
+        rows = CountRows(panel.Grid());
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_StandardPanelBuildAndFirstFill)->Unit(benchmark::kMicrosecond);
+
+void BM_FillBandRowCascade(benchmark::State& state)
+{
+    PanelWorld& world = World();
+    paneltest::StandardPanel panel(world.window, world.settings);
+    panel.Create();
+    for (auto _ : state) {
+        const bool filled = panel.FillGrid(panelitem::kBandOrChannel, true);
+        benchmark::DoNotOptimize(filled);
+        world.window.calls.clear();
+    }
+}
+BENCHMARK(BM_FillBandRowCascade)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                Results()[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void PrintRatios()
+{
+    const auto& results = Results();
+    const auto find = [&](const char* name) {
+        const auto found = results.find(name);
+        return found == results.end() ? 0.0 : found->second;
+    };
+    const double bare = find("BM_BareTreeItems");
+    const double panel = find("BM_StandardPanelBuildAndFirstFill");
+    const double cascade = find("BM_FillBandRowCascade");
+    if (bare > 0.0 && panel > 0.0)
+        std::printf("\nstandard panel built and filled %9.1f us / bare tree items %7.1f us = %5.2f x (target 4 x)\n",
+                    panel * 1e6, bare * 1e6, panel / bare);
+    if (cascade > 0.0)
+        std::printf("FillGrid(203) cascade %9.1f us = %6.4f of a 16 ms frame (target 0.5)\n", cascade * 1e6,
+                    cascade / kFrameSeconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    QApplication application(argc, argv);
+    // The definitions file is XML, read as the console reads it.
+    xercesc::XMLPlatformUtils::Initialize();
+    {
+        PanelWorld world;
+        g_world = &world;
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        g_world = nullptr;
+    }
+    xercesc::XMLPlatformUtils::Terminate();
+    benchmark::Shutdown();
+    PrintRatios();
+    return 0;
+}

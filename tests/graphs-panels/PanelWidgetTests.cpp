@@ -1,0 +1,278 @@
+// A full standard panel offscreen with real rows: its first filling (nothing reaches the window
+// before the closing 0x806B), and rows edited as a user does through QTest (typing, spin steps,
+// combo and drop-down choices, on/off radios, buttons and tools), each reaching the window as
+// the recorded setting change; the channel identifier locked and unlocked by the span.
+
+#include "PanelTestSupport.h"
+
+#include "panels/PanelItemIds.h"
+#include "panels/ui/CGraphControl.h"
+#include "settings/CPlotSettingsPvF.h"
+#include "ui/controls/CToolCtrl.h"
+#include "ui/propgrid/CPropGridItemEditSpin.h"
+#include "ui/propgrid/CPropGridItemOnOffClr.h"
+#include "ui/propgrid/CPropGridItemTools.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using namespace paneltest;
+using namespace panelitem;
+using Call = RecordingTarget::Call;
+using Calls = std::vector<Call>;
+
+constexpr int kOnRadio = 1049;
+constexpr int kOffRadio = 1050;
+constexpr int kColourButton = 1051;
+constexpr int kFirstButtonControl = 1052;
+constexpr int kCheckControl = 1053;
+constexpr int kComboControl = 1054;
+constexpr int kToolStrip = 2055;
+
+class PanelOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(language.IsLoaded()); }
+
+    void Open()
+    {
+        panel.Create();
+        shown = std::make_unique<ShownPanel>(panel);
+    }
+    CPropGridItem* Row(unsigned id) const { return RowWithId(panel.Grid(), id); }
+    template <typename Row>
+    Row* RowAs(unsigned id) const
+    {
+        return dynamic_cast<Row*>(this->Row(id));
+    }
+    Calls TakeCalls()
+    {
+        Calls calls;
+        calls.swap(window.calls);
+        return calls;
+    }
+    // Types into a numeric row's in-place edit and presses Enter.
+    void Type(unsigned id, const QString& text)
+    {
+        shown->ClickRow(Row(id), PropGrid::kValueColumn);
+        auto* edit = qobject_cast<QLineEdit*>(Row(id)->GetInplaceEdit());
+        ASSERT_NE(edit, nullptr) << id;
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // Moves a drop-down row's list (opened by selecting the row) with a key.
+    void StepDropDown(unsigned id, Qt::Key key)
+    {
+        shown->ClickRow(Row(id), PropGrid::kValueColumn);
+        auto* list = qobject_cast<QComboBox*>(Row(id)->GetInplaceEdit());
+        ASSERT_NE(list, nullptr) << id;
+        list->setFocus();
+        QTest::keyClick(list, key);
+    }
+
+    EnglishLanguageTree language;
+    PanelWorld world;
+    CPlotSettingsPvF settings;
+    RecordingTarget window;
+    StandardPanel panel{window, settings};
+    std::unique_ptr<ShownPanel> shown;
+};
+
+TEST_F(PanelOnScreen, TheFirstFillingReachesTheWindowOnlyAsItsClosingRestart)
+{
+    EXPECT_FALSE(panel.FillGrid(kBandOrChannel, false));
+    EXPECT_FALSE(panel.IsInitialised());
+    Open();
+    EXPECT_TRUE(panel.IsInitialised());
+    EXPECT_FALSE(window.filling);
+    EXPECT_EQ(window.calls, (Calls{{0x806B, 0}}));
+    // Filling the band row restarted and the identifier reported, while the window ignored it.
+    EXPECT_EQ(window.ignored, (Calls{{0x807D, 0}, {0x806B, 0}}));
+    EXPECT_EQ(panel.Grid().RowHeight(), CGraphControl::kRowHeight);
+
+    // Every row shows the settings.
+    EXPECT_EQ(Row(kBandOrChannel)->GetCaption(), QStringLiteral("Band"));
+    EXPECT_EQ(Row(kBandOrChannel)->GetValue(), QStringLiteral("2.4 GHz"));
+    auto* centre = RowAs<CPropGridItemEditSpin>(kCentreOrStart);
+    EXPECT_EQ(centre->GetMinimum(), 2400e6);
+    EXPECT_EQ(centre->GetMaximum(), 2483.5e6);
+    EXPECT_EQ(centre->GetDoubleValue(), static_cast<double>(settings.GetCenterFreq()));
+    auto* bandwidth = RowAs<CPropGridItemEditSpin>(kResolutionBandwidth);
+    EXPECT_EQ(bandwidth->GetMinimum(), 9765);
+    EXPECT_EQ(bandwidth->GetMaximum(), 1'250'000);
+    EXPECT_TRUE(bandwidth->GetReadOnly());
+    EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kReferenceLevel)->GetMinimum(), -130);
+    EXPECT_EQ(Row(kMarkerType)->GetValue(), QStringLiteral("Normal"));
+    EXPECT_EQ(Row(kMarkerTrace)->GetConstraints().size(), 3);
+    EXPECT_EQ(Row(kChannelGroup)->GetValue(), QStringLiteral("1, 6, 11"));
+    EXPECT_EQ(RowAs<CPropGridItemOnOffClr>(kFirstTrace)->GetOn(), settings.GetTrace(0)->IsOn() ? 1 : 0);
+    EXPECT_EQ(Row(kFirstTrace + 3), nullptr);  // three traces
+    EXPECT_TRUE(RowOfType<CPropGridItemTools>(panel.Grid())->GetReadOnly());  // marker off
+
+    EXPECT_FALSE(panel.FillGrid(999, true));
+    EXPECT_TRUE(panel.FillGrid(kHover, true));
+    // Creating again does nothing.
+    panel.Create();
+    EXPECT_EQ(window.calls.size(), 1U);
+}
+
+TEST_F(PanelOnScreen, TypingAndSpinStepsReachTheWindow)
+{
+    Open();
+    TakeCalls();
+
+    Type(kReferenceLevel, QStringLiteral("-50"));
+    EXPECT_EQ(settings.GetRefLevel(), -50);
+    EXPECT_EQ(TakeCalls(), (Calls{{0x8071, 0}}));
+
+    // A spin step down by key: reported once when the key is let go.
+    shown->ClickRow(Row(kScale), PropGrid::kValueColumn);
+    auto* scaleEdit = Row(kScale)->GetInplaceEdit();
+    ASSERT_NE(scaleEdit, nullptr);
+    QTest::keyClick(scaleEdit, Qt::Key_Down);
+    EXPECT_LT(settings.GetVScale(), CGraphSettings::GetDefaultVScale());
+    EXPECT_EQ(TakeCalls(), (Calls{{0x806F, 0}}));
+
+    // The centre typed near the band's end: the span narrows, the window restarts.
+    Type(kCentreOrStart, QStringLiteral("2.48 GHz"));
+    EXPECT_EQ(settings.GetCenterFreq(), 2480 * kMHz);
+    EXPECT_EQ(settings.GetFreqSpan(), 7 * kMHz);
+    EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kSpanOrStop)->GetDoubleValue(), 7e6);
+    Calls calls = TakeCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), (Call{0x806B, 0}));
+
+    // The marker value reports every step.
+    const std::int64_t marker = settings.GetMarkerValue();
+    shown->ClickRow(Row(kMarkerValue), PropGrid::kValueColumn);
+    QTest::keyClick(Row(kMarkerValue)->GetInplaceEdit(), Qt::Key_Up);
+    EXPECT_GT(settings.GetMarkerValue(), marker);
+    calls = TakeCalls();
+    ASSERT_FALSE(calls.empty());
+    for (const Call& call : calls)
+        EXPECT_EQ(call, (Call{0x8077, 0}));
+    // Value changes mark the view modified.
+    EXPECT_GE(window.modified, 4);
+}
+
+TEST_F(PanelOnScreen, ChannelModeRelabelsTheBandRowLocksTheCentreAndRestartsOnce)
+{
+    Open();
+    TakeCalls();
+    auto* combo = shown->FormControl<QComboBox>(Row(kFrequency), kComboControl);
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_End);
+    EXPECT_EQ(settings.GetFreqMode(), 2U);
+    const Calls calls = TakeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), Call{0x806B, 0}), 1) << calls.size();
+    EXPECT_EQ(Row(kBandOrChannel)->GetCaption(), QStringLiteral("Channel"));
+    // The band's display centre, 2441.75 MHz, is nearest to channel 7.
+    EXPECT_EQ(Row(kBandOrChannel)->GetValue(), QStringLiteral("WiFi Ch. 7"));
+    auto* centre = RowAs<CPropGridItemEditSpin>(kCentreOrStart);
+    EXPECT_TRUE(centre->GetReadOnly());
+    EXPECT_EQ(centre->GetMinimum(), 2442e6);
+    EXPECT_EQ(centre->GetMaximum(), 2442e6);
+    EXPECT_EQ(window.modified, 0);  // code 100
+
+    // The next channel in the row's list.
+    StepDropDown(kBandOrChannel, Qt::Key_Down);
+    EXPECT_EQ(Row(kBandOrChannel)->GetValue(), QStringLiteral("WiFi Ch. 8"));
+    EXPECT_EQ(settings.GetCenterFreq(), 2447 * kMHz);
+    EXPECT_EQ(centre->GetDoubleValue(), 2447e6);
+    EXPECT_EQ(TakeCalls().back(), (Call{0x806B, 0}));
+
+    // Back to centre and span.
+    QTest::keyClick(combo, Qt::Key_Home);
+    EXPECT_EQ(settings.GetFreqMode(), 0U);
+    EXPECT_EQ(Row(kBandOrChannel)->GetCaption(), QStringLiteral("Band"));
+    EXPECT_FALSE(centre->GetReadOnly());
+}
+
+TEST_F(PanelOnScreen, SwitchesButtonsAndToolsReachTheWindow)
+{
+    settings.GetTrace(1)->SetOn(true);
+    Open();
+    TakeCalls();
+    auto* trace2 = Row(kFirstTrace + 1);
+    ShownPanel::Click(shown->FormControl<QRadioButton>(trace2, kOffRadio));
+    ShownPanel::Click(shown->FormControl<QRadioButton>(trace2, kOnRadio));
+    ShownPanel::Click(shown->FormControl<QPushButton>(Row(kFirstTrace), kColourButton));
+    ShownPanel::Click(shown->FormControl<QPushButton>(Row(kAmplitude), kFirstButtonControl));
+    EXPECT_EQ(TakeCalls(), (Calls{{0x8067, 1}, {0x8066, 1}, {0x806E, 0}, {0x806D, 0}}));
+    EXPECT_TRUE(settings.GetTrace(1)->IsOn());
+
+    // Auto-couple off makes the bandwidth writable.
+    ShownPanel::Click(shown->FormControl<QCheckBox>(Row(kResolution), kCheckControl));
+    EXPECT_FALSE(settings.GetAutoCouple());
+    EXPECT_FALSE(Row(kResolutionBandwidth)->GetReadOnly());
+    EXPECT_EQ(TakeCalls(), (Calls{{0x806B, 0}}));
+
+    // The marker on: its tools work, each reaching the window as its own id.
+    ShownPanel::Click(shown->FormControl<QRadioButton>(Row(kMarker), kOnRadio));
+    EXPECT_EQ(TakeCalls(), (Calls{{0x8075, 0}}));
+    auto* tools = RowOfType<CPropGridItemTools>(panel.Grid());
+    EXPECT_FALSE(tools->GetReadOnly());
+    shown->Paint();
+    auto* strip = shown->FormControl<CToolCtrl>(tools, kToolStrip);
+    ASSERT_NE(strip, nullptr);
+    for (int tool = 0; tool < propgrid::kToolCount; ++tool)
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->HighlightRect(tool).center());
+    EXPECT_EQ(TakeCalls(), (Calls{{0x8081, 0}, {0x8082, 0}, {0x8083, 0}, {0x8084, 0}, {0x8085, 0}}));
+    EXPECT_FALSE(panel.ApplyItemChange(propgrid::kFirstTool, tools));
+    EXPECT_EQ(TakeCalls(), (Calls{{0x8081, 0}}));
+
+    // The delta marker: the value row is relabelled and shows where the main marker is.
+    StepDropDown(kMarkerType, Qt::Key_Down);
+    EXPECT_EQ(settings.GetMarkerType(), 1U);
+    EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QStringLiteral("Delta Frequency"));
+    EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kMarkerValue)->GetDoubleValue(),
+              static_cast<double>(settings.GetMarkerValue()));
+    EXPECT_EQ(TakeCalls(), (Calls{{0x8078, 0}}));
+
+    ShownPanel::Click(shown->FormControl<QRadioButton>(Row(kChannelIdentifier), kOffRadio));
+    ShownPanel::Click(shown->FormControl<QRadioButton>(Row(kHover), kOnRadio));
+    ShownPanel::Click(shown->FormControl<QRadioButton>(Row(kMarker), kOffRadio));
+    EXPECT_EQ(TakeCalls(), (Calls{{0x807F, 0}, {0x8086, 0}, {0x8076, 0}}));
+    EXPECT_TRUE(tools->GetReadOnly());
+}
+
+TEST_F(PanelOnScreen, ASpanAbove255Point5MHzLocksTheIdentifierUntilItIsBack)
+{
+    Open();
+    auto* identifier = RowAs<CPropGridItemOnOffClr>(kChannelIdentifier);
+    ASSERT_TRUE(settings.GetChannelIdentifierOn());
+    EXPECT_EQ(identifier->GetOn(), 1);
+
+    settings.SetFreqSpan(255'500'001);
+    panel.FillGrid(kChannelIdentifier, true);
+    EXPECT_EQ(identifier->GetOn(), 0);
+    EXPECT_TRUE(settings.GetChannelIdentifierOn());
+    EXPECT_FALSE(shown->FormControl<QRadioButton>(identifier, kOnRadio)->isEnabled());
+    EXPECT_TRUE(Row(kChannelGroup)->GetReadOnly());
+    EXPECT_TRUE(Row(kChannelPowerTrace)->GetReadOnly());
+
+    settings.SetFreqSpan(20 * kMHz);
+    panel.FillGrid(kChannelIdentifier, true);
+    EXPECT_EQ(identifier->GetOn(), 1);
+    EXPECT_TRUE(shown->FormControl<QRadioButton>(identifier, kOnRadio)->isEnabled());
+    EXPECT_FALSE(Row(kChannelGroup)->GetReadOnly());
+}
+
+TEST_F(PanelOnScreen, ADeltaMarkerFromTheSettingsIsShownUnderItsOwnCaption)
+{
+    settings.SetMarkerType(1);
+    settings.SetMarkerRValue(settings.GetCenterFreq() + 1'000'000);
+    Open();
+    EXPECT_EQ(Row(kMarkerType)->GetValue(), QStringLiteral("Delta"));
+    EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QStringLiteral("Delta Frequency"));
+    EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kMarkerValue)->GetDoubleValue(),
+              static_cast<double>(settings.GetMarkerRValue()));
+}
+
+}  // namespace
