@@ -156,6 +156,8 @@ void RecordingHost::ShowMessage(int stringId)
 void RecordingHost::ShowControlPanel(bool show)
 {
     m_log.push_back("panel " + std::to_string(show));
+}
+
 void RecordingHost::UpdatePlaybackControls()
 {
     m_log.push_back("playback controls");
