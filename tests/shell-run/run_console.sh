@@ -103,11 +103,16 @@ second_console() {
   before=$(python3 -c 'import sys; print(len(open(sys.argv[1], "rb").read()))' "$folder/logs/QVConsole.txt")
   "$folder/Lumerin" &
   second=$!
-  if wait_until 60 has_window_of "$second" "Sensor Set-up"; then
+  # On a loaded machine the dialog may show before it has the keyboard focus, and a Return
+  # then goes nowhere: pressed again while the dialog is still there.
+  local attempt
+  for attempt in 1 2 3 4; do
+    wait_until 60 has_window_of "$second" "Sensor Set-up" || break
     sleep 0.5
     xdotool key Return
-  fi
-  if wait_until 30 trace_has "$folder" "Start failed: sensor error 7." QVConsole2.txt &&
+    wait_until 15 trace_has "$folder" "Start failed: sensor error 7." QVConsole2.txt && break
+  done
+  if wait_until 10 trace_has "$folder" "Start failed: sensor error 7." QVConsole2.txt &&
     wait_until 10 has_window_of "$second" "Sensor Error"; then
     sleep 0.5
     xdotool key Escape
