@@ -7,24 +7,34 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 using namespace wintest;
 
 namespace {
 
-// The rows as python3's csv module reads the file; empty when it could not.
+// The rows as python3's csv module reads the file; empty when it could not. Run with popen, not
+// QProcess: Qt's process start leaves ThreadSanitizer ignoring this thread's locks afterwards.
 std::vector<QStringList> CsvRows(const QString& path)
 {
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral(TEST_SOURCE_DIR "/graphs-window/read_export.py"), path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        ADD_FAILURE() << python.readAllStandardError().toStdString();
+    const QByteArray command = "python3 '" TEST_SOURCE_DIR "/graphs-window/read_export.py' '" + path.toUtf8() + "'";
+    FILE* python = popen(command.constData(), "r");
+    if (python == nullptr) {
+        ADD_FAILURE() << "python3 did not start";
+        return {};
+    }
+    QByteArray output;
+    char chunk[4096];
+    for (std::size_t got = 0; (got = std::fread(chunk, 1, sizeof chunk, python)) > 0;)
+        output.append(chunk, static_cast<qsizetype>(got));
+    if (pclose(python) != 0) {
+        ADD_FAILURE() << "python3 could not read the export";
         return {};
     }
     std::vector<QStringList> rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+    for (const QJsonValue row : QJsonDocument::fromJson(output).array()) {
         QStringList fields;
         for (const QJsonValue field : row.toArray())
             fields.append(field.toString());
