@@ -10,7 +10,7 @@
 // the benchmarks runs without a display.
 
 #include "bench/HeapBytes.h"
-#include "bench/OffscreenBenchMain.h"
+#include "bench/QtBenchmarkMain.h"
 
 #include "chart/ui/ChartWidget.h"
 #include "chart/ui/WaterfallImage.h"
@@ -344,5 +344,5 @@ void PrintRatios()
 
 int main(int argc, char** argv)
 {
-    return RunOffscreenBenchmarks(argc, argv, PrintRatios);
+    return RunQtBenchmarks(argc, argv, PrintRatios);
 }

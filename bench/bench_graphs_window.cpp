@@ -9,7 +9,7 @@
 // Its own main puts Qt on the offscreen platform before the QApplication exists: CI's pass over
 // the benchmarks runs without a display.
 
-#include "bench/OffscreenBenchMain.h"
+#include "bench/QtBenchmarkMain.h"
 #include "tests/graphs-window/WindowTestKind.h"
 
 #include "window/GraphWindowMessages.h"
@@ -159,5 +159,5 @@ void PrintRatios()
 
 int main(int argc, char** argv)
 {
-    return RunOffscreenBenchmarks(argc, argv, PrintRatios);
+    return RunQtBenchmarks(argc, argv, PrintRatios);
 }

@@ -1,6 +1,8 @@
 // The text export of one window, read back by python3's csv module.
 #include "WindowFixture.h"
 
+#include "common/ProgramRun.h"
+
 #include "ui/ExportFile.h"
 #include "ui/UIUtilities.h"
 #include "ui/controls/CLabel.h"
@@ -9,32 +11,21 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-#include <cstdio>
-
 using namespace wintest;
 
 namespace {
 
-// The rows as python3's csv module reads the file; empty when it could not. Run with popen, not
-// QProcess: Qt's process start leaves ThreadSanitizer ignoring this thread's locks afterwards.
+// The rows as python3's csv module reads the file; empty when it could not.
 std::vector<QStringList> CsvRows(const QString& path)
 {
-    const QByteArray command = "python3 '" TEST_SOURCE_DIR "/graphs-window/read_export.py' '" + path.toUtf8() + "'";
-    FILE* python = popen(command.constData(), "r");
-    if (python == nullptr) {
-        ADD_FAILURE() << "python3 did not start";
-        return {};
-    }
-    QByteArray output;
-    char chunk[4096];
-    for (std::size_t got = 0; (got = std::fread(chunk, 1, sizeof chunk, python)) > 0;)
-        output.append(chunk, static_cast<qsizetype>(got));
-    if (pclose(python) != 0) {
-        ADD_FAILURE() << "python3 could not read the export";
+    const testcommon::ProgramRun python =
+        testcommon::RunProgram({"python3", TEST_SOURCE_DIR "/graphs-window/read_export.py", path.toStdString()});
+    if (python.status != 0) {
+        ADD_FAILURE() << "python3 could not read the export (status " << python.status << ")";
         return {};
     }
     std::vector<QStringList> rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(output).array()) {
+    for (const QJsonValue row : QJsonDocument::fromJson(QByteArray::fromStdString(python.output)).array()) {
         QStringList fields;
         for (const QJsonValue field : row.toArray())
             fields.append(field.toString());

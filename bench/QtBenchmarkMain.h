@@ -1,13 +1,13 @@
 #pragma once
 // The main of the benchmarks that need widgets: Qt on the offscreen platform before the
 // QApplication exists (CI's pass over the benchmarks runs without a display), the benchmarks,
-// then what the program prints after them (its ratios).
+// then what the program prints after them (ratios to the baselines of the same run).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-inline int RunOffscreenBenchmarks(int argc, char** argv, void (*afterRun)())
+inline int RunQtBenchmarks(int argc, char** argv, void (*printAfterRun)())
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,6 +15,6 @@ inline int RunOffscreenBenchmarks(int argc, char** argv, void (*afterRun)())
     QApplication application(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    afterRun();
+    printAfterRun();
     return 0;
 }
