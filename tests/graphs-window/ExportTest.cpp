@@ -1,13 +1,14 @@
 // The text export of one window, read back by python3's csv module.
 #include "WindowFixture.h"
 
+#include "common/ProgramRun.h"
+
 #include "ui/ExportFile.h"
 #include "ui/UIUtilities.h"
 #include "ui/controls/CLabel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace wintest;
@@ -17,14 +18,14 @@ namespace {
 // The rows as python3's csv module reads the file; empty when it could not.
 std::vector<QStringList> CsvRows(const QString& path)
 {
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral(TEST_SOURCE_DIR "/graphs-window/read_export.py"), path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        ADD_FAILURE() << python.readAllStandardError().toStdString();
+    const testcommon::ProgramRun python =
+        testcommon::RunProgram({"python3", TEST_SOURCE_DIR "/graphs-window/read_export.py", path.toStdString()});
+    if (python.status != 0) {
+        ADD_FAILURE() << "python3 could not read the export (status " << python.status << ")";
         return {};
     }
     std::vector<QStringList> rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+    for (const QJsonValue row : QJsonDocument::fromJson(QByteArray::fromStdString(python.output)).array()) {
         QStringList fields;
         for (const QJsonValue field : row.toArray())
             fields.append(field.toString());

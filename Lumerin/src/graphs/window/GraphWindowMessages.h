@@ -6,6 +6,10 @@
 #include <QEvent>
 #include <QtGlobal>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace graphmsg {
 
 // wParam the trace, lParam the notification's code.
@@ -24,18 +28,39 @@ inline constexpr quint32 kStoppedBySensor = 1;
 
 }  // namespace graphmsg
 
+// Made on the posting thread, read on the receiver's. Qt's post queue hands it over with locks
+// that ThreadSanitizer cannot see (Qt is not instrumented), so the event marks the hand-over
+// itself in such a build.
 class GraphWindowEvent : public QEvent {
 public:
     GraphWindowEvent(int message, qintptr wParam, qintptr lParam)
         : QEvent(static_cast<QEvent::Type>(message)), m_wParam(wParam), m_lParam(lParam)
     {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_release(this);
+#endif
     }
 
     int Message() const { return static_cast<int>(type()); }
-    qintptr WParam() const { return m_wParam; }
-    qintptr LParam() const { return m_lParam; }
+    qintptr WParam() const
+    {
+        Received();
+        return m_wParam;
+    }
+    qintptr LParam() const
+    {
+        Received();
+        return m_lParam;
+    }
 
 private:
+    void Received() const
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(const_cast<GraphWindowEvent*>(this));
+#endif
+    }
+
     qintptr m_wParam;
     qintptr m_lParam;
 };
