@@ -107,12 +107,12 @@ TEST(TitleBarButtons, SelectionBeforeTheCommand)
 
 TEST(CsvText, QuotesOnlyFieldsThatNeedIt)
 {
-    EXPECT_EQ(CsvField(u"2.437 GHz"), QStringLiteral("2.437 GHz"));
-    EXPECT_EQ(CsvField(u"Spectrum, 2.4 GHz"), QStringLiteral("\"Spectrum, 2.4 GHz\""));
-    EXPECT_EQ(CsvField(u"a \"quoted\" word"), QStringLiteral("\"a \"\"quoted\"\" word\""));
-    EXPECT_EQ(CsvField(u"two\nlines"), QStringLiteral("\"two\nlines\""));
-    EXPECT_EQ(CsvField(u""), QString());
-    EXPECT_EQ(CsvRow({QStringLiteral("a"), QStringLiteral("b,c"), QString()}), QStringLiteral("a,\"b,c\","));
+    EXPECT_EQ(format::CsvField(u"2.437 GHz"), QStringLiteral("2.437 GHz"));
+    EXPECT_EQ(format::CsvField(u"Spectrum, 2.4 GHz"), QStringLiteral("\"Spectrum, 2.4 GHz\""));
+    EXPECT_EQ(format::CsvField(u"a \"quoted\" word"), QStringLiteral("\"a \"\"quoted\"\" word\""));
+    EXPECT_EQ(format::CsvField(u"two\nlines"), QStringLiteral("\"two\nlines\""));
+    EXPECT_EQ(format::CsvField(u""), QString());
+    EXPECT_EQ(format::CsvRow({QStringLiteral("a"), QStringLiteral("b,c"), QString()}), QStringLiteral("a,\"b,c\","));
 }
 
 }  // namespace

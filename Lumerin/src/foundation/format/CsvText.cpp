@@ -13,6 +13,8 @@ bool NeedsQuotes(QStringView text)
 
 }  // namespace
 
+namespace format {
+
 QString CsvField(QStringView text)
 {
     if (!NeedsQuotes(text))
@@ -39,3 +41,5 @@ QString CsvRow(const QStringList& fields)
     }
     return row;
 }
+
+}  // namespace format

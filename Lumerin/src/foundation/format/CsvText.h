@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QStringView>
 
+namespace format {
+
 QString CsvField(QStringView text);
 // The fields quoted as needed and joined by commas, without a line end.
 QString CsvRow(const QStringList& fields);
+
+}  // namespace format

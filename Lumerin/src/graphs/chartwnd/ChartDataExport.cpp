@@ -1,7 +1,7 @@
 #include "chartwnd/ChartDataExport.h"
 
 #include "format/CFormat.h"
-#include "format/CsvField.h"
+#include "format/CsvText.h"
 #include "format/ValueText.h"
 #include "settings/CGraphSettings.h"
 #include "window/TraceDataSource.h"

@@ -159,7 +159,7 @@ void CGraphWnd::ExportTitleText(ExportFile& file)
         if (!more.isEmpty())
             fields.append(more);
     }
-    file.WriteString(CsvRow(fields) + QStringLiteral("\n\n"));
+    file.WriteString(format::CsvRow(fields) + QStringLiteral("\n\n"));
 }
 
 void CGraphWnd::ExportAxisText(ExportFile& file)
@@ -171,7 +171,7 @@ void CGraphWnd::ExportAxisText(ExportFile& file)
     QString text;
     for (const auto& pair : pairs) {
         if (Label(pair[0]) != nullptr)
-            text += CsvRow({LabelText(*this, pair[0]), LabelText(*this, pair[1])}) + u'\n';
+            text += format::CsvRow({LabelText(*this, pair[0]), LabelText(*this, pair[1])}) + u'\n';
     }
     file.WriteString(text + u'\n');
 }
@@ -184,7 +184,7 @@ void CGraphWnd::ExportTraceText(ExportFile& file)
         const CPlotTraceSettings* trace = m_settings->GetTrace(n);
         const QString state = tracestate::StateText(n, capacity, trace != nullptr && trace->IsOn(),
                                                     GetTraceState(n), GetTraceName(n));
-        text += CsvRow({tracestate::TraceNumberText(n), state}) + u'\n';
+        text += format::CsvRow({tracestate::TraceNumberText(n), state}) + u'\n';
     }
     file.WriteString(text + u'\n');
 }
@@ -194,7 +194,7 @@ QString CGraphWnd::ExportRow(std::initializer_list<int> ids) const
     QStringList fields;
     for (const int id : ids)
         fields.append(LabelText(*this, id));
-    return CsvRow(fields);
+    return format::CsvRow(fields);
 }
 
 void CGraphWnd::ExportMarkerText(ExportFile& file)
