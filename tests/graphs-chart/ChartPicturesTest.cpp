@@ -6,6 +6,7 @@
 #include "chart/ui/ChartWidget.h"
 #include "chart/ui/LegendBlock.h"
 #include "chart/ui/WaterfallImage.h"
+#include "ChartFixture.h"
 #include "ChartScenes.h"
 #include "support/ColorRef.h"
 

@@ -3,6 +3,7 @@
 #include "common/EventCounter.h"
 #include "common/TestPictures.h"
 
+#include "ChartFixture.h"
 #include "chart/ui/ChartWidget.h"
 
 #include <QEvent>

@@ -1,5 +1,6 @@
 // When the graph view's commands are enabled, the zoom item's text, and what the control-panel
 // pane shows for the view.
+#include "ports/GraphTypeTable.h"
 #include "session/BSensorStateMachine.h"
 #include "view/GraphViewCommands.h"
 

@@ -6,6 +6,7 @@
 #include "window/TraceStates.h"
 
 #include "chart/ui/LegendBlock.h"
+#include "ui/controls/CLabel.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
 #include <gmock/gmock.h>

@@ -10,6 +10,7 @@
 #include "ui/forms/LanguageResources.h"
 #include "ui/UIUtilities.h"
 #include "ui/controls/CLabel.h"
+#include "ui/controls/CToolCtrl.h"
 
 using namespace wintest;
 
