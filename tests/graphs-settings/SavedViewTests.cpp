@@ -82,7 +82,7 @@ TEST_F(SavedView, ReaderTakesWhatFitsAndSkipsWhatNoKindReads)
     const QString pvf = emptySection(CPlotSettingsPvF::kSection);
     const QString pvt = emptySection(CPlotSettingsPvT::kSection);
     const QString fft = emptySection(CPlotSettingsRTFFT::kSection);
-    const QString spec = emptySection(CPlotSettingsSpec::kSection);
+    const QString spectrogram = emptySection(CPlotSettingsSpec::kSection);
     const QString mystery = emptySection("MysteryGraphSettings");
     QStringList twelve;
     std::vector<std::uint32_t> firstNine;
@@ -102,10 +102,10 @@ TEST_F(SavedView, ReaderTakesWhatFitsAndSkipsWhatNoKindReads)
     const std::vector<Case> cases = {
         {"twelve sections in an empty view", viewText(twelve), 9, firstNine, 3},
         {"an unknown element between two known", viewText({pvf, mystery, fft}), 9, {kPowerVsFrequency, kRealTimeFft}, 0},
-        {"a view with eight windows", viewText({spec, pvt, pvf}), 1, {kSweptSpectrogram}, 2},
+        {"a view with eight windows", viewText({spectrogram, pvt, pvf}), 1, {kSweptSpectrogram}, 2},
         {"a full view", viewText({pvf}), 0, {}, 1},
         {"only unknown sections left over", viewText({pvt, mystery, mystery}), 1, {kPowerVsTime}, 0},
-        {"chart sections no kind reads yet", viewText({emptySection("SNRGraphSettings"), spec}), 9, {kSweptSpectrogram}, 0},
+        {"chart sections no kind reads yet", viewText({emptySection("SNRGraphSettings"), spectrogram}), 9, {kSweptSpectrogram}, 0},
         {"text, comments and instructions in the list",
          viewText({"text", pvf, "<!-- a comment -->", "<?pi x?>", pvt}), 9, {kPowerVsFrequency, kPowerVsTime}, 0},
         {"the root's name is not checked", viewText({pvt}, "AnyRoot"), 9, {kPowerVsTime}, 0},
