@@ -22,7 +22,6 @@ using std::chrono::milliseconds;
 constexpr milliseconds TICK{50};
 // A peer has this long to complete its handshake; until then it holds a thread and a place
 // among the stand-in's connections.
-constexpr milliseconds HANDSHAKE_TIMEOUT{2000};
 // How long a closing connection waits for the client to close its side, so that the last
 // message is not lost to a reset.
 constexpr milliseconds LINGER{1000};
@@ -94,7 +93,7 @@ void Connection::run() {
 }
 
 bool Connection::handshake() {
-    const auto deadline = Clock::now() + HANDSHAKE_TIMEOUT;
+    const auto deadline = Clock::now() + milliseconds(sensor_.options().handshakeTimeoutMs);
     std::vector<std::uint8_t> buffer;
     if (!waitForBytes(proto::CONNECT_SIZE, buffer, deadline))
         return false;

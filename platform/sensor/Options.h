@@ -52,6 +52,7 @@ struct Options {
     unsigned nicCount = 1;
     unsigned maxClients = 4;
     unsigned keepAliveMarginMs = 5000;  // on top of the keep-alive the client promises
+    unsigned handshakeTimeoutMs = 2000;  // a peer still in its handshake then is closed
     std::uint32_t seed = 1;             // the same seed gives the same radio scene
     unsigned churnSecs = 60;            // typical cycle of a transmitter's coming and going
     bool verbose = false;

@@ -27,7 +27,10 @@ constexpr std::uint16_t FREQUENCY_SWEEP_DATA = 0x2220;
 // Peers that never complete a handshake, refused ones that stay connected and idle ones, take
 // no more threads than the cap, and a client that completes its handshake still gets in.
 TEST(HostilePeers, NeitherLockOutAClientNorOutgrowTheConnectionCap) {
-    auto standIn = startStandIn(remoteOptions());
+    // Peers keep their places for the whole test however slowly a loaded machine connects them.
+    brevind::Options options = remoteOptions();
+    options.handshakeTimeoutMs = 60000;
+    auto standIn = startStandIn(options);
     const std::size_t alwaysThere = testcommon::processThreadCount();  // the stand-in's own and this test's
     std::size_t most = alwaysThere;
     const auto sample = [&] { most = std::max(most, testcommon::processThreadCount()); };

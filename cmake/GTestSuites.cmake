@@ -1,0 +1,20 @@
+# One CTest test per GoogleTest suite, not per test case. Each test program start costs about a
+# second under the sanitizers (the program's size, Qt's start, the leak check at exit), so a
+# process per case spent most of the CI run starting programs. Running a suite in one process also
+# checks that its cases leave nothing behind for the next one.
+#
+# add_gtest_suites(target area [ENVIRONMENT var=value...]): after each link the program lists its
+# cases and a CTest file is written with one test "<area>/<suite>" running "--gtest_filter=<suite>.*".
+function(add_gtest_suites target area)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
+      -D "TEST_AREA=${area}"
+      -D "TEST_ENVIRONMENT=${ARG_ENVIRONMENT}"
+      -D "CTEST_FILE=${ctest_file}"
+      -P ${PROJECT_SOURCE_DIR}/cmake/ListGTestSuites.cmake
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${ctest_file}")
+endfunction()

@@ -1,0 +1,38 @@
+# Script half of add_gtest_suites (cmake/GTestSuites.cmake): lists a test program's cases and
+# writes a CTest file with one test per suite. Inputs: TEST_EXECUTABLE, TEST_AREA,
+# TEST_ENVIRONMENT (a list of var=value), CTEST_FILE.
+set(environment ${TEST_ENVIRONMENT})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env ${environment} ${TEST_EXECUTABLE} --gtest_list_tests
+  OUTPUT_VARIABLE listing
+  RESULT_VARIABLE result
+  TIMEOUT 60)
+if(NOT result EQUAL 0)
+  file(REMOVE ${CTEST_FILE})
+  message(FATAL_ERROR "${TEST_EXECUTABLE} could not list its tests (${result}):\n${listing}")
+endif()
+
+# A suite line has no leading blank and ends with a dot (a typed suite adds "  # TypeParam = ...").
+# A suite whose every case is disabled gets no test.
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites "")
+set(suite "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
+    set(suite "${CMAKE_MATCH_1}")
+  elseif(suite AND line MATCHES "^  ([^ ]+)" AND NOT CMAKE_MATCH_1 MATCHES "^DISABLED_"
+         AND NOT suite MATCHES "(^|/)DISABLED_")
+    list(APPEND suites "${suite}")
+    set(suite "")
+  endif()
+endforeach()
+
+set(script "")
+foreach(suite IN LISTS suites)
+  set(name "${TEST_AREA}/${suite}")
+  string(APPEND script
+    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT 300 ENVIRONMENT [==[${environment}]==])\n")
+endforeach()
+file(WRITE ${CTEST_FILE} "${script}")
