@@ -13,6 +13,14 @@ namespace {
 constexpr std::int64_t kTestStart = 2'400'000'000;
 constexpr std::int64_t kTestStop = 2'483'500'000;
 constexpr std::int64_t kTestRbw = 500'000;
+constexpr unsigned kTestRefreshMs = 20;
+
+// The window tests wait for the refresh timer: a short interval.
+class QuickRefreshSettings : public TestKindSettings {
+public:
+    QuickRefreshSettings() : TestKindSettings(3, true) {}
+    unsigned GetRefreshInterval() const override { return kTestRefreshMs; }
+};
 
 void FeedTrace(CGraphWndCfx& window, int trace, std::vector<double> levels)
 {
@@ -37,7 +45,7 @@ void SetUpTestKind(CGraphSettings& settings)
 TestPlotWindow::TestPlotWindow()
 {
     setObjectName(QStringLiteral("plot"));
-    SetSettings(std::make_unique<TestKindSettings>(3, true));
+    SetSettings(std::make_unique<QuickRefreshSettings>());
     SetUpTestKind(*Settings());
 }
 

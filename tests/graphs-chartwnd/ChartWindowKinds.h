@@ -33,6 +33,7 @@ public:
 
     // The trace's points into its slot, then the refresh timer's work.
     void Feed(int trace, std::vector<double> levels);
+    using CGraphWndCfx::RefreshTimer;
     using CGraphWndCfx::RunRefresh;
 };
 
@@ -43,6 +44,7 @@ public:
     void ShowHelp() override {}
 
     void Feed(int trace, std::vector<double> levels);
+    using CGraphWndCfx::RefreshTimer;
 
     CChannelSetSettings channels;
 

@@ -206,6 +206,28 @@ TEST_F(ChartWindowUi, ChannelIdentifierChangeRepaintsAtOnceAndExportMatchesTheCo
     EXPECT_TRUE(text.endsWith(data + QStringLiteral("\n\n"))) << text.toStdString();
 }
 
+TEST_F(ChartWindowUi, RefreshTimerDrawsWhileStreamingAndChartKindsArmTheirOwn)
+{
+    TestPlotWindow& plot = Add<TestPlotWindow>(QRect(10, 10, 480, 320));
+    TestChartWindow& chartKind = Add<TestChartWindow>(QRect(500, 10, 480, 320));
+    for (CGraphWndCfx* window : {static_cast<CGraphWndCfx*>(&plot), static_cast<CGraphWndCfx*>(&chartKind)}) {
+        window->Settings()->GetTrace(0)->SetPointCount(167);
+        window->SetTraceData(0, std::make_unique<VectorTraceData>(ThreePeaks()));
+        EXPECT_EQ(window->ApplySettingChange(settingchange::StartStreaming, 0), 1);
+    }
+    EXPECT_TRUE(plot.RefreshTimer().IsActive());
+    EXPECT_FALSE(chartKind.RefreshTimer().IsActive());
+    const chart::ChartModel& model = plot.Chart()->model();
+    EXPECT_TRUE(QTest::qWaitFor([&model] { return model.isSeriesVisible(0) && model.value(0, 60) == -30.0; }));
+    EXPECT_NE(chartKind.Chart()->model().value(0, 60), -30.0);
+
+    // Pausing stops the timer after one last refresh of the newest data.
+    static_cast<VectorTraceData*>(plot.TraceData(0))->values[60] = -35.0;
+    EXPECT_EQ(plot.ApplySettingChange(settingchange::TogglePause, 0), 1);
+    EXPECT_FALSE(plot.RefreshTimer().IsActive());
+    EXPECT_EQ(model.value(0, 60), -35.0);
+}
+
 // The plot kind with both markers on peaks and the channel brackets, on the normal and the
 // white plot; the chart kind with its groups and its hover tip shown.
 TEST_F(ChartWindowUi, Pictures)
