@@ -248,6 +248,11 @@ TEST_F(ChartWindowUi, Pictures)
         const QImage picture = test_pictures::Picture(
             window, kWindowPictures, white != 0 ? QStringLiteral("window-plot-white") : QStringLiteral("window-plot"));
         const QPoint chartOrigin = window.Chart()->mapTo(&window, QPoint(0, 0));
+        // Around the plot the plot colour, with the amplitude labels left of it.
+        const QRect plot = window.Chart()->model().plotRect().translated(chartOrigin);
+        EXPECT_EQ(picture.pixelColor(chartOrigin + QPoint(2, 2)), window.GetPlotBackColour());
+        EXPECT_TRUE(test_pictures::HasColor(picture, window.GetAxisTextColour(),
+                                            QRect(chartOrigin.x(), plot.top(), plot.left() - chartOrigin.x(), plot.height())));
         EXPECT_TRUE(test_pictures::HasColor(picture, window.GetMarkerColour(),
                                             QRect(window.Core().Markers().MainPosition() + chartOrigin, QSize(8, 8))));
         EXPECT_TRUE(test_pictures::HasColor(picture, window.GetDeltaMarkerColour(),

@@ -97,6 +97,8 @@ void CGraphWndCfx::OnGraphInit()
 void CGraphWndCfx::InitChart()
 {
     m_core->InitChart();
+    // The axis texts are in the plot's text colour: around the plot is the plot colour too.
+    m_chart->model().setOuterBackground(GetPlotBackColour().rgba());
 }
 
 void CGraphWndCfx::PaintOver(QPainter& painter)
