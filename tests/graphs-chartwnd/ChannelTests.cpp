@@ -6,7 +6,9 @@
 #include "ChartWindowFixture.h"
 
 #include "bbc/BBCChannel.h"
+#include "bbc/BBCChannelGroup.h"
 #include "chartwnd/ChannelGroups.h"
+#include "chartwnd/ChartPixels.h"
 #include "format/ValueText.h"
 #include "support/ColorRef.h"
 #include "window/SettingChange.h"
@@ -208,6 +210,31 @@ TEST_F(Channels, PixelsMapToFrequenciesAndChannelsInsideThePlotOnly)
     core->OnResize();
     EXPECT_TRUE(core->Overlay().brackets.empty());
     EXPECT_EQ(core->Powers().powers.size(), 4u);
+}
+
+TEST_F(Channels, AChannelChartsColumnsNameItsChannelsInDisplayOrder)
+{
+    const BBCChannelGroup* group = bbc.Manager().GetChannelGroup(GroupId(bbc.Manager(), "1, 4, 7, 11"));
+    ASSERT_NE(group, nullptr);
+    const BBCChannelIDList& ids = group->GetChannelIds();
+    ASSERT_EQ(ids.size(), 4u);
+    // Shown in the reverse of the group's order: channel 11 first.
+    CChannelSetSettings set;
+    set.ClearChannels();
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        set.SelectChannel(ids[k].Text(), static_cast<std::int32_t>(ids.size() - 1 - k));
+    const QRect plot = model.plotRect();
+    const int width = plot.right() - plot.left();
+    for (int column = 0; column < 4; ++column) {
+        const BBCChannel* channel =
+            chartwnd::ChannelAtPixel(model, bbc.Manager(), set, plot.left() + width * column / 4 + 2, plot.center().y());
+        ASSERT_NE(channel, nullptr) << column;
+        EXPECT_EQ(channel->GetId().Text(), ids[3 - static_cast<std::size_t>(column)].Text()) << column;
+    }
+    EXPECT_EQ(chartwnd::ChannelAtPixel(model, bbc.Manager(), set, plot.left() - 1, plot.center().y()), nullptr);
+    EXPECT_EQ(chartwnd::ChannelAtPixel(model, bbc.Manager(), set, plot.left() + 10, plot.bottom() + 1), nullptr);
+    set.ClearChannels();
+    EXPECT_EQ(chartwnd::ChannelAtPixel(model, bbc.Manager(), set, plot.left() + 10, plot.center().y()), nullptr);
 }
 
 class ChartSupport : public ChartWindowTest {

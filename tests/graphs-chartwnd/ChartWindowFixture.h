@@ -29,6 +29,10 @@ namespace chartwnd_test {
 // One test kind window: settings of `capacity` traces over 2400 - 2483.5 MHz with an RBW of
 // 500 kHz, a model of 640 x 360 pixels, the fake timer and the core.
 class ChartWindowTest : public ::testing::Test {
+public:
+    // Levels of n points: a floor with peaks of the given heights at the given points.
+    static std::vector<double> Peaks(int points, double floor, const std::vector<std::pair<int, double>>& peaks);
+
 protected:
     static constexpr std::int64_t kStart = 2'400'000'000;
     static constexpr std::int64_t kStop = 2'483'500'000;
@@ -39,8 +43,6 @@ protected:
     CGraphSettings& Settings() { return *window.settings; }
     // Trace t on, with these levels as its data and its point count.
     void SetTrace(int trace, std::vector<double> levels);
-    // Levels of n points: a floor with peaks of the given heights at the given points.
-    static std::vector<double> Peaks(int points, double floor, const std::vector<std::pair<int, double>>& peaks);
 
     testcommon::ProgramBbcManager bbc;
     FakeChartWindow window;

@@ -1,8 +1,10 @@
 #include "chartwnd/ChartPixels.h"
 
 #include "bbc/BBCChannel.h"
+#include "bbc/BBCChannelizationID.h"
 #include "bbc/BBCManager.h"
 #include "format/ValueText.h"
+#include "settings/CChannelSetSettings.h"
 #include "settings/CGraphSettings.h"
 
 namespace chartwnd {
@@ -33,6 +35,18 @@ const BBCChannel* FindChannelAt(const chart::ChartModel& model, const BBCManager
         return monitored;
     const BBCChannel* any = manager.FindNearestChannel(frequency, false);
     return any != nullptr && any->GetRFRange().Contains(frequency) ? any : nullptr;
+}
+
+const BBCChannel* ChannelAtPixel(const chart::ChartModel& model, const BBCManager& manager,
+                                 const CChannelSetSettings& channelSet, int x, int y)
+{
+    const QRect plot = model.plotRect();
+    const int width = plot.right() - plot.left();
+    if (width <= 0 || !plot.contains(x, y))
+        return nullptr;
+    const auto index = static_cast<std::int64_t>(x - plot.left()) * channelSet.GetSelectedChannelCount() / width;
+    const QString id = channelSet.GetChannelIdAt(static_cast<int>(index));
+    return id.isEmpty() ? nullptr : manager.GetChannel(BBCChannelizationID(QStringView(id)));
 }
 
 }  // namespace chartwnd

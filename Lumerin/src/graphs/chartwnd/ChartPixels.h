@@ -8,6 +8,7 @@
 
 class BBCChannel;
 class BBCManager;
+class CChannelSetSettings;
 class CGraphSettings;
 
 namespace chartwnd {
@@ -20,5 +21,11 @@ std::int64_t PixelToFrequency(const chart::ChartModel& model, const CGraphSettin
 // holds it, else the nearest of all channels when that one does; null off the axes or when none
 // holds it.
 const BBCChannel* FindChannelAt(const chart::ChartModel& model, const BBCManager& manager, int x, int y);
+
+// A channel chart's channel under column x: entry (x - left) x count / width of the set's
+// selected channels in display order; null outside the plot or when the manager has no such
+// channel.
+const BBCChannel* ChannelAtPixel(const chart::ChartModel& model, const BBCManager& manager,
+                                 const CChannelSetSettings& channelSet, int x, int y);
 
 }  // namespace chartwnd

@@ -27,6 +27,9 @@ chart::Argb MappedPlotColour(std::uint32_t colorRef)
     return BLocalSettings::GetInstance().MapPlotColor(FromColorRef(colorRef));
 }
 
+// Beside the widest amplitude label: the painter's gap to the plot and a little air.
+constexpr int kAmplitudeLabelRoom = 8;
+
 // Until the window gives its font's sizes.
 class NoTextMeasure : public TextMeasure {
 public:
@@ -96,7 +99,19 @@ void ChartWindowCore::ApplyYAxisRange()
 
 void ChartWindowCore::ApplyYAxisLabels()
 {
-    chartwnd::ApplyYAxisLabels(m_model, m_port.GetYMinText(), m_port.GetYMidText(), m_port.GetYMaxText());
+    const QString texts[] = {m_port.GetYMinText(), m_port.GetYMidText(), m_port.GetYMaxText()};
+    chartwnd::ApplyYAxisLabels(m_model, texts[0], texts[1], texts[2]);
+    // The plot starts right of the widest label, so no label hides under it.
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, m_measure->Width(text));
+    chart::Margins margins = m_model.margins();
+    const int left = std::max(chart::Margins{}.left, widest + kAmplitudeLabelRoom);
+    if (left == margins.left)
+        return;
+    margins.left = left;
+    m_model.setMargins(margins);
+    OnResize();
 }
 
 void ChartWindowCore::SetAlertLevel(double level)

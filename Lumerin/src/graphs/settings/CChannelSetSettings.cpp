@@ -6,6 +6,8 @@
 #include "xml/BXmlElement.h"
 #include "xml/BXmlNodeList.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr const char* kFullBands = "FullBands";
@@ -115,6 +117,13 @@ void CChannelSetSettings::ClearChannels()
     m_selectedChannels.clear();
     m_channelsByPosition.clear();
     m_channelCursor.reset();
+}
+
+QString CChannelSetSettings::GetChannelIdAt(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_channelsByPosition.size()))
+        return {};
+    return std::next(m_channelsByPosition.begin(), index)->second;
 }
 
 bool CChannelSetSettings::GetNextChannel(QString& channelId, std::int32_t& position)

@@ -51,6 +51,8 @@ public:
     // Yields the selected channels one by one (the first call starts at the beginning); false,
     // and back to the beginning, after the last.
     bool GetNextChannel(QString& channelId, std::int32_t& position);
+    // The id of the index-th selected channel in display position order; empty outside.
+    QString GetChannelIdAt(int index) const;
 
     std::uint32_t GetBandMode(const BBCChannelizationID& bandId) const;
     // Via the manager's monitored band of that name.

@@ -1,0 +1,32 @@
+#include "chartwnd/ui/CChartWndCfx.h"
+
+#include "chart/ui/ChartWidget.h"
+#include "support/ColorRef.h"
+
+CChartWndCfx::CChartWndCfx(QWidget* parent) : CGraphWndCfx(parent)
+{
+    m_frequencyLayout = false;
+    m_noRefreshTimer = true;
+}
+
+void CChartWndCfx::InitChart()
+{
+    CGraphWndCfx::InitChart();
+    Chart()->model().setOuterBackground(FromColorRef(kOuterBackground));
+    CreateHoverTip();
+}
+
+QColor CChartWndCfx::GetPlotBackColour() const
+{
+    return QColor(Qt::white);
+}
+
+QColor CChartWndCfx::GetAxisTextColour() const
+{
+    return QColor(Qt::black);
+}
+
+void CChartWndCfx::OnChartMouseMove(int x, int y)
+{
+    UpdateHoverTip(x, y);
+}
