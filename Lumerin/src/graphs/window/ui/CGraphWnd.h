@@ -9,13 +9,13 @@
 //
 // Life of a window: the kind's constructor makes its settings; LoadSettings may run before
 // Create; Create (the kind's) calls CreateGraphWindow, which builds the labels and the layout,
-// makes the control panel and starts listening to the sensor state machine.
+// makes the control panel and starts listening to the sensor state machine. DestroyWindow
+// leaves the listeners, closes the buffers and stops the streams, then deletes the sinks;
+// every kind's destructor calls it first, since the buffers are the kind's.
 //
 // The window is its control panel's GraphPanelTarget: the panel writes the window's settings and
 // tells the window each change by its setting-change id (ApplySettingChange, the kinds'); the
-// base marks the view modified, asks the view's band warning and keeps the panel-filling flag. DestroyWindow
-// leaves the listeners, closes the buffers and stops the streams, then deletes the sinks;
-// every kind's destructor calls it first, since the buffers are the kind's.
+// base marks the view modified, asks the view's band warning and keeps the panel-filling flag.
 
 #include "panels/GraphPanelTarget.h"
 #include "window/GraphMouseProtocol.h"
