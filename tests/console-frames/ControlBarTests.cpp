@@ -84,16 +84,27 @@ TEST(CSpectrumControlBar, TheFirstHostIsTheInstanceAndNeverDeletesAPanel)
 
     QPointer<QWidget> panel = new QWidget;
     QPointer<QWidget> hidden = new QWidget;
+    // Taken in before it was ever shown, as a window takes its panel in.
+    QPointer<QWidget> added = new QWidget;
+    first->show();
+    EXPECT_FALSE(first->AddControl(nullptr));
+    EXPECT_TRUE(first->AddControl(added));
+    EXPECT_TRUE(first->isAncestorOf(added));
+    EXPECT_FALSE(added->isVisible());
+    EXPECT_EQ(first->CurrentControl(), nullptr);
     first->ShowControl(hidden);
     first->ShowControl(panel);
     first.reset();
     EXPECT_EQ(CSpectrumControlBar::GetInstance(), nullptr);
     ASSERT_TRUE(panel);
     ASSERT_TRUE(hidden);
+    ASSERT_TRUE(added);
     EXPECT_EQ(panel->parent(), nullptr);
+    EXPECT_EQ(added->parent(), nullptr);
     EXPECT_FALSE(panel->isVisible());
     delete panel;
     delete hidden;
+    delete added;
 }
 
 // A view with some content, so the picture shows where the frames end.

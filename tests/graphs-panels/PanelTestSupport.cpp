@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 #include <gmock/gmock.h>
 
@@ -149,9 +150,11 @@ PanelWorld::~PanelWorld()
 
 ShownPanel::ShownPanel(CGraphControl& panel, QSize size) : m_panel(panel)
 {
-    panel.resize(size);
-    panel.show();
-    panel.activateWindow();
+    if (panel.parentWidget() == nullptr) {
+        panel.resize(size);
+        panel.show();
+        panel.activateWindow();
+    }
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
     Paint();
 }
@@ -168,6 +171,16 @@ void ShownPanel::ClickRow(CPropGridItem* row, int column)
     PropGrid& grid = m_panel.Grid();
     const QRect cell = grid.visualRect(grid.indexFromItem(row, column));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void ShownPanel::Type(CPropGridItem* row, const QString& text)
+{
+    ClickRow(row, PropGrid::kValueColumn);
+    auto* edit = qobject_cast<QLineEdit*>(row->GetInplaceEdit());
+    ASSERT_NE(edit, nullptr) << row->GetID();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 void ShownPanel::Click(QWidget* control)

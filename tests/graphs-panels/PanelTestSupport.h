@@ -33,6 +33,15 @@ inline void PrintTo(const QString& text, std::ostream* out)
 namespace paneltest {
 
 inline constexpr std::int64_t kMHz = 1'000'000;
+
+// The controls of the forms the rows show in their value cells.
+inline constexpr int kOnRadio = 1049;
+inline constexpr int kOffRadio = 1050;
+inline constexpr int kColourButton = 1051;
+inline constexpr int kFirstButtonControl = 1052;
+inline constexpr int kCheckControl = 1053;
+inline constexpr int kComboControl = 1054;
+inline constexpr int kToolStrip = 2055;
 inline constexpr int kRadioRateKHz = 40'000;
 inline constexpr int kSeventeenBands = 17;
 inline constexpr int kChannelsPerBand = 3;
@@ -69,8 +78,9 @@ public:
     testcommon::ProgramBbcManager bbc;
 };
 
-// A panel shown offscreen over the English language library's forms, and the user's ways into
-// its rows.
+// A panel shown offscreen over the English language library's forms (a panel without a parent
+// on its own, a panel in the control bar where the bar shows it), and the user's ways into its
+// rows.
 class ShownPanel {
 public:
     explicit ShownPanel(CGraphControl& panel, QSize size = QSize(380, 620));
@@ -78,6 +88,8 @@ public:
     void Paint();
     // A click at the middle of the row's caption or value cell.
     void ClickRow(CPropGridItem* row, int column = PropGrid::kCaptionColumn);
+    // Types into a numeric row's in-place edit and presses Enter.
+    void Type(CPropGridItem* row, const QString& text);
     // A control of the form a row shows in its value cell ("c" and its id), or null.
     template <typename Control>
     Control* FormControl(CPropGridItem* row, int id) const

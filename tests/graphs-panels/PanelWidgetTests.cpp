@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -25,14 +24,6 @@ using namespace paneltest;
 using namespace panelitem;
 using Call = RecordingTarget::Call;
 using Calls = std::vector<Call>;
-
-constexpr int kOnRadio = 1049;
-constexpr int kOffRadio = 1050;
-constexpr int kColourButton = 1051;
-constexpr int kFirstButtonControl = 1052;
-constexpr int kCheckControl = 1053;
-constexpr int kComboControl = 1054;
-constexpr int kToolStrip = 2055;
 
 class PanelOnScreen : public ::testing::Test {
 protected:
@@ -55,16 +46,7 @@ protected:
         calls.swap(window.calls);
         return calls;
     }
-    // Types into a numeric row's in-place edit and presses Enter.
-    void Type(unsigned id, const QString& text)
-    {
-        shown->ClickRow(Row(id), PropGrid::kValueColumn);
-        auto* edit = qobject_cast<QLineEdit*>(Row(id)->GetInplaceEdit());
-        ASSERT_NE(edit, nullptr) << id;
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    void Type(unsigned id, const QString& text) { shown->Type(Row(id), text); }
     // Moves a drop-down row's list (opened by selecting the row) with a key.
     void StepDropDown(unsigned id, Qt::Key key)
     {

@@ -116,7 +116,8 @@ TEST_F(WindowTest, ThePanelIsMadeWithTheWindowAndLeavesTheControlBarWithIt)
     GraphControlPanel* panel = a.GetControlPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(a.GetControlPanel(), panel);  // made once, at creation
-    EXPECT_EQ(panel->Page()->parentWidget(), &bar);
+    EXPECT_EQ(static_cast<RecordingPanel*>(panel)->creations, 1);
+    EXPECT_TRUE(bar.isAncestorOf(panel->Page()));
     EXPECT_FALSE(panel->Page()->isVisible());
     ASSERT_TRUE(bar.ShowControl(panel->Page()));
     EXPECT_EQ(bar.CurrentControl(), panel->Page());

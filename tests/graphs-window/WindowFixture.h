@@ -75,12 +75,7 @@ protected:
     TestKind& AddWindow(const std::string& name, const QRect& geometry = QRect(10, 10, 420, 300))
     {
         auto window = std::make_unique<TestKind>(log, name);
-        window->Settings()->GetTrace(0)->SetOn(true);
-        window->Settings()->GetTrace(1)->SetOn(true);
-        window->SetViewPort(view.get());
-        EXPECT_TRUE(window->Create(canvas));
-        window->setGeometry(geometry);
-        window->show();
+        EXPECT_TRUE(CreateShown(*window, *view, *canvas, geometry));
         windows.push_back(std::move(window));
         QApplication::processEvents();
         return *windows.back();

@@ -16,6 +16,7 @@
 #include <Kestor/KestorSweeps.h>
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <algorithm>
@@ -79,11 +80,14 @@ public:
     ~RecordingPanel() override { delete m_page.data(); }
 
     QWidget* Page() override { return m_page; }
+    void Create() override { ++creations; }
     bool FillGrid(unsigned itemId, bool) override
     {
         m_log.push_back("fill " + std::to_string(itemId));
         return true;
     }
+
+    int creations = 0;
 
 private:
     Log& m_log;
@@ -201,6 +205,20 @@ private:
     std::string m_name;
 };
 
+// Makes the window a child of the canvas in the view, with traces 0 and 1 on, and shows it at
+// the geometry; false when the window could not be made.
+inline bool CreateShown(TestKind& window, GraphViewPort& view, QWidget& canvas, const QRect& geometry)
+{
+    window.Settings()->GetTrace(0)->SetOn(true);
+    window.Settings()->GetTrace(1)->SetOn(true);
+    window.SetViewPort(&view);
+    if (!window.Create(&canvas))
+        return false;
+    window.setGeometry(geometry);
+    window.show();
+    return true;
+}
+
 // The view: selection as the graph view keeps it (SetSelected on each change), every other
 // request logged as a line ("close", "zoom", "drag move", "drop copy" ...).
 class RecordingView : public GraphViewPort {
@@ -247,6 +265,7 @@ public:
     void EndDrag() override { m_log.push_back("end drag"); }
     void UpdateDragCursor() override { m_log.push_back("drag cursor"); }
     void RefreshDragImage() override { m_log.push_back("refresh drag image"); }
+    void SetModified(bool modified) override { m_log.push_back(modified ? "modified" : "unmodified"); }
     std::uint32_t BackgroundColour() const override { return 0xFF283458; }
 
     std::vector<CGraphWnd*> selection;

@@ -50,6 +50,10 @@ public:
     // The dragged window's content changed: the drag image is taken again.
     virtual void RefreshDragImage() = 0;
 
+    // --- Saving
+    // The view asks to be saved when it closes (true), or no longer (false).
+    virtual void SetModified(bool modified) = 0;
+
     // --- Look
     // The colour around the windows, which a window's rounded corners show: 0xAARRGGBB.
     virtual std::uint32_t BackgroundColour() const = 0;

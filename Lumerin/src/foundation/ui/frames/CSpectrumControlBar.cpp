@@ -70,13 +70,22 @@ bool CSpectrumControlBar::ShowControl(QWidget* panel)
     if (panel == nullptr || (m_showing && panel == m_current))
         return false;
     HideControl();
-    if (m_pages->indexOf(panel) < 0)
-        m_pages->addWidget(panel);
+    AddControl(panel);
     m_pages->setCurrentWidget(panel);
     m_current = panel;
     m_showing = true;
     update();
     UIUtilities::PumpPaintMessages();
+    return true;
+}
+
+bool CSpectrumControlBar::AddControl(QWidget* panel)
+{
+    if (panel == nullptr)
+        return false;
+    // A page that is not current is hidden by the stack.
+    if (m_pages->indexOf(panel) < 0)
+        m_pages->addWidget(panel);
     return true;
 }
 

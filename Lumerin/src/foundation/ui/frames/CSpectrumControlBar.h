@@ -26,6 +26,9 @@ public:
     // once. False for no panel (a panel held by QPointer arrives as null once destroyed) and
     // for the panel already shown.
     bool ShowControl(QWidget* panel);
+    // Takes a panel into the pages without showing it, so that from then on the host hands it
+    // back with the others when it goes first. False for no panel.
+    bool AddControl(QWidget* panel);
     // Shows the empty page. False when no panel is shown; true also when the shown panel was
     // destroyed meanwhile.
     bool HideControl();

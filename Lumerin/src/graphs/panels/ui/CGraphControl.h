@@ -6,9 +6,13 @@
 // a change of the settings and a setting change the window is told (ApplySettingChange).
 //
 // Kind panels define Build and override RefreshAllItems, FillGrid and ApplyItemChange for rows
-// of their own, passing the rest to this base.
+// of their own, passing the rest to this base. A window's CreateControlPanel makes its kind's
+// panel on the window and the window's settings; the window then calls Create and calls
+// FillGrid after it changed settings itself; the view shows the page in the control bar while
+// the window is the one selected.
 
 #include "bbc/BBCExtendedChannelWrpr.h"
+#include "window/GraphControlPanel.h"
 
 #include <QFont>
 #include <QWidget>
@@ -32,7 +36,7 @@ namespace frequencyedit {
 struct Outcome;
 }
 
-class CGraphControl : public QWidget {
+class CGraphControl : public QWidget, public GraphControlPanel {
     Q_OBJECT
 
 public:
@@ -46,9 +50,11 @@ public:
     CGraphControl(const CGraphControl&) = delete;
     CGraphControl& operator=(const CGraphControl&) = delete;
 
+    // The page is the panel itself.
+    QWidget* Page() override { return this; }
     // Makes the page's rows: Build, the first filling (with the window's panel-filling flag set
     // around it), then 0x806B to the window. Once only; until then FillGrid does nothing.
-    void Create();
+    void Create() override;
     bool IsInitialised() const { return m_initialised; }
 
     // Builds the grid; every panel defines it.
@@ -58,7 +64,7 @@ public:
     // Fills the rows of one id from the settings (and those that depend on them). False for ids
     // outside the standard rows and before Create. The grid repaints changed rows by itself;
     // `repaint` is handed on to the cascade for kind panels that draw more.
-    virtual bool FillGrid(unsigned id, bool repaint);
+    bool FillGrid(unsigned id, bool repaint) override;
     // Whether the panel belongs to a time chart: a trace switched on restarts everything.
     virtual bool IsTimeChart() const { return false; }
     // A row's report (the grid's notify): true when handled.

@@ -15,9 +15,7 @@
 #include "ui/controls/CLabel.h"
 #include "ui/controls/CToolCtrl.h"
 #include "ui/forms/LanguageResources.h"
-#include "ui/frames/CSpectrumControlBar.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -322,23 +320,6 @@ void CGraphWnd::ApplyFrameColours()
             separator->SetSelected(m_selected);
     }
     update();
-}
-
-GraphControlPanel* CGraphWnd::GetControlPanel()
-{
-    if (m_controlPanel)
-        return m_controlPanel.get();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_controlPanel.reset(CreateControlPanel());
-    if (m_controlPanel) {
-        if (QWidget* page = m_controlPanel->Page()) {
-            page->hide();
-            if (CSpectrumControlBar* bar = CSpectrumControlBar::GetInstance())
-                page->setParent(bar);
-        }
-    }
-    QApplication::restoreOverrideCursor();
-    return m_controlPanel.get();
 }
 
 void CGraphWnd::SetTraceState(int n, int state)

@@ -12,7 +12,12 @@
 // makes the control panel and starts listening to the sensor state machine. DestroyWindow
 // leaves the listeners, closes the buffers and stops the streams, then deletes the sinks;
 // every kind's destructor calls it first, since the buffers are the kind's.
+//
+// The window is its control panel's GraphPanelTarget: the panel writes the window's settings and
+// tells the window each change by its setting-change id (ApplySettingChange, the kinds'); the
+// base marks the view modified, asks the view's band warning and keeps the panel-filling flag.
 
+#include "panels/GraphPanelTarget.h"
 #include "window/GraphMouseProtocol.h"
 #include "window/TraceDataSource.h"
 
@@ -51,7 +56,10 @@ namespace chart {
 class LegendBlock;
 }
 
-class CGraphWnd : public QWidget, public SensorStateCallback, private GraphMouseWindow {
+class CGraphWnd : public QWidget,
+                  public SensorStateCallback,
+                  public GraphPanelTarget,
+                  private GraphMouseWindow {
     Q_OBJECT
 
 public:
@@ -122,7 +130,7 @@ public:
     virtual void SaveSettings(BXmlDocument& document);
     // A change asked by the control panel, the view or the session state (settingchange::Id);
     // 0 when not handled.
-    virtual int ApplySettingChange(unsigned id, int value);
+    int ApplySettingChange(unsigned id, int value) override;
     virtual QString GetTitle() const;
     virtual QString GetInfoText() const;
     // String 476 while paused.
@@ -131,7 +139,7 @@ public:
     virtual void UpdateControlPanel();
     virtual void Repaint(bool erase);
     virtual QColor GetTraceColor(int n) const;
-    // The kind's panel; null here.
+    // The kind's panel, on the window and its settings; null here.
     virtual GraphControlPanel* CreateControlPanel();
     virtual int GetPlotLeft() const;
     // which: 0 or 1, -1 both.
@@ -208,6 +216,14 @@ public:
     virtual void CreateAxisLabels();
     virtual void CreateStatusLabels();
 
+    // --- GraphPanelTarget (ApplySettingChange above).
+    // While set, a chart window ignores the panel's restarts (its first filling).
+    void SetPanelFilling(bool filling) override { m_panelFilling = filling; }
+    // Marks the view holding the window as modified; nothing without a view.
+    void MarkViewModified() override;
+    // The view's deferred warning (through the settings' band-warning sink).
+    void ShowBandWarning() override;
+
     // --- SensorStateCallback.
     bool CanChangeState(int currentState, int newState) override;
     void OnStateChanged(int oldState, int newState) override;
@@ -218,14 +234,14 @@ public:
     // The view holding the window (borrowed; it outlives the window). Null: no view.
     void SetViewPort(GraphViewPort* view);
     GraphViewPort* ViewPort() const { return m_view; }
-    void SetPanelFilling(bool filling) { m_panelFilling = filling; }
     bool IsPanelFilling() const { return m_panelFilling; }
     void SetSelected(bool selected);
     bool IsSelected() const override { return m_selected; }
     bool IsPaused() const { return m_paused; }
     // A drag of this window is running (armed and moved).
     bool IsDragging() const { return m_mouse.IsDragging(); }
-    // The panel, made on first use.
+    // The panel, made on first use: taken into the control bar (when there is one) hidden, then
+    // built and filled. Null for a kind without a panel.
     GraphControlPanel* GetControlPanel();
     void SetTraceState(int n, int state);
     // -1 applies the stored states again.
