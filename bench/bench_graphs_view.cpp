@@ -52,6 +52,14 @@ void Record(benchmark::State& state, const char* name, double seconds)
     state.counters["us_per_op"] = perOperation * 1e6;
 }
 
+// The cursor crosses the client diagonally and back, one pixel step per move.
+QPoint DiagonalCursor(int step, const QRect& client)
+{
+    const int along = step % (2 * client.width());
+    const int x = along < client.width() ? along : 2 * client.width() - along - 1;
+    return {x, x * client.height() / client.width()};
+}
+
 void BM_FillDragImage(benchmark::State& state)
 {
     const QSize size = NineOn(kViewSize).windows.front().size();
@@ -67,7 +75,6 @@ void BM_FillDragImage(benchmark::State& state)
 }
 BENCHMARK(BM_FillDragImage);
 
-// The cursor crosses the view diagonally and back, one pixel step per move.
 void BM_DragMove(benchmark::State& state)
 {
     const graphgrid::GridPlacement placement = NineOn(kViewSize);
@@ -79,9 +86,7 @@ void BM_DragMove(benchmark::State& state)
     QElapsedTimer clock;
     clock.start();
     for (auto _ : state) {
-        const int along = step++ % (2 * client.width());
-        const int x = along < client.width() ? along : 2 * client.width() - along - 1;
-        const QPoint cursor(x, x * client.height() / client.width());
+        const QPoint cursor = DiagonalCursor(step++, client);
         const int edges = graphdrag::EdgesAt(cursor, client);
         benchmark::DoNotOptimize(graphdrag::CanScroll(edges, QPoint(0, 0), scrollMaximum));
         const graphdrag::Hit hit = graphdrag::HitTest(cursor, client, placement.windows, placement.spacing);
@@ -115,9 +120,7 @@ void BM_DragMoveWithOverlay(benchmark::State& state)
     QElapsedTimer clock;
     clock.start();
     for (auto _ : state) {
-        const int along = step++ % (2 * client.width());
-        const int x = along < client.width() ? along : 2 * client.width() - along - 1;
-        const QPoint cursor(x, x * client.height() / client.width());
+        const QPoint cursor = DiagonalCursor(step++, client);
         const graphdrag::Hit hit = graphdrag::HitTest(cursor, client, placement.windows, placement.spacing);
         if (hit.target < 0) {
             overlay->Hide();

@@ -3,7 +3,7 @@
 // text export read back by python3's csv module.
 #include "ViewFixture.h"
 
-#include "common/ProgramRun.h"
+#include "graphs-window/ExportRows.h"
 #include "common/TestPictures.h"
 
 #include "settings/BandWarningSink.h"
@@ -12,8 +12,6 @@
 #include "ui/controls/CLabel.h"
 
 #include <QAction>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -133,25 +131,6 @@ TEST_F(ViewTest, FrameQuestionsCloseHelpAndControlPanel)
     EXPECT_THAT(frames_test::Lines(log, "message"), ElementsAre("message 706"));
 }
 
-// The rows as python3's csv module reads the file; empty when it could not.
-std::vector<QStringList> ExportRows(const QString& path)
-{
-    const testcommon::ProgramRun python =
-        testcommon::RunProgram({"python3", TEST_SOURCE_DIR "/graphs-window/read_export.py", path.toStdString()});
-    if (python.status != 0) {
-        ADD_FAILURE() << "python3 could not read the export (status " << python.status << ")";
-        return {};
-    }
-    std::vector<QStringList> rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(QByteArray::fromStdString(python.output)).array()) {
-        QStringList fields;
-        for (const QJsonValue field : row.toArray())
-            fields.append(field.toString());
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
 TEST_F(ViewTest, ExportWritesTheSelectedWindowsInDisplayOrder)
 {
     AddWindows(4);
@@ -166,7 +145,7 @@ TEST_F(ViewTest, ExportWritesTheSelectedWindowsInDisplayOrder)
     view->ExportSelected();
 
     QStringList exported;
-    for (const QStringList& row : ExportRows(target)) {
+    for (const QStringList& row : wintest::ExportCsvRows(target)) {
         if (!row.isEmpty() && titles.contains(row.front()))
             exported.append(row.front());
     }

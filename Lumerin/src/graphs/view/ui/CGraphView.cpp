@@ -228,7 +228,7 @@ void CGraphView::OnThemeChanged()
 {
     ApplyBackground();
     for (const Entry& entry : m_windows)
-        entry.window->SetSelected(entry.window->IsSelected()), entry.window->Repaint(true);
+        entry.window->Repaint(true);
 }
 
 void CGraphView::OnWhitePlotChanged()
