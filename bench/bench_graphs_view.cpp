@@ -2,13 +2,15 @@
 // nine windows (hit test, image and bar placement, auto-scroll edges) beside QImage::fill of
 // the drag image's size, and the placement of nine windows after a resize (the grid worked out
 // and nine plain widgets moved and sized) beside a 16 ms screen frame, in the same run.
-// Targets: a drag move within 2× the fill; the placement under half a frame. The drag image's
-// repaint joins the drag move with the view's widgets.
+// Targets: a drag move within 2× the fill; the placement under half a frame. The drag move is
+// measured twice: its decisions alone, and as the view does it, with the drag image moved and
+// repainted from its grab (translucent over the view's background) and the insertion bar moved.
 
 #include "bench/QtBenchmarkMain.h"
 
 #include "view/GraphDragGeometry.h"
 #include "view/GraphGridLayout.h"
+#include "view/ui/CDragOverlay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +52,14 @@ void Record(benchmark::State& state, const char* name, double seconds)
     state.counters["us_per_op"] = perOperation * 1e6;
 }
 
+// The cursor crosses the client diagonally and back, one pixel step per move.
+QPoint DiagonalCursor(int step, const QRect& client)
+{
+    const int along = step % (2 * client.width());
+    const int x = along < client.width() ? along : 2 * client.width() - along - 1;
+    return {x, x * client.height() / client.width()};
+}
+
 void BM_FillDragImage(benchmark::State& state)
 {
     const QSize size = NineOn(kViewSize).windows.front().size();
@@ -65,7 +75,6 @@ void BM_FillDragImage(benchmark::State& state)
 }
 BENCHMARK(BM_FillDragImage);
 
-// The cursor crosses the view diagonally and back, one pixel step per move.
 void BM_DragMove(benchmark::State& state)
 {
     const graphgrid::GridPlacement placement = NineOn(kViewSize);
@@ -77,9 +86,7 @@ void BM_DragMove(benchmark::State& state)
     QElapsedTimer clock;
     clock.start();
     for (auto _ : state) {
-        const int along = step++ % (2 * client.width());
-        const int x = along < client.width() ? along : 2 * client.width() - along - 1;
-        const QPoint cursor(x, x * client.height() / client.width());
+        const QPoint cursor = DiagonalCursor(step++, client);
         const int edges = graphdrag::EdgesAt(cursor, client);
         benchmark::DoNotOptimize(graphdrag::CanScroll(edges, QPoint(0, 0), scrollMaximum));
         const graphdrag::Hit hit = graphdrag::HitTest(cursor, client, placement.windows, placement.spacing);
@@ -92,6 +99,42 @@ void BM_DragMove(benchmark::State& state)
     Record(state, "drag move", static_cast<double>(clock.nsecsElapsed()) * 1e-9);
 }
 BENCHMARK(BM_DragMove);
+
+// As the view moves its drag image: the hit test, the image and bar placed, the image widget
+// moved over the viewport and painted now from the dragged window's grab.
+void BM_DragMoveWithOverlay(benchmark::State& state)
+{
+    const graphgrid::GridPlacement placement = NineOn(kViewSize);
+    const QRect client(QPoint(0, 0), placement.viewport);
+    QWidget viewport;
+    viewport.resize(placement.viewport);
+    viewport.setAutoFillBackground(true);
+    QWidget dragged;
+    dragged.resize(placement.windows[4].size());
+    auto* overlay = new CDragOverlay(&viewport);
+    viewport.show();
+    overlay->Begin(dragged);
+    QApplication::processEvents();
+    const QPoint offset(-40, -12);
+    int step = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state) {
+        const QPoint cursor = DiagonalCursor(step++, client);
+        const graphdrag::Hit hit = graphdrag::HitTest(cursor, client, placement.windows, placement.spacing);
+        if (hit.target < 0) {
+            overlay->Hide();
+            continue;
+        }
+        const QRect& target = placement.windows[static_cast<std::size_t>(hit.target)];
+        const graphdrag::ImagePlacement image = graphdrag::PlaceImage(dragged.size(), cursor, offset, client);
+        overlay->ShowInsertMark(image.frame, image.source,
+                                graphdrag::InsertionBar(target, hit.before, client, placement.spacing));
+        overlay->repaint();
+    }
+    Record(state, "drag move with image", static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+}
+BENCHMARK(BM_DragMoveWithOverlay);
 
 // The view's content widget with nine plain windows, shown, resized back and forth.
 void BM_PlaceNineAfterResize(benchmark::State& state)
@@ -128,6 +171,10 @@ void PrintRatios()
     if (fill != results.end() && drag != results.end() && fill->second > 0.0)
         std::printf("drag move  %8.3f us / fill of the drag image %8.3f us = %7.4f x (target 2)\n", drag->second * 1e6,
                     fill->second * 1e6, drag->second / fill->second);
+    const auto image = results.find("drag move with image");
+    if (fill != results.end() && image != results.end() && fill->second > 0.0)
+        std::printf("drag move with its image  %8.3f us / fill of the drag image %8.3f us = %7.4f x (target 2)\n",
+                    image->second * 1e6, fill->second * 1e6, image->second / fill->second);
     if (placement != results.end())
         std::printf("placement  %8.3f us / screen frame %6.0f us = %7.5f (target 0.5)\n", placement->second * 1e6,
                     kScreenFrameSeconds * 1e6, placement->second / kScreenFrameSeconds);

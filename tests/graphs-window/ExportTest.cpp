@@ -1,38 +1,17 @@
 // The text export of one window, read back by python3's csv module.
 #include "WindowFixture.h"
 
-#include "common/ProgramRun.h"
+#include "ExportRows.h"
 
 #include "ui/ExportFile.h"
 #include "ui/UIUtilities.h"
 #include "ui/controls/CLabel.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 
 using namespace wintest;
 
 namespace {
-
-// The rows as python3's csv module reads the file; empty when it could not.
-std::vector<QStringList> CsvRows(const QString& path)
-{
-    const testcommon::ProgramRun python =
-        testcommon::RunProgram({"python3", TEST_SOURCE_DIR "/graphs-window/read_export.py", path.toStdString()});
-    if (python.status != 0) {
-        ADD_FAILURE() << "python3 could not read the export (status " << python.status << ")";
-        return {};
-    }
-    std::vector<QStringList> rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(QByteArray::fromStdString(python.output)).array()) {
-        QStringList fields;
-        for (const QJsonValue field : row.toArray())
-            fields.append(field.toString());
-        rows.push_back(fields);
-    }
-    return rows;
-}
 
 QStringList Row(std::initializer_list<const char*> fields)
 {
@@ -64,7 +43,7 @@ TEST_F(WindowTest, ExportHeaderReadsBackWithCommasInsideItsFields)
     const QString path = file->Path();
     ASSERT_TRUE(file->Close());
 
-    const std::vector<QStringList> rows = CsvRows(path);
+    const std::vector<QStringList> rows = ExportCsvRows(path);
     const std::vector<QStringList> expected = {
         Row({"Spectrum, 2.4 GHz \"lab\"", "12:00:05", "Paused"}),
         {},
