@@ -108,7 +108,7 @@ void SpectrumStreams::due(const StreamInfo& s, StreamState& state, SceneTime at,
         if (s.triggered && !fired)
             break;
         out.messages.push_back(pvfMessage(s.id, s.centreKHz, s.spanKHz, fired ? SWEEP_TRIGGERED : 0, sweep.peakDbm));
-        if (fired)
+        if (fired && s.singleShot)
             out.disarmed.push_back(s.id);
         break;
     }
@@ -128,7 +128,8 @@ void SpectrumStreams::due(const StreamInfo& s, StreamState& state, SceneTime at,
             }
             if (from < 0)
                 break;
-            out.disarmed.push_back(s.id);
+            if (s.singleShot)
+                out.disarmed.push_back(s.id);
         }
         out.messages.push_back(
             pvtMessage(s.id, s.centreKHz, s.sweepUsecs, s.triggered ? SWEEP_TRIGGERED : 0, timeSweep(s, from)));

@@ -25,7 +25,7 @@ public:
 
     struct Output {
         std::vector<Message> messages;
-        std::vector<std::uint32_t> disarmed;  // triggered sweeps sent: armed no more
+        std::vector<std::uint32_t> disarmed;  // single-shot sweeps sent: armed no more
         SceneTime next = -1;                  // when a stream is next due; -1: none
     };
 

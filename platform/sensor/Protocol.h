@@ -107,6 +107,9 @@ constexpr std::size_t CLIENT_NAME_SIZE = 64;  // 32 UTF-16 units as the client s
 constexpr std::size_t DISCOVERY_POLL_SIZE = 12;
 constexpr std::size_t MAX_MESSAGE_SIZE = 0xFFFF;
 
+// The mode byte of a PVF or PVT open command that asks for one triggered sweep per arming.
+constexpr std::uint8_t SWEEP_SINGLE_SHOT = 0x80;
+
 inline bool isCommand(std::uint16_t type) { return (type & CLASS_MASK) == CLASS_COMMAND; }
 
 }  // namespace brevind::proto

@@ -15,7 +15,7 @@ struct RadioBandFacts {
     std::uint32_t leftKHz = 0;
     std::uint32_t rightKHz = 0;
     std::uint32_t bandwidthKHz = 0;
-    std::uint32_t resolutionLimit = 0;  // finest resolution is 500 Hz times this
+    std::uint32_t resolutionLimit = 0;  // the radio span is 500 Hz times this
     std::uint32_t radioKind = 0;
     std::uint32_t radioWord = 0;
     std::array<std::uint8_t, 6> info{};  // entry bytes 24-29

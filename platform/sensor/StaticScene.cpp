@@ -46,14 +46,15 @@ StaticScene::StaticScene(std::uint16_t nicKind, unsigned nicCount, unsigned radi
 
 std::vector<RadioBandFacts> StaticScene::radioBands() const {
     // 2.4 GHz with two internal and the external antenna, 5 GHz with one internal and the
-    // external antenna, 900 MHz (radio kind 2) with the default antenna only.
+    // external antenna, 900 MHz (radio kind 2) with the default antenna only. The radio factors
+    // give a 20 MHz radio span at 2.4 and 5 GHz and 6 MHz at 900 MHz (500 Hz per unit).
     std::vector<RadioBandFacts> bands;
     if ((radioBands_ & RADIO_BAND_2_4_GHZ) != 0)
-        bands.push_back(band(2400000, 2483500, 312, 1, -50, 0, 0x0F, 0x01));
+        bands.push_back(band(2400000, 2483500, 40000, 1, -50, 0, 0x0F, 0x01));
     if ((radioBands_ & RADIO_BAND_5_GHZ) != 0)
-        bands.push_back(band(5150000, 5850000, 312, 1, -50, 0, 0x0B, 0x02));
+        bands.push_back(band(5150000, 5850000, 40000, 1, -50, 0, 0x0B, 0x02));
     if ((radioBands_ & RADIO_BAND_900_MHZ) != 0)
-        bands.push_back(band(902000, 928000, 94, 2, -60, 10, 0x01, 0x03));
+        bands.push_back(band(902000, 928000, 12000, 2, -60, 10, 0x01, 0x03));
     return bands;
 }
 

@@ -20,6 +20,7 @@ constexpr std::uint32_t MAX_SWEEP_USECS = 30000;
 constexpr std::uint16_t MAX_SWEEP_POINTS = 8192;
 constexpr std::uint16_t MIN_SWEEP_POINTS = 2;
 constexpr std::uint32_t RESOLUTION_STEP_HZ = 500;
+constexpr std::uint32_t DEFAULT_RESOLUTION_DIVISOR = 128;
 constexpr std::size_t HWFFT_REPLY_SIZE = 20;
 constexpr std::size_t AQ_REPLY_SIZE = 16;
 constexpr std::size_t SWEEP_REPLY_SIZE = 24;
@@ -196,9 +197,10 @@ void handlePvf(const CommandContext& context) {
         stream.spanKHz = spanKHz;
         stream.points = grantedPoints(requestedPoints);
         stream.updateUs = command.u32(16);
-        // A triggered sweep is armed from the start and again by each ArmStream.
+        // A triggered sweep is armed from the start; a single-shot one again by each ArmStream.
         stream.triggered = command.u8(27) != 0;
         stream.armed = stream.triggered;
+        stream.singleShot = command.u8(26) == proto::SWEEP_SINGLE_SHOT;
         stream.triggerDbm = triggerLevel(static_cast<std::int16_t>(command.u32(28) & 0xFFFF));
         stream.antenna = command.u8(32);
         stream.radioUsage = band->radioUsage;
@@ -220,10 +222,11 @@ void handlePvt(const CommandContext& context) {
     if (!band) {
         status = proto::UNSUPPORTED_FREQUENCY;
     } else {
-        const std::uint32_t finest = RESOLUTION_STEP_HZ * band->radio.resolutionLimit;
+        // The radio span bounds the resolution; a request without one takes 1/128 of the span.
+        const std::uint32_t radioSpanHz = RESOLUTION_STEP_HZ * band->radio.resolutionLimit;
         if (resolutionHz == 0)
-            resolutionHz = finest;
-        if (!validSweepUsecs(sweepUsecs) || resolutionHz > finest || requestedPoints < MIN_SWEEP_POINTS) {
+            resolutionHz = radioSpanHz / DEFAULT_RESOLUTION_DIVISOR;
+        if (!validSweepUsecs(sweepUsecs) || resolutionHz > radioSpanHz || requestedPoints < MIN_SWEEP_POINTS) {
             status = proto::INVALID_VALUE;
         } else {
             stream.bandId = band->id;
@@ -234,6 +237,7 @@ void handlePvt(const CommandContext& context) {
             stream.points = grantedPoints(requestedPoints);
             stream.triggered = command.u8(31) != 0;
             stream.armed = stream.triggered;
+            stream.singleShot = command.u8(30) == proto::SWEEP_SINGLE_SHOT;
             stream.triggerDbm = triggerLevel(static_cast<std::int32_t>(command.u32(32)));
             stream.antenna = command.u8(40);
             stream.radioUsage = band->radioUsage;

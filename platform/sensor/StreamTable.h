@@ -37,6 +37,7 @@ struct StreamInfo {
     std::vector<FrequencyRange> ranges;   // AQ: the overall range, then one per channel
     bool triggered = false;  // PVF, PVT: a sweep only when the trigger fires while armed
     bool armed = false;
+    bool singleShot = false;  // PVF, PVT: a fired trigger waits for ArmStream; else it stays armed
     float triggerDbm = 0;          // PVF, PVT, snapshot
     std::uint8_t triggerMode = 0;  // snapshot: 0 none, 2 level, 3 classifier
     std::uint32_t triggerDelayUs = 0;

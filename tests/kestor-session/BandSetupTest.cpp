@@ -50,8 +50,8 @@ TEST_F(BandSetupTest, IdsFollowThePositionAndTheLastRequestedComesFirst) {
 
     std::uint64_t value = 0;
     EXPECT_TRUE(session->getRadioRateHz(0, &value));
-    EXPECT_EQ(value, 312u * 500u);
-    EXPECT_EQ(session->getRadioRate(), 312);
+    EXPECT_EQ(value, 40000u * 500u) << "a 20 MHz radio span";
+    EXPECT_EQ(session->getRadioRate(), 40000);
     EXPECT_TRUE(session->getBandResBw(-1, &value));
     EXPECT_FALSE(session->getBandResBw(-2, &value));
     EXPECT_EQ(session->getMonitoredBand(-2), nullptr);

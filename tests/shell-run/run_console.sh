@@ -5,7 +5,7 @@
 # address against a stand-in started here, which then goes away, one that kicks the console off,
 # a malformed address, and a display that goes away under a live console.
 # Arguments: console, language library, stand-in, classifier set, band definitions, folder for
-# the screenshot.
+# the screenshot, folder of the predefined views.
 set -uo pipefail
 
 for tool in xvfb-run Xvfb xdotool import xwininfo xdpyinfo xmllint python3; do
@@ -18,7 +18,7 @@ if [ -z "${SHELL_RUN_DISPLAY:-}" ]; then
   SHELL_RUN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-LUMERIN=$1 LANGUAGE=$2 BREVIND=$3 CLASSIFIERS=$4 DEFINITIONS=$5 OUT=$6
+LUMERIN=$1 LANGUAGE=$2 BREVIND=$3 CLASSIFIERS=$4 DEFINITIONS=$5 OUT=$6 PREDEFINED=$7
 unset QT_QPA_PLATFORM
 # The X platform's D-Bus client keeps a buffer past exit, and a console whose display went away
 # ends without tearing its widgets (and their fonts) down; not ours to answer for.
@@ -43,13 +43,15 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$work/install"
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 now_ms() { date +%s%3N; }
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-# An installation of its own: the console, its language, the stand-in, the classifiers, a sensor port.
+# An installation of its own: the console, its language, the stand-in, the classifiers, the
+# predefined views, a sensor port.
 install_console() {
   local folder=$work/$1
-  mkdir -p "$folder/config" "$folder/classifiers" "$folder/rfDefinitions"
+  mkdir -p "$folder/config" "$folder/classifiers" "$folder/rfDefinitions" "$folder/Predefined"
   cp "$LUMERIN" "$LANGUAGE" "$BREVIND" "$folder/"
   cp "$CLASSIFIERS" "$folder/classifiers/"
   cp "$DEFINITIONS" "$folder/rfDefinitions/"
+  cp "$PREDEFINED"/*.dsv.* "$folder/Predefined/"
   printf 'sensorPort = %s\n' "$2" >"$folder/config/sarn.conf"
   echo "$folder"
 }
@@ -154,6 +156,14 @@ else
   fail "the set-up dialog did not appear"
 fi
 terminate "$folder"
+# The first live session installed the predefined Wi-Fi view as the first view's default.
+cmp -s "$PREDEFINED/Spectrum.1.dsv.wifi" "$folder/LocalSettings/SavedSpectrumViews/WIFI/Spectrum.xml" ||
+  fail "the predefined Wi-Fi view was not installed"
+python3 - "$folder/LocalSettings/LocalSettings.xml" <<'PY' || fail "the predefined view is not the first view's default"
+import sys, xml.etree.ElementTree as tree
+views = [e.text for e in tree.parse(sys.argv[1]).iter("DefaultSpectrumView")]
+sys.exit(0 if "Spectrum" in views else 1)
+PY
 
 # 2. A command-line address against a stand-in started here: live without a dialog.
 port=$(free_port)

@@ -1,10 +1,13 @@
 // The placeholder spectrum view's open (32780) and save (32781) commands: the dialogs run modal
-// and the default view lands in the local settings.
+// and the default view lands in the local settings; the saved-view dialogs port over them.
 #include "ViewsTestEnv.h"
 
 #include "common/XercesTestEnvironment.h"
 #include "savedviews/CSpectrumViewDialogs.h"
+#include "savedviews/SpectrumSavedViewDialogs.h"
 #include "views/CSpectrumView.h"
+
+#include "format/ValueText.h"
 
 #include "xml/BXmlDocument.h"
 #include "xml/BXmlNodeList.h"
@@ -100,6 +103,37 @@ TEST_F(ViewsTest, SpectrumViewSavesAndOpensViewsAndKeepsTheDefault)
     EXPECT_FALSE(fs::exists(ViewsFolder("RFID") / "Office.xml"));
     EXPECT_EQ(view.ViewName(), QStringLiteral("Office"));
     EXPECT_EQ(DefaultView(), QString());
+}
+
+// The port the spectrum view asks: the shell's spectrum dialogs, modal, and the views folder of
+// the sensor type.
+TEST_F(ViewsTest, SavedViewDialogsPortRunsTheSpectrumDialogs)
+{
+    InstallSpectrumSavedViewDialogs();
+    SavedViewDialogs* port = SavedViewDialogs::Installed();
+    ASSERT_NE(port, nullptr);
+    EXPECT_FALSE(port->HasSavedViews());
+
+    WhenModal<CSpectrumViewSave>([](CSpectrumViewSave& dialog) {
+        QTest::keyClicks(Find<QLineEdit>(dialog, 1013), QStringLiteral("Bench"));
+        QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
+    });
+    const SavedViewDialogs::Result saved = port->Save(QString(), QStringLiteral("Lab"), nullptr);
+    EXPECT_TRUE(saved.accepted);
+    EXPECT_EQ(saved.name, QStringLiteral("Bench"));
+    EXPECT_EQ(saved.defaultName, QStringLiteral("Lab"));
+    EXPECT_EQ(port->SavedViewPath(QStringLiteral("Bench")), ViewsFolder("RFID") / "Bench.xml");
+
+    WriteView("RFID", QStringLiteral("Bench"));
+    EXPECT_TRUE(port->HasSavedViews());
+    WhenModal<CSpectrumViewOpen>([](CSpectrumViewOpen& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), LoadResString(520));
+        dialog.reject();
+    });
+    const SavedViewDialogs::Result cancelled = port->Open(QStringLiteral("Bench"), QStringLiteral("Lab"), nullptr);
+    EXPECT_FALSE(cancelled.accepted);
+    EXPECT_TRUE(cancelled.name.isEmpty());
+    SavedViewDialogs::Install(nullptr);
 }
 
 }  // namespace

@@ -41,31 +41,47 @@ inline Bytes hwFft(std::uint32_t bandId, std::uint32_t streamId, std::uint8_t su
     return m;
 }
 
+// A trigger level in dBm travels in 1/128 dB.
+inline std::uint32_t triggerWord(float dbm) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(dbm * 128)); }
+
+// The mode byte of a sweep's open command: 0x80 one triggered sweep per arming, 0x20 continuous.
+constexpr std::uint8_t SINGLE_SHOT = 0x80;
+constexpr std::uint8_t CONTINUOUS = 0x20;
+
+struct SweepTrigger {
+    float dbm;
+    std::uint8_t mode;
+};
+
 inline Bytes pvf(std::uint32_t streamId, std::uint32_t centreKHz, std::uint32_t spanKHz, std::uint16_t points,
-                 std::uint32_t updateUs = 1000 * 1000) {
+                 std::uint32_t updateUs = 1000 * 1000, std::optional<SweepTrigger> trigger = std::nullopt) {
     Bytes m = message(0x2020, 40);
     put32(m, 4, streamId);
     put32(m, 8, centreKHz);
     put32(m, 12, spanKHz);
     put32(m, 16, updateUs);
     put16(m, 20, points);
+    if (trigger) {
+        m[26] = trigger->mode;
+        m[27] = 1;
+        // The PVF level is a 16-bit word in the low half.
+        put32(m, 28, triggerWord(trigger->dbm) & 0xFFFF);
+    }
     return m;
 }
 
-// A trigger level in dBm travels in 1/128 dB.
-inline std::uint32_t triggerWord(float dbm) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(dbm * 128)); }
-
 inline Bytes pvt(std::uint32_t streamId, std::uint32_t centreKHz, std::uint32_t sweepUsecs, std::uint16_t points,
-                 std::uint32_t updateUs, std::optional<float> triggerDbm = std::nullopt) {
+                 std::uint32_t updateUs, std::optional<SweepTrigger> trigger = std::nullopt) {
     Bytes m = message(0x2021, 44);
     put32(m, 4, streamId);
     put32(m, 8, centreKHz);
     put32(m, 12, sweepUsecs);
     put32(m, 16, updateUs);
     put16(m, 24, points);
-    if (triggerDbm) {
+    if (trigger) {
+        m[30] = trigger->mode;
         m[31] = 1;
-        put32(m, 32, triggerWord(*triggerDbm));
+        put32(m, 32, triggerWord(trigger->dbm));
     }
     return m;
 }

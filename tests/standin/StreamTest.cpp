@@ -95,6 +95,17 @@ protected:
         return newest;
     }
 
+    // The next data message of that type from stream `id`; those of other streams are dropped.
+    std::optional<Bytes> sweepOf(std::uint16_t type, std::uint32_t id, std::chrono::milliseconds timeout = 5s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            std::optional<Bytes> next = left > 0ms ? client->receiveType(type, left) : std::nullopt;
+            if (!next || get32(*next, 4) == id)
+                return next;
+        }
+    }
+
     std::unique_ptr<brevind::StandIn> standIn;
     std::unique_ptr<RawClient> client;
 };
@@ -182,17 +193,42 @@ TEST_F(StandInStreams, EveryBandStreamSendsItsLayoutAtTheBandsRate) {
     EXPECT_EQ(capture[8] & 0x80, 0) << "a single, last piece";
 }
 
-TEST_F(StandInStreams, TriggeredTimeSweepWaitsForItsArming) {
+// A single-shot sweep fires once per arming; a continuous one stays armed and fires again.
+TEST_F(StandInStreams, TriggeredSweepsFireOncePerArmingOnlyInSingleShot) {
     ASSERT_NO_FATAL_FAILURE(monitor24(FAST_UPDATE_US));
-    ASSERT_EQ(statusOf(client->request(pvt(31, 2450000, 5000, 50, FAST_UPDATE_US, -60.0f))), 0);
-    for (int arming = 0; arming < 2; ++arming) {
-        SCOPED_TRACE(arming);
-        const std::optional<Bytes> sweep = client->receiveType(0x2221);
-        ASSERT_TRUE(sweep);
-        EXPECT_EQ((*sweep)[17], 1) << "made by the trigger";
-        EXPECT_GE(sweepPoint(*sweep, 0), -60.0f) << "the sweep starts where the level reached the trigger";
-        EXPECT_EQ(client->receiveType(0x2221, 300ms), std::nullopt) << "one sweep per arming";
-        ASSERT_EQ(statusOf(client->request(idCommand(0x2023, 31))), 0);
+    struct Case {
+        const char* text;
+        std::uint16_t dataType;
+        Bytes open;
+        bool singleShot;
+    };
+    const SweepTrigger oven{-60.0f, SINGLE_SHOT};
+    const SweepTrigger ovenContinuous{-60.0f, CONTINUOUS};
+    const Case cases[] = {
+        {"single-shot time sweep", 0x2221, pvt(31, 2450000, 5000, 50, FAST_UPDATE_US, oven), true},
+        {"continuous time sweep", 0x2221, pvt(32, 2450000, 5000, 50, FAST_UPDATE_US, ovenContinuous), false},
+        {"single-shot frequency sweep", 0x2220, pvf(33, 2450000, 20000, 100, FAST_UPDATE_US, oven), true},
+        {"continuous frequency sweep", 0x2220, pvf(34, 2450000, 20000, 100, FAST_UPDATE_US, ovenContinuous), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<Bytes> reply = client->request(c.open);
+        ASSERT_EQ(statusOf(reply), 0);
+        const std::uint32_t id = get32(c.open, 4);
+        for (int arming = 0; arming < 2; ++arming) {
+            SCOPED_TRACE(arming);
+            const std::optional<Bytes> sweep = sweepOf(c.dataType, id);
+            ASSERT_TRUE(sweep);
+            EXPECT_EQ((*sweep)[17], 1) << "made by the trigger";
+            if (c.dataType == 0x2221) {
+                EXPECT_GE(sweepPoint(*sweep, 0), -60.0f) << "the sweep starts where the level reached the trigger";
+            }
+            if (c.singleShot) {
+                EXPECT_EQ(sweepOf(c.dataType, id, 300ms), std::nullopt) << "one sweep per arming";
+                ASSERT_EQ(statusOf(client->request(idCommand(0x2023, id))), 0);
+            }
+        }
+        ASSERT_EQ(statusOf(client->request(idCommand(0x2012, id))), 0);
     }
 }
 

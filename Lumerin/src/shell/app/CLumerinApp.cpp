@@ -8,6 +8,7 @@
 #include "frame/MainWindowPorts.h"
 #include "language/LanguageLibrary.h"
 #include "session/MainFrameSessionStart.h"
+#include "savedviews/SpectrumSavedViewDialogs.h"
 #include "views/CSpectrumView.h"
 #include "views/PlaceholderView.h"
 
@@ -268,6 +269,7 @@ void CLumerinApp::RegisterViewFactories()
     table.Register(32811, [] { return new CDevFinderView; });
     table.Register(32812, [] { return new CMapView; });
     InstallPlaceholderChannelViews();
+    InstallSpectrumSavedViewDialogs();
 }
 
 void CLumerinApp::StoreDefaultCaptureFolders() const

@@ -1,0 +1,47 @@
+#pragma once
+// Shared pieces of the spectrum tests: the program's band/channel manager over the shipped
+// definitions on the fake session (2.4 and 5 GHz monitored), and power-vs-frequency settings on
+// its 2.4 GHz band.
+#include "common/ProgramBbcManager.h"
+#include "settings/CPlotSettingsPvF.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace spectrumtest {
+
+inline constexpr std::int64_t kMHz = 1'000'000;
+
+class SpectrumTest : public ::testing::Test {
+protected:
+    const BBCBand& MonitoredBand(const char* name) const
+    {
+        static const BBCBand none;
+        const BBCBand* band = bbc.Manager().GetMonitoredBandByName(QString::fromUtf8(name));
+        EXPECT_NE(band, nullptr) << name << " is not monitored";
+        return band != nullptr ? *band : none;
+    }
+
+    // Settings over 2400 .. 2420 MHz of the monitored 2.4 GHz band.
+    std::unique_ptr<CPlotSettingsPvF> WifiSettings() const
+    {
+        auto settings = std::make_unique<CPlotSettingsPvF>();
+        settings->SetBandId(MonitoredBand("2.4 GHz").GetId());
+        settings->SetCenterFreq(2410 * kMHz);
+        settings->SetFreqSpan(20 * kMHz);
+        return settings;
+    }
+
+    testcommon::ProgramBbcManager bbc;
+};
+
+}  // namespace spectrumtest
