@@ -32,14 +32,11 @@ jobs=$(nproc)
 build=${BUILD_DIR:-build/ci}
 # The sanitizer builds use line tables only (reports still name file and line), each test area
 # compiled as one unit and Qt's headers precompiled per Qt library: all three cut the compile
-# time, which is most of the run. The address and undefined-behaviour build is not optimised
-# (half the compile time of -O1; its tests wait on sockets more than they compute); the
-# ThreadSanitizer build is, at -O1, so that its stress tests keep their pace.
-speed_flags=(-DUNITY_TEST_AREAS=ON -DPRECOMPILE_QT_HEADERS=ON)
+# time, which is most of the run. Neither build is optimised: -O0 halves the compile time of
+# -O1, and the tests wait on sockets and timers more than they compute (the ThreadSanitizer
+# programs run about as long at -O0 as at -O1, while their build takes half the time).
 ci_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG"
-  "${speed_flags[@]}")
-tsan_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-  "${speed_flags[@]}")
+  -DUNITY_TEST_AREAS=ON -DPRECOMPILE_QT_HEADERS=ON)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZERS=ON -DWITH_BENCHMARKS=ON "${ci_flags[@]}"
 cmake --build "$build" -j "$jobs"
 stage_done "sanitizer build"
@@ -77,7 +74,7 @@ tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor
 tsan_painting_programs="shell-live_tests graphs-window_tests"
 if [ "${SKIP_TSAN:-0}" != 1 ]; then
   tsan_build=build/tsan
-  cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TSAN=ON -DWITH_BENCHMARKS=OFF "${tsan_flags[@]}"
+  cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TSAN=ON -DWITH_BENCHMARKS=OFF "${ci_flags[@]}"
   cmake --build "$tsan_build" -j "$jobs" --target $tsan_programs
   stage_done "ThreadSanitizer build"
   tsan_pids=()
