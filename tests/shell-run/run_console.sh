@@ -8,15 +8,12 @@
 # the screenshot, folder of the predefined views.
 set -uo pipefail
 
-for tool in xvfb-run Xvfb xdotool import xwininfo xdpyinfo xmllint python3; do
+for tool in Xvfb xdotool import xwininfo xdpyinfo xmllint python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed (tools/deps.sh lists it)"
     exit 77
   fi
 done
-if [ -z "${SHELL_RUN_DISPLAY:-}" ]; then
-  SHELL_RUN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
 
 LUMERIN=$1 LANGUAGE=$2 BREVIND=$3 CLASSIFIERS=$4 DEFINITIONS=$5 OUT=$6 PREDEFINED=$7
 unset QT_QPA_PLATFORM
@@ -28,10 +25,11 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=${TMPDIR:-/tmp}
 # run to the reply's last byte; the sanitizer's strndup check reads one past it. Not ours either.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_strndup=0"
 work=$(mktemp -d)
-console_pid="" standin_pid=""
+console_pid="" standin_pid="" main_xvfb_pid=""
 failures=0
 cleanup() {
   [ -n "$console_pid" ] && kill -KILL "$console_pid" 2>/dev/null
+  [ -n "$main_xvfb_pid" ] && kill -TERM "$main_xvfb_pid" 2>/dev/null && wait "$main_xvfb_pid" 2>/dev/null
   [ -n "$standin_pid" ] && kill -TERM "$standin_pid" 2>/dev/null && wait "$standin_pid" 2>/dev/null
   rm -rf "$work" "${TMPDIR:-/tmp}/shell-run-lsan.$$"
 }
@@ -74,6 +72,16 @@ wait_until() {  # seconds, command...
     sleep 0.1
   done
 }
+# A display of our own: Xvfb picks a free number itself (-displayfd), so runs side by side never
+# race for one or end up on another run's server, as `xvfb-run -a` can.
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/main-display" 2>"$work/main-xvfb.txt" &
+main_xvfb_pid=$!
+if ! wait_until 10 test -s "$work/main-display"; then
+  echo "FAILED: Xvfb did not start"
+  cat "$work/main-xvfb.txt"
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/main-display")"
 window_count() { xdotool search --onlyvisible --pid "$console_pid" 2>/dev/null | wc -l; }
 has_windows() { [ "$(window_count)" -ge "$1" ]; }
 has_window() { xdotool search --onlyvisible --pid "$console_pid" --name "$1" >/dev/null 2>&1; }
