@@ -9,6 +9,8 @@
 #include "language/LanguageLibrary.h"
 #include "session/MainFrameSessionStart.h"
 #include "savedviews/SpectrumSavedViewDialogs.h"
+#include "plots/ui/PlotWindowKinds.h"
+#include "settings/PlotSettingsKinds.h"
 #include "spectrum/ui/CSpectrumView.h"
 #include "views/PlaceholderView.h"
 
@@ -262,6 +264,9 @@ void CLumerinApp::ApplyCommandLine()
 void CLumerinApp::RegisterViewFactories(const AppPaths& paths)
 {
     ViewFactoryTable& table = ViewFactoryTable::Instance();
+    // The graph kinds the spectrum views make windows of, from a command or a view file.
+    RegisterPlotSettingsKinds();
+    RegisterPlotWindowKinds();
     const std::filesystem::path dataFolder = paths.DataFolder();
     table.Register(32807, [dataFolder] { return new CSpectrumView(dataFolder); });
     table.Register(32808, [dataFolder] { return new CSpectrumView(dataFolder); });
