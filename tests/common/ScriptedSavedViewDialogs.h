@@ -35,15 +35,20 @@ public:
     {
         return Answer(false, currentName, defaultName);
     }
-    std::optional<std::filesystem::path> SavedViewPath(const QString& name) override
+    // With modeFolders the views of each sensor type live in viewsFolder/WIFI or viewsFolder/RFID.
+    std::optional<std::filesystem::path> SavedViewPath(const QString& name, int sensorType) override
     {
         if (viewsFolder.empty())
             return std::nullopt;
-        return name.isEmpty() ? viewsFolder : viewsFolder / (name.toStdString() + ".xml");
+        std::filesystem::path folder = viewsFolder;
+        if (modeFolders)
+            folder /= sensorType == 1 ? "WIFI" : "RFID";
+        return name.isEmpty() ? folder : folder / (name.toStdString() + ".xml");
     }
 
     bool hasSavedViews = true;
     std::filesystem::path viewsFolder;
+    bool modeFolders = false;
     std::vector<Asked> asked;
     std::deque<Result> answers;
 

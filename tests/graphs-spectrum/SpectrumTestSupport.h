@@ -2,20 +2,14 @@
 // Shared pieces of the spectrum tests: the program's band/channel manager over the shipped
 // definitions on the fake session (2.4 and 5 GHz monitored), and power-vs-frequency settings on
 // its 2.4 GHz band.
+#include "graphs-settings/GraphSettingsTestSupport.h"  // also QString's printer
+
 #include "common/ProgramBbcManager.h"
 #include "settings/CPlotSettingsPvF.h"
-
-#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace spectrumtest {
 

@@ -3,7 +3,7 @@
 #include "app/CLumerinApp.h"
 #include "frame/CMainFrame.h"
 #include "frame/CMsgControl.h"
-#include "views/CSpectrumView.h"
+#include "spectrum/ui/CSpectrumView.h"
 
 #include "settings/BLocalSettings.h"
 #include "support/ConsoleRegEntry.h"
@@ -259,6 +259,7 @@ TEST(Frame, MapViewHasNoControlPanelCommand)
 
 class CancellingView : public CSpectrumView {
 public:
+    using CSpectrumView::CSpectrumView;
     int QueryClose() override { return kCloseCancelled; }
 };
 
@@ -273,14 +274,15 @@ TEST(Frame, CloseStoresTheDefaultViewBeforeAViewCancels)
     spectrum2->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame.GetView(32808), nullptr);
-    ViewFactoryTable::Instance().Register(32808, [] { return new CancellingView; });
+    const std::filesystem::path dataFolder = env.Paths().DataFolder();
+    ViewFactoryTable::Instance().Register(32808, [dataFolder] { return new CancellingView(dataFolder); });
     frame.ActivateView(32808);
     frame.ActivateView(32810);
     EXPECT_FALSE(frame.close());
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 5);
     EXPECT_EQ(BLocalSettings::GetInstance().GetDefaultView(), 3);
-    ViewFactoryTable::Instance().Register(32808, [] { return new CSpectrumView; });
+    ViewFactoryTable::Instance().Register(32808, [dataFolder] { return new CSpectrumView(dataFolder); });
     spectrum2 = frame.GetView(32808);
     delete spectrum2;
 }

@@ -9,6 +9,10 @@
 
 #include "app/CLumerinApp.h"
 #include "frame/CMainFrame.h"
+#include "plots/ui/CPlotWndPvF.h"
+#include "settings/CPlotSettingsPvF.h"
+#include "spectrum/ui/CSpectrumView.h"
+#include "ui/frames/CBaseFrame.h"
 #include "ui/frames/CSpectrumControlBar.h"
 #include "session/BSensorStateMachine.h"
 #include "session/ModulePaths.h"
@@ -24,6 +28,8 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <Kestor/KestorSweeps.h>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +186,47 @@ protected:
     }
     bool IsLive() const { return BSensorStateMachine::GetInstance().GetState() == BSensorStateMachine::kLive; }
 
+    // Going live loads the predefined view into the first spectrum view: one power-vs-frequency
+    // plot whose three traces fill, the maximum hold peaking in Wi-Fi channel 6 (2426-2448 MHz),
+    // where the scene's strongest access point sends.
+    void ExpectLivePlotInTheFirstView()
+    {
+        CBaseFrame* first = frame->GetView(BSensorStateMachine::kFirstSpectrumView);
+        ASSERT_NE(first, nullptr);
+        auto* view = dynamic_cast<CSpectrumView*>(first->GetMainView());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetWindowCount() == 1; }, 10000)) << env.Trace();
+        EXPECT_FALSE(view->ViewName().isEmpty());
+        auto* plot = qobject_cast<CPlotWndPvF*>(view->Window(0));
+        ASSERT_NE(plot, nullptr);
+        const auto filled = [plot] {
+            for (int t = 0; t < 3; ++t) {
+                if (plot->LastSweep(t) == nullptr || plot->LastSweep(t)->getCount() == 0)
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(filled, 30000)) << env.Trace();
+        float peak = -1000;
+        unsigned peakIndex = 0;
+        unsigned count = 0;
+        for (int t = 0; t < 3; ++t) {
+            const SoftSweep& sweep = *plot->LastSweep(t);
+            count = sweep.getCount();
+            for (unsigned i = 0; i < count; ++i) {
+                if (sweep.getPoint(i) > peak && sweep.getPoint(i) < 255) {
+                    peak = sweep.getPoint(i);
+                    peakIndex = i;
+                }
+            }
+        }
+        const CPlotSettingsPvF& settings = plot->PvfSettings();
+        const double start = static_cast<double>(settings.GetCenterFreq() - settings.GetFreqSpan() / 2);
+        const double peakHz = start + static_cast<double>(settings.GetFreqSpan()) * (peakIndex + 0.5) / count;
+        EXPECT_GE(peakHz, 2426e6) << peak << " dBm";
+        EXPECT_LE(peakHz, 2448e6) << peak << " dBm";
+    }
+
     shelltest::ShellTestEnv env;
     testcommon::TempInstall install;
     std::size_t threadsBefore = 0;
@@ -206,7 +253,8 @@ TEST_F(LiveConsole, OkOnTheLocalSensorGoesLiveAndClosingLeavesNothingRunning)
         << panes.join(" | ").toStdString();
     EXPECT_EQ(RunningChildren(), std::vector<std::string>{"(brevind)"});
     EXPECT_FALSE(ControlPanelSays(*frame, Text(423)));
-    QTest::qWait(100);  // the status bar lays out its new pane widths
+    ExpectLivePlotInTheFirstView();
+    QTest::qWait(1000);  // the status bar lays out its new pane widths, the plot refreshes
     EXPECT_TRUE(frame->grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-live-main-window.png")));
 
     Close();

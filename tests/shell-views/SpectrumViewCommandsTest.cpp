@@ -1,11 +1,11 @@
-// The placeholder spectrum view's open (32780) and save (32781) commands: the dialogs run modal
-// and the default view lands in the local settings; the saved-view dialogs port over them.
+// The spectrum view's open (32780) and save (32781) commands through the shell's saved-view
+// dialogs port: the dialogs run modal and the default view lands in the local settings.
 #include "ViewsTestEnv.h"
 
 #include "common/XercesTestEnvironment.h"
 #include "savedviews/CSpectrumViewDialogs.h"
 #include "savedviews/SpectrumSavedViewDialogs.h"
-#include "views/CSpectrumView.h"
+#include "spectrum/ui/CSpectrumView.h"
 
 #include "format/ValueText.h"
 
@@ -56,7 +56,8 @@ QString DefaultView()
 
 TEST_F(ViewsTest, SpectrumViewSavesAndOpensViewsAndKeepsTheDefault)
 {
-    CSpectrumView view;
+    InstallSpectrumSavedViewDialogs();
+    CSpectrumView view(env.Paths().DataFolder());
     // No saved view yet: the open command stops at 467.
     view.OnViewOpen();
     EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{467});
@@ -66,7 +67,7 @@ TEST_F(ViewsTest, SpectrumViewSavesAndOpensViewsAndKeepsTheDefault)
         QTest::mouseClick(Find<QCheckBox>(dialog, 1015), Qt::LeftButton);
         QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
     });
-    view.OnViewSave();
+    view.SaveView();
     EXPECT_EQ(view.ViewName(), QStringLiteral("Bench"));
     EXPECT_EQ(DefaultView(), QStringLiteral("Bench"));
     // A view file without windows, as the loader reads it.
@@ -103,6 +104,7 @@ TEST_F(ViewsTest, SpectrumViewSavesAndOpensViewsAndKeepsTheDefault)
     EXPECT_FALSE(fs::exists(ViewsFolder("RFID") / "Office.xml"));
     EXPECT_EQ(view.ViewName(), QStringLiteral("Office"));
     EXPECT_EQ(DefaultView(), QString());
+    SavedViewDialogs::Install(nullptr);
 }
 
 // The port the spectrum view asks: the shell's spectrum dialogs, modal, and the views folder of
@@ -122,7 +124,7 @@ TEST_F(ViewsTest, SavedViewDialogsPortRunsTheSpectrumDialogs)
     EXPECT_TRUE(saved.accepted);
     EXPECT_EQ(saved.name, QStringLiteral("Bench"));
     EXPECT_EQ(saved.defaultName, QStringLiteral("Lab"));
-    EXPECT_EQ(port->SavedViewPath(QStringLiteral("Bench")), ViewsFolder("RFID") / "Bench.xml");
+    EXPECT_EQ(port->SavedViewPath(QStringLiteral("Bench"), BSensorStateMachine::kSensorTypeRfid), ViewsFolder("RFID") / "Bench.xml");
 
     WriteView("RFID", QStringLiteral("Bench"));
     EXPECT_TRUE(port->HasSavedViews());

@@ -28,9 +28,10 @@ public:
     virtual bool HasSavedViews() = 0;
     virtual Result Open(const QString& currentName, const QString& defaultName, QWidget* parent) = 0;
     virtual Result Save(const QString& currentName, const QString& defaultName, QWidget* parent) = 0;
-    // The file of a saved view of the sensor type, the folder itself for an empty name; nothing
-    // when there is no usable folder.
-    virtual std::optional<std::filesystem::path> SavedViewPath(const QString& name) = 0;
+    // The file of a saved view of the sensor type (the state machine's BSensorStateMachine
+    // type), the folder itself for an empty name; nothing when there is no usable folder. The
+    // save dialog run next lists that folder.
+    virtual std::optional<std::filesystem::path> SavedViewPath(const QString& name, int sensorType) = 0;
 
     // Borrowed; it must stay installed only while it lives (install null before deleting it).
     static void Install(SavedViewDialogs* dialogs) { Slot() = dialogs; }

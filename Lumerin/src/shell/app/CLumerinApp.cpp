@@ -9,7 +9,9 @@
 #include "language/LanguageLibrary.h"
 #include "session/MainFrameSessionStart.h"
 #include "savedviews/SpectrumSavedViewDialogs.h"
-#include "views/CSpectrumView.h"
+#include "plots/ui/PlotWindowKinds.h"
+#include "settings/PlotSettingsKinds.h"
+#include "spectrum/ui/CSpectrumView.h"
 #include "views/PlaceholderView.h"
 
 #include "alerts/CAlertSettings.h"
@@ -162,7 +164,7 @@ bool CLumerinApp::Start(const QStringList& arguments)
 
     // 15, 16. Theme and views.
     UIUtilities::DetectTheme();
-    RegisterViewFactories();
+    RegisterViewFactories(*m_paths);
 
     if (m_options.installSessionLibrary) {
         m_sessionLibrary = std::make_unique<KestorEntryPoints>();
@@ -259,11 +261,15 @@ void CLumerinApp::ApplyCommandLine()
     }
 }
 
-void CLumerinApp::RegisterViewFactories()
+void CLumerinApp::RegisterViewFactories(const AppPaths& paths)
 {
     ViewFactoryTable& table = ViewFactoryTable::Instance();
-    table.Register(32807, [] { return new CSpectrumView; });
-    table.Register(32808, [] { return new CSpectrumView; });
+    // The graph kinds the spectrum views make windows of, from a command or a view file.
+    RegisterPlotSettingsKinds();
+    RegisterPlotWindowKinds();
+    const std::filesystem::path dataFolder = paths.DataFolder();
+    table.Register(32807, [dataFolder] { return new CSpectrumView(dataFolder); });
+    table.Register(32808, [dataFolder] { return new CSpectrumView(dataFolder); });
     table.Register(32809, [] { return new CDevicesView; });
     table.Register(32810, [] { return new CChannelsView; });
     table.Register(32811, [] { return new CDevFinderView; });

@@ -106,7 +106,7 @@ private:
     void FailWithProgramMessage();
     static void RegisterSettingsGroups(BLocalSettings& store);
     void ApplyCommandLine();
-    static void RegisterViewFactories();
+    static void RegisterViewFactories(const AppPaths& paths);
     void StoreDefaultCaptureFolders() const;
 
     XercesProcess m_xerces;

@@ -5,7 +5,7 @@
 #include "app/CLumerinApp.h"
 #include "frame/CMsgControl.h"
 #include "views/CDevicePane.h"
-#include "views/CSpectrumView.h"
+#include "spectrum/ui/CSpectrumView.h"
 #include "views/PlaceholderView.h"
 
 #include "session/BKestorPtr.h"
@@ -174,8 +174,12 @@ void CMainFrame::BroadcastDateFormatChanged()
 
 void CMainFrame::ApplyAlertSettings()
 {
-    // The spectrum, devices and channels views apply alert settings once they exist as such;
-    // the placeholders have none.
+    // The devices and channels views apply alert settings once they exist as such; the
+    // placeholders have none.
+    for (const std::uint32_t command : {BSensorStateMachine::kFirstSpectrumView, BSensorStateMachine::kSecondSpectrumView}) {
+        if (auto* view = dynamic_cast<CSpectrumView*>(FrameViews::SpectrumViewOf(GetView(command))))
+            view->ApplyAlertSettings();
+    }
 }
 
 // --- Ctrl+Tab: the MDI area would take it for its own window cycling.

@@ -18,8 +18,12 @@ std::optional<std::filesystem::path> CViewSave::BuildViewPath(const QString& nam
 std::optional<std::filesystem::path> CViewSave::GetSavedViewPath(const QString& name)
 {
     const BSensorStateMachine* machine = BSensorStateMachine::Existing();
-    s_lastSubFolder = savedviews::SubFolderFor(machine != nullptr ? machine->GetSensorType()
-                                                                  : BSensorStateMachine::kSensorTypeUnknown);
+    return GetSavedViewPath(name, machine != nullptr ? machine->GetSensorType() : BSensorStateMachine::kSensorTypeUnknown);
+}
+
+std::optional<std::filesystem::path> CViewSave::GetSavedViewPath(const QString& name, int sensorType)
+{
+    s_lastSubFolder = savedviews::SubFolderFor(sensorType);
     return BuildViewPath(name, s_lastSubFolder);
 }
 

@@ -23,6 +23,8 @@ public:
     // The same in the sub folder of the state machine's sensor type, which becomes the sub
     // folder chosen last.
     static std::optional<std::filesystem::path> GetSavedViewPath(const QString& name);
+    // The same in the sub folder of the given sensor type.
+    static std::optional<std::filesystem::path> GetSavedViewPath(const QString& name, int sensorType);
 
     // The name to save under, read after Accepted.
     const QString& GetName() const { return m_name; }

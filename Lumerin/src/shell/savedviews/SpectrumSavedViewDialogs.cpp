@@ -23,9 +23,9 @@ SavedViewDialogs::Result SpectrumSavedViewDialogs::Save(const QString& currentNa
     return {accepted, accepted ? dialog.GetName() : QString(), dialog.GetDefaultName()};
 }
 
-std::optional<std::filesystem::path> SpectrumSavedViewDialogs::SavedViewPath(const QString& name)
+std::optional<std::filesystem::path> SpectrumSavedViewDialogs::SavedViewPath(const QString& name, int sensorType)
 {
-    return CViewSave::GetSavedViewPath(name);
+    return CViewSave::GetSavedViewPath(name, sensorType);
 }
 
 void InstallSpectrumSavedViewDialogs()

@@ -8,7 +8,7 @@ public:
     bool HasSavedViews() override;
     Result Open(const QString& currentName, const QString& defaultName, QWidget* parent) override;
     Result Save(const QString& currentName, const QString& defaultName, QWidget* parent) override;
-    std::optional<std::filesystem::path> SavedViewPath(const QString& name) override;
+    std::optional<std::filesystem::path> SavedViewPath(const QString& name, int sensorType) override;
 };
 
 // Installs the program's one instance.

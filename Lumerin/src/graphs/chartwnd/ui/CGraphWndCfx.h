@@ -124,6 +124,9 @@ protected:
     virtual std::optional<Qt::CursorShape> GetCursorForPosition(double x, double level) const;
     // The button went up after a press that found the mouse already captured.
     virtual void OnDragEnd() {}
+    // The button is down after a press that found the mouse already captured (the kind's cursor
+    // was showing): the kind drags what lies under it.
+    bool IsCapturedDrag() const { return m_buttonDown && m_captureWasOn; }
     // 1 on, 0 off: the kinds' own marker tools (the hover tip).
     virtual int OnMarkerTool(int on);
     virtual QString FormatMarkerFrequency(std::int64_t x) const;

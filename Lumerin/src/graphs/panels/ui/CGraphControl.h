@@ -12,6 +12,7 @@
 // the window is the one selected.
 
 #include "bbc/BBCExtendedChannelWrpr.h"
+#include "panels/PanelItemChange.h"
 #include "window/GraphControlPanel.h"
 
 #include <QFont>
@@ -83,6 +84,9 @@ public:
     CGraphSettings& Settings() const { return m_settings; }
 
 protected:
+    // A row's report as the change logic reads it.
+    static panelchange::ItemEvent ItemEventOf(int code, const CPropGridItem& item);
+
     virtual void BuildFrequencyCategory(bool threeModes);
     virtual void BuildAmplitudeCategory(bool powerUnits);
     virtual void BuildResolutionCategory();

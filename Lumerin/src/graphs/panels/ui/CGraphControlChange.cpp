@@ -81,9 +81,14 @@ bool CGraphControl::ApplyItemChange(int code, CPropGridItem* item)
     return ApplyStandardChange(code, *item);
 }
 
+panelchange::ItemEvent CGraphControl::ItemEventOf(int code, const CPropGridItem& item)
+{
+    return {code, item.GetID(), NumberOf(item), item.GetValue(), StateOf(item)};
+}
+
 bool CGraphControl::ApplyStandardChange(int code, CPropGridItem& item)
 {
-    const panelchange::ItemEvent event{code, item.GetID(), NumberOf(item), item.GetValue(), StateOf(item)};
+    const panelchange::ItemEvent event = ItemEventOf(code, item);
     const panelchange::Context context{*BBCManager::GetInstance(), IsTimeChart(),
                                        m_rows.identifier != nullptr && m_rows.identifier->GetOn() != 0};
     const panelchange::Outcome outcome = panelchange::Apply(m_settings, event, context);

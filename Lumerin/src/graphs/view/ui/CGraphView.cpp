@@ -70,7 +70,11 @@ CGraphView::CGraphView(std::filesystem::path dataFolder, QWidget* parent)
     connect(&m_layoutTimer, &QTimer::timeout, this, [this] { Layout(true); });
     m_focusTimer.setSingleShot(true);
     m_focusTimer.setInterval(kFocusDelayMs);
-    connect(&m_focusTimer, &QTimer::timeout, this, [this] { setFocus(Qt::OtherFocusReason); });
+    // Focus in a frame that is no longer the active one would bring it forward again.
+    connect(&m_focusTimer, &QTimer::timeout, this, [this] {
+        if (FrameActive() || qobject_cast<const CBaseFrame*>(parentWidget()) == nullptr)
+            setFocus(Qt::OtherFocusReason);
+    });
     m_scrollTimer.setInterval(graphdrag::kScrollIntervalMs);
     connect(&m_scrollTimer, &QTimer::timeout, this, &CGraphView::ScrollTick);
     connect(m_clipboard, &GraphClipboard::transferPresenceChanged, this, &CGraphView::UpdateActions);

@@ -113,7 +113,7 @@ public:
     // The view's command (32789 ...); null for another.
     QAction* Action(std::uint32_t command) const;
     // Every action's enabling and text from the view's state.
-    void UpdateActions();
+    virtual void UpdateActions();
     QScrollArea& ScrollArea() const { return *m_scroll; }
     QWidget& Content() const { return *m_content; }
     // The drag image and the insertion bar (children of the scroll area's viewport).
@@ -159,6 +159,8 @@ protected:
     // The menu the view's context menu shows (its first submenu when it has one); the
     // spectrum view loads it.
     void SetViewMenu(std::unique_ptr<QMenu> menu);
+    // A new action of the view for the command, titled by the command's string, its id as data.
+    QAction* AddCommandAction(std::uint32_t command);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

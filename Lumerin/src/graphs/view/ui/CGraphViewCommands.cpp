@@ -31,13 +31,21 @@ constexpr std::array<std::uint32_t, 9> kCommands = {
 void CGraphView::CreateActions()
 {
     for (const std::uint32_t command : kCommands) {
-        auto* action = new QAction(StringTable::Instance().Text(static_cast<int>(command)), this);
-        action->setData(static_cast<int>(command));
+        QAction* action = AddCommandAction(command);
         connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
-        addAction(action);
         m_actions[command] = action;
     }
     UpdateActions();
+}
+
+QAction* CGraphView::AddCommandAction(std::uint32_t command)
+{
+    // A command string may hold the menu text and its status-bar prompt: the first line.
+    const QString text = StringTable::Instance().Text(static_cast<int>(command)).section(QLatin1Char('\n'), 0, 0);
+    auto* action = new QAction(text, this);
+    action->setData(static_cast<int>(command));
+    addAction(action);
+    return action;
 }
 
 QAction* CGraphView::Action(std::uint32_t command) const

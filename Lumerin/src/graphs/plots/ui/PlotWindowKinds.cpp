@@ -1,0 +1,10 @@
+#include "plots/ui/PlotWindowKinds.h"
+
+#include "plots/ui/CPlotWndPvF.h"
+#include "ports/GraphTypeTable.h"
+
+void RegisterPlotWindowKinds()
+{
+    if (GraphTypeEntry* row = FindGraphType(graphcommand::kPowerVsFrequency))
+        row->create = &CPlotWndPvF::MakeWindow;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Fills the window factories of the plot kinds into the graph-type table (power vs frequency,
+// row 32787). The console calls it once at start-up, after the settings kinds are registered.
+
+void RegisterPlotWindowKinds();

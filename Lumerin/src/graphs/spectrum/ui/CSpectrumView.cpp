@@ -1,0 +1,272 @@
+#include "spectrum/ui/CSpectrumView.h"
+
+#include "spectrum/SpectrumViewRules.h"
+#include "view/GraphViewCommands.h"
+#include "viewfile/GraphViewOperations.h"
+
+#include "ports/BSpectrumViewFiles.h"
+#include "ports/GraphTypeTable.h"
+#include "ports/SavedViewDialogs.h"
+#include "session/BKestorPtr.h"
+#include "session/BSensorStateMachine.h"
+#include "settings/BLocalSettings.h"
+#include "support/AppPaths.h"
+#include "support/StringTable.h"
+#include "support/Trace.h"
+#include "ui/UIUtilities.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <array>
+
+namespace {
+
+CSpectrumView* g_current = nullptr;
+
+constexpr std::array<std::uint32_t, 3> kViewCommands = {spectrumview::kOpenView, spectrumview::kSaveView,
+                                                        spectrumview::kNewView};
+
+// The graph view's own commands in the view's menu, after the add-window commands.
+constexpr std::array<std::uint32_t, 9> kWindowCommands = {
+    graphcommand::kCut,         graphcommand::kCopy,          graphcommand::kPaste,
+    graphcommand::kSelectAll,   graphcommand::kToggleZoom,    graphcommand::kPauseSelected,
+    graphcommand::kResumeSelected, graphcommand::kCloseSelected, graphcommand::kExportSelected,
+};
+
+}  // namespace
+
+CSpectrumView::CSpectrumView(std::filesystem::path dataFolder, QWidget* parent)
+    : CGraphView(std::move(dataFolder), parent), m_viewIndex(spectrumview::TakeViewIndex())
+{
+    g_current = this;
+    CreateViewActions();
+    BuildViewMenu();
+    UpdateCaption();
+}
+
+CSpectrumView::~CSpectrumView()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+CSpectrumView* CSpectrumView::GetInstance()
+{
+    return g_current;
+}
+
+std::string_view CSpectrumView::GetSensorModeKey(int kind)
+{
+    const BKestorPtr session;
+    return spectrumview::GetSensorModeKey(kind, kind == -1 ? session.Get() : nullptr);
+}
+
+// --- Commands
+
+void CSpectrumView::CreateViewActions()
+{
+    std::vector<std::uint32_t> commands(kViewCommands.begin(), kViewCommands.end());
+    for (const GraphTypeEntry& row : GraphTypeTable())
+        commands.push_back(row.commandId);
+    for (const std::uint32_t command : commands) {
+        QAction* action = AddCommandAction(command);
+        connect(action, &QAction::triggered, this, [this, command] { RunViewCommand(command); });
+        m_viewActions[command] = action;
+    }
+    UpdateActions();
+}
+
+void CSpectrumView::BuildViewMenu()
+{
+    // The menu bar holds one popup, as the console's other view menus do.
+    auto menu = std::make_unique<QMenu>();
+    QMenu* popup = menu->addMenu(QString::number(spectrumview::kPopupMenu));
+    for (const std::uint32_t command : kViewCommands)
+        popup->addAction(m_viewActions.at(command));
+    popup->addSeparator();
+    for (const GraphTypeEntry& row : GraphTypeTable())
+        popup->addAction(m_viewActions.at(row.commandId));
+    popup->addSeparator();
+    for (const std::uint32_t command : kWindowCommands) {
+        if (QAction* action = Action(command))
+            popup->addAction(action);
+    }
+    SetViewMenu(std::move(menu));
+}
+
+void CSpectrumView::UpdateActions()
+{
+    CGraphView::UpdateActions();
+    const BSensorStateMachine& machine = BSensorStateMachine::GetInstance();
+    const spectrumview::CommandContext context{machine.GetState(), IsZoomed(), machine.GetSensorType()};
+    for (const auto& [command, action] : m_viewActions)
+        action->setEnabled(spectrumview::CommandEnabled(command, context).value_or(false));
+}
+
+void CSpectrumView::RunViewCommand(std::uint32_t command)
+{
+    switch (command) {
+    case spectrumview::kOpenView: OnViewOpen(); break;
+    case spectrumview::kSaveView: SaveView(); break;
+    case spectrumview::kNewView: OnNewView(); break;
+    default: AddGraphWindow(command); break;
+    }
+}
+
+void CSpectrumView::ShowViewHelp()
+{
+    UIUtilities::ShowHelpTopic(spectrumview::kViewHelpTopic);
+}
+
+// --- Names and default views
+
+int CSpectrumView::ModeKind() const
+{
+    if (m_saveSensorType == 0)
+        return -1;
+    return m_saveSensorType == BSensorStateMachine::kSensorTypeWifi ? 0 : 1;
+}
+
+int CSpectrumView::SaveSensorType() const
+{
+    return m_saveSensorType != 0 ? m_saveSensorType : BSensorStateMachine::GetInstance().GetSensorType();
+}
+
+QString CSpectrumView::DefaultViewName() const
+{
+    return BLocalSettings::GetInstance().GetDefaultSpectrumView(static_cast<int>(m_viewIndex), GetSensorModeKey(ModeKind()));
+}
+
+void CSpectrumView::SetAsDefaultView(const QString& name)
+{
+    BLocalSettings& settings = BLocalSettings::GetInstance();
+    settings.SetDefaultSpectrumView(name, static_cast<int>(m_viewIndex), GetSensorModeKey(ModeKind()));
+    settings.Save();
+}
+
+void CSpectrumView::UpdateCaption()
+{
+    setWindowTitle(spectrumview::Caption(m_viewIndex, m_viewName));
+}
+
+// --- Saved views
+
+void CSpectrumView::OpenView(const QString& name)
+{
+    bool loaded = false;
+    if (!name.isEmpty()) {
+        m_viewName = name;
+        SavedViewDialogs* dialogs = SavedViewDialogs::Installed();
+        const std::optional<std::filesystem::path> path =
+            dialogs != nullptr ? dialogs->SavedViewPath(name, SaveSensorType()) : std::nullopt;
+        // A saved view without windows loads as well; a missing file does not.
+        std::error_code error;
+        loaded = path && (graphview::LoadViewFile(WindowList(), QString::fromStdString(path->string())).done ||
+                          std::filesystem::is_regular_file(*path, error));
+        SetModified(false);
+        if (!loaded)
+            BTraceLog(true, kTraceApplication).Trace("The saved view %s could not be loaded.\n", name.toUtf8().constData());
+    }
+    if (!loaded)
+        m_viewName.clear();
+    CGraphView::OpenView();
+}
+
+void CSpectrumView::SaveView()
+{
+    SavedViewDialogs* dialogs = SavedViewDialogs::Installed();
+    if (dialogs == nullptr)
+        return;
+    const std::optional<std::filesystem::path> folder = dialogs->SavedViewPath(QString(), SaveSensorType());
+    const QString defaultName = DefaultViewName();
+    const SavedViewDialogs::Result result = dialogs->Save(m_viewName, defaultName, this);
+    // A default view deleted in the dialog is forgotten also when it was cancelled.
+    if (result.defaultName != defaultName)
+        SetAsDefaultView(result.defaultName);
+    if (!result.accepted)
+        return;
+    if (!folder || !BSpectrumViewFiles::IsPlainFileName(result.name)) {
+        BTraceLog(true, kTraceApplication).Trace("The view %s has no file to be saved in.\n", result.name.toUtf8().constData());
+        return;
+    }
+    if (!graphview::SaveViewAs(WindowList(), *folder, result.name))
+        return;
+    m_viewName = result.name;
+    UpdateCaption();
+}
+
+void CSpectrumView::OnViewOpen()
+{
+    SavedViewDialogs* dialogs = SavedViewDialogs::Installed();
+    if (dialogs == nullptr || !dialogs->HasSavedViews())
+        return;
+    if (PromptToSave(ShellPrompts::Buttons::YesNoCancel) == ShellPrompts::Answer::Cancel)
+        return;
+    const QString defaultName = DefaultViewName();
+    const SavedViewDialogs::Result result = dialogs->Open(m_viewName, defaultName, nullptr);
+    if (result.accepted) {
+        RemoveAllWindows();
+        OpenView(result.name);
+    }
+    // A default view deleted in the dialog is forgotten also when it was cancelled.
+    if (result.defaultName != defaultName)
+        SetAsDefaultView(result.defaultName);
+}
+
+void CSpectrumView::OnNewView()
+{
+    if (PromptToSave(ShellPrompts::Buttons::YesNoCancel) == ShellPrompts::Answer::Cancel)
+        return;
+    RemoveAllWindows();
+    SetModified(false);
+    OpenView(QString());
+}
+
+// --- The console foundation's calls
+
+QString CSpectrumView::SaveToTempFile()
+{
+    const std::filesystem::path file =
+        BSpectrumViewFiles::TempViewFile(AppPaths::ForFolders({}, {}).TempFolder(), m_viewName, m_viewIndex);
+    if (file.empty())
+        return {};
+    const QString path = QString::fromStdString(file.string());
+    return graphview::SaveViewFile(WindowList(), path, false) ? path : QString();
+}
+
+void CSpectrumView::OpenViewFile(const QString& path, bool sensorTypeChanged)
+{
+    PromptToSave(ShellPrompts::Buttons::YesNo);
+    RemoveAllWindows();
+    graphview::LoadViewFile(WindowList(), path);
+    SetModified(false);
+    m_viewName = BSpectrumViewFiles::ViewNameFromFile(path, m_viewIndex);
+    UpdateCaption();
+    m_playbackView = sensorTypeChanged;
+}
+
+void CSpectrumView::LoadDefaultView()
+{
+    RemoveAllWindows();
+    SetModified(false);
+    OpenView(DefaultViewName());
+}
+
+void CSpectrumView::OnSensorTypeChanged(int newSensorType)
+{
+    CGraphView::OnSensorTypeChanged(newSensorType);
+    if (newSensorType == 0 || m_playbackView) {
+        m_playbackView = false;
+        return;
+    }
+    // A modified view is saved under the mode it was made in: the previous type is valid only
+    // while the machine reports this change.
+    m_saveSensorType = BSensorStateMachine::GetInstance().GetPreviousSensorType();
+    PromptToSave(ShellPrompts::Buttons::YesNo);
+    m_saveSensorType = 0;
+    RemoveAllWindows();
+    SetModified(false);
+    OpenView(DefaultViewName());
+    m_playbackView = false;
+}

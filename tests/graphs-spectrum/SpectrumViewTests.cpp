@@ -1,0 +1,212 @@
+// The spectrum view with real widgets: a view of the frame tests' recording main window holding
+// windows of the graph window tests' kind (as the power-vs-frequency row), the program's sensor
+// state machine on the fake session, scripted save questions and saved-view dialogs. Captions,
+// the view file that travels with a recording, the sensor-type change with and without a
+// play-back view, and the view's commands.
+#include "graphs-view/ViewFixture.h"
+
+#include "common/ScriptedSavedViewDialogs.h"
+#include "common/TestPictures.h"
+#include "spectrum/SpectrumViewRules.h"
+#include "spectrum/ui/CSpectrumView.h"
+
+#include "session/BKestorPtr.h"
+#include "settings/BLocalSettings.h"
+#include "support/AppPaths.h"
+
+#include <QAction>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ViewResult = SavedViewDialogs::Result;
+
+class SpectrumViewTest : public viewtest::ViewTest {
+protected:
+    SpectrumViewTest()
+    {
+        dialogs.viewsFolder = dataFolder / "views";
+        dialogs.modeFolders = true;
+        fs::create_directories(dialogs.viewsFolder / "WIFI");
+        fs::create_directories(dialogs.viewsFolder / "RFID");
+        factories.Register(32808, [this] { return new CSpectrumView(dataFolder); });
+        spectrumFrame = host->ActivateView(32808);
+        spectrum = static_cast<CSpectrumView*>(spectrumFrame->GetMainView());
+    }
+
+    // Saves the view under the name through the save dialog.
+    void SaveAs(const QString& name)
+    {
+        dialogs.answers = {ViewResult{true, name, QString()}};
+        spectrum->SaveView();
+    }
+    void AddSpectrumWindows(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(spectrum->AddGraphWindow(kKind));
+    }
+    bool Enabled(std::uint32_t command) const
+    {
+        for (QAction* action : spectrum->actions()) {
+            if (action->data().toUInt() == command)
+                return action->isEnabled();
+        }
+        ADD_FAILURE() << "no action " << command;
+        return false;
+    }
+
+    testcommon::ScriptedSavedViewDialogs dialogs;
+    CBaseFrame* spectrumFrame = nullptr;
+    CSpectrumView* spectrum = nullptr;
+};
+
+// The view index comes from a process-wide counter and only views 0 and 1 have default views:
+// each suite that needs them is one process (as CTest runs them) whose first view is the one.
+class SpectrumViewCaptionTest : public SpectrumViewTest {};
+class SpectrumViewPlaybackTest : public SpectrumViewTest {};
+class SpectrumViewTypeChangeTest : public SpectrumViewTest {};
+
+TEST_F(SpectrumViewCaptionTest, CaptionsNumberTheSecondViewAndNameTheView)
+{
+    ASSERT_EQ(spectrum->ViewIndex(), 0u) << "run the suite alone";
+    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum 1"));
+    EXPECT_EQ(CSpectrumView::GetInstance(), spectrum);
+    {
+        CSpectrumView second(dataFolder);
+        EXPECT_EQ(second.windowTitle(), QStringLiteral("Spectrum 1 (2)"));
+        EXPECT_EQ(CSpectrumView::GetInstance(), &second);
+    }
+    EXPECT_EQ(CSpectrumView::GetInstance(), nullptr);
+
+    GoLive();
+    AddSpectrumWindows(1);
+    SaveAs(QStringLiteral("Lab"));
+    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum 1 'Lab'"));
+    EXPECT_TRUE(fs::exists(dialogs.viewsFolder / "WIFI" / "Lab.xml"));
+    EXPECT_FALSE(spectrum->IsModified());
+
+    // A new view is empty and unnamed again.
+    spectrum->OnNewView();
+    EXPECT_EQ(spectrum->GetWindowCount(), 0);
+    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum 1"));
+    // Opening the saved view brings its window and name back, and keeps a changed default.
+    dialogs.answers = {ViewResult{true, QStringLiteral("Lab"), QStringLiteral("Lab")}};
+    spectrum->OnViewOpen();
+    EXPECT_EQ(spectrum->GetWindowCount(), 1);
+    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum 1 'Lab'"));
+    EXPECT_EQ(BLocalSettings::GetInstance().GetDefaultSpectrumView(0, "WIFI"), QStringLiteral("Lab"));
+
+    AddSpectrumWindows(2);
+    spectrumFrame->showMaximized();
+    QTRY_VERIFY(spectrum->Window(2)->isVisible() && spectrum->Window(2)->x() >= 0);
+    const QImage picture = test_pictures::Picture(*host, QStringLiteral("graphs-spectrum"), QStringLiteral("spectrum-view"));
+    EXPECT_FALSE(picture.isNull());
+}
+
+TEST_F(SpectrumViewTest, TheRecordingsViewFileKeepsAnUnnamedViewUnnamed)
+{
+    GoLive();
+    CSpectrumView second(dataFolder);
+    const unsigned index = second.ViewIndex();
+    ASSERT_GT(index, 0u);
+    ASSERT_TRUE(second.AddGraphWindow(kKind));
+    ASSERT_TRUE(second.AddGraphWindow(kKind));
+    const QString path = second.SaveToTempFile();
+    const fs::path expected = AppPaths::ForFolders({}, {}).TempFolder() / QStringLiteral("__unnamed%1__.xml").arg(index + 1).toStdString();
+    EXPECT_EQ(path.toStdString(), expected.string());
+    ASSERT_TRUE(fs::exists(expected));
+    // Saving it changes neither the name nor the modified flag.
+    EXPECT_TRUE(second.IsModified());
+
+    spectrum->OpenViewFile(path, false);
+    EXPECT_EQ(spectrum->GetWindowCount(), 2);
+    EXPECT_FALSE(spectrum->IsModified());
+    // Another view's unnamed file names this view after it; its own stays unnamed.
+    EXPECT_EQ(spectrum->ViewName(), QStringLiteral("__unnamed%1__").arg(index + 1));
+    second.OpenViewFile(path, false);
+    EXPECT_TRUE(second.ViewName().isEmpty());
+    EXPECT_EQ(second.windowTitle(), spectrumview::Caption(index, QString()));
+    fs::remove(expected);
+}
+
+TEST_F(SpectrumViewPlaybackTest, APlaybackChangingTheSensorTypeSkipsExactlyOneTypeChange)
+{
+    ASSERT_EQ(spectrum->ViewIndex(), 0u) << "run the suite alone";
+    GoLive();  // Wi-Fi
+    AddSpectrumWindows(2);
+    SaveAs(QStringLiteral("Office"));
+    spectrum->SetAsDefaultView(QStringLiteral("Office"));
+    // The recording's view: one window.
+    spectrum->OnNewView();
+    AddSpectrumWindows(1);
+    const QString recorded = spectrum->SaveToTempFile();
+    ASSERT_FALSE(recorded.isEmpty());
+
+    ::testing::NiceMock<testcommon::FakeKestor> playback;
+    playback.canned.wifiSupported = false;
+    bbc.library.playback = &playback;
+    ASSERT_EQ(BSensorStateMachine::GetInstance().Disconnect(false), BSensorStateMachine::kDone);
+    spectrum->OpenViewFile(recorded, true);
+    ASSERT_EQ(BSensorStateMachine::GetInstance().BeginPlayback(QStringLiteral("recording.qrd")), BSensorStateMachine::kDone);
+    EXPECT_EQ(BSensorStateMachine::GetInstance().GetSensorType(), BSensorStateMachine::kSensorTypeRfid);
+    EXPECT_EQ(spectrum->GetWindowCount(), 1);  // the change to RFID kept the recording's view
+
+    ASSERT_EQ(BSensorStateMachine::GetInstance().Disconnect(false), BSensorStateMachine::kDone);
+    BKestorPtr().CloseSession();
+    GoLive();  // back to Wi-Fi: the default view
+    EXPECT_EQ(spectrum->GetWindowCount(), 2);
+    EXPECT_EQ(spectrum->ViewName(), QStringLiteral("Office"));
+    bbc.library.playback = nullptr;
+}
+
+TEST_F(SpectrumViewTypeChangeTest, AModifiedViewSavedOnATypeChangeLandsInThePreviousModesFolder)
+{
+    ASSERT_EQ(spectrum->ViewIndex(), 0u) << "run the suite alone";
+    GoLive();  // Wi-Fi
+    AddSpectrumWindows(1);
+    ASSERT_TRUE(spectrum->IsModified());
+    ASSERT_EQ(BSensorStateMachine::GetInstance().Disconnect(false), BSensorStateMachine::kDone);
+    BKestorPtr().CloseSession();
+    bbc.session.canned.wifiSupported = false;
+    prompts.answers = {ShellPrompts::Answer::Yes};
+    dialogs.answers = {ViewResult{true, QStringLiteral("Bench"), QStringLiteral("Bench")}};
+    GoLive();  // RFID
+    EXPECT_EQ(prompts.AskedIds(), std::vector<int>{CGraphView::kSaveQuestion});
+    EXPECT_TRUE(fs::exists(dialogs.viewsFolder / "WIFI" / "Bench.xml"));
+    EXPECT_FALSE(fs::exists(dialogs.viewsFolder / "RFID" / "Bench.xml"));
+    // The default chosen in that dialog belongs to the previous mode too.
+    EXPECT_EQ(BLocalSettings::GetInstance().GetDefaultSpectrumView(static_cast<int>(spectrum->ViewIndex()), "WIFI"),
+              QStringLiteral("Bench"));
+    // The new mode's default (none): an empty, unnamed, unmodified view.
+    EXPECT_EQ(spectrum->GetWindowCount(), 0);
+    EXPECT_FALSE(spectrum->IsModified());
+    EXPECT_TRUE(spectrum->ViewName().isEmpty());
+}
+
+TEST_F(SpectrumViewTest, TheViewsCommandsFollowTheSessionSoloModeAndSensorType)
+{
+    for (const std::uint32_t command : {32780u, 32781u, 32782u, 32787u, 32788u, 32801u})
+        EXPECT_FALSE(Enabled(command)) << "idle " << command;
+    GoLive();  // Wi-Fi
+    for (const std::uint32_t command : {32780u, 32781u, 32782u, 32787u, 32788u, 32801u})
+        EXPECT_TRUE(Enabled(command)) << "live " << command;
+    AddSpectrumWindows(2);
+    spectrum->ToggleZoom();  // the selected window alone
+    EXPECT_FALSE(Enabled(32781));
+    EXPECT_FALSE(Enabled(32787));
+    EXPECT_TRUE(Enabled(32780));
+    spectrum->ToggleZoom();
+
+    ASSERT_EQ(BSensorStateMachine::GetInstance().Disconnect(false), BSensorStateMachine::kDone);
+    BKestorPtr().CloseSession();
+    bbc.session.canned.wifiSupported = false;
+    GoLive();  // RFID
+    EXPECT_FALSE(Enabled(32801));
+    EXPECT_TRUE(Enabled(32787));
+
+    // F1: the view's help topic.
+    EXPECT_TRUE(spectrum->ShowHelp());
+    EXPECT_EQ(helpTopics, std::vector<int>{spectrumview::kViewHelpTopic});
+}
+
+}  // namespace
