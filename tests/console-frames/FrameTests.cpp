@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -167,15 +168,16 @@ TEST_F(FramesTest, ClosingAFrameClearsItOnceAndItsCommandOpensAFreshFrame)
     ClickInto(first);
     log.clear();
 
-    const TestView* oldView = &ViewOf(first);
+    // Watched rather than compared by address: a new view may well get the old one's memory.
+    const QPointer<TestView> oldView = &ViewOf(first);
     first->close();
     DeleteClosedFrames();
+    EXPECT_TRUE(oldView.isNull());
     EXPECT_THAT(log, ElementsAre("save 32807", "restore 32808", "clear 32807"));
     EXPECT_EQ(host->GetView(32807), nullptr);
 
     CBaseFrame* reopened = host->ActivateView(32807);
     ASSERT_NE(reopened, nullptr);
-    EXPECT_NE(&ViewOf(reopened), oldView);
     EXPECT_EQ(host->GetView(32807), reopened);
     EXPECT_EQ(reopened->GetViewId(), 32807u);
 

@@ -16,6 +16,7 @@
 #include "panels/PanelItemIds.h"
 #include "plots/PlotColours.h"
 #include "plots/PvfPanel.h"
+#include "plots/PvfTexts.h"
 #include "plots/ui/CPlotControlPvF.h"
 #include "plots/ui/CPlotWndPvF.h"
 #include "plots/ui/PlotWindowKinds.h"
