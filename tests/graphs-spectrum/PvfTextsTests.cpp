@@ -2,7 +2,6 @@
 // export, whose point tables Python's csv module reads back at the bins' centres.
 #include "SpectrumTestSupport.h"
 
-#include "common/ProgramRun.h"
 #include "format/ValueText.h"
 #include "plots/PvfTexts.h"
 #include "settings/PlotTrigger.h"
@@ -77,11 +76,7 @@ TEST_F(PvfTextsTest, ExportRowsSitAtTheBinCentresAndPythonReadsThem)
     file.write(text.toUtf8());
     file.close();
 
-    const testcommon::ProgramRun run = testcommon::RunProgram(
-        {"python3", "-c",
-         "import csv, sys\n"
-         "for row in csv.reader(open(sys.argv[1], newline='')): print('|'.join(row))\n",
-         path.toStdString()});
+    const testcommon::ProgramRun run = spectrumtest::CsvRowsByPython(path);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.output, "Trace 1\n"
                           "Frequency, MHz|Amplitude (dBm)\n"

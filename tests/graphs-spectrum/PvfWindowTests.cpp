@@ -7,7 +7,6 @@
 
 #include "common/EnglishLanguageTree.h"
 #include "common/FakeSwPlotBuffer.h"
-#include "common/ProgramRun.h"
 #include "common/TestPictures.h"
 #include "graphs-panels/StandardPanel.h"
 #include "graphs-window/WindowTestKind.h"
@@ -319,11 +318,7 @@ TEST_F(PvfWindowTest, ExportThroughTheWindowIsReadBackByPython)
         ExportFile exported(std::move(file));
         ASSERT_TRUE(window->ExportText(exported));
     }
-    const testcommon::ProgramRun run = testcommon::RunProgram(
-        {"python3", "-c",
-         "import csv, sys\n"
-         "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')): print('|'.join(row))\n",
-         path.toStdString()});
+    const testcommon::ProgramRun run = spectrumtest::CsvRowsByPython(path);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find("|-65 dBm\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Trace 1\n"), std::string::npos) << run.output;

@@ -5,6 +5,7 @@
 #include "graphs-settings/GraphSettingsTestSupport.h"  // also QString's printer
 
 #include "common/ProgramBbcManager.h"
+#include "common/ProgramRun.h"
 #include "settings/CPlotSettingsPvF.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,17 @@
 namespace spectrumtest {
 
 inline constexpr std::int64_t kMHz = 1'000'000;
+
+// The rows of a CSV file as Python's csv module reads them: the fields joined by '|', a line
+// each.
+inline testcommon::ProgramRun CsvRowsByPython(const QString& path)
+{
+    return testcommon::RunProgram({"python3", "-c",
+                                   "import csv, sys\n"
+                                   "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')): "
+                                   "print('|'.join(row))\n",
+                                   path.toStdString()});
+}
 
 class SpectrumTest : public ::testing::Test {
 protected:
