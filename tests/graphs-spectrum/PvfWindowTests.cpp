@@ -33,7 +33,10 @@
 #include "window/SettingChange.h"
 #include "window/TracePalette.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +52,8 @@ using ::testing::_;
 using ::testing::Return;
 
 constexpr int kTraces = 3;
+// 2025-12-15 16:00 UTC: the sweeps' time stamp.
+constexpr std::uint32_t kSweepTime = 1'765'814'400;
 
 // The window with its protected hooks in reach.
 class ProbedPvfWindow : public CPlotWndPvF {
@@ -92,6 +97,7 @@ protected:
             buffer->description.centerKHz = 2437000;
             buffer->description.spanKHz = 20000;
             buffer->description.numPoints = points;
+            buffer->timeStamp = kSweepTime;
             buffers.push_back(buffer);
             return buffer;
         });
@@ -338,6 +344,78 @@ TEST_F(PvfWindowTest, FactoryRowMakesTheWindow)
     EXPECT_NE(qobject_cast<CPlotWndPvF*>(made), nullptr);
     delete made;
     FindGraphType(graphcommand::kPowerVsFrequency)->create = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A sweep of 200 points over the description's 20 MHz: a noise floor near -95 dBm with an
+// access point's hump in the middle, varied by the sweep number.
+std::vector<float> SceneSweep(int number)
+{
+    std::vector<float> points(200);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double offset = (static_cast<double>(i) - 100.0) / 30.0;
+        const double noise = 4.0 * std::sin(static_cast<double>(i * 7 + static_cast<std::size_t>(number) * 13) * 0.37);
+        points[i] = static_cast<float>(-95.0 + 50.0 * std::exp(-offset * offset) + noise - (number % 3) * 3.0);
+    }
+    return points;
+}
+
+class PvfWindowPictures : public PvfWindowTest {
+protected:
+    void FeedScene()
+    {
+        Settings().SetTriggerType(PlotTrigger::kContinuous);
+        Settings().SetTriggerValue(-60.0F);
+        window->ApplySettingChange(pvf::kTriggerTypeChanged, 0);
+        ExpectBuffers(kTraces);
+        StartStreaming();
+        for (int number = 0; number < 8; ++number)
+            FeedAll(SceneSweep(number));
+        window->RefreshFromData();
+    }
+};
+
+TEST_F(PvfWindowPictures, ThreeTracesWithTheTriggerLineBlackAndWhiteAndWithThePanel)
+{
+    FeedScene();
+    const QImage black = test_pictures::Picture(*window, QStringLiteral("graphs-spectrum"), QStringLiteral("pvf-window"));
+    const QRect plot = window->Chart()->model().plotRect().translated(window->Chart()->mapTo(window, QPoint(0, 0)));
+    for (int t = 0; t < kTraces; ++t)
+        EXPECT_TRUE(test_pictures::HasColor(black, window->GetTraceColor(t), plot)) << "trace " << t << " drawn";
+
+    BLocalSettings::GetInstance().SetShowWhitePlot(1);
+    window->ApplyColorScheme();
+    const QImage white = test_pictures::Picture(*window, QStringLiteral("graphs-spectrum"), QStringLiteral("pvf-window-white"));
+    EXPECT_EQ(QColor(white.pixel(plot.center().x(), plot.top() + 2)), QColor(Qt::white));
+    BLocalSettings::GetInstance().SetShowWhitePlot(0);
+    window->ApplyColorScheme();
+
+    // The panel beside the window, as the control bar shows it.
+    QWidget host;
+    auto* layout = new QHBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget* page = window->GetControlPanel()->Page();
+    page->setParent(&host);
+    layout->addWidget(page);
+    host.resize(330, 560);
+    host.show();
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::processEvents();
+    const QImage panel = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage both(black.width() + panel.width(), std::max(black.height(), panel.height()), QImage::Format_RGB32);
+    both.fill(Qt::darkGray);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, black);
+    painter.drawImage(black.width(), 0, panel);
+    painter.end();
+    EXPECT_TRUE(test_pictures::Save(both, QStringLiteral("graphs-spectrum"), QStringLiteral("pvf-window-with-panel")));
+    // The window deletes its panel; the page leaves the host first.
+    page->hide();
+    page->setParent(nullptr);
 }
 
 }  // namespace

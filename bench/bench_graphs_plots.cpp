@@ -1,0 +1,163 @@
+// What one sweep costs a power-vs-frequency window with three 1024-point traces (live, average,
+// maximum hold) fed by fake buffers: the three data messages (copy, processing, states), one
+// refresh of the chart from the traces and one paint of the window, in CPU time, beside the
+// stand-in sensor's fastest frame (a sweep every 10 ms) and QImage::fill of the window's size
+// in the same run. Target: under 0.1 of the frame. The ratios are printed after the run.
+
+#include "bench/QtBenchmarkMain.h"
+#include "common/EnglishLanguageTree.h"
+#include "common/FakeSwPlotBuffer.h"
+#include "common/ProgramBbcManager.h"
+#include "graphs-window/WindowTestKind.h"
+
+#include "plots/ui/CPlotWndPvF.h"
+#include "session/BSensorStateMachine.h"
+#include "settings/CPlotSettingsPvF.h"
+#include "window/SettingChange.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameSeconds = 0.010;
+constexpr std::uint32_t kPoints = 1024;
+constexpr int kTraces = 3;
+const QSize kWindowSize(900, 560);
+
+std::map<std::string, double>& Results()
+{
+    static std::map<std::string, double> results;
+    return results;
+}
+
+void Record(benchmark::State& state, const char* name, double cpuSeconds)
+{
+    if (state.iterations() > 0)
+        Results()[name] = cpuSeconds / static_cast<double>(state.iterations());
+}
+
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::vector<float> Sweep(int number)
+{
+    std::vector<float> points(kPoints);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = static_cast<float>(-90.0 + 30.0 * std::sin(static_cast<double>(i + static_cast<std::size_t>(number)) * 0.05));
+    return points;
+}
+
+void BM_PvfSweepRefreshAndPaint(benchmark::State& state)
+{
+    EnglishLanguageTree language;
+    testcommon::ProgramBbcManager bbc;
+    std::vector<testcommon::FakeSwPlotBuffer*> buffers;
+    ON_CALL(bbc.session, openSwPlotBuffer).WillByDefault([&](auto*, auto*) {
+        auto* buffer = new testcommon::FakeSwPlotBuffer;
+        buffer->description.centerKHz = 2437000;
+        buffer->description.spanKHz = 20000;
+        buffer->description.numPoints = kPoints;
+        buffers.push_back(buffer);
+        return buffer;
+    });
+    auto settings = std::make_unique<CPlotSettingsPvF>();
+    settings->SetBandId(bbc.Manager().GetMonitoredBandByName(QStringLiteral("2.4 GHz"))->GetId());
+    const std::int16_t kinds[kTraces] = {1, 0, 2};
+    for (int t = 0; t < kTraces; ++t) {
+        settings->GetTrace(t)->SetOn(true);
+        settings->GetTrace(t)->SetTraceType(kinds[t]);
+    }
+    wintest::Log log;
+    QWidget canvas;
+    wintest::RecordingView view(log, canvas);
+    {
+        CPlotWndPvF window(std::move(settings));
+        window.SetViewPort(&view);
+        window.Create(&canvas);
+        window.setGeometry(QRect(QPoint(0, 0), kWindowSize));
+        canvas.resize(kWindowSize);
+        canvas.show();
+        window.ApplySettingChange(settingchange::StartStreaming, 0);
+        QImage target(kWindowSize, QImage::Format_RGB32);
+        int number = 0;
+        double cpu = 0.0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            const std::vector<float> points = Sweep(++number);
+            for (testcommon::FakeSwPlotBuffer* buffer : buffers)
+                buffer->points = points;
+            state.ResumeTiming();
+            const double start = CpuSeconds();
+            for (int t = 0; t < kTraces; ++t) {
+                window.Sink(t)->notify();
+                QCoreApplication::sendPostedEvents(&window);
+            }
+            window.RefreshFromData();
+            window.render(&target);
+            cpu += CpuSeconds() - start;
+        }
+        Record(state, "sweep", cpu);
+        window.ApplySettingChange(settingchange::StopStreaming, 0);
+    }
+    BSensorStateMachine::ReleaseInstance();
+}
+BENCHMARK(BM_PvfSweepRefreshAndPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageFillBaseline(benchmark::State& state)
+{
+    QImage image(kWindowSize, QImage::Format_RGB32);
+    double cpu = 0.0;
+    unsigned colour = 0;
+    for (auto _ : state) {
+        const double start = CpuSeconds();
+        image.fill(++colour);
+        benchmark::DoNotOptimize(image.constBits());
+        cpu += CpuSeconds() - start;
+    }
+    Record(state, "fill", cpu);
+}
+BENCHMARK(BM_ImageFillBaseline)->Unit(benchmark::kMicrosecond);
+
+void PrintRatios()
+{
+    const auto& results = Results();
+    const auto find = [&](const char* name) {
+        const auto found = results.find(name);
+        return found == results.end() ? 0.0 : found->second;
+    };
+    const double sweep = find("sweep");
+    const double fill = find("fill");
+    if (sweep > 0.0)
+        std::printf("\nthree-trace sweep, refresh and paint %8.1f us CPU = %6.4f of a 10 ms frame (target 0.1)\n",
+                    sweep * 1e6, sweep / kFrameSeconds);
+    if (sweep > 0.0 && fill > 0.0)
+        std::printf("QImage::fill %dx%d %8.1f us CPU; the sweep is %6.1f x the fill\n", kWindowSize.width(),
+                    kWindowSize.height(), fill * 1e6, sweep / fill);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    xercesc::XMLPlatformUtils::Initialize();
+    const int status = RunQtBenchmarks(argc, argv, &PrintRatios);
+    xercesc::XMLPlatformUtils::Terminate();
+    return status;
+}
