@@ -403,4 +403,18 @@ TEST(ChartModel, ResizingKeepsThePointsThatRemain)
     EXPECT_EQ(model.value(0, 2), kHidden);
 }
 
+TEST(ChartModel, LinesAreDrawnByRankThenInSeriesOrder)
+{
+    ChartModel model;
+    model.setSeriesCount(4);
+    EXPECT_EQ(model.seriesDrawOrder(), (std::vector<int>{0, 1, 2, 3}));
+    model.setSeriesDrawRank(0, 2);
+    model.setSeriesDrawRank(2, 1);
+    model.setSeriesDrawRank(7, 5);  // outside the model: nothing
+    EXPECT_EQ(model.seriesDrawOrder(), (std::vector<int>{1, 3, 2, 0})) << "the highest rank last, on top";
+    model.setSeriesCount(5);
+    EXPECT_EQ(model.seriesDrawRank(4), 0) << "a new series";
+    EXPECT_EQ(model.seriesDrawOrder(), (std::vector<int>{1, 3, 4, 2, 0}));
+}
+
 }  // namespace

@@ -162,6 +162,10 @@ TEST_F(PvfWindowTest, ThreeTracesStreamThroughTheWindowAndStopCleanly)
     const auto* rbw = dynamic_cast<CPropGridItemEditSpin*>(Row(panelitem::kResolutionBandwidth));
     ASSERT_NE(rbw, nullptr);
     EXPECT_EQ(rbw->GetDoubleValue(), 100'000.0);
+    // The axis ends follow the description as the header does.
+    EXPECT_EQ(window->Label(CGraphWnd::kStatusLeft)->Text(), window->GetXMinText());
+    EXPECT_TRUE(window->GetXMinText().contains(QStringLiteral("2.427"))) << window->GetXMinText().toStdString();
+    EXPECT_EQ(window->Label(CGraphWnd::kStatusRight)->Text(), window->GetXMaxText());
     for (int t = 0; t < kTraces; ++t)
         EXPECT_EQ(window->GetTraceState(t), pvf::kStateShowing);
 
@@ -385,6 +389,10 @@ TEST_F(PvfWindowPictures, ThreeTracesWithTheTriggerLineBlackAndWhiteAndWithThePa
     const QRect plot = window->Chart()->model().plotRect().translated(window->Chart()->mapTo(window, QPoint(0, 0)));
     for (int t = 0; t < kTraces; ++t)
         EXPECT_TRUE(test_pictures::HasColor(black, window->GetTraceColor(t), plot)) << "trace " << t << " drawn";
+    // The held sweep's date and time in full beside the title.
+    const CLabel& time = *window->Label(CGraphWnd::kInfoLabel);
+    EXPECT_FALSE(time.Text().isEmpty());
+    EXPECT_EQ(time.ShownText(), time.Text());
 
     BLocalSettings::GetInstance().SetShowWhitePlot(1);
     window->ApplyColorScheme();
@@ -416,6 +424,25 @@ TEST_F(PvfWindowPictures, ThreeTracesWithTheTriggerLineBlackAndWhiteAndWithThePa
     // The window deletes its panel; the page leaves the host first.
     page->hide();
     page->setParent(nullptr);
+}
+
+TEST_F(PvfWindowPictures, InASteadySceneTheLiveTraceLiesOnTop)
+{
+    // Kinds in the order that drew the live trace first: maximum hold, live, average.
+    const std::int16_t kinds[kTraces] = {pvf::kMaximumHold, pvf::kLive, pvf::kAverage};
+    for (int t = 0; t < kTraces; ++t)
+        Settings().GetTrace(t)->SetTraceType(kinds[t]);
+    ExpectBuffers(kTraces);
+    StartStreaming();
+    for (int number = 0; number < 3; ++number)
+        FeedAll(SceneSweep(0));
+    window->RefreshFromData();
+    const QImage steady = test_pictures::Picture(*window, QStringLiteral("graphs-spectrum"), QStringLiteral("pvf-window-steady"));
+    // Below the channel's power label, which takes the first trace's colour.
+    const QRect plot = window->Chart()->model().plotRect().translated(window->Chart()->mapTo(window, QPoint(0, 0))).adjusted(0, 30, 0, 0);
+    EXPECT_TRUE(test_pictures::HasColor(steady, window->GetTraceColor(1), plot)) << "the live trace";
+    EXPECT_FALSE(test_pictures::HasColor(steady, window->GetTraceColor(0), plot)) << "the maximum hold under it";
+    EXPECT_FALSE(test_pictures::HasColor(steady, window->GetTraceColor(2), plot)) << "the average under it";
 }
 
 }  // namespace

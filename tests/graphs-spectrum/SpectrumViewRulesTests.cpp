@@ -11,14 +11,29 @@ using ::testing::Return;
 
 using SpectrumViewRulesTest = spectrumtest::SpectrumTest;
 
+TEST(SpectrumViewRules, ViewIndexesAreTheLowestFreeOnes)
+{
+    // No spectrum view lives here: the first two views take 0 and 1.
+    const unsigned first = spectrumview::TakeViewIndex();
+    const unsigned second = spectrumview::TakeViewIndex();
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(second, 1u);
+    // The second closed and opened again is the second again; the first freed is taken first.
+    spectrumview::ReturnViewIndex(second);
+    EXPECT_EQ(spectrumview::TakeViewIndex(), second);
+    spectrumview::ReturnViewIndex(first);
+    EXPECT_EQ(spectrumview::TakeViewIndex(), first);
+    EXPECT_EQ(spectrumview::TakeViewIndex(), 2u);
+    for (const unsigned index : {first, second, 2u})
+        spectrumview::ReturnViewIndex(index);
+}
+
 TEST(SpectrumViewRules, CaptionsNumberTheSecondViewAndQuoteTheName)
 {
-    const unsigned first = spectrumview::TakeViewIndex();
-    EXPECT_EQ(spectrumview::TakeViewIndex(), first + 1) << "one more for every view, never given back";
-    EXPECT_EQ(spectrumview::Caption(0, {}), QStringLiteral("Spectrum 1"));
-    EXPECT_EQ(spectrumview::Caption(1, {}), QStringLiteral("Spectrum 1 (2)"));
-    EXPECT_EQ(spectrumview::Caption(1, QStringLiteral("Lab")), QStringLiteral("Spectrum 1 (2) 'Lab'"));
-    EXPECT_EQ(spectrumview::Caption(0, QStringLiteral("Lab")), QStringLiteral("Spectrum 1 'Lab'"));
+    EXPECT_EQ(spectrumview::Caption(0, {}), QStringLiteral("Spectrum"));
+    EXPECT_EQ(spectrumview::Caption(1, {}), QStringLiteral("Spectrum (2)"));
+    EXPECT_EQ(spectrumview::Caption(1, QStringLiteral("Lab")), QStringLiteral("Spectrum (2) 'Lab'"));
+    EXPECT_EQ(spectrumview::Caption(0, QStringLiteral("Lab")), QStringLiteral("Spectrum 'Lab'"));
 }
 
 TEST_F(SpectrumViewRulesTest, SensorModeKeyAsksTheSessionForKindMinusOne)

@@ -60,20 +60,16 @@ protected:
     CSpectrumView* spectrum = nullptr;
 };
 
-// The view index comes from a process-wide counter and only views 0 and 1 have default views:
-// each suite that needs them is one process (as CTest runs them) whose first view is the one.
-class SpectrumViewCaptionTest : public SpectrumViewTest {};
-class SpectrumViewPlaybackTest : public SpectrumViewTest {};
-class SpectrumViewTypeChangeTest : public SpectrumViewTest {};
-
-TEST_F(SpectrumViewCaptionTest, CaptionsNumberTheSecondViewAndNameTheView)
+TEST_F(SpectrumViewTest, CaptionsNumberTheSecondViewAndNameTheView)
 {
-    ASSERT_EQ(spectrum->ViewIndex(), 0u) << "run the suite alone";
-    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum 1"));
+    // The only spectrum view alive is the first.
+    ASSERT_EQ(spectrum->ViewIndex(), 0u);
+    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum"));
     EXPECT_EQ(CSpectrumView::GetInstance(), spectrum);
     {
         CSpectrumView second(dataFolder);
-        EXPECT_EQ(second.windowTitle(), QStringLiteral("Spectrum 1 (2)"));
+        EXPECT_EQ(second.ViewIndex(), 1u);
+        EXPECT_EQ(second.windowTitle(), QStringLiteral("Spectrum (2)"));
         EXPECT_EQ(CSpectrumView::GetInstance(), &second);
     }
     EXPECT_EQ(CSpectrumView::GetInstance(), nullptr);
@@ -81,19 +77,29 @@ TEST_F(SpectrumViewCaptionTest, CaptionsNumberTheSecondViewAndNameTheView)
     GoLive();
     AddSpectrumWindows(1);
     SaveAs(QStringLiteral("Lab"));
-    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum 1 'Lab'"));
+    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum 'Lab'"));
     EXPECT_TRUE(fs::exists(dialogs.viewsFolder / "WIFI" / "Lab.xml"));
     EXPECT_FALSE(spectrum->IsModified());
+    {
+        // The second view closed and opened again is the second view once more: its number
+        // and its default view come back.
+        BLocalSettings::GetInstance().SetDefaultSpectrumView(QStringLiteral("Lab"), 1, "WIFI");
+        CSpectrumView reopened(dataFolder);
+        EXPECT_EQ(reopened.ViewIndex(), 1u);
+        reopened.LoadDefaultView();
+        EXPECT_EQ(reopened.GetWindowCount(), 1);
+        EXPECT_EQ(reopened.windowTitle(), QStringLiteral("Spectrum (2) 'Lab'"));
+    }
 
     // A new view is empty and unnamed again.
     spectrum->OnNewView();
     EXPECT_EQ(spectrum->GetWindowCount(), 0);
-    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum 1"));
+    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum"));
     // Opening the saved view brings its window and name back, and keeps a changed default.
     dialogs.answers = {ViewResult{true, QStringLiteral("Lab"), QStringLiteral("Lab")}};
     spectrum->OnViewOpen();
     EXPECT_EQ(spectrum->GetWindowCount(), 1);
-    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum 1 'Lab'"));
+    EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum 'Lab'"));
     EXPECT_EQ(BLocalSettings::GetInstance().GetDefaultSpectrumView(0, "WIFI"), QStringLiteral("Lab"));
 
     AddSpectrumWindows(2);
@@ -129,9 +135,8 @@ TEST_F(SpectrumViewTest, TheRecordingsViewFileKeepsAnUnnamedViewUnnamed)
     fs::remove(expected);
 }
 
-TEST_F(SpectrumViewPlaybackTest, APlaybackChangingTheSensorTypeSkipsExactlyOneTypeChange)
+TEST_F(SpectrumViewTest, APlaybackChangingTheSensorTypeSkipsExactlyOneTypeChange)
 {
-    ASSERT_EQ(spectrum->ViewIndex(), 0u) << "run the suite alone";
     GoLive();  // Wi-Fi
     AddSpectrumWindows(2);
     SaveAs(QStringLiteral("Office"));
@@ -159,9 +164,8 @@ TEST_F(SpectrumViewPlaybackTest, APlaybackChangingTheSensorTypeSkipsExactlyOneTy
     bbc.library.playback = nullptr;
 }
 
-TEST_F(SpectrumViewTypeChangeTest, AModifiedViewSavedOnATypeChangeLandsInThePreviousModesFolder)
+TEST_F(SpectrumViewTest, AModifiedViewSavedOnATypeChangeLandsInThePreviousModesFolder)
 {
-    ASSERT_EQ(spectrum->ViewIndex(), 0u) << "run the suite alone";
     GoLive();  // Wi-Fi
     AddSpectrumWindows(1);
     ASSERT_TRUE(spectrum->IsModified());

@@ -80,7 +80,7 @@ TEST_F(WindowTest, DataNoticeCopiesTheSweepAndSetsTheTraceState)
     EXPECT_EQ(a.TraceData(0)->pointCount(), 1024u);
     EXPECT_EQ(a.TraceData(0)->valueAt(400), -40.0);
     EXPECT_EQ(a.GetTraceState(0), 9);
-    EXPECT_EQ(LegendTextOf(a, 0), QStringLiteral("Trace 1 Max Hold (waiting for data)"));
+    EXPECT_EQ(LegendTextOf(a, 0), QStringLiteral("Trace 1 Max Hold (stream open)"));
 
     // A warning is a data notice too; the next one is posted again once the last was taken.
     a.nextState = 1;

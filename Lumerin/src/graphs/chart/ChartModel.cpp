@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <type_traits>
 
 namespace chart {
@@ -125,6 +126,7 @@ void ChartModel::resize(int seriesCount, int pointCount)
     }
     m_seriesColours.resize(static_cast<std::size_t>(seriesCount));
     m_seriesVisible.resize(static_cast<std::size_t>(seriesCount));
+    m_seriesDrawRanks.resize(static_cast<std::size_t>(seriesCount), 0);
     m_seriesCount = seriesCount;
     m_pointCount = pointCount;
     changed(kChangeData);
@@ -190,6 +192,28 @@ void ChartModel::setSeriesVisible(int series, bool visible)
 bool ChartModel::isSeriesVisible(int series) const
 {
     return CopyAt(m_seriesVisible, series) != 0;
+}
+
+void ChartModel::setSeriesDrawRank(int series, int rank)
+{
+    if (int* at = At(m_seriesDrawRanks, series); at != nullptr && *at != rank) {
+        *at = rank;
+        changed(kChangeData);
+    }
+}
+
+int ChartModel::seriesDrawRank(int series) const
+{
+    return CopyAt(m_seriesDrawRanks, series);
+}
+
+std::vector<int> ChartModel::seriesDrawOrder() const
+{
+    std::vector<int> order(static_cast<std::size_t>(m_seriesCount));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return seriesDrawRank(a) < seriesDrawRank(b); });
+    return order;
 }
 
 void ChartModel::setPointColour(int series, int point, Argb colour)

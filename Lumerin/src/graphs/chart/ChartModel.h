@@ -65,6 +65,12 @@ public:
     Argb seriesColour(int series) const;
     void setSeriesVisible(int series, bool visible);
     bool isSeriesVisible(int series) const;
+    // Lines of a higher rank are drawn over those of a lower one, equal ranks in series order
+    // (the last on top); new series have rank 0.
+    void setSeriesDrawRank(int series, int rank);
+    int seriesDrawRank(int series) const;
+    // The series in the order their lines are drawn.
+    std::vector<int> seriesDrawOrder() const;
     // A bar's or slice's own colour (kNoColour: its series' colour; a slice without one takes
     // the colour of the series with its index, as a colour table). Lines keep the series colour.
     void setPointColour(int series, int point, Argb colour);
@@ -230,6 +236,7 @@ private:
     std::vector<QString> m_pointLabels;   // empty until a point gets its own label
     std::vector<Argb> m_seriesColours;
     std::vector<char> m_seriesVisible;
+    std::vector<int> m_seriesDrawRanks;
     QString m_labelFormat;
     Argb m_labelColour = 0xFF000000;
 

@@ -84,6 +84,15 @@ void ApplyDescription(CPlotSettingsPvF& settings, int trace, const SwPvfStreamPa
     settings.SetTriggerState(PlotTrigger::kArmed);
 }
 
+int TraceDrawRank(std::int16_t traceType)
+{
+    switch (traceType) {
+    case kLive: return 2;
+    case kAverage: return 1;
+    default: return 0;
+    }
+}
+
 void ProcessSweep(std::int16_t traceType, const Sweep* last, Sweep& fresh)
 {
     if (last == nullptr || traceType == kLive)

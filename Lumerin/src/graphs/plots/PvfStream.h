@@ -83,6 +83,10 @@ void ApplyDescription(CPlotSettingsPvF& settings, int trace, const SwPvfStreamPa
 // a value leaves the average and the maximum hold at their last value.
 void ProcessSweep(std::int16_t traceType, const Sweep* last, Sweep& fresh);
 
+// The trace kind's drawing rank: the live trace over the average over the maximum hold, so
+// that in a steady scene, where the three lie on one another, the live trace is the one seen.
+int TraceDrawRank(std::int16_t traceType);
+
 // What the trigger type makes of a delivered sweep: the trace state, and for single shot the
 // trigger held (the settings' trigger state becomes 2). Triggered sweeps show their time.
 struct SweepOutcome {

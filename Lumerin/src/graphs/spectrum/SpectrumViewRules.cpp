@@ -9,7 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <mutex>
+#include <set>
 
 namespace spectrumview {
 
@@ -21,19 +22,33 @@ constexpr std::array<std::uint32_t, 9> kAddAnyTime = {
     graphcommand::kActiveDevices,     graphcommand::kDevicesVsChannel, graphcommand::kDevicesVsTime,
     graphcommand::kDutyCycleVsChannel, graphcommand::kDutyCycleVsTime, graphcommand::kInterferencePower};
 
-std::atomic<unsigned> g_nextViewIndex{0};
+std::mutex g_viewIndexMutex;
+std::set<unsigned> g_heldViewIndexes;
 
 }  // namespace
 
 unsigned TakeViewIndex()
 {
-    return g_nextViewIndex.fetch_add(1);
+    const std::lock_guard lock(g_viewIndexMutex);
+    unsigned index = 0;
+    for (const unsigned held : g_heldViewIndexes) {
+        if (held != index)
+            break;
+        ++index;
+    }
+    g_heldViewIndexes.insert(index);
+    return index;
+}
+
+void ReturnViewIndex(unsigned index)
+{
+    const std::lock_guard lock(g_viewIndexMutex);
+    g_heldViewIndexes.erase(index);
 }
 
 QString Caption(unsigned viewIndex, const QString& viewName)
 {
-    QString text = StringTable::Instance().Text(kCaptionText).section(QLatin1Char('\n'), 0, 0);
-    text.remove(QLatin1Char('&'));
+    QString text = StringTable::Instance().Text(kCaptionText);
     if (viewIndex > 0)
         text += QStringLiteral(" (%1)").arg(viewIndex + 1);
     if (!viewName.isEmpty())

@@ -15,7 +15,9 @@ namespace spectrumview {
 
 inline constexpr char kRootElement[] = "SpectrumViewSettings";
 inline constexpr char kListElement[] = "OpenPlots";
-inline constexpr int kCaptionText = 32807;
+// The views' own name in their captions ("Spectrum"); the menu texts of the two view commands
+// ("Spectrum 1", "Spectrum 2") would number the second view twice.
+inline constexpr int kCaptionText = 3100;
 inline constexpr int kViewHelpTopic = 43;
 inline constexpr int kPopupMenu = 149;
 
@@ -24,12 +26,15 @@ inline constexpr std::uint32_t kOpenView = 32780;
 inline constexpr std::uint32_t kSaveView = 32781;
 inline constexpr std::uint32_t kNewView = 32782;
 
-// The next spectrum view's index: 0 for the first view constructed, 1 for the second, ...
-// (never given back).
+// A new spectrum view's index: the lowest one no living view holds, so the first view has 0 and
+// the second 1, and a view closed and opened again gets its index, and with it its default
+// view and caption, back.
 unsigned TakeViewIndex();
+// Gives a destroyed view's index back.
+void ReturnViewIndex(unsigned index);
 
-// The caption: the first line of string 32807 (its menu text without the "&"), " (n)" with
-// n = index + 1 from the second view on, and " '<name>'" for a named view.
+// The caption: the views' name, " (n)" with n = index + 1 from the second view on, and
+// " '<name>'" for a named view.
 QString Caption(unsigned viewIndex, const QString& viewName);
 
 // "WIFI" or "RFID": kind -1 asks the session (RFID without one), 0 is Wi-Fi, any other RFID.

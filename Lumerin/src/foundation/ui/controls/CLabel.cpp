@@ -37,6 +37,8 @@ void CLabel::SetText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    // A label sized by its layout follows its text.
+    updateGeometry();
     update();
 }
 

@@ -156,7 +156,7 @@ void ChartPainter::paintData(QPainter& painter, const ChartModel& model, const Q
 void ChartPainter::paintLines(QPainter& painter, const ChartModel& model)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (int series = 0; series < model.seriesCount(); ++series) {
+    for (const int series : model.seriesDrawOrder()) {
         BuildLineRuns(model, series, m_runs);
         painter.setPen(QPen(Colour(model.seriesColour(series)), 0));
         for (int run = 0; run < m_runs.runCount(); ++run) {

@@ -137,6 +137,7 @@ int CPlotWndPvF::OnStreamData(int n)
                                     static_cast<unsigned>(pvfpanel::kTrigger)})
             RefillPanel(item, true);
         ApplyXAxisRange();
+        UpdateStatusTexts();
         UpdateAxisLabels();
     }
     if (data.triggerHeld)
@@ -204,6 +205,19 @@ void CPlotWndPvF::InitChart()
 {
     CPlotWndCfx::InitChart();
     SetTriggerLine(pvf::TriggerLineLevel(PvfSettings()));
+}
+
+void CPlotWndPvF::RefreshFromData()
+{
+    // One change notice for the data and the ranks.
+    chart::ChartModel& model = Chart()->model();
+    model.begin();
+    CPlotWndCfx::RefreshFromData();
+    for (int t = 0; t < Settings()->GetTraceCapacity(); ++t) {
+        if (const CPlotTraceSettings* trace = Settings()->GetTrace(t))
+            model.setSeriesDrawRank(t, pvf::TraceDrawRank(trace->GetTraceType()));
+    }
+    model.commit();
 }
 
 void CPlotWndPvF::ApplyColorScheme()

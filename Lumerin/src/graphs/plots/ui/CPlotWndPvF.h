@@ -48,6 +48,8 @@ public:
 
     // --- CGraphWndCfx: the chart's set-up, then the trigger line.
     void InitChart() override;
+    // The traces' last sweeps into the chart, drawn in the order of their kinds.
+    void RefreshFromData() override;
 
     // The trigger line to the level, labelled with it.
     void SetTriggerLine(float level);

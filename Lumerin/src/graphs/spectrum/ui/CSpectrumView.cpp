@@ -49,6 +49,7 @@ CSpectrumView::~CSpectrumView()
 {
     if (g_current == this)
         g_current = nullptr;
+    spectrumview::ReturnViewIndex(m_viewIndex);
 }
 
 CSpectrumView* CSpectrumView::GetInstance()

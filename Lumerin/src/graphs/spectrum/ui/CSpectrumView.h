@@ -23,7 +23,7 @@ class CSpectrumView : public CGraphView, public BSpectrumViewPort {
 
 public:
     // dataFolder: where the clipboard transfer file goes (AppPaths::DataFolder()). The view
-    // takes the next view index.
+    // takes the lowest view index no living spectrum view holds.
     explicit CSpectrumView(std::filesystem::path dataFolder, QWidget* parent = nullptr);
     ~CSpectrumView() override;
 

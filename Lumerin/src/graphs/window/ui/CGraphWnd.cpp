@@ -165,7 +165,11 @@ void CGraphWnd::CreateTitleRow()
     title->SetFontSize(kTitleFontSize, false);
     title->SetAlignment(CLabel::kAlignLeft);
     title->SetText(GetTitle());
-    CLabel* info = MakeLabel(kInfoLabel, kInfoWidth, kTitleHeight);
+    // At least its width, wider for a text that needs it (a sweep's date and time): the title
+    // gives way first.
+    CLabel* info = MakeLabel(kInfoLabel, 0, kTitleHeight);
+    info->setMinimumWidth(kInfoWidth);
+    info->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     info->SetAlignment(CLabel::kAlignRight);
     info->SetText(GetInfoText());
 
