@@ -189,6 +189,7 @@ TEST_F(WindowTest, DoubleClickZoomsOnTheFrameButNotOnTheDrawingArea)
 {
     GoLive();
     TestKind& a = AddWindow("a");
+    log.clear();
     DoubleClick(a, FramePoint(a));
     EXPECT_THAT(log, ElementsAre("select a", "select a", "zoom a"));
     EXPECT_FALSE(a.IsDragging());
@@ -208,7 +209,8 @@ TEST_F(WindowTest, TitleBarButtonsAreDeadUntilTheSessionRunsAgain)
     GoLive();
     TestKind& a = AddWindow("a");
     ASSERT_EQ(Machine().Disconnect(false), BSensorStateMachine::kDone);
-    EXPECT_THAT(LinesOf(log, "change"), ElementsAre("change 32873 0 a"));  // streaming stops
+    // Added while the session runs, the window streams at once; it stops with the session.
+    EXPECT_THAT(LinesOf(log, "change"), ElementsAre("change 32874 0 a", "change 32873 0 a"));
     log.clear();
     ClickTitleButton(a, titlebar::kPauseButton);
     ClickTitleButton(a, titlebar::kHelpButton);

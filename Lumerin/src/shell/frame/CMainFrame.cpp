@@ -81,6 +81,11 @@ CMainFrame::~CMainFrame()
         delete GetView(command);
     }
     delete m_messageBar.data();
+    // The panes are hidden as the window's base goes: their reports must not reach this part.
+    for (QDockWidget* pane : {m_devicePane, static_cast<QDockWidget*>(m_controlBar)}) {
+        if (pane != nullptr)
+            disconnect(pane, nullptr, this, nullptr);
+    }
 }
 
 bool CMainFrame::Create()

@@ -63,6 +63,10 @@ bool CGraphWnd::CreateGraphWindow(QWidget* parent)
     BuildLayout(false);
     GetControlPanel();
     m_registration = BSensorStateMachine::Registration(m_machine, this);
+    // A window added or loaded while the session runs streams at once, as its view's windows
+    // did when the session started.
+    if (m_machine.IsSessionRunning())
+        OnRunningChanged(true);
     return true;
 }
 
