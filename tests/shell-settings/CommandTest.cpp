@@ -44,7 +44,7 @@ private:
     QTimer m_timer;
 };
 
-TEST(SettingsCommand, OpensFromTheMainWindowWhileASessionRuns)
+TEST(SettingsCommand, OpensFromTheMainWindowWhileASessionRunsAndMessagesReachThePrompts)
 {
     shelltest::ShellTestEnv env;
     NiceMock<testcommon::FakeKestor> session;
@@ -57,6 +57,12 @@ TEST(SettingsCommand, OpensFromTheMainWindowWhileASessionRuns)
     CLumerinApp app(options);
     ASSERT_TRUE(app.InitInstance({}));
     CMainFrame& frame = *app.GetMainWindow();
+    // The foundation's messages reach the prompts from start-up on, not standard error.
+    BMessageNotifier::Show(QStringLiteral("settings folder message"), BMessageNotifier::Icon::Exclamation);
+    ASSERT_EQ(env.prompts.asked.size(), 1U);
+    EXPECT_EQ(env.prompts.asked[0].text, QStringLiteral("settings folder message"));
+    EXPECT_EQ(env.prompts.asked[0].icon, ShellPrompts::Icon::Warning);
+    env.prompts.asked.clear();
     BSensorStateMachine& machine = BSensorStateMachine::GetInstance();
     MainFrameSessionStart::Attach(frame, machine, false, true, {});
     QAction* settings = frame.Action(32779);
@@ -76,6 +82,7 @@ TEST(SettingsCommand, OpensFromTheMainWindowWhileASessionRuns)
     frame.close();
     app.DeleteMainWindow();
     app.ExitInstance();
+    EXPECT_EQ(BMessageNotifier::Installed(), nullptr);
 }
 
 TEST(SettingsCommand, ARestartNeedingApplyShowsTheMessageAndRestarts20MsLater)
