@@ -56,6 +56,8 @@ public:
     int GetKeptSensorMode() const override { return keptMode; }
     bool GetKeptPromptAtStartup() const override { return keptPrompt; }
     QString GetRecordingFile() const override { return recordingFile; }
+    bool IsSlave() const override { return slave; }
+    int GetSensorType() const override { return sensorType; }
 
     QStringList calls;
     int state = kIdle;
@@ -64,6 +66,8 @@ public:
     int keptMode = 0;
     bool keptPrompt = true;
     QString recordingFile;
+    bool slave = false;
+    int sensorType = 1;  // Wi-Fi
 
 private:
     int next(int defaultState)

@@ -29,6 +29,7 @@
 #include "support/StringTable.h"
 #include "support/Trace.h"
 #include "ui/ShellPrompts.h"
+#include "ui/ports/BMessageBoxNotifier.h"
 #include "ui/UIUtilities.h"
 #include "ui/frames/ViewFactoryTable.h"
 
@@ -79,6 +80,7 @@ CLumerinApp::CLumerinApp(Options options) : m_options(std::move(options))
 
 CLumerinApp::~CLumerinApp()
 {
+    ReleaseNotifier();
     if (g_app == this) {
         g_app = nullptr;
     }
@@ -139,6 +141,9 @@ bool CLumerinApp::Start(const QStringList& arguments)
         return false;
     }
     QApplication::setApplicationDisplayName(title);
+    // The foundation's messages (the settings folder, the settings file's writes) are shown.
+    m_notifier = std::make_unique<BMessageBoxNotifier>(title);
+    BMessageNotifier::Install(m_notifier.get());
 
     // 9.
     BTraceLog(true, kTraceApplication).Trace("%s\n", UIUtilities::GetVersionString().toUtf8().constData());
@@ -335,10 +340,19 @@ int CLumerinApp::ExitInstance()
     }
     m_ports.reset();
     m_stateUi.reset();
+    ReleaseNotifier();
     // Last: texts and forms of the language stay valid until everything above is gone.
     StringTable::Instance().Reset();
     m_language.reset();
     return m_exitCode;
+}
+
+void CLumerinApp::ReleaseNotifier()
+{
+    if (m_notifier && BMessageNotifier::Installed() == m_notifier.get()) {
+        BMessageNotifier::Install(nullptr);
+    }
+    m_notifier.reset();
 }
 
 bool CLumerinApp::HasTemporaryView()

@@ -24,6 +24,7 @@
 #include <optional>
 
 class BLocalSettings;
+class BMessageBoxNotifier;
 class CMainFrame;
 class QtSensorStateUi;
 class LanguageLibrary;
@@ -104,6 +105,8 @@ private:
     bool Start(const QStringList& arguments);
     bool LoadLanguage();
     void FailWithProgramMessage();
+    // Uninstalls the message notifier when it is still the installed one.
+    void ReleaseNotifier();
     static void RegisterSettingsGroups(BLocalSettings& store);
     void ApplyCommandLine();
     static void RegisterViewFactories(const AppPaths& paths);
@@ -120,6 +123,7 @@ private:
     SessionLibrary* m_previousSessionLibrary = nullptr;
     std::unique_ptr<MainWindowPorts> m_ports;
     std::unique_ptr<QtSensorStateUi> m_stateUi;
+    std::unique_ptr<BMessageBoxNotifier> m_notifier;
     ConsoleSnmpAgent m_snmp;
     // Held as its Qt base, so that this header needs no window headers.
     QPointer<QMainWindow> m_mainWindow;

@@ -5,6 +5,7 @@
 #include "support/StringTable.h"
 #include "support/Trace.h"
 #include "ui/ShellPrompts.h"
+#include "ui/ports/BMessageBoxNotifier.h"
 #include "ui/UIUtilities.h"
 #include "ui/frames/CBaseFrame.h"
 #include "ui/frames/CSpectrumControlBar.h"
@@ -197,14 +198,7 @@ void CMainFrame::ClearStatusMessage()
 
 void CMainFrame::ShowMessageBox(int stringId, BMessageNotifier::Icon icon)
 {
-    ShellPrompts::Icon shown = ShellPrompts::Icon::None;
-    switch (icon) {
-    case BMessageNotifier::Icon::None: break;
-    case BMessageNotifier::Icon::Information: shown = ShellPrompts::Icon::Information; break;
-    case BMessageNotifier::Icon::Exclamation: shown = ShellPrompts::Icon::Warning; break;
-    case BMessageNotifier::Icon::Stop: shown = ShellPrompts::Icon::Error; break;
-    }
-    ShellPrompts::AskString(stringId, ShellPrompts::Buttons::Ok, shown);
+    ShellPrompts::AskString(stringId, ShellPrompts::Buttons::Ok, BMessageBoxNotifier::PromptIcon(icon));
 }
 
 // --- Close

@@ -94,3 +94,12 @@ void CSensorErrorDlg::reject()
 {
     done(kCancel);
 }
+
+int ExecSensorErrorDialog(int code, bool local, const QString& name, QWidget* parent)
+{
+    CSensorErrorDlg dialog(code, local, name, parent);
+    if (!dialog.HasForm()) {
+        return CSensorErrorDlg::kCancel;
+    }
+    return dialog.exec();
+}

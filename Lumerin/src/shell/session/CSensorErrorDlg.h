@@ -40,3 +40,6 @@ private:
     int m_templateId;
     QWidget* m_form = nullptr;
 };
+
+// Shows the dialog modally and gives its answer (kCancel without a form).
+int ExecSensorErrorDialog(int code, bool local, const QString& name, QWidget* parent);

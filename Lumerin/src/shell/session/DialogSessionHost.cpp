@@ -4,10 +4,9 @@
 #include "session/CSensorErrorDlg.h"
 #include "session/CSensorSetupDlg.h"
 #include "settings/BLocalSettings.h"
-#include "support/StringTable.h"
 #include "support/Trace.h"
+#include "ui/ShellPrompts.h"
 
-#include <QMessageBox>
 
 DialogSessionHost::DialogSessionHost(QWidget* parent, std::function<void(bool keep)> updateStatus)
     : m_parent(parent), m_updateStatus(std::move(updateStatus))
@@ -56,16 +55,12 @@ std::optional<SensorChoice> DialogSessionHost::ShowSetup(const SensorSetupContex
 
 int DialogSessionHost::ShowError(int code, bool local, const QString& name)
 {
-    CSensorErrorDlg dialog(code, local, name, m_parent);
-    if (!dialog.HasForm()) {
-        return CSensorErrorDlg::kCancel;
-    }
-    return dialog.exec();
+    return ExecSensorErrorDialog(code, local, name, m_parent);
 }
 
 void DialogSessionHost::ShowMessageBox(int stringId)
 {
-    QMessageBox::information(m_parent, QString(), StringTable::Instance().Text(stringId));
+    ShellPrompts::AskString(stringId, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Information);
 }
 
 void DialogSessionHost::StoreChoice(const SensorChoice& choice)

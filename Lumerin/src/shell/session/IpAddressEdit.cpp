@@ -1,14 +1,43 @@
 #include "session/IpAddressEdit.h"
 
 #include <QHBoxLayout>
-#include <QIntValidator>
+#include <QValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 
 namespace {
 constexpr int kFieldWidthChars = 4;
+constexpr int kLargestByte = 255;
+
+// One to three digits of 0-255.
+bool IsByteText(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 3) {
+        return false;
+    }
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return false;
+        }
+    }
+    return text.toInt() <= kLargestByte;
 }
+
+// A keystroke that would go above 255 is refused, where an integer validator only marks such a
+// text as unfinished and leaves it in the field.
+class ByteValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& /*pos*/) const override
+    {
+        if (input.isEmpty()) {
+            return Intermediate;
+        }
+        return IsByteText(input) ? Acceptable : Invalid;
+    }
+};
+}  // namespace
 
 IpAddressEdit::IpAddressEdit(QWidget* parent) : QWidget(parent)
 {
@@ -21,7 +50,7 @@ IpAddressEdit::IpAddressEdit(QWidget* parent) : QWidget(parent)
         }
         auto* field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("field%1").arg(i));
-        field->setValidator(new QIntValidator(0, 255, field));
+        field->setValidator(new ByteValidator(field));
         field->setMaxLength(3);
         field->setAlignment(Qt::AlignCenter);
         field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kFieldWidthChars + 8);
@@ -47,20 +76,10 @@ std::optional<std::array<int, 4>> IpAddressEdit::Parse(const QString& text)
     }
     std::array<int, 4> bytes{};
     for (int i = 0; i < 4; ++i) {
-        const QString& part = parts[i];
-        if (part.isEmpty() || part.size() > 3) {
+        if (!IsByteText(parts[i])) {
             return std::nullopt;
         }
-        for (const QChar c : part) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                return std::nullopt;
-            }
-        }
-        const int value = part.toInt();
-        if (value > 255) {
-            return std::nullopt;
-        }
-        bytes[static_cast<std::size_t>(i)] = value;
+        bytes[static_cast<std::size_t>(i)] = parts[i].toInt();
     }
     return bytes;
 }

@@ -2,6 +2,8 @@
 
 #include "frame/CMainFrame.h"
 #include "session/SessionEventDispatcher.h"
+#include "settings/SettingsFrame.h"
+#include "settings/ShowSettingsDialog.h"
 #include "ui/mainwindow/CXTPColoredStatusBar.h"
 
 #include <QPointer>
@@ -9,6 +11,7 @@
 namespace {
 constexpr std::uint32_t kSensorSetupCommand = 32867;
 constexpr std::uint32_t kReconnectCommand = 32826;
+constexpr std::uint32_t kSettingsCommand = 32779;
 }
 
 MainFrameSessionStart* MainFrameSessionStart::Attach(CMainFrame& frame, BSensorStateMachine& machine, bool debug,
@@ -22,7 +25,7 @@ MainFrameSessionStart* MainFrameSessionStart::Attach(CMainFrame& frame, BSensorS
 
 MainFrameSessionStart::MainFrameSessionStart(CMainFrame& frame, BSensorStateMachine& machine, bool debug,
                                              SessionStartController::Hooks hooks)
-    : QObject(&frame), m_sensor(machine)
+    : QObject(&frame), m_sensor(machine), m_settingsFrame(std::make_unique<MainFrameSettings>(frame))
 {
     auto* bar = qobject_cast<CXTPColoredStatusBar*>(frame.statusBar());
     if (bar == nullptr) {
@@ -49,6 +52,13 @@ MainFrameSessionStart::MainFrameSessionStart(CMainFrame& frame, BSensorStateMach
     frame.RegisterCommand(kReconnectCommand, [self] {
         if (self) {
             self->m_controller->Starter().OnReconnect();
+        }
+    });
+    // The restart a page asks for follows in OnSettings, after the dialog has closed.
+    m_controller->SetSettingsDialog([this, &frame] { ShowSettingsDialog(m_sensor, *m_settingsFrame, &frame); });
+    frame.RegisterCommand(kSettingsCommand, [self] {
+        if (self) {
+            self->m_controller->Starter().OnSettings();
         }
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Session start attached to the program's main window: the controller over the program's
 // state machine, its listener registration, the session messages' dispatcher, the set-up
-// (32867) and reconnect (32826) commands and the start-up connect. Owned by the window.
+// (32867), reconnect (32826) and settings (32779) commands and the start-up connect. Owned by
+// the window.
 #include "session/BSensorStateMachine.h"
 #include "session/SensorControl.h"
 #include "session/SessionStartController.h"
@@ -12,6 +13,7 @@
 
 class CMainFrame;
 class SessionEventDispatcher;
+class SettingsFrame;
 
 class MainFrameSessionStart : public QObject {
 public:
@@ -27,6 +29,7 @@ private:
                           SessionStartController::Hooks hooks);
 
     StateMachineSensorControl m_sensor;
+    std::unique_ptr<SettingsFrame> m_settingsFrame;
     SessionEventDispatcher* m_dispatcher = nullptr;  // made here when the program has none
     std::unique_ptr<SessionStartController> m_controller;
     BSensorStateMachine::Registration m_registration;

@@ -1,6 +1,8 @@
 #include "session/SensorControl.h"
 
 #include "session/BSensorStateMachine.h"
+#include "session/SensorChoice.h"
+#include "support/Trace.h"
 
 int StateMachineSensorControl::GoLive(const QString& address, bool externalAntenna)
 {
@@ -45,4 +47,24 @@ bool StateMachineSensorControl::GetKeptPromptAtStartup() const
 QString StateMachineSensorControl::GetRecordingFile() const
 {
     return m_machine.GetRecordingFile();
+}
+
+bool StateMachineSensorControl::IsSlave() const
+{
+    return m_machine.IsSlave();
+}
+
+int StateMachineSensorControl::GetSensorType() const
+{
+    return m_machine.GetSensorType();
+}
+
+int GoLiveOnMode(SensorControl& sensor, int mode, const QString& address)
+{
+    if (mode == SensorChoice::kRemote && address.isEmpty()) {
+        BTraceLog(true, kTraceApplication).Trace("Remote sensor chosen without a valid address.\n");
+        return kRemoteUnreachable;
+    }
+    return sensor.GoLive(mode == SensorChoice::kRemote ? address : QString(),
+                         mode == SensorChoice::kLocalExternalAntenna);
 }

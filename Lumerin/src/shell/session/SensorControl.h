@@ -19,7 +19,16 @@ public:
     virtual int GetKeptSensorMode() const = 0;
     virtual bool GetKeptPromptAtStartup() const = 0;
     virtual QString GetRecordingFile() const = 0;
+    // A session on the sensor of another console; the sensor type (BSensorStateMachine's).
+    virtual bool IsSlave() const = 0;
+    virtual int GetSensorType() const = 0;
 };
+
+// Goes live on a stored sensor mode (0 local, 1 local with the external antenna, 2 remote at
+// the address). A remote mode without an address gives kRemoteUnreachable without trying: an
+// empty address would start the local sensor in place of the remote one.
+constexpr int kRemoteUnreachable = 3;
+int GoLiveOnMode(SensorControl& sensor, int mode, const QString& address);
 
 class StateMachineSensorControl final : public SensorControl {
 public:
@@ -33,6 +42,8 @@ public:
     int GetKeptSensorMode() const override;
     bool GetKeptPromptAtStartup() const override;
     QString GetRecordingFile() const override;
+    bool IsSlave() const override;
+    int GetSensorType() const override;
 
 private:
     BSensorStateMachine& m_machine;

@@ -5,11 +5,10 @@
 #include "session/BSensorStateMachine.h"
 #include "session/PredefinedViews.h"
 #include "settings/BLocalSettings.h"
-#include "support/StringTable.h"
 #include "support/Trace.h"
+#include "ui/ShellPrompts.h"
 
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -84,7 +83,7 @@ void SessionStartController::UpdateStatus(bool keep)
 
 void SessionStartController::OnClassifierLoadFailed()
 {
-    QMessageBox::critical(m_frame, QString(), StringTable::Instance().Text(kClassifierFailedString));
+    ShellPrompts::AskString(kClassifierFailedString, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Error);
 }
 
 void SessionStartController::OnRunningChanged(bool running)

@@ -11,8 +11,6 @@ constexpr int kStatePlayback = 3;
 constexpr int kRetry = 4;
 constexpr int kIgnore = 5;
 constexpr int kAntennaWarningCode = 34;
-// Shown for a remote choice without a valid address: the remote sensor could not be reached.
-constexpr int kRemoteUnreachable = 3;
 // The session library's answer for a recording that does not exist.
 constexpr int kRecordingMissing = 20;
 }  // namespace
@@ -61,13 +59,8 @@ void SessionStarter::runConnectLoop(bool skip)
             }
             playback = true;
             result = m_sensor.BeginPlayback(choice.file);
-        } else if (choice.mode == SensorChoice::kRemote && choice.address.isEmpty()) {
-            // An empty address would start the local sensor in place of the remote one.
-            BTraceLog(true, kTraceApplication).Trace("Remote sensor chosen without a valid address.\n");
-            result = kRemoteUnreachable;
         } else {
-            result = m_sensor.GoLive(choice.mode == SensorChoice::kRemote ? choice.address : QString(),
-                                     choice.mode == SensorChoice::kLocalExternalAntenna);
+            result = GoLiveOnMode(m_sensor, choice.mode, choice.address);
         }
         // A successful play-back keeps the stored choice; a failed one is stored so that Retry
         // without the dialog repeats it, unless there is no such file to repeat.

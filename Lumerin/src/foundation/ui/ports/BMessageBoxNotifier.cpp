@@ -1,29 +1,21 @@
 #include "ui/ports/BMessageBoxNotifier.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
-namespace {
-
-QMessageBox::Icon boxIcon(BMessageNotifier::Icon icon)
+ShellPrompts::Icon BMessageBoxNotifier::PromptIcon(Icon icon)
 {
     switch (icon) {
-    case BMessageNotifier::Icon::Information:
-        return QMessageBox::Information;
-    case BMessageNotifier::Icon::Exclamation:
-        return QMessageBox::Warning;
-    case BMessageNotifier::Icon::Stop:
-        return QMessageBox::Critical;
-    case BMessageNotifier::Icon::None:
-        break;
+    case Icon::Information: return ShellPrompts::Icon::Information;
+    case Icon::Exclamation: return ShellPrompts::Icon::Warning;
+    case Icon::Stop: return ShellPrompts::Icon::Error;
+    case Icon::None: break;
     }
-    return QMessageBox::NoIcon;
+    return ShellPrompts::Icon::None;
 }
-
-}  // namespace
 
 void BMessageBoxNotifier::ShowMessage(const QString& text, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), m_title, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    ShellPrompts::Request request;
+    request.text = text;
+    request.caption = m_title;
+    request.icon = PromptIcon(icon);
+    ShellPrompts::Installed().Ask(request);
 }

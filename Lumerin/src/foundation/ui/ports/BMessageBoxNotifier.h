@@ -1,7 +1,9 @@
 #pragma once
-// The console's message notifier: a modal message box over the active window.
+// The console's message notifier: the foundation's messages through the prompts port, so that
+// they are shown as message boxes and tests can answer them.
 
 #include "ports/BMessageNotifier.h"
+#include "ui/ShellPrompts.h"
 
 #include <QString>
 
@@ -11,6 +13,9 @@ public:
     explicit BMessageBoxNotifier(QString title) : m_title(std::move(title)) {}
 
     void ShowMessage(const QString& text, Icon icon) override;
+
+    // The prompt's icon of a notifier's icon.
+    static ShellPrompts::Icon PromptIcon(Icon icon);
 
 private:
     QString m_title;

@@ -1,0 +1,124 @@
+// Command 32779 on the console's main window opens the settings dialog; a page that asks for a
+// session restart gets message 657 and the restart 20 ms after the dialog closed.
+#include "SettingsTestEnv.h"
+
+#include "app/CLumerinApp.h"
+#include "common/FakeKestor.h"
+#include "common/FakeSessionLibrary.h"
+#include "frame/CMainFrame.h"
+#include "session/MainFrameSessionStart.h"
+#include "session/SessionStartController.h"
+#include "ui/mainwindow/CXTPColoredStatusBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using ::testing::NiceMock;
+
+// Runs `act` on the settings dialog once it is the modal window.
+class ModalSettings {
+public:
+    explicit ModalSettings(std::function<void(CSettings&)> act) : m_act(std::move(act))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<CSettings*>(QApplication::activeModalWidget())) {
+                ++opened;
+                m_act(*dialog);
+            }
+        });
+        m_timer.start();
+    }
+    int opened = 0;
+
+private:
+    std::function<void(CSettings&)> m_act;
+    QTimer m_timer;
+};
+
+TEST(SettingsCommand, OpensFromTheMainWindowWhileASessionRunsAndMessagesReachThePrompts)
+{
+    shelltest::ShellTestEnv env;
+    NiceMock<testcommon::FakeKestor> session;
+    NiceMock<testcommon::FakeSessionLibrary> library;
+    library.live = &session;
+    CLumerinApp::Options options;
+    options.paths = env.Paths();
+    options.installSessionLibrary = false;
+    options.screenSize = QSize(1280, 800);
+    CLumerinApp app(options);
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame& frame = *app.GetMainWindow();
+    // The foundation's messages reach the prompts from start-up on, not standard error.
+    BMessageNotifier::Show(QStringLiteral("settings folder message"), BMessageNotifier::Icon::Exclamation);
+    ASSERT_EQ(env.prompts.asked.size(), 1U);
+    EXPECT_EQ(env.prompts.asked[0].text, QStringLiteral("settings folder message"));
+    EXPECT_EQ(env.prompts.asked[0].icon, ShellPrompts::Icon::Warning);
+    env.prompts.asked.clear();
+    BSensorStateMachine& machine = BSensorStateMachine::GetInstance();
+    MainFrameSessionStart::Attach(frame, machine, false, true, {});
+    QAction* settings = frame.Action(32779);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->isEnabled());
+    ASSERT_EQ(machine.GoLive(QString(), false), BSensorStateMachine::kDone);
+    frame.UpdateCommandUi();
+    EXPECT_TRUE(settings->isEnabled());
+
+    ModalSettings closer([](CSettings& dialog) {
+        EXPECT_EQ(dialog.CurrentIndex(), 0);
+        dialog.reject();
+    });
+    settings->trigger();
+    EXPECT_EQ(closer.opened, 1);
+    EXPECT_TRUE(env.prompts.asked.empty());
+    frame.close();
+    app.DeleteMainWindow();
+    app.ExitInstance();
+    EXPECT_EQ(BMessageNotifier::Installed(), nullptr);
+}
+
+TEST(SettingsCommand, ARestartNeedingApplyShowsTheMessageAndRestarts20MsLater)
+{
+    shelltest::ShellTestEnv env;
+    shelltest::EnglishLanguage language;
+    BLocalSettings::UsePaths(env.Paths());
+    QMainWindow window;
+    auto* bar = new CXTPColoredStatusBar(&window);
+    window.setStatusBar(bar);
+    testcommon::ScriptedSensorControl sensor;
+    sensor.state = testcommon::ScriptedSensorControl::kLive;
+    settingstest::RecordingFrame frame;
+    SessionStartController controller(window, *bar, sensor, false, {});
+    controller.SetSettingsDialog([&] {
+        CSettings dialog(SettingsPageTable::Program(), SettingsContext{sensor, frame, false, {}}, &window);
+        dialog.exec();
+    });
+    ModalSettings user([](CSettings& dialog) {
+        dialog.IconList()->setCurrentRow(1);
+        settingstest::Click(dialog.CurrentPage()->findChild<QRadioButton*>(QStringLiteral("c1154")));
+        settingstest::Click(dialog.CurrentPage()->findChild<QPushButton*>(QStringLiteral("c1")));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    controller.Starter().OnSettings();
+    EXPECT_EQ(user.opened, 1);
+    EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{657});
+    EXPECT_FALSE(BLocalSettings::GetInstance().GetRestartRequired());
+    EXPECT_TRUE(sensor.calls.isEmpty());
+    for (int i = 0; i < 500 && !sensor.calls.contains(QStringLiteral("Restart")); ++i) {
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(sensor.calls, QStringList{"Restart"});
+    EXPECT_GE(clock.elapsed(), SessionStartController::kRestartMs);
+    BLocalSettings::ReleaseInstance();
+}
+
+}  // namespace
