@@ -11,6 +11,7 @@
 #include <memory>
 
 class CMainFrame;
+class MainFrameRecording;
 class SessionEventDispatcher;
 
 class MainFrameSessionStart : public QObject {
@@ -21,6 +22,7 @@ public:
     ~MainFrameSessionStart() override;
 
     SessionStartController& Controller() { return *m_controller; }
+    MainFrameRecording& Recording() { return *m_recording; }
 
 private:
     MainFrameSessionStart(CMainFrame& frame, BSensorStateMachine& machine, bool debug,
@@ -29,5 +31,6 @@ private:
     StateMachineSensorControl m_sensor;
     SessionEventDispatcher* m_dispatcher = nullptr;  // made here when the program has none
     std::unique_ptr<SessionStartController> m_controller;
+    std::unique_ptr<MainFrameRecording> m_recording;
     BSensorStateMachine::Registration m_registration;
 };

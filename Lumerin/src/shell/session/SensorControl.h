@@ -1,6 +1,6 @@
 #pragma once
-// What session start needs of the sensor state machine: its operations and the facts the
-// dialogs show. The program's form forwards to BSensorStateMachine; tests script a fake.
+// What session start and the recording controls need of the sensor state machine: its
+// operations and the facts the dialogs show. The program's form forwards to BSensorStateMachine; tests script a fake.
 #include <QString>
 
 class BSensorStateMachine;
@@ -19,6 +19,14 @@ public:
     virtual int GetKeptSensorMode() const = 0;
     virtual bool GetKeptPromptAtStartup() const = 0;
     virtual QString GetRecordingFile() const = 0;
+    // Recording, play-back and instant replay.
+    virtual int StartRecording(const QString& file, int stopCriterion, int stopParameter) = 0;
+    virtual int Pause(bool paused) = 0;
+    virtual int Jump(int seconds) = 0;
+    virtual int InstantReplay(int seconds) = 0;
+    virtual int SaveReplay(const QString& file) = 0;
+    virtual bool IsPaused() const = 0;
+    virtual bool IsInstantReplay() const = 0;
 };
 
 class StateMachineSensorControl final : public SensorControl {
@@ -33,6 +41,13 @@ public:
     int GetKeptSensorMode() const override;
     bool GetKeptPromptAtStartup() const override;
     QString GetRecordingFile() const override;
+    int StartRecording(const QString& file, int stopCriterion, int stopParameter) override;
+    int Pause(bool paused) override;
+    int Jump(int seconds) override;
+    int InstantReplay(int seconds) override;
+    int SaveReplay(const QString& file) override;
+    bool IsPaused() const override;
+    bool IsInstantReplay() const override;
 
 private:
     BSensorStateMachine& m_machine;

@@ -87,6 +87,18 @@ void SessionStartController::OnClassifierLoadFailed()
     QMessageBox::critical(m_frame, QString(), StringTable::Instance().Text(kClassifierFailedString));
 }
 
+void SessionStartController::OnPlaybackPulse()
+{
+    if (m_hooks.playbackPulse)
+        m_hooks.playbackPulse();
+}
+
+void SessionStartController::OnRecordStopCriteriaMet()
+{
+    if (m_hooks.recordStopCriteriaMet)
+        m_hooks.recordStopCriteriaMet();
+}
+
 void SessionStartController::OnRunningChanged(bool running)
 {
     if (!running) {
