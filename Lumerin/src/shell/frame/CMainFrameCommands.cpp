@@ -93,7 +93,9 @@ void CMainFrame::UpdateCommandUi()
         if (command >= kFirstViewCommand && command < kFirstViewCommand + kMaxViews) {
             enabled = session && command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount) &&
                       IsViewAvailable(command);
-            it.value()->setVisible(command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount));
+            // The device finder's button hides while the finder cannot run (CControlDevFinder).
+            it.value()->setVisible(command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount) &&
+                                   (command != kDeviceFinderViewCommand || IsViewAvailable(command)));
         } else if (command == kDeviceTree || command == kToggleToolBar || command == kExit || command == kHelpFinder) {
             enabled = true;
         } else if (command == kControlPanel) {

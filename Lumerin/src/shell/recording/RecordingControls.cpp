@@ -415,6 +415,8 @@ void RecordingControls::OnStateChanged(int oldState, int newState)
         }
     }
     if (newState == BSensorStateMachine::kRecording) {
+        // Instant replay is shown only while live.
+        updateReplayButtons();
         if (const std::optional<CaptureInfo> info = captureInfo())
             m_bar.SetTitleSuffix(Text(kRecordingTitle) + FileNamePart(info->recordingPath));
         m_recordingTimer->start();
