@@ -1,7 +1,8 @@
 #pragma once
-// A SensorControl that answers from a script: each GoLive or BeginPlayback takes the next
-// result (0 when the script is empty) and a 0 moves to the state given with it. Every call is
-// recorded as a line ("GoLive 10.0.0.1 ext", "BeginPlayback a.qrd", "Disconnect forced").
+// A SensorControl that answers from a script: each GoLive, BeginPlayback, StartRecording or
+// InstantReplay takes the next result (0 when the script is empty) and a 0 moves to the state
+// given with it. Every call is recorded as a line ("GoLive 10.0.0.1 ext", "BeginPlayback a.qrd",
+// "Disconnect forced", "StartRecording a.qrd 2 500", "Pause 1", "Jump 12").
 #include "session/SensorControl.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ class ScriptedSensorControl : public SensorControl {
 public:
     static constexpr int kIdle = 0;
     static constexpr int kLive = 1;
+    static constexpr int kRecording = 2;
     static constexpr int kPlayback = 3;
 
     // The next start gives result; on 0 the state becomes stateOnSuccess (by default live
@@ -58,6 +60,36 @@ public:
     QString GetRecordingFile() const override { return recordingFile; }
     bool IsSlave() const override { return slave; }
     int GetSensorType() const override { return sensorType; }
+    int StartRecording(const QString& file, int stopCriterion, int stopParameter) override
+    {
+        calls << QStringLiteral("StartRecording %1 %2 %3").arg(file).arg(stopCriterion).arg(stopParameter);
+        return next(kRecording);
+    }
+    int Pause(bool pause) override
+    {
+        calls << QStringLiteral("Pause %1").arg(pause ? 1 : 0);
+        paused = pause;
+        return 0;
+    }
+    int Jump(int seconds) override
+    {
+        calls << QStringLiteral("Jump %1").arg(seconds);
+        return 0;
+    }
+    int InstantReplay(int seconds) override
+    {
+        calls << QStringLiteral("InstantReplay %1").arg(seconds);
+        const int result = next(kPlayback);
+        instantReplay = result == 0;
+        return result;
+    }
+    int SaveReplay(const QString& file) override
+    {
+        calls << QStringLiteral("SaveReplay %1").arg(file);
+        return 0;
+    }
+    bool IsPaused() const override { return paused; }
+    bool IsInstantReplay() const override { return state == kPlayback && instantReplay; }
 
     QStringList calls;
     int state = kIdle;
@@ -68,6 +100,8 @@ public:
     QString recordingFile;
     bool slave = false;
     int sensorType = 1;  // Wi-Fi
+    bool paused = false;
+    bool instantReplay = false;
 
 private:
     int next(int defaultState)

@@ -100,6 +100,14 @@ TEST(BarSlider, TakesPositionsOnlyOnceCreatedAndWithoutSignals)
     // The user's own moves still report.
     slider->setValue(41);
     EXPECT_EQ(moved.count(), 1);
+    // While the user drags, the program's moves wait until following is set again.
+    EXPECT_TRUE(slider->IsFollowing());
+    slider->SetFollowing(false);
+    EXPECT_FALSE(slider->SetPosition(50));
+    EXPECT_EQ(slider->value(), 41);
+    slider->SetFollowing(true);
+    EXPECT_TRUE(slider->SetPosition(50));
+    EXPECT_EQ(slider->value(), 50);
 
     // The slider's background is the bar's: its corner matches the bar just left of it.
     const QImage picture = Picture(window, QStringLiteral("bar-slider"));

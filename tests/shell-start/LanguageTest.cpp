@@ -73,7 +73,10 @@ TEST(Language, EveryNamedFormLoadsWithItsControls)
     ASSERT_NE(library, nullptr);
     const FormCase forms[] = {{187, {1229}}, {694, {}}, {695, {}}, {112, {1049, 1050, 1051}}, {113, {1052, 1053}},
                               {114, {1053}}, {115, {1054}}, {797, {2055}}, {107, {1012, 1015, 1017, 1, 2, 1011}},
-                              {108, {1016, 1013, 1015, 1017, 1, 2, 1014}}};
+                              {108, {1016, 1013, 1015, 1017, 1, 2, 1014}},
+                              {176, {1243, 1149, 1165, 1202}}, {185, {1221, 1222, 1223, 1224, 1225, 1}},
+                              {150, {1083, 2044, 2046, 1199, 1200, 1106, 1, 2}}, {160, {1109, 1, 2}},
+                              {167, {1109, 1, 5, 2}}, {177, {1083, 2044, 2045, 2046, 1059, 1199, 1200, 1106, 1, 2}}};
     // Form 797 names the tool strip, which the property grid registers before it loads it.
     FormLoader::RegisterClass<CToolCtrl>(QStringLiteral("CToolCtrl"));
     for (const FormCase& form : forms) {
@@ -96,7 +99,10 @@ TEST(Language, MenuAndToolBarCommandsHaveTextsAndImages)
     QMenuBar menu;
     QToolBar tools;
     ASSERT_TRUE(CommandBars::BuildMenuBar(library->MenuPath(128), menu, actions));
-    ASSERT_TRUE(CommandBars::BuildToolBar(library->ToolbarPath(170), tools, actions));
+    QList<int> places;
+    ASSERT_TRUE(CommandBars::BuildToolBar(library->ToolbarPath(170), tools, actions,
+                                          [&places](int id, QToolBar&) { places << id; }));
+    EXPECT_EQ(places, (QList<int>{1157, 1158, 1159}));
     EXPECT_EQ(menu.actions().size(), 5);
     for (QAction* popup : menu.actions()) {
         EXPECT_FALSE(popup->text().isEmpty());
@@ -114,7 +120,7 @@ TEST(Language, MenuAndToolBarCommandsHaveTextsAndImages)
         EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
         EXPECT_FALSE(button->toolTip().isEmpty());
     }
-    EXPECT_EQ(buttons, 19);
+    EXPECT_EQ(buttons, 20);
     // A missing file is refused and builds nothing.
     QMenuBar empty;
     EXPECT_FALSE(CommandBars::BuildMenuBar(library->MenuPath(999), empty, actions));

@@ -11,11 +11,6 @@
 namespace qrd {
 namespace {
 
-constexpr std::int64_t kMinute = 60;
-constexpr std::int64_t kHour = 3600;
-constexpr std::int64_t kDay = 86400;
-constexpr std::int32_t kKiBPerMiB = 1024;
-constexpr std::int32_t kKiBPerGiB = 1024 * 1024;
 constexpr std::uint32_t kLastKHzEdge = 999;
 constexpr std::uint32_t kLastMHzEdge = 999'999;
 constexpr std::size_t kMaxTimeText = 128;
@@ -63,63 +58,7 @@ bool fits(const std::string& pattern, std::string_view declaration) {
     return patterns::Matches(pattern, declaration);
 }
 
-void appendTwoDigits(std::string& out, std::int64_t value) {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%02lld", static_cast<long long>(value));
-    out += digits;
-}
-
 }  // namespace
-
-std::string fillTimeSpan(std::string_view pattern, std::int64_t seconds) {
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%') {
-            out += pattern[i];
-            continue;
-        }
-        if (++i == pattern.size())
-            break;
-        switch (pattern[i]) {
-        case 'D':
-            out += std::to_string(seconds / kDay);
-            break;
-        case 'H':
-            appendTwoDigits(out, seconds % kDay / kHour);
-            break;
-        case 'M':
-            appendTwoDigits(out, seconds % kHour / kMinute);
-            break;
-        case 'S':
-            appendTwoDigits(out, seconds % kMinute);
-            break;
-        case '%':
-            out += '%';
-            break;
-        default:
-            break;
-        }
-    }
-    return out;
-}
-
-std::string formatDuration(std::int64_t seconds, const CaptureFormats& formats) {
-    if (seconds < 0)
-        return "-" + formatDuration(-seconds, formats);
-    const std::string& pattern = seconds / kDay > 0    ? formats.spanDays
-                                 : seconds / kHour > 0 ? formats.spanHours
-                                 : seconds / kMinute > 0 ? formats.spanMinutes
-                                                         : formats.spanSeconds;
-    return fillTimeSpan(pattern, seconds);
-}
-
-std::string formatSize(std::int32_t kib, const CaptureFormats& formats) {
-    if (kib > kKiBPerGiB)
-        return fits(formats.sizeGB, "d") ? printfC(formats.sizeGB.c_str(), kib / double{kKiBPerGiB}) : "";
-    if (kib > kKiBPerMiB)
-        return fits(formats.sizeMB, "d") ? printfC(formats.sizeMB.c_str(), kib / double{kKiBPerMiB}) : "";
-    return fits(formats.sizeKB, "d") ? printfC(formats.sizeKB.c_str(), double{static_cast<double>(kib)}) : "";
-}
 
 std::string formatBand(std::uint32_t leftKHz, std::uint32_t rightKHz, const CaptureFormats& formats) {
     if (rightKHz <= kLastKHzEdge)

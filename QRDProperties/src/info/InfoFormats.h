@@ -3,6 +3,8 @@
 // each is checked against the arguments it is given before use: a pattern with any other
 // conversion gives an empty text. Numbers are formatted in the C locale.
 
+#include "format/SpanSizeText.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -10,32 +12,20 @@
 
 namespace qrd {
 
-// The patterns the page formats with, by the string ids of the language library.
-struct CaptureFormats {
+// The patterns the page formats with, by the string ids of the language library; the span
+// and size patterns are the console's own (529, 553-558).
+struct CaptureFormats : format::SpanSizePatterns {
     std::string time;         // 523, strftime-style
-    std::string spanDays;     // 529, time-span codes %D %H %M %S %%
-    std::string spanHours;    // 553
-    std::string spanMinutes;  // 554
-    std::string spanSeconds;  // 555
-    std::string sizeKB;       // 556, one double
-    std::string sizeMB;       // 557, one double
-    std::string sizeGB;       // 558, one double
     std::string noVersion;    // 623, plain text
     std::string bandKHz;      // 2041, two unsigned integers
     std::string bandMHz;      // 2042, two unsigned integers
     std::string bandGHz;      // 2043, two doubles
 };
 
-// A time-span pattern filled: %D whole days, %H %M %S two-digit hours, minutes and seconds
-// within the day, %% a percent sign; any other code is dropped with its percent sign.
-std::string fillTimeSpan(std::string_view pattern, std::int64_t seconds);
-
-// The duration end - start with the span pattern its size calls for. A negative duration is
-// the magnitude's text after a minus sign, so -90 s does not read as -30 s.
-std::string formatDuration(std::int64_t seconds, const CaptureFormats& formats);
-
-// A size in KiB, in KB, MB or GB.
-std::string formatSize(std::int32_t kib, const CaptureFormats& formats);
+// The duration and size texts are the console's (format/SpanSizeText.h).
+using format::fillTimeSpan;
+using format::formatDuration;
+using format::formatSize;
 
 // One monitored band from its edges in kHz, in kHz, MHz or GHz by its right edge.
 std::string formatBand(std::uint32_t leftKHz, std::uint32_t rightKHz, const CaptureFormats& formats);

@@ -129,7 +129,9 @@ public:
     // the time stamp of proposed names (string 427 in the display time zone; empty when the
     // pattern is unusable).
     static QString InitialCaptureFolder(const std::optional<QString>& remembered);
-    static void RememberCaptureFolder(const QString& chosenPath, const std::optional<QString>& remembered);
+    // valueName: the console key's value that remembers it (display captures by default).
+    static void RememberCaptureFolder(const QString& chosenPath, const std::optional<QString>& remembered,
+                                      const char* valueName = nullptr);
     static QString FileNameTimeStamp(std::time_t when);
 
     // Dialogs the helpers show; tests install their own answers. Returns the previous one.

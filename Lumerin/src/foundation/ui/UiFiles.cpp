@@ -129,11 +129,12 @@ QString UIUtilities::InitialCaptureFolder(const std::optional<QString>& remember
     return QFileInfo(*remembered).isDir() ? *remembered : QString();
 }
 
-void UIUtilities::RememberCaptureFolder(const QString& chosenPath, const std::optional<QString>& remembered)
+void UIUtilities::RememberCaptureFolder(const QString& chosenPath, const std::optional<QString>& remembered,
+                                        const char* valueName)
 {
     const QString folder = GetFolderOfPath(chosenPath);
     if (!remembered || *remembered != folder)
-        BConsoleRegEntry_CU().SetString(regvalue::kCaptureDisplayFolder, folder);
+        BConsoleRegEntry_CU().SetString(valueName != nullptr ? valueName : regvalue::kCaptureDisplayFolder, folder);
 }
 
 QString UIUtilities::FileNameTimeStamp(std::time_t when)

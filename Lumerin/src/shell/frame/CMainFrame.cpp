@@ -12,6 +12,9 @@
 #include "ui/UIUtilities.h"
 #include "ui/frames/CSpectrumControlBar.h"
 #include "ui/mainwindow/CCustomTabPaintManager.h"
+#include "ui/mainwindow/CTransSliderCtrl.h"
+#include "ui/mainwindow/CXTPControlSlider.h"
+#include "ui/mainwindow/CXTPControlStaticCustom.h"
 #include "ui/mainwindow/CXTPColoredStatusBar.h"
 #include "ui/mainwindow/CXTPCustomPaneManager.h"
 #include "ui/mainwindow/MainWindowLayout.h"
@@ -41,6 +44,13 @@ constexpr int kPaneWidth = 220;
 constexpr int kSmallScreenPaneWidth = 190;
 constexpr int kPaneHeight = 120;
 constexpr int kStartupTimerMs = 20;
+constexpr int kPositionSlider = 1157;
+constexpr int kPositionLabel = 1158;
+constexpr int kSizeLabel = 1159;
+constexpr int kSliderWidth = 200;
+constexpr int kSliderHeight = 16;
+constexpr int kSliderMaximum = 255;
+constexpr int kSliderBorder = 3;
 constexpr char kDevicePaneName[] = "DeviceTreePane";
 constexpr char kToolBarName[] = "StandardToolBar";
 constexpr char kMenuBarName[] = "MenuBar";
@@ -96,6 +106,7 @@ bool CMainFrame::Create()
         title += Text(kDebugTitleSuffix);
     }
     setWindowTitle(title);
+    m_plainTitle = title;
     if (const LanguageLibrary* language = LanguageLibrary::Current()) {
         setWindowIcon(QIcon(language->BitmapPath(128)));
     }
@@ -154,7 +165,9 @@ void CMainFrame::CreateBars()
     tools->setObjectName(QString::fromLatin1(kToolBarName));
     tools->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     tools->setIconSize(QSize(24, 24));
-    if (language == nullptr || !CommandBars::BuildToolBar(language->ToolbarPath(kToolBarId), *tools, m_actions)) {
+    const CommandBars::PlaceFactory places = [this](int controlId, QToolBar& bar) { CreateBarPlace(controlId, bar); };
+    if (language == nullptr ||
+        !CommandBars::BuildToolBar(language->ToolbarPath(kToolBarId), *tools, m_actions, places)) {
         delete tools;
         return;
     }
@@ -166,6 +179,39 @@ void CMainFrame::CreateBars()
     }
     for (const std::uint32_t command : {32774u, 32777u, 59392u, 57665u, 57667u}) {
         m_actions.Get(command);
+    }
+}
+
+void CMainFrame::CreateBarPlace(int controlId, QToolBar& bar)
+{
+    if (controlId == kPositionSlider && m_slider == nullptr) {
+        auto* slider = new CTransSliderCtrl(Qt::Horizontal, this);
+        slider->setObjectName(QStringLiteral("c%1").arg(controlId));
+        slider->SetControlId(controlId);
+        slider->setFixedSize(kSliderWidth + 2 * kSliderBorder, kSliderHeight + 2 * kSliderBorder);
+        slider->setContentsMargins(kSliderBorder, kSliderBorder, kSliderBorder, kSliderBorder);
+        slider->setRange(0, kSliderMaximum);
+        slider->setEnabled(false);
+        if (CXTPControlSlider* control = CXTPControlSlider::CreateFromWnd(slider, &bar)) {
+            bar.addAction(control);
+            m_slider = slider;
+        } else {
+            delete slider;
+        }
+    } else if ((controlId == kPositionLabel && m_positionLabel == nullptr) ||
+               (controlId == kSizeLabel && m_sizeLabel == nullptr)) {
+        auto* label = new CXTPControlStaticCustom(&bar);
+        label->setObjectName(QStringLiteral("c%1").arg(controlId));
+        QAction* action = bar.addWidget(label);
+        action->setVisible(false);
+        if (controlId == kPositionLabel) {
+            label->setToolTip(Text(controlId));
+            m_positionLabel = label;
+            m_positionLabelAction = action;
+        } else {
+            m_sizeLabel = label;
+            m_sizeLabelAction = action;
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include "frame/CMsgControl.h"
 #include "language/CommandBars.h"
 #include "ui/frames/CBaseFrame.h"
+#include "ui/mainwindow/CTransSliderCtrl.h"
+#include "ui/mainwindow/CXTPControlStaticCustom.h"
 #include "ui/ports/CMainFrameBase.h"
 
 #include <QPointer>
@@ -104,6 +106,24 @@ public:
     // SensorStateCallback.
     void OnStateChanged(int oldState, int newState) override;
 
+    // The tool bar's recording controls (null when the bar has no place for them) and the
+    // title without a recording's suffix.
+    CTransSliderCtrl* PositionSlider() const { return m_slider; }
+    CXTPControlStaticCustom* PositionLabel() const { return m_positionLabel; }
+    CXTPControlStaticCustom* SizeLabel() const { return m_sizeLabel; }
+    QAction* PositionLabelAction() const { return m_positionLabelAction; }
+    QAction* SizeLabelAction() const { return m_sizeLabelAction; }
+    const QString& PlainTitle() const { return m_plainTitle; }
+    // Where recording and play-back plug in: the pulse's position, a stopped recording's
+    // information, play-back of a dropped file and the date format's change.
+    struct RecordingHooks {
+        std::function<void(const CaptureInfo& info)> playbackPosition;
+        std::function<void(const CaptureInfo& info, const QString& recordingFile)> recordingInformation;
+        std::function<void(const QString& path)> startPlayback;
+        std::function<void()> dateFormatChanged;
+    };
+    void SetRecordingHooks(RecordingHooks hooks) { m_recordingHooks = std::move(hooks); }
+
 signals:
     // A recording was dropped on the window (play-back starts from it).
     void playbackRequested(const QString& path);
@@ -114,6 +134,7 @@ protected:
     int ShowSensorErrorDialog(int entry) override;
     void ShowConnectionDialog(bool skipFirstDisplay) override;
     void ShowRecordingInformation(const CaptureInfo& info, const QString& recordingFile) override;
+    void UpdatePlaybackPosition(const CaptureInfo& info) override;
     void ShowStatusMessage(int stringId) override;
     void ClearStatusMessage() override;
     void ShowMessageBox(int stringId, BMessageNotifier::Icon icon) override;
@@ -128,6 +149,7 @@ protected:
 
 private:
     void CreateBars();
+    void CreateBarPlace(int controlId, QToolBar& bar);
     void CreatePanes();
     void ConnectCommands();
     void OnCommand(std::uint32_t command);
@@ -162,4 +184,11 @@ private:
     bool m_panesSized = false;
     int m_statusTimer = 0;
     int m_startupTimer = 0;
+    QString m_plainTitle;
+    QPointer<CTransSliderCtrl> m_slider;
+    QPointer<CXTPControlStaticCustom> m_positionLabel;
+    QPointer<CXTPControlStaticCustom> m_sizeLabel;
+    QPointer<QAction> m_positionLabelAction;
+    QPointer<QAction> m_sizeLabelAction;
+    RecordingHooks m_recordingHooks;
 };

@@ -94,7 +94,9 @@ void CMainFrame::UpdateCommandUi()
         if (command >= kFirstViewCommand && command < kFirstViewCommand + kMaxViews) {
             enabled = session && command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount) &&
                       IsViewAvailable(command);
-            it.value()->setVisible(command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount));
+            // The device finder's button hides while the finder cannot run (CControlDevFinder).
+            it.value()->setVisible(command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount) &&
+                                   (command != kDeviceFinderViewCommand || IsViewAvailable(command)));
         } else if (command == kDeviceTree || command == kToggleToolBar || command == kExit || command == kHelpFinder) {
             enabled = true;
         } else if (command == kControlPanel) {
@@ -178,10 +180,19 @@ void CMainFrame::ShowConnectionDialog(bool skipFirstDisplay)
         .Trace("Connection dialog (skip first display %d; not available yet).\n", skipFirstDisplay ? 1 : 0);
 }
 
-void CMainFrame::ShowRecordingInformation(const CaptureInfo& /*info*/, const QString& recordingFile)
+void CMainFrame::ShowRecordingInformation(const CaptureInfo& info, const QString& recordingFile)
 {
-    BTraceLog(true, kTraceApplication)
-        .Trace("Recording information of %s (not available yet).\n", recordingFile.toUtf8().constData());
+    if (m_recordingHooks.recordingInformation) {
+        m_recordingHooks.recordingInformation(info, recordingFile);
+        return;
+    }
+    BTraceLog(true, kTraceApplication).Trace("Recording information of %s.\n", recordingFile.toUtf8().constData());
+}
+
+void CMainFrame::UpdatePlaybackPosition(const CaptureInfo& info)
+{
+    if (m_recordingHooks.playbackPosition)
+        m_recordingHooks.playbackPosition(info);
 }
 
 void CMainFrame::ShowStatusMessage(int stringId)
@@ -286,6 +297,10 @@ void CMainFrame::OnDroppedFile(const QString& path)
 
 void CMainFrame::StartPlayback(const QString& path)
 {
+    if (m_recordingHooks.startPlayback) {
+        m_recordingHooks.startPlayback(path);
+        return;
+    }
     const int result = Machine().BeginPlayback(path);
     BTraceLog(true, kTraceApplication).Trace("Play-back of the dropped %s: %d\n", path.toUtf8().constData(), result);
 }

@@ -170,6 +170,8 @@ void CMainFrame::BroadcastWhitePlotChanged()
 void CMainFrame::BroadcastDateFormatChanged()
 {
     FrameViews::ForEachView(*GetMdiArea(), [](CBaseView& view) { view.OnDateFormatChanged(); });
+    if (m_recordingHooks.dateFormatChanged)
+        m_recordingHooks.dateFormatChanged();
 }
 
 void CMainFrame::ApplyAlertSettings()

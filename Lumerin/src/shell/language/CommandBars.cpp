@@ -104,7 +104,8 @@ bool CommandBars::BuildMenuBar(const QString& menuFile, QMenuBar& bar, CommandAc
     return Finish(reader, menuFile);
 }
 
-bool CommandBars::BuildToolBar(const QString& toolbarFile, QToolBar& bar, CommandActions& actions)
+bool CommandBars::BuildToolBar(const QString& toolbarFile, QToolBar& bar, CommandActions& actions,
+                               const PlaceFactory& makePlace)
 {
     QFile file;
     if (!Open(toolbarFile, file)) {
@@ -117,6 +118,8 @@ bool CommandBars::BuildToolBar(const QString& toolbarFile, QToolBar& bar, Comman
                 bar.addAction(actions.Get(CommandOf(reader)));
             } else if (reader.name() == u"separator") {
                 bar.addSeparator();
+            } else if (reader.name() == u"place" && makePlace) {
+                makePlace(static_cast<int>(CommandOf(reader, QStringLiteral("id"))), bar);
             }
             reader.skipCurrentElement();
         }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QMenuBar;
@@ -32,6 +33,10 @@ private:
 namespace CommandBars {
 // Fills the menu bar from the menu file; false when it is missing or does not read.
 bool BuildMenuBar(const QString& menuFile, QMenuBar& bar, CommandActions& actions);
+// Adds the control of a place element (<place id="1157"/>) at the bar's end.
+using PlaceFactory = std::function<void(int controlId, QToolBar& bar)>;
 // Fills the tool bar from the tool bar file; false when it is missing or does not read.
-bool BuildToolBar(const QString& toolbarFile, QToolBar& bar, CommandActions& actions);
+// Without a factory, places stay empty.
+bool BuildToolBar(const QString& toolbarFile, QToolBar& bar, CommandActions& actions,
+                  const PlaceFactory& makePlace = {});
 }  // namespace CommandBars

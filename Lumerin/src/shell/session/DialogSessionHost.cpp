@@ -1,6 +1,7 @@
 #include "session/DialogSessionHost.h"
 
 #include "app/CLumerinApp.h"
+#include "recording/CaptureFileDialogs.h"
 #include "session/CSensorErrorDlg.h"
 #include "session/CSensorSetupDlg.h"
 #include "settings/BLocalSettings.h"
@@ -47,6 +48,7 @@ void DialogSessionHost::ClearCommandLineFile()
 std::optional<SensorChoice> DialogSessionHost::ShowSetup(const SensorSetupContext& context)
 {
     CSensorSetupDlg dialog(context, m_parent);
+    dialog.SetFilePicker(&CCaptureOpenDlg::Pick);
     if (!dialog.HasForm() || dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

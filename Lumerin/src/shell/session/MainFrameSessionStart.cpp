@@ -1,6 +1,7 @@
 #include "session/MainFrameSessionStart.h"
 
 #include "frame/CMainFrame.h"
+#include "recording/MainFrameRecording.h"
 #include "session/SessionEventDispatcher.h"
 #include "settings/SettingsFrame.h"
 #include "settings/ShowSettingsDialog.h"
@@ -33,7 +34,17 @@ MainFrameSessionStart::MainFrameSessionStart(CMainFrame& frame, BSensorStateMach
         frame.setStatusBar(bar);
     }
     // The message bar and the view's panel follow the running state in the window itself (it
-    // listens to the machine too): no hooks for them here, or each would be shown twice.
+    // listens to the machine too): no hooks for them here, or each would be shown twice. The
+    // pulse and the record stop are the window's (they read the capture information).
+    const QPointer<CMainFrame> window(&frame);
+    hooks.playbackPulse = [window] {
+        if (window)
+            window->OnPlaybackPulse();
+    };
+    hooks.recordStopCriteriaMet = [window] {
+        if (window)
+            window->OnRecordStopCriteriaMet();
+    };
     m_controller = std::make_unique<SessionStartController>(frame, *bar, m_sensor, debug, std::move(hooks));
     m_registration = BSensorStateMachine::Registration(machine, m_controller.get());
     SessionEventDispatcher* dispatcher = SessionEventDispatcher::Current();
@@ -42,6 +53,11 @@ MainFrameSessionStart::MainFrameSessionStart(CMainFrame& frame, BSensorStateMach
         dispatcher = m_dispatcher;
     }
     dispatcher->SetMainWindow(&frame, m_controller.get());
+    MainFrameRecording::Hooks recordingHooks;
+    SessionStartController* controller = m_controller.get();
+    recordingHooks.updateStatus = [controller](bool keep) { controller->UpdateStatus(keep); };
+    recordingHooks.connectAfterFailure = [controller] { controller->Starter().Connect(false); };
+    m_recording = std::make_unique<MainFrameRecording>(frame, machine, m_sensor, std::move(recordingHooks));
     // The window keeps the handlers; this object may go first while the window closes.
     const QPointer<MainFrameSessionStart> self(this);
     frame.RegisterCommand(kSensorSetupCommand, [self] {
@@ -65,6 +81,7 @@ MainFrameSessionStart::MainFrameSessionStart(CMainFrame& frame, BSensorStateMach
 
 MainFrameSessionStart::~MainFrameSessionStart()
 {
+    m_recording.reset();
     if (m_dispatcher == nullptr) {
         if (SessionEventDispatcher* dispatcher = SessionEventDispatcher::Current()) {
             dispatcher->SetMainWindow(nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CMainFrame;
+class MainFrameRecording;
 class SessionEventDispatcher;
 class SettingsFrame;
 
@@ -23,6 +24,7 @@ public:
     ~MainFrameSessionStart() override;
 
     SessionStartController& Controller() { return *m_controller; }
+    MainFrameRecording& Recording() { return *m_recording; }
 
 private:
     MainFrameSessionStart(CMainFrame& frame, BSensorStateMachine& machine, bool debug,
@@ -32,5 +34,6 @@ private:
     std::unique_ptr<SettingsFrame> m_settingsFrame;
     SessionEventDispatcher* m_dispatcher = nullptr;  // made here when the program has none
     std::unique_ptr<SessionStartController> m_controller;
+    std::unique_ptr<MainFrameRecording> m_recording;
     BSensorStateMachine::Registration m_registration;
 };

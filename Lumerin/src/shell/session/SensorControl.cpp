@@ -49,6 +49,7 @@ QString StateMachineSensorControl::GetRecordingFile() const
     return m_machine.GetRecordingFile();
 }
 
+<<<<<<< HEAD
 bool StateMachineSensorControl::IsSlave() const
 {
     return m_machine.IsSlave();
@@ -67,4 +68,39 @@ int GoLiveOnMode(SensorControl& sensor, int mode, const QString& address)
     }
     return sensor.GoLive(mode == SensorChoice::kRemote ? address : QString(),
                          mode == SensorChoice::kLocalExternalAntenna);
+=======
+int StateMachineSensorControl::StartRecording(const QString& file, int stopCriterion, int stopParameter)
+{
+    return m_machine.StartRecording(file, stopCriterion, stopParameter);
+}
+
+int StateMachineSensorControl::Pause(bool paused)
+{
+    return m_machine.Pause(paused);
+}
+
+int StateMachineSensorControl::Jump(int seconds)
+{
+    return m_machine.Jump(seconds);
+}
+
+int StateMachineSensorControl::InstantReplay(int seconds)
+{
+    return m_machine.InstantReplay(seconds);
+}
+
+int StateMachineSensorControl::SaveReplay(const QString& file)
+{
+    return m_machine.SaveReplay(file);
+}
+
+bool StateMachineSensorControl::IsPaused() const
+{
+    return m_machine.IsPaused();
+}
+
+bool StateMachineSensorControl::IsInstantReplay() const
+{
+    return m_machine.IsInstantReplay();
+>>>>>>> wip/n3
 }

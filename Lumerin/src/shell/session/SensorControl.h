@@ -1,6 +1,6 @@
 #pragma once
-// What session start needs of the sensor state machine: its operations and the facts the
-// dialogs show. The program's form forwards to BSensorStateMachine; tests script a fake.
+// What session start and the recording controls need of the sensor state machine: its
+// operations and the facts the dialogs show. The program's form forwards to BSensorStateMachine; tests script a fake.
 #include <QString>
 
 class BSensorStateMachine;
@@ -19,9 +19,20 @@ public:
     virtual int GetKeptSensorMode() const = 0;
     virtual bool GetKeptPromptAtStartup() const = 0;
     virtual QString GetRecordingFile() const = 0;
+<<<<<<< HEAD
     // A session on the sensor of another console; the sensor type (BSensorStateMachine's).
     virtual bool IsSlave() const = 0;
     virtual int GetSensorType() const = 0;
+=======
+    // Recording, play-back and instant replay.
+    virtual int StartRecording(const QString& file, int stopCriterion, int stopParameter) = 0;
+    virtual int Pause(bool paused) = 0;
+    virtual int Jump(int seconds) = 0;
+    virtual int InstantReplay(int seconds) = 0;
+    virtual int SaveReplay(const QString& file) = 0;
+    virtual bool IsPaused() const = 0;
+    virtual bool IsInstantReplay() const = 0;
+>>>>>>> wip/n3
 };
 
 // Goes live on a stored sensor mode (0 local, 1 local with the external antenna, 2 remote at
@@ -42,8 +53,18 @@ public:
     int GetKeptSensorMode() const override;
     bool GetKeptPromptAtStartup() const override;
     QString GetRecordingFile() const override;
+<<<<<<< HEAD
     bool IsSlave() const override;
     int GetSensorType() const override;
+=======
+    int StartRecording(const QString& file, int stopCriterion, int stopParameter) override;
+    int Pause(bool paused) override;
+    int Jump(int seconds) override;
+    int InstantReplay(int seconds) override;
+    int SaveReplay(const QString& file) override;
+    bool IsPaused() const override;
+    bool IsInstantReplay() const override;
+>>>>>>> wip/n3
 
 private:
     BSensorStateMachine& m_machine;

@@ -86,6 +86,18 @@ void SessionStartController::OnClassifierLoadFailed()
     ShellPrompts::AskString(kClassifierFailedString, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Error);
 }
 
+void SessionStartController::OnPlaybackPulse()
+{
+    if (m_hooks.playbackPulse)
+        m_hooks.playbackPulse();
+}
+
+void SessionStartController::OnRecordStopCriteriaMet()
+{
+    if (m_hooks.recordStopCriteriaMet)
+        m_hooks.recordStopCriteriaMet();
+}
+
 void SessionStartController::OnRunningChanged(bool running)
 {
     if (!running) {

@@ -34,6 +34,8 @@ public:
         std::function<void(bool running)> setSnmpActive;       // the SNMP agent's worker
         std::filesystem::path programFolder;                   // holds Predefined/
         std::filesystem::path dataFolder;                      // holds LocalSettings/
+        std::function<void()> playbackPulse;                   // 0x8068: the window's pulse
+        std::function<void()> recordStopCriteriaMet;           // 0x8069: the window's record stop
     };
 
     SessionStartController(QMainWindow& frame, CXTPColoredStatusBar& bar, SensorControl& sensor, bool debug,
@@ -57,8 +59,8 @@ public:
     void OnSessionError(std::uint32_t code) override { m_starter.OnSessionError(code); }
     void OnExternalAntennaDisconnected() override { m_starter.OnAntennaWarning(); }
     void OnClassifierLoadFailed() override;
-    void OnPlaybackPulse() override {}
-    void OnRecordStopCriteriaMet() override {}
+    void OnPlaybackPulse() override;
+    void OnRecordStopCriteriaMet() override;
     void OnWifiAdapterChanged() override { UpdateStatus(false); }
 
 private:

@@ -17,7 +17,7 @@ bool CTransSliderCtrl::IsCreated() const
 
 bool CTransSliderCtrl::SetPosition(int position)
 {
-    if (!IsCreated())
+    if (!m_following || !IsCreated())
         return false;
     const QSignalBlocker blocker(this);
     setValue(position);

@@ -14,9 +14,12 @@ class CTransSliderCtrl : public QSlider
 public:
     explicit CTransSliderCtrl(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
 
-    // Moves the slider and repaints it, without valueChanged; ignored (false) until the
-    // slider's window exists, that is until its bar has been shown.
+    // Moves the slider and repaints it, without valueChanged, while following is set; ignored
+    // (false) while the user holds it or until the slider's window exists (its bar shown).
     bool SetPosition(int position);
+    // Whether the program moves the thumb; cleared while the user drags it.
+    void SetFollowing(bool following) { m_following = following; }
+    bool IsFollowing() const { return m_following; }
     bool IsCreated() const;
 
     // The command id of the slider in its bar.
@@ -30,4 +33,5 @@ private:
     QToolBar* Bar() const;
 
     int m_controlId = 0;
+    bool m_following = true;
 };

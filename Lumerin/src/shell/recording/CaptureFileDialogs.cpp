@@ -1,0 +1,187 @@
+#include "recording/CaptureFileDialogs.h"
+
+#include "recording/RecordingTexts.h"
+#include "settings/BLocalSettings.h"
+#include "support/ConsoleRegEntry.h"
+#include "support/StringTable.h"
+#include "ui/ShellPrompts.h"
+#include "ui/UIUtilities.h"
+#include "ui/forms/FormLoader.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <ctime>
+
+namespace {
+
+constexpr int kExtension = 258;
+constexpr int kFilter = 371;
+constexpr int kProposedName = 530;
+constexpr int kCriterionTexts[] = {212, 257, 299};
+constexpr int kMaxParameterDigits = 999999;
+
+QString Text(int id)
+{
+    return StringTable::Instance().Text(id);
+}
+
+std::optional<QString> RememberedFolder()
+{
+    return BConsoleRegEntry_CU().GetString(regvalue::kCaptureStreamFolder);
+}
+
+// What both dialogs share: the recording filter and extension, a Qt dialog that can hold
+// controls of our own, and the remembered folder.
+void Prepare(QFileDialog& dialog, int titleId)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setWindowTitle(Text(titleId));
+    dialog.setNameFilter(Text(kFilter));
+    dialog.setDefaultSuffix(Text(kExtension));
+    dialog.setSizeGripEnabled(true);
+    const QString folder = capturefolder::Initial();
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+}
+
+}  // namespace
+
+QString capturefolder::Initial()
+{
+    return UIUtilities::InitialCaptureFolder(RememberedFolder());
+}
+
+void capturefolder::Remember(const QString& chosenPath)
+{
+    UIUtilities::RememberCaptureFolder(chosenPath, RememberedFolder(), regvalue::kCaptureStreamFolder);
+}
+
+// --- Save
+
+CCaptureSaveDlg::CCaptureSaveDlg(QWidget* parent) : QFileDialog(parent)
+{
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    Prepare(*this, kTitle);
+    selectFile(recording::TimeStampText(kProposedName, static_cast<std::int64_t>(std::time(nullptr))));
+
+    const BLocalSettings& settings = BLocalSettings::GetInstance();
+    m_criterion = std::clamp(settings.GetStopCriteria(), recording::kNoStopCriterion, recording::kStopAtMegabytes);
+    m_parameter = settings.GetStopParam();
+
+    m_options = FormLoader::Load(kTemplate, this);
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (m_options == nullptr || grid == nullptr)
+        return;
+    m_combo = FormLoader::Control<QComboBox>(*m_options, kCriterionCombo);
+    m_parameterEdit = FormLoader::Control<QLineEdit>(*m_options, kParameterEdit);
+    m_limit = FormLoader::Control<QLabel>(*m_options, kLimitText);
+    if (m_combo == nullptr || m_parameterEdit == nullptr || m_limit == nullptr) {
+        delete m_options;
+        return;
+    }
+    // Below the file-type row, lined up with the dialog's own labels and fields: the label in
+    // their label column, the rest in the field column.
+    const int row = grid->rowCount();
+    if (auto* label = FormLoader::Control<QLabel>(*m_options, kCriterionLabel))
+        grid->addWidget(label, row, 0);
+    grid->addWidget(m_options, row, 1, 1, grid->columnCount() - 1);
+    for (const int text : kCriterionTexts)
+        m_combo->addItem(Text(text));
+    m_combo->setCurrentIndex(m_criterion);
+    m_parameterEdit->setValidator(new QIntValidator(0, kMaxParameterDigits, m_parameterEdit));
+    m_parameterEdit->setText(QString::number(m_parameter));
+    connect(m_combo, &QComboBox::currentIndexChanged, this, &CCaptureSaveDlg::updateCriterionControls);
+    updateCriterionControls();
+}
+
+QString CCaptureSaveDlg::GetPathName() const
+{
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+}
+
+void CCaptureSaveDlg::updateCriterionControls()
+{
+    m_criterion = m_combo->currentIndex();
+    const bool withParameter = m_criterion != recording::kNoStopCriterion;
+    m_parameterEdit->setEnabled(withParameter);
+    m_limit->setEnabled(withParameter);
+    m_limit->setText(recording::StopLimitText(m_criterion));
+    if (!withParameter) {
+        m_parameter = recording::kNoCriterionParameter;
+        m_parameterEdit->setText(QString::number(m_parameter));
+    }
+}
+
+bool CCaptureSaveDlg::readControls()
+{
+    if (m_options == nullptr)
+        return true;
+    bool number = false;
+    const int parameter = m_parameterEdit->text().toInt(&number);
+    if (!number)
+        return false;
+    m_criterion = m_combo->currentIndex();
+    m_parameter = parameter;
+    return true;
+}
+
+void CCaptureSaveDlg::accept()
+{
+    if (!readControls())
+        return;
+    const QString path = GetPathName();
+    if (path.isEmpty() || !UIUtilities::CheckFileName(QFileInfo(path).fileName()))
+        return;
+    if (const std::optional<recording::StopLimitProblem> problem =
+            recording::CheckStopParameter(m_criterion, m_parameter)) {
+        ShellPrompts::Request request;
+        request.stringId = problem->stringId;
+        request.text = problem->message;
+        request.buttons = ShellPrompts::Buttons::OkCancel;
+        request.icon = ShellPrompts::Icon::Warning;
+        if (ShellPrompts::Installed().Ask(request) != ShellPrompts::Answer::Ok)
+            return;
+        m_parameter = problem->limit;
+        m_parameterEdit->setText(QString::number(m_parameter));
+    }
+    capturefolder::Remember(path);
+    QFileDialog::accept();
+}
+
+// --- Open
+
+CCaptureOpenDlg::CCaptureOpenDlg(QWidget* parent) : QFileDialog(parent)
+{
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::ExistingFile);
+    Prepare(*this, kTitle);
+}
+
+QString CCaptureOpenDlg::GetPathName() const
+{
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+}
+
+void CCaptureOpenDlg::accept()
+{
+    const QString path = GetPathName();
+    // The file must exist: a typed name of none keeps the dialog open.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    capturefolder::Remember(path);
+    QFileDialog::accept();
+}
+
+QString CCaptureOpenDlg::Pick(QWidget* parent)
+{
+    CCaptureOpenDlg dialog(parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.GetPathName() : QString();
+}

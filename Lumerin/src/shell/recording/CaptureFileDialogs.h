@@ -1,0 +1,64 @@
+#pragma once
+// The recording file dialogs: where to record with the stop criterion (form 176 under the file
+// dialog's own fields), and which recording to play. Both open in the folder last used for
+// recordings (CaptureStreamFolder) and remember the folder chosen.
+#include <QFileDialog>
+#include <QPointer>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace capturefolder {
+// The remembered folder, made when missing; empty when none is stored or it cannot be made.
+QString Initial();
+// Stores the folder of the chosen file when it differs from the remembered one.
+void Remember(const QString& chosenPath);
+}  // namespace capturefolder
+
+class CCaptureSaveDlg : public QFileDialog {
+    Q_OBJECT
+public:
+    static constexpr int kTemplate = 176;
+    static constexpr int kTitle = 528;
+    static constexpr int kCriterionLabel = 1243;
+    static constexpr int kCriterionCombo = 1149;
+    static constexpr int kParameterEdit = 1165;
+    static constexpr int kLimitText = 1202;
+
+    explicit CCaptureSaveDlg(QWidget* parent = nullptr);
+
+    QString GetPathName() const;
+    int GetStopCriterion() const { return m_criterion; }
+    int GetStopParam() const { return m_parameter; }
+    bool HasOptions() const { return m_options != nullptr; }
+
+    // The name and limit checks; the dialog stays open when one fails.
+    void accept() override;
+
+private:
+    void updateCriterionControls();
+    bool readControls();
+
+    QPointer<QWidget> m_options;
+    QComboBox* m_combo = nullptr;
+    QLineEdit* m_parameterEdit = nullptr;
+    QLabel* m_limit = nullptr;
+    int m_criterion = 0;
+    int m_parameter = 0;
+};
+
+class CCaptureOpenDlg : public QFileDialog {
+    Q_OBJECT
+public:
+    static constexpr int kTitle = 470;
+
+    explicit CCaptureOpenDlg(QWidget* parent = nullptr);
+    QString GetPathName() const;
+    void accept() override;
+
+    // The dialog as the set-up dialog's file picker: the chosen path, empty when cancelled.
+    static QString Pick(QWidget* parent);
+};

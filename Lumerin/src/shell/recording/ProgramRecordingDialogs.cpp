@@ -1,0 +1,60 @@
+#include "recording/ProgramRecordingDialogs.h"
+
+#include "recording/CRecordInfoDlg.h"
+#include "recording/CaptureFileDialogs.h"
+#include "session/CSensorErrorDlg.h"
+#include "support/StringTable.h"
+#include "ui/UIUtilities.h"
+#include "ui/UiPrompts.h"
+
+#include <QRDProperties/CaptureInfo.h>
+
+namespace {
+constexpr int kExtension = 258;
+constexpr int kFilter = 371;
+}
+
+std::optional<QString> ProgramRecordingDialogs::OpenRecording()
+{
+    CCaptureOpenDlg dialog(m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.GetPathName();
+}
+
+std::optional<RecordingSaveChoice> ProgramRecordingDialogs::SaveRecording()
+{
+    CCaptureSaveDlg dialog(m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return RecordingSaveChoice{dialog.GetPathName(), dialog.GetStopCriterion(), dialog.GetStopParam()};
+}
+
+std::optional<QString> ProgramRecordingDialogs::SaveReplay(const QString& proposedName)
+{
+    SaveFileRequest request;
+    request.filter = StringTable::Instance().Text(kFilter);
+    request.defaultSuffix = StringTable::Instance().Text(kExtension);
+    request.proposedName = proposedName;
+    request.initialFolder = capturefolder::Initial();
+    request.promptOverwrite = true;
+    return UIUtilities::Prompts().AskSaveFileName(request);
+}
+
+void ProgramRecordingDialogs::ShowInformation(const CaptureInfo& info, const QString& recordingFile)
+{
+    CRecordInfoDlg dialog(info, recordingFile, m_parent);
+    if (dialog.HasForm())
+        dialog.exec();
+}
+
+int ProgramRecordingDialogs::ShowError(int code, bool local, const QString& name)
+{
+    CSensorErrorDlg dialog(code, local, name, m_parent);
+    return dialog.HasForm() ? dialog.exec() : CSensorErrorDlg::kCancel;
+}
+
+bool ProgramRecordingDialogs::ShowProperties(const QString& recordingPath)
+{
+    return showCaptureInfoDialog(recordingPath, m_parent) != -1;
+}

@@ -1,0 +1,200 @@
+// The capture file dialogs and the recording information dialog from the English language
+// library's forms, offscreen, driven by keys as a user would, with a picture of each.
+#include "shell-start/ShellTestEnv.h"
+
+#include "recording/CRecordInfoDlg.h"
+#include "recording/CaptureFileDialogs.h"
+#include "format/DisplayTimeZone.h"
+#include "settings/BLocalSettings.h"
+#include "support/ConsoleRegEntry.h"
+#include "support/StringTable.h"
+#include "ui/UIUtilities.h"
+#include "ui/UiPrompts.h"
+#include "ui/forms/FormLoader.h"
+
+#include <Kestor/KestorDataSets.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MessageRecorder : public UiPrompts {
+public:
+    std::optional<QString> AskSaveFileName(const SaveFileRequest&) override { return std::nullopt; }
+    void ShowMessage(const QString& text) override { messages << text; }
+    QStringList messages;
+};
+
+class CaptureDialogs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_language = std::make_unique<shelltest::EnglishLanguage>(); }
+    static void TearDownTestSuite() { s_language.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_language->Loaded());
+        auto recorder = std::make_unique<MessageRecorder>();
+        messages = recorder.get();
+        m_previousPrompts = UIUtilities::SetPrompts(std::move(recorder));
+        BLocalSettings& settings = BLocalSettings::GetInstance();
+        m_saved = {settings.GetStopCriteria(), settings.GetStopParam(), settings.GetDateFormats()};
+        BConsoleRegEntry_CU().SetString(regvalue::kCaptureStreamFolder, folder.path());
+    }
+    void TearDown() override
+    {
+        UIUtilities::SetPrompts(std::move(m_previousPrompts));
+        BLocalSettings& settings = BLocalSettings::GetInstance();
+        settings.SetStopCriteria(m_saved.criterion);
+        settings.SetStopParam(m_saved.parameter);
+        settings.SetDateFormats(m_saved.dates);
+    }
+
+    static void Grab(QWidget& widget, const char* name)
+    {
+        widget.grab().save(QDir(TEST_BINARY_DIR).filePath(QStringLiteral("shell-recording-%1.png").arg(name)));
+    }
+    static QLineEdit* FileNameEdit(QFileDialog& dialog) { return dialog.findChild<QLineEdit*>("fileNameEdit"); }
+    static void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    shelltest::ShellTestEnv env;
+    QTemporaryDir folder;
+    MessageRecorder* messages = nullptr;
+
+private:
+    static inline std::unique_ptr<shelltest::EnglishLanguage> s_language;
+    std::unique_ptr<UiPrompts> m_previousPrompts;
+    struct {
+        int criterion;
+        int parameter;
+        QString dates;
+    } m_saved{};
+};
+
+TEST_F(CaptureDialogs, SaveChecksTheNameAndTheLimitAndRemembersTheFolder)
+{
+    BLocalSettings::GetInstance().SetStopCriteria(0);
+    BLocalSettings::GetInstance().SetStopParam(77);
+    QTemporaryDir other;
+    CCaptureSaveDlg dialog;
+    ASSERT_TRUE(dialog.HasOptions());
+    EXPECT_EQ(dialog.windowTitle(), StringTable::Instance().Text(528));
+    EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+    auto* combo = dialog.findChild<QComboBox*>(FormLoader::ControlName(CCaptureSaveDlg::kCriterionCombo));
+    auto* parameter = dialog.findChild<QLineEdit*>(FormLoader::ControlName(CCaptureSaveDlg::kParameterEdit));
+    auto* limit = dialog.findChild<QLabel*>(FormLoader::ControlName(CCaptureSaveDlg::kLimitText));
+    ASSERT_TRUE(combo && parameter && limit);
+    // Criterion 0: the parameter is disabled and holds 500.
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_FALSE(parameter->isEnabled());
+    EXPECT_EQ(parameter->text(), QStringLiteral("500"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), 2);
+    EXPECT_TRUE(parameter->isEnabled());
+    EXPECT_EQ(limit->text(), QStringLiteral("1 to 500 MB"));
+    Type(parameter, QStringLiteral("700"));
+    Grab(dialog, "save-dialog");
+
+    // A name with a forbidden character: message 700, the dialog stays.
+    QLineEdit* name = FileNameEdit(dialog);
+    ASSERT_NE(name, nullptr);
+    Type(name, QStringLiteral("a:b"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(messages->messages, QStringList{StringTable::Instance().Text(700)});
+
+    // 700 MB: box 560; Cancel stays, OK records with 500 MB.
+    dialog.setDirectory(other.path());
+    Type(name, QStringLiteral("survey"));
+    env.prompts.answers = {ShellPrompts::Answer::Cancel, ShellPrompts::Answer::Ok};
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(env.prompts.AskedIds(), (std::vector<int>{560, 560}));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetStopCriterion(), 2);
+    EXPECT_EQ(dialog.GetStopParam(), 500);
+    EXPECT_EQ(QFileInfo(dialog.GetPathName()).fileName(), QStringLiteral("survey.qrd"));
+    // The folder chosen is remembered, and the next dialog opens there.
+    EXPECT_EQ(BConsoleRegEntry_CU().GetString(regvalue::kCaptureStreamFolder).value_or(QString()),
+              QFileInfo(dialog.GetPathName()).absolutePath());
+    CCaptureOpenDlg next;
+    EXPECT_EQ(QDir(next.directory()).canonicalPath(), QDir(other.path()).canonicalPath());
+}
+
+TEST_F(CaptureDialogs, OpenRefusesAMissingFile)
+{
+    QFile present(folder.filePath(QStringLiteral("kept.qrd")));
+    ASSERT_TRUE(present.open(QIODevice::WriteOnly));
+    present.close();
+    CCaptureOpenDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), StringTable::Instance().Text(470));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit* name = FileNameEdit(dialog);
+    ASSERT_NE(name, nullptr);
+    Type(name, QStringLiteral("missing.qrd"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    Type(name, QStringLiteral("kept.qrd"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.GetPathName(), present.fileName());
+}
+
+TEST_F(CaptureDialogs, AnUnusableRememberedFolderLeavesTheDialogsOwn)
+{
+    QFile blocker(folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    BConsoleRegEntry_CU().SetString(regvalue::kCaptureStreamFolder, blocker.fileName() + QStringLiteral("/below"));
+    EXPECT_TRUE(capturefolder::Initial().isEmpty());
+    // A folder that is missing is made.
+    const QString made = folder.filePath(QStringLiteral("new/recordings"));
+    BConsoleRegEntry_CU().SetString(regvalue::kCaptureStreamFolder, made);
+    EXPECT_EQ(capturefolder::Initial(), made);
+    EXPECT_TRUE(QFileInfo(made).isDir());
+}
+
+TEST_F(CaptureDialogs, InformationShowsTheRecordingsFacts)
+{
+    BLocalSettings::GetInstance().SetDateFormats(QStringLiteral("%Y-%m-%d %H:%M:%S"));
+    format::TimeZoneValues utc;
+    utc.standardName = "UTC";
+    format::DisplayTimeZone::GetInstance().UseRecordingZone(utc);
+    CaptureInfo info;
+    info.recordStartTime = 1'700'000'000;
+    info.stopTime = 1'700'000'000 + 3 * 3600 + 62;
+    info.sizeKB = 1025;
+    CRecordInfoDlg dialog(info, QStringLiteral("/data/rec/Harbour survey.qrd"));
+    format::DisplayTimeZone::GetInstance().UseSystemZone();
+    ASSERT_TRUE(dialog.HasForm());
+    EXPECT_EQ(dialog.Text(CRecordInfoDlg::kFile), QStringLiteral("Harbour survey.qrd"));
+    EXPECT_EQ(dialog.Text(CRecordInfoDlg::kStart), QStringLiteral("2023-11-14 22:13:20"));
+    EXPECT_EQ(dialog.Text(CRecordInfoDlg::kEnd), QStringLiteral("2023-11-15 01:14:22"));
+    EXPECT_EQ(dialog.Text(CRecordInfoDlg::kDuration), QStringLiteral("03:01:02"));
+    EXPECT_EQ(dialog.Text(CRecordInfoDlg::kSize), QStringLiteral("1.0 MB"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Grab(dialog, "information");
+}
+
+}  // namespace

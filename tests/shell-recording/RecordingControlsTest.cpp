@@ -1,0 +1,447 @@
+// The recording controls over a scripted state machine, the fake session and a fixed clock:
+// buttons, slider and labels across state changes, the commands and their rules, the pulse,
+// the timers, the slider's moves and the failed starts with Retry.
+#include "shell-recording/RecordingFakes.h"
+#include "shell-start/ShellTestEnv.h"
+
+#include "format/DisplayTimeZone.h"
+#include "session/BKestorPtr.h"
+#include "settings/BLocalSettings.h"
+#include "support/StringTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing::NiceMock;
+using testing::Return;
+using recordingtest::FakeBar;
+using recordingtest::ScriptedDialogs;
+using testcommon::FakeKestor;
+using testcommon::ScriptedSensorControl;
+
+constexpr int kLive = 1;
+constexpr int kRecording = 2;
+constexpr int kPlayback = 3;
+constexpr std::int64_t kNow = 1'700'000'000;  // 2023-11-14 22:13:20 UTC
+constexpr kestor::time32 kFirst = 1'700'000'000;
+constexpr kestor::time32 kLast = 1'700'000'100;
+
+QString Text(int id)
+{
+    return StringTable::Instance().Text(id);
+}
+
+class RecordingControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BLocalSettings& settings = BLocalSettings::GetInstance();
+        m_saved = {settings.GetFifoEnabled(), settings.GetFifoInterval(), settings.GetDateFormats(),
+                   settings.GetStopCriteria(), settings.GetStopParam(), settings.GetSensorMode()};
+        settings.SetFifoEnabled(true);
+        settings.SetFifoInterval(5);
+        settings.SetDateFormats(QStringLiteral("%H:%M:%S"));
+        settings.SetSensorMode(0);
+        format::TimeZoneValues utc;
+        utc.standardName = "UTC";
+        format::DisplayTimeZone::GetInstance().UseRecordingZone(utc);
+
+        library.live = &session;
+        ASSERT_EQ(BKestorPtr().OpenSession(), 0);
+        session.canned.captureInfo.recordStartTime = kFirst;
+        session.canned.captureInfo.stopTime = kLast;
+        session.canned.captureInfo.currentTime = kFirst;
+        session.canned.captureInfo.sizeKB = 2048;
+        session.canned.captureInfo.recordingPath = reinterpret_cast<const char16_t*>(m_path.utf16());
+        hooks.now = [this] { return now; };
+        hooks.stopRecording = [this] { ++recordStops; };
+        hooks.connectAfterFailure = [this] { ++connects; };
+        controls = std::make_unique<RecordingControls>(sensor, bar, dialogs, hooks);
+    }
+    void TearDown() override
+    {
+        controls.reset();
+        format::DisplayTimeZone::GetInstance().UseSystemZone();
+        BLocalSettings& settings = BLocalSettings::GetInstance();
+        settings.SetFifoEnabled(m_saved.fifo);
+        settings.SetFifoInterval(m_saved.interval);
+        settings.SetDateFormats(m_saved.dates);
+        settings.SetStopCriteria(m_saved.criterion);
+        settings.SetStopParam(m_saved.parameter);
+        settings.SetSensorMode(m_saved.mode);
+    }
+
+    // The machine moves and tells the controls, as its listeners hear it.
+    void Enter(int state)
+    {
+        const int old = sensor.state;
+        sensor.state = state;
+        controls->OnStateChanged(old, state);
+    }
+    void EnterPlayback()
+    {
+        Enter(kLive);
+        Enter(kPlayback);
+    }
+    void At(kestor::time32 current) { session.canned.captureInfo.currentTime = current; }
+
+    shelltest::ShellTestEnv env;
+    NiceMock<testcommon::FakeSessionLibrary> library;
+    NiceMock<FakeKestor> session;
+    ScriptedSensorControl sensor;
+    FakeBar bar;
+    ScriptedDialogs dialogs;
+    RecordingControls::Hooks hooks;
+    std::unique_ptr<RecordingControls> controls;
+    std::int64_t now = kNow;
+    int recordStops = 0;
+    int connects = 0;
+
+private:
+    struct Saved {
+        bool fifo;
+        int interval;
+        QString dates;
+        int criterion;
+        int parameter;
+        int mode;
+    } m_saved{};
+    const QString m_path = QStringLiteral("/data/rec/Morning survey.qrd");
+};
+
+TEST_F(RecordingControlsTest, ButtonsSliderAndLabelsFollowEachState)
+{
+    controls->ShowInitialControls();
+    EXPECT_TRUE(bar.buttons[32825] && bar.buttons[32827] && bar.buttons[32830]);
+    EXPECT_FALSE(bar.buttons[32823] || bar.buttons[32824] || bar.buttons[32826] || bar.buttons[32828] ||
+                 bar.buttons[32831]);
+    EXPECT_FALSE(controls->IsTimerRunning(RecordingControls::kLiveTimer));
+
+    // Live with the pre-record buffer: the slider spans the buffer, the label shows the time.
+    Enter(kLive);
+    EXPECT_TRUE(bar.buttons[32824]);
+    EXPECT_FALSE(bar.buttons[32823]);
+    EXPECT_TRUE(bar.sliderEnabled);
+    EXPECT_EQ(bar.rangeMax, 1);
+    EXPECT_EQ(bar.thumb, 1);
+    EXPECT_EQ(bar.page, 30);
+    EXPECT_TRUE(controls->IsTimerRunning(RecordingControls::kLiveTimer));
+    EXPECT_EQ(bar.position, QStringLiteral("  22:13:20  "));
+    EXPECT_TRUE(bar.positionVisible);
+    EXPECT_EQ(bar.positionTip, QStringLiteral("UTC"));
+    EXPECT_EQ(bar.statusUpdates.back(), false);
+    EXPECT_EQ(bar.finderUpdates, 1);
+
+    // Recording: the elapsed time and size every second, the file in the title.
+    At(kFirst + 75);
+    Enter(kRecording);
+    EXPECT_FALSE(controls->IsTimerRunning(RecordingControls::kLiveTimer));
+    EXPECT_TRUE(controls->IsTimerRunning(RecordingControls::kRecordingTimer));
+    EXPECT_FALSE(bar.sliderEnabled);
+    EXPECT_EQ(bar.title, Text(578) + QStringLiteral("Morning survey.qrd"));
+    EXPECT_EQ(bar.position, QStringLiteral("  01:15 min  "));
+    EXPECT_EQ(bar.size, QStringLiteral("  2.0 MB  "));
+    Enter(kLive);
+    EXPECT_FALSE(controls->IsTimerRunning(RecordingControls::kRecordingTimer));
+    EXPECT_TRUE(bar.title.isEmpty());
+    EXPECT_FALSE(bar.sizeVisible);
+
+    // Play-back: the slider spans the recording, the zone of its start is the tool tip.
+    At(kFirst);
+    Enter(kPlayback);
+    EXPECT_FALSE(controls->IsTimerRunning(RecordingControls::kLiveTimer));
+    EXPECT_EQ(bar.title, Text(580) + QStringLiteral("Morning survey.qrd"));
+    EXPECT_EQ(bar.rangeMax, 100);
+    EXPECT_EQ(bar.page, 10);
+    EXPECT_TRUE(bar.sliderEnabled);
+    EXPECT_TRUE(bar.buttons[32828] && bar.buttons[32830] && bar.buttons[32826]);
+    EXPECT_FALSE(bar.buttons[32827] || bar.buttons[32831] || bar.buttons[32825] || bar.buttons[32824]);
+    EXPECT_TRUE(bar.sizeVisible);
+
+    // Back live: everything of play-back goes.
+    bar.thumb = 40;
+    Enter(kLive);
+    EXPECT_TRUE(bar.title.isEmpty());
+    EXPECT_EQ(bar.positionTip, QStringLiteral("UTC"));
+    EXPECT_FALSE(bar.sizeVisible);
+    EXPECT_TRUE(bar.buttons[32825]);
+    EXPECT_FALSE(bar.buttons[32826]);
+}
+
+TEST_F(RecordingControlsTest, AnInstantReplayIsNamedSoAndCanBeSaved)
+{
+    Enter(kLive);
+    sensor.instantReplay = true;
+    Enter(kPlayback);
+    EXPECT_EQ(bar.title, Text(580) + Text(579));
+    EXPECT_TRUE(bar.buttons[32823]);
+    EXPECT_TRUE(controls->IsEnabled(32823));
+
+    dialogs.replayAnswer = QStringLiteral("/tmp/kept.qrd");
+    controls->OnCommand(32823);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_TRUE(dialogs.asked.front().startsWith(QStringLiteral("replay Recording 2023-11-14 22.13.20")))
+        << dialogs.asked.front().toStdString();
+    EXPECT_EQ(sensor.calls.back(), QStringLiteral("SaveReplay /tmp/kept.qrd"));
+}
+
+TEST_F(RecordingControlsTest, CommandRules)
+{
+    struct Case {
+        int state;
+        bool paused;
+        int thumb;
+        bool fifo;
+        std::uint32_t command;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {kLive, false, 0, true, 32824, true},      {kLive, false, 0, false, 32824, false},
+        {kPlayback, false, 0, true, 32824, false}, {kLive, false, 0, true, 32825, true},
+        {kRecording, false, 0, true, 32825, false}, {kRecording, false, 0, true, 32822, false},
+        {kPlayback, false, 0, true, 32822, true},  {kRecording, false, 0, true, 32829, true},
+        {kPlayback, false, 0, true, 32829, true},  {kPlayback, true, 0, true, 32829, false},
+        {kPlayback, true, 7, true, 32829, true},   {kLive, false, 0, true, 32829, false},
+        {kPlayback, false, 0, true, 32880, true},  {kLive, false, 0, true, 32880, false},
+        {kPlayback, false, 0, true, 32827, true},  {kLive, false, 0, true, 32831, false},
+    };
+    for (const Case& c : cases) {
+        sensor.state = c.state;
+        sensor.paused = c.paused;
+        bar.thumb = c.thumb;
+        BLocalSettings::GetInstance().SetFifoEnabled(c.fifo);
+        EXPECT_EQ(controls->IsEnabled(c.command), c.enabled) << c.command << " in state " << c.state;
+    }
+}
+
+TEST_F(RecordingControlsTest, EventCommandsFollowTheSessionsFlagsAndJumpToTheEvent)
+{
+    EnterPlayback();
+    At(kFirst + 10);
+    ON_CALL(session, hasPrevEvent).WillByDefault(Return(false));
+    ON_CALL(session, hasNextEvent).WillByDefault(Return(true));
+    EXPECT_FALSE(controls->IsEnabled(32832));
+    EXPECT_TRUE(controls->IsEnabled(32833));
+
+    // No event (0) and the current time move nothing.
+    ON_CALL(session, getPrevEventTime).WillByDefault(Return(0));
+    controls->OnCommand(32832);
+    ON_CALL(session, getPrevEventTime).WillByDefault(Return(static_cast<int>(kFirst + 10)));
+    controls->OnCommand(32832);
+    EXPECT_FALSE(sensor.calls.join(u'|').contains(QStringLiteral("Jump")));
+
+    ON_CALL(session, getNextEventTime).WillByDefault(Return(static_cast<int>(kFirst + 42)));
+    controls->OnCommand(32833);
+    EXPECT_EQ(sensor.calls.back(), QStringLiteral("Jump 42"));
+    // The last event is the recording's end: play-back pauses there.
+    ON_CALL(session, getNextEventTime).WillByDefault(Return(static_cast<int>(kLast)));
+    controls->OnCommand(32833);
+    EXPECT_EQ(sensor.calls.mid(sensor.calls.size() - 2), (QStringList{"Jump 100", "Pause 1"}));
+    EXPECT_TRUE(bar.buttons[32827]);
+}
+
+TEST_F(RecordingControlsTest, PulsesMoveTheThumbAndTheEndPausesOrLoops)
+{
+    EnterPlayback();
+    CaptureInfo info = session.canned.captureInfo;
+    info.currentTime = kFirst + 30;
+    controls->OnPlaybackPulse(info);
+    EXPECT_EQ(bar.thumb, 30);
+    EXPECT_EQ(bar.position, QStringLiteral("  22:13:50  "));
+
+    // The user holds a navigation key: following stays off, the thumb and label stay.
+    bar.following = false;
+    bar.held = true;
+    info.currentTime = kFirst + 31;
+    controls->OnPlaybackPulse(info);
+    EXPECT_EQ(bar.thumb, 30);
+    EXPECT_EQ(bar.position, QStringLiteral("  22:13:50  "));
+    bar.held = false;
+
+    // The last second without loop: paused there.
+    info.currentTime = kLast;
+    controls->OnPlaybackPulse(info);
+    EXPECT_EQ(bar.thumb, 100);
+    EXPECT_EQ(sensor.calls.back(), QStringLiteral("Pause 1"));
+    EXPECT_TRUE(bar.buttons[32827]);
+    EXPECT_FALSE(controls->IsTimerRunning(RecordingControls::kLoopTimer));
+
+    // Play at the end starts again from the beginning.
+    At(kLast);
+    controls->OnCommand(32827);
+    EXPECT_EQ(sensor.calls.mid(sensor.calls.size() - 2), (QStringList{"Pause 0", "Jump 0"}));
+
+    // With loop on, a second later the thumb goes to 0 and play-back goes on.
+    controls->OnCommand(32830);
+    EXPECT_TRUE(bar.buttons[32831]);
+    EXPECT_FALSE(bar.buttons[32830]);
+    const qsizetype before = sensor.calls.size();
+    controls->OnPlaybackPulse(info);
+    EXPECT_EQ(sensor.calls.size(), before);
+    EXPECT_TRUE(controls->IsTimerRunning(RecordingControls::kLoopTimer));
+    At(kFirst);
+    controls->OnTimer(RecordingControls::kLoopTimer);
+    EXPECT_FALSE(controls->IsTimerRunning(RecordingControls::kLoopTimer));
+    EXPECT_EQ(bar.thumb, 0);
+    EXPECT_EQ(sensor.calls.back(), QStringLiteral("Jump 0"));
+}
+
+TEST_F(RecordingControlsTest, StopRewindsPlayBackAndEndsARecording)
+{
+    EnterPlayback();
+    At(kFirst + 20);
+    controls->OnCommand(32829);
+    EXPECT_EQ(sensor.calls.mid(sensor.calls.size() - 2), (QStringList{"Pause 1", "Jump 0"}));
+    EXPECT_EQ(recordStops, 0);
+    sensor.state = kRecording;
+    controls->OnCommand(32829);
+    EXPECT_EQ(recordStops, 1);
+}
+
+TEST_F(RecordingControlsTest, SliderMovesInPlayBackAndLive)
+{
+    EnterPlayback();
+    At(kFirst + 10);
+    controls->OnSliderTracking(60);
+    EXPECT_FALSE(bar.following);
+    EXPECT_EQ(bar.position, QStringLiteral("  22:14:20  "));
+    controls->OnSliderReleased(60);
+    EXPECT_TRUE(bar.following);
+    EXPECT_EQ(sensor.calls.back(), QStringLiteral("Jump 60"));
+    // Released on the end: paused there.
+    controls->OnSliderReleased(100);
+    EXPECT_EQ(sensor.calls.mid(sensor.calls.size() - 2), (QStringList{"Jump 100", "Pause 1"}));
+    // Released where it plays: no jump.
+    const qsizetype before = sensor.calls.size();
+    controls->OnSliderReleased(10);
+    EXPECT_EQ(sensor.calls.size(), before);
+
+    // Live: the offset is the drag base plus the position minus the buffer's start read again
+    // at the release, and 0 when that is negative.
+    sensor.state = kLive;
+    EXPECT_CALL(session, getFifoTime).WillOnce(Return(5000)).WillOnce(Return(5010));
+    controls->OnSliderTracking(20);
+    controls->OnSliderTracking(30);
+    controls->OnSliderReleased(30);
+    EXPECT_EQ(sensor.calls.back(), QStringLiteral("InstantReplay 20"));
+    testing::Mock::VerifyAndClearExpectations(&session);
+
+    sensor.state = kLive;
+    EXPECT_CALL(session, getFifoTime).WillOnce(Return(5000)).WillOnce(Return(5010));
+    controls->OnSliderTracking(5);
+    controls->OnSliderReleased(5);
+    EXPECT_EQ(sensor.calls.back(), QStringLiteral("InstantReplay 0"));
+    testing::Mock::VerifyAndClearExpectations(&session);
+
+    // A release without a drag starts nothing.
+    sensor.state = kLive;
+    const qsizetype calls = sensor.calls.size();
+    controls->OnSliderReleased(3);
+    EXPECT_EQ(sensor.calls.size(), calls);
+}
+
+TEST_F(RecordingControlsTest, LiveTimerFollowsTheBuffer)
+{
+    Enter(kLive);
+    ON_CALL(session, getFifoTime).WillByDefault(Return(static_cast<int>(kNow - 90)));
+    now = kNow + 5;
+    controls->OnTimer(RecordingControls::kLiveTimer);
+    EXPECT_EQ(bar.rangeMax, 95);
+    EXPECT_EQ(bar.thumb, 95);
+    EXPECT_EQ(bar.position, QStringLiteral("  22:13:25  "));
+    // While the user drags, the timer leaves the slider alone.
+    bar.following = false;
+    now = kNow + 6;
+    controls->OnTimer(RecordingControls::kLiveTimer);
+    EXPECT_EQ(bar.position, QStringLiteral("  22:13:25  "));
+}
+
+TEST_F(RecordingControlsTest, FailedStartsShowTheErrorAndRetryRepeats)
+{
+    // -1 as any failure; Retry repeats; 21 given up: the set-up dialog's connect loop.
+    sensor.Script(-1);
+    sensor.Script(21);
+    dialogs.errorAnswers = {4, 2};
+    controls->StartPlayback(QStringLiteral("/r/a.qrd"));
+    EXPECT_EQ(sensor.calls, (QStringList{"BeginPlayback /r/a.qrd", "BeginPlayback /r/a.qrd"}));
+    EXPECT_EQ(dialogs.asked, (QStringList{"error -1 local /r/a.qrd", "error 21 local /r/a.qrd"}));
+    EXPECT_EQ(connects, 1);
+
+    // Opened from the dialog and played at once.
+    sensor.calls.clear();
+    dialogs.asked.clear();
+    dialogs.openAnswer = QStringLiteral("/r/b.qrd");
+    controls->OnCommand(32822);
+    EXPECT_EQ(sensor.calls, QStringList{"BeginPlayback /r/b.qrd"});
+    EXPECT_EQ(connects, 1);
+
+    // A recording start: the stop criterion is stored, Retry starts again.
+    sensor.calls.clear();
+    dialogs.asked.clear();
+    sensor.state = kLive;
+    dialogs.saveAnswer = RecordingSaveChoice{QStringLiteral("/r/c.qrd"), 2, 300};
+    sensor.Script(26);
+    sensor.Script(0);
+    dialogs.errorAnswers = {4};
+    controls->OnCommand(32825);
+    EXPECT_EQ(sensor.calls, (QStringList{"StartRecording /r/c.qrd 2 300", "StartRecording /r/c.qrd 2 300"}));
+    EXPECT_EQ(dialogs.asked, (QStringList{"save", "error 26 local /r/c.qrd"}));
+    EXPECT_EQ(BLocalSettings::GetInstance().GetStopCriteria(), 2);
+    EXPECT_EQ(BLocalSettings::GetInstance().GetStopParam(), 300);
+
+    // Cancelled dialogs start nothing.
+    sensor.calls.clear();
+    dialogs.saveAnswer.reset();
+    dialogs.openAnswer.reset();
+    controls->OnCommand(32825);
+    controls->OnCommand(32822);
+    EXPECT_TRUE(sensor.calls.isEmpty());
+}
+
+TEST_F(RecordingControlsTest, TheEndOfARecordingWarnsOfLowDiskFirst)
+{
+    CaptureInfo info = session.canned.captureInfo;
+    info.recordingPath = nullptr;
+    controls->OnRecordingEnded(info, QStringLiteral("/r/full.qrd"));
+    EXPECT_TRUE(env.prompts.asked.empty());
+    info.lowDisk = 1;
+    controls->OnRecordingEnded(info, QStringLiteral("/r/full.qrd"));
+    EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{RecordingControls::kLowDiskMessage});
+    EXPECT_EQ(dialogs.asked, (QStringList{"information /r/full.qrd 100", "information /r/full.qrd 100"}));
+}
+
+TEST_F(RecordingControlsTest, WithoutCaptureInformationCommandsAndTimersDoNothing)
+{
+    EnterPlayback();
+    session.canned.captureInfoAvailable = false;
+    bar.position.clear();
+    const QStringList before = sensor.calls;
+    controls->OnCommand(32827);
+    controls->OnCommand(32880);
+    controls->OnCommand(32833);
+    controls->OnTimer(RecordingControls::kRecordingTimer);
+    EXPECT_EQ(sensor.calls, before);
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_TRUE(bar.position.isEmpty());
+
+    session.canned.captureInfoAvailable = true;
+    dialogs.propertiesShown = false;
+    controls->OnCommand(32880);
+    EXPECT_EQ(dialogs.asked, QStringList{"properties /data/rec/Morning survey.qrd"});
+}
+
+TEST_F(RecordingControlsTest, TheDateFormatChangeRewritesThePositionExceptWhileRecording)
+{
+    Enter(kLive);
+    BLocalSettings::GetInstance().SetDateFormats(QStringLiteral("%Y-%m-%d"));
+    ON_CALL(session, getCurrentTime).WillByDefault(Return(kNow));
+    controls->OnDateFormatChanged();
+    EXPECT_EQ(bar.position, QStringLiteral("  2023-11-14  "));
+    Enter(kRecording);
+    const QString recording = bar.position;
+    controls->OnDateFormatChanged();
+    EXPECT_EQ(bar.position, recording);
+}
+
+}  // namespace

@@ -1,0 +1,382 @@
+// The console in-process on the real session library and a sensor stand-in, offscreen: it
+// records, stops with the recording's information, plays the recording back with pulses,
+// pause, play, slider and loop, goes back live, replays the pre-record buffer from the slider
+// and saves the replay; dropped files, a damaged file and one given on the command line.
+// Modal dialogs are answered as they open, as a user would.
+#include "shell-start/ShellTestEnv.h"
+
+#include "common/StandInRunner.h"
+#include "common/TempInstall.h"
+
+#include "app/CLumerinApp.h"
+#include "frame/CMainFrame.h"
+#include "recording/CRecordInfoDlg.h"
+#include "session/CSensorErrorDlg.h"
+#include "session/BKestorPtr.h"
+#include "session/BSensorStateMachine.h"
+#include "session/ModulePaths.h"
+#include "session/SessionEventDispatcher.h"
+#include "session/SessionMessages.h"
+#include "support/StringTable.h"
+#include "ui/UIUtilities.h"
+#include "ui/UiPrompts.h"
+#include "ui/mainwindow/CTransSliderCtrl.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+
+// Answers each modal dialog as it opens with the handler queued for its class.
+class DialogScript : public QObject {
+public:
+    DialogScript()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
+        m_timer.start();
+    }
+    void Answer(const char* className, std::function<void(QDialog&)> handler)
+    {
+        m_handlers.emplace_back(className, std::move(handler));
+    }
+    bool Done() const { return m_handlers.empty(); }
+
+    QStringList seen;
+
+private:
+    void Poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog == m_answered || !dialog->isVisible() || m_handlers.empty())
+            return;
+        const QString name = QString::fromLatin1(dialog->metaObject()->className());
+        if (name != QLatin1String(m_handlers.front().first))
+            return;
+        seen << name;
+        m_answered = dialog;
+        const auto handler = std::move(m_handlers.front().second);
+        m_handlers.pop_front();
+        handler(*dialog);
+    }
+
+    QTimer m_timer;
+    QPointer<QDialog> m_answered;
+    std::deque<std::pair<const char*, std::function<void(QDialog&)>>> m_handlers;
+};
+
+// A file dialog given a path as the user would type it.
+void TypePath(QDialog& dialog, const QString& path)
+{
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+class ReplayName : public UiPrompts {
+public:
+    explicit ReplayName(QString path) : m_path(std::move(path)) {}
+    std::optional<QString> AskSaveFileName(const SaveFileRequest& request) override
+    {
+        proposed = request.proposedName;
+        return m_path;
+    }
+    void ShowMessage(const QString&) override {}
+    QString proposed;
+
+private:
+    QString m_path;
+};
+
+std::optional<CaptureInfo> Capture()
+{
+    CaptureInfo info;
+    const BKestorPtr session;
+    if (session && session->getCaptureInfo(&info))
+        return info;
+    return std::nullopt;
+}
+
+QString RecordInfoText(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral(RECORDINFO_PROGRAM), {QStringLiteral("--text"), path});
+    if (!reader.waitForFinished(kWaitMs) || reader.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+class StandInRecording : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testcommon::installClassifierSet(install);
+        kestor::setProgramFolder(install.path().string());
+        kestor::setLibraryModulePath(std::string(TEST_BINARY_DIR) + "/bin/libKestor.so");
+        install.writeSettings(testcommon::settingsFor(standIns.start()));
+    }
+    void TearDown() override
+    {
+        if (app)
+            Close();
+        standIns.stopAll();
+        kestor::setProgramFolder({});
+        kestor::setLibraryModulePath({});
+    }
+
+    void Start(const QStringList& arguments)
+    {
+        CLumerinApp::Options options;
+        options.paths = env.Paths();
+        options.screenSize = QSize(1280, 800);
+        app = std::make_unique<CLumerinApp>(options);
+        ASSERT_TRUE(app->InitInstance(arguments));
+        frame = app->GetMainWindow();
+        ASSERT_NE(frame, nullptr);
+        script = std::make_unique<DialogScript>();
+    }
+    void Close()
+    {
+        script.reset();
+        frame->close();
+        app->DeleteMainWindow();
+        EXPECT_EQ(app->ExitInstance(), 0);
+        app.reset();
+    }
+    static BSensorStateMachine& Machine() { return BSensorStateMachine::GetInstance(); }
+    static bool InState(int state) { return Machine().GetState() == state && !Machine().IsBusy(); }
+    void Trigger(std::uint32_t command)
+    {
+        QAction* action = frame->Action(command);
+        ASSERT_NE(action, nullptr) << command;
+        frame->UpdateCommandUi();
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+    }
+    bool Visible(std::uint32_t command) const { return frame->Action(command)->isVisible(); }
+    void GrabBar(const char* name)
+    {
+        // Wide enough for every control, laid out as it now stands.
+        frame->showNormal();
+        frame->resize(1400, 700);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        frame->ToolBar()->grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-recording-toolbar-%1.png").arg(name));
+    }
+    // The slider moved by the user: pressed, dragged to the position and let go.
+    void Drag(int position)
+    {
+        CTransSliderCtrl* slider = frame->PositionSlider();
+        slider->setSliderDown(true);
+        slider->setSliderPosition(position);
+        slider->setSliderDown(false);
+    }
+    void Drop(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the window's handler: a drop outside a real drag never passes Qt's notify.
+        static_cast<QObject&>(*frame).event(&drop);
+    }
+
+    shelltest::ShellTestEnv env;
+    testcommon::TempInstall install;
+    testcommon::StandInRunner standIns;
+    QTemporaryDir folder;
+    std::unique_ptr<CLumerinApp> app;
+    QPointer<CMainFrame> frame;
+    std::unique_ptr<DialogScript> script;
+};
+
+TEST_F(StandInRecording, RecordStopPlayReplayAndSave)
+{
+    Start({"-d", "127.0.0.2"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    CTransSliderCtrl* slider = frame->PositionSlider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(Visible(32824) && Visible(32825) && Visible(32827) && Visible(32830));
+    EXPECT_FALSE(Visible(32823) || Visible(32826) || Visible(32828) || Visible(32831));
+    EXPECT_TRUE(slider->isEnabled());
+    EXPECT_TRUE(frame->PositionLabelAction()->isVisible());
+    GrabBar("live");
+
+    // Record about 10 s into a file of our own.
+    const QString recording = folder.filePath(QStringLiteral("survey.qrd"));
+    script->Answer("CCaptureSaveDlg", [&](QDialog& dialog) { TypePath(dialog, recording); });
+    Trigger(32825);
+    ASSERT_TRUE(InState(BSensorStateMachine::kRecording)) << env.Trace();
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("survey.qrd"))) << frame->windowTitle().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const auto info = Capture();
+            return info && info->currentTime - info->recordStartTime >= 10;
+        },
+        kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->SizeLabelAction()->isVisible(); }, kWaitMs));
+    EXPECT_TRUE(frame->PositionLabel()->Caption().contains(QStringLiteral(" s"))) << frame->PositionLabel()->Caption().toStdString();
+    GrabBar("recording");
+
+    // Stop: back live, then the recording's information.
+    QString shownFile;
+    QString shownDuration;
+    script->Answer("CRecordInfoDlg", [&](QDialog& dialog) {
+        auto& info = static_cast<CRecordInfoDlg&>(dialog);
+        shownFile = info.Text(CRecordInfoDlg::kFile);
+        shownDuration = info.Text(CRecordInfoDlg::kDuration);
+        dialog.grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-recording-information-live.png"));
+        dialog.accept();
+    });
+    Trigger(32829);
+    EXPECT_TRUE(script->Done());
+    EXPECT_EQ(shownFile, QStringLiteral("survey.qrd"));
+    EXPECT_TRUE(shownDuration == QStringLiteral("10 s") || shownDuration == QStringLiteral("11 s") ||
+                shownDuration == QStringLiteral("12 s"))
+        << shownDuration.toStdString();
+    EXPECT_TRUE(InState(BSensorStateMachine::kLive));
+    EXPECT_FALSE(frame->SizeLabelAction()->isVisible());
+    EXPECT_TRUE(RecordInfoText(recording).contains(QStringLiteral("survey.qrd"))) << RecordInfoText(recording).toStdString();
+
+    // Play it: pulses move the thumb.
+    script->Answer("CCaptureOpenDlg", [&](QDialog& dialog) { TypePath(dialog, recording); });
+    Trigger(32822);
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << env.Trace();
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("survey.qrd")));
+    EXPECT_TRUE(Visible(32826) && Visible(32828) && Visible(32830));
+    EXPECT_FALSE(Visible(32825) || Visible(32824) || Visible(32827));
+    const int length = slider->maximum();
+    EXPECT_GE(length, 9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() >= 2; }, kWaitMs));
+    GrabBar("playback");
+
+    // Pause and play.
+    Trigger(32828);
+    EXPECT_TRUE(Machine().IsPaused());
+    EXPECT_TRUE(Visible(32827));
+    EXPECT_FALSE(Visible(32828));
+    Trigger(32827);
+    EXPECT_FALSE(Machine().IsPaused());
+
+    // Loop on, then a slider release near the end jumps there; at the end play-back starts
+    // again from the beginning.
+    Trigger(32830);
+    EXPECT_TRUE(Visible(32831));
+    Drag(length - 2);
+    EXPECT_TRUE(slider->IsFollowing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() >= length - 2; }, kWaitMs));
+    bool sawEnd = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sawEnd = sawEnd || slider->value() == length;
+            return sawEnd && slider->value() < length - 2;
+        },
+        kWaitMs));
+    EXPECT_FALSE(Machine().IsPaused());
+
+    // Back live; a release of the live slider replays the pre-record buffer.
+    Trigger(32826);
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    EXPECT_TRUE(frame->windowTitle() == frame->PlainTitle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->maximum() >= 3; }, kWaitMs));
+    Drag(1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << env.Trace();
+    EXPECT_TRUE(Machine().IsInstantReplay());
+    EXPECT_TRUE(frame->windowTitle().endsWith(StringTable::Instance().Text(579)));
+    EXPECT_TRUE(Visible(32823));
+
+    // Saved under a name of our own; the reader opens the copy.
+    const QString copy = folder.filePath(QStringLiteral("replay.qrd"));
+    auto names = std::make_unique<ReplayName>(copy);
+    ReplayName* asked = names.get();
+    auto previous = UIUtilities::SetPrompts(std::move(names));
+    Trigger(32823);
+    EXPECT_FALSE(asked->proposed.isEmpty());
+    UIUtilities::SetPrompts(std::move(previous));
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_FALSE(RecordInfoText(copy).isEmpty());
+
+    // A dropped recording plays; a damaged one shows the error with its code, and giving up
+    // opens the set-up dialog.
+    Trigger(32826);
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    Drop(recording);
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << env.Trace();
+    EXPECT_FALSE(Machine().IsInstantReplay());
+    const QString damaged = folder.filePath(QStringLiteral("damaged.qrd"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300, 'x'));
+    }
+    QString errorTitle;
+    QString errorText;
+    script->Answer("CSensorErrorDlg", [&](QDialog& dialog) {
+        errorTitle = dialog.windowTitle();
+        errorText = static_cast<CSensorErrorDlg&>(dialog).Message();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    script->Answer("CSensorSetupDlg", [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    Drop(damaged);
+    EXPECT_TRUE(script->Done());
+    EXPECT_EQ(errorTitle, StringTable::Instance().Text(3024));
+    // The texts of the play-back start's codes 19-24.
+    QStringList codeTexts;
+    for (int text = 3025; text <= 3030; ++text)
+        codeTexts << StringTable::Instance().Text(text);
+    EXPECT_TRUE(codeTexts.contains(errorText)) << errorText.toStdString();
+}
+
+TEST_F(StandInRecording, StopCriteriaMessageShowsTheInformationAndTheCommandLinePlays)
+{
+    Start({"-d", "127.0.0.2"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    const QString recording = folder.filePath(QStringLiteral("short.qrd"));
+    script->Answer("CCaptureSaveDlg", [&](QDialog& dialog) { TypePath(dialog, recording); });
+    Trigger(32825);
+    ASSERT_TRUE(InState(BSensorStateMachine::kRecording)) << env.Trace();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const auto info = Capture();
+            return info && info->currentTime - info->recordStartTime >= 2;
+        },
+        kWaitMs));
+    // The session's stop message, as its sink posts it.
+    QString shownFile;
+    script->Answer("CRecordInfoDlg", [&](QDialog& dialog) {
+        shownFile = static_cast<CRecordInfoDlg&>(dialog).Text(CRecordInfoDlg::kFile);
+        dialog.accept();
+    });
+    SessionEventDispatcher::Post(BKestorPtr::CurrentSessionNumber(),
+                                 SessionMessage{session_messages::kRecordStopCriteriaMet, 0, 0});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script->Done() && InState(BSensorStateMachine::kLive); }, kWaitMs))
+        << env.Trace();
+    EXPECT_EQ(shownFile, QStringLiteral("short.qrd"));
+    Close();
+
+    // The recording given on the command line plays.
+    Start({recording});
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << env.Trace();
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("short.qrd")));
+    EXPECT_TRUE(frame->PositionSlider()->isEnabled());
+    // The device finder cannot run on a recording: its button hides.
+    EXPECT_FALSE(Visible(32811));
+}
+
+}  // namespace
