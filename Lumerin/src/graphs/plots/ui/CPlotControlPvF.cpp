@@ -14,8 +14,6 @@
 #include "ui/propgrid/PropGrid.h"
 #include "window/SettingChange.h"
 
-#include <QTreeWidgetItemIterator>
-
 namespace {
 
 using namespace panelitem;
@@ -67,16 +65,6 @@ bool CPlotControlPvF::RefreshAllItems(bool notifyWindow)
     if (notifyWindow)
         Window().ApplySettingChange(settingchange::RestartAll, 0);
     return false;
-}
-
-CPropGridItem* CPlotControlPvF::RowById(unsigned id) const
-{
-    for (QTreeWidgetItemIterator it(&Grid()); *it != nullptr; ++it) {
-        auto* row = dynamic_cast<CPropGridItem*>(*it);
-        if (row != nullptr && row->GetID() == id)
-            return row;
-    }
-    return nullptr;
 }
 
 bool CPlotControlPvF::FillGrid(unsigned id, bool repaint)

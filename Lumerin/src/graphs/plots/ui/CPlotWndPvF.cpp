@@ -3,6 +3,7 @@
 #include "plots/PvfPanel.h"
 #include "plots/PvfSweepSource.h"
 #include "plots/PvfTexts.h"
+#include "plots/TriggerLine.h"
 #include "plots/ui/CPlotControlPvF.h"
 
 #include "bbc/BBCManager.h"
@@ -219,11 +220,7 @@ QString CPlotWndPvF::FormatTriggerLabel(float level)
 
 void CPlotWndPvF::SetTriggerLine(float level)
 {
-    chart::ChartModel& model = Chart()->model();
-    model.begin();
-    model.setConstantLineCount(1);
-    model.setConstantLine(0, {level, GetAxisTextColour().rgba(), 1, false, FormatTriggerLabel(level)});
-    model.commit();
+    triggerline::Show(Chart()->model(), level, GetAxisTextColour().rgba());
 }
 
 std::optional<Qt::CursorShape> CPlotWndPvF::GetCursorForPosition(double x, double level) const
@@ -231,9 +228,7 @@ std::optional<Qt::CursorShape> CPlotWndPvF::GetCursorForPosition(double x, doubl
     const CPlotSettingsPvF& settings = PvfSettings();
     if (settings.GetTriggerType() == 0)
         return std::nullopt;
-    const double reach = static_cast<double>(settings.GetVScale()) / 10.0;
-    const double trigger = settings.GetTriggerValue();
-    if (x >= GetXMin() && x <= GetXMax() && level >= trigger - reach && level <= trigger + reach)
+    if (triggerline::IsNear(x, level, GetXMin(), GetXMax(), settings.GetTriggerValue(), settings.GetVScale()))
         return Qt::SizeVerCursor;
     return std::nullopt;
 }
