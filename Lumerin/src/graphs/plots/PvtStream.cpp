@@ -42,18 +42,7 @@ SwPvtStreamParams StreamParams(const CPlotSettingsPvT& settings, std::int32_t ba
     // The RBW field itself: the settings' resolution step answers the time per point here.
     params.resolutionHz = settings.GetRBW();
     params.referenceAmplitude = static_cast<int>(static_cast<std::int32_t>(settings.GetRefLevel()));
-    switch (settings.GetTriggerType()) {
-    case PlotTrigger::kSingleShot:
-        params.trigger.triggerOn = 1;
-        params.trigger.triggerKind = 1;
-        break;
-    case PlotTrigger::kContinuous:
-        params.trigger.triggerOn = 1;
-        break;
-    default:
-        break;
-    }
-    params.trigger.triggerValue = settings.GetTriggerValue();
+    params.trigger = pvf::TriggerRequest(settings.GetTriggerType(), settings.GetTriggerValue());
     // Truncated toward zero: a sweep time of 5001 starts the window 2500 µs before the trigger.
     params.trigger.triggerParam =
         settings.GetTriggerDelay() + static_cast<std::int64_t>(std::trunc(static_cast<double>(settings.GetSweepTime()) * -0.5));

@@ -2,6 +2,7 @@
 
 #include "plots/PvfPanel.h"
 #include "plots/PvfTexts.h"
+#include "plots/ui/TriggerRowsView.h"
 
 #include "bbc/BBCManager.h"
 #include "format/ValueText.h"
@@ -96,17 +97,7 @@ void CPlotControlPvF::FillTrigger(bool)
 {
     if (m_triggerType == nullptr || m_triggerLevel == nullptr)
         return;
-    const pvfpanel::TriggerRows rows = pvfpanel::Trigger(m_pvf);
-    m_triggerType->SetConstraints(rows.type.entries);
-    // A type outside the list keeps what the row shows.
-    if (!rows.type.value.isEmpty())
-        m_triggerType->SetValue(rows.type.value);
-    m_triggerLevel->SetDoubleRange(rows.levelMinimum, rows.levelMaximum, rows.level);
-    m_triggerLevel->SetReadOnly(rows.levelReadOnly);
-    if (rows.button) {
-        m_trigger->SetButtonTexts(rows.button->textId, 0);
-        m_trigger->EnableButtons(rows.button->enabled);
-    }
+    ShowTriggerRows(pvfpanel::Trigger(m_pvf), *m_trigger, *m_triggerType, *m_triggerLevel);
 }
 
 void CPlotControlPvF::FillTraceKind(int trace)

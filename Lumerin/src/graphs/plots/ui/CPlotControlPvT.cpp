@@ -3,6 +3,7 @@
 #include "plots/PvfPanel.h"
 #include "plots/PvfTexts.h"
 #include "plots/PvtPanel.h"
+#include "plots/ui/TriggerRowsView.h"
 
 #include "bbc/BBCManager.h"
 #include "format/ValueText.h"
@@ -148,16 +149,8 @@ void CPlotControlPvT::FillTrigger()
         return;
     Show(m_triggerDelay, pvtpanel::TriggerDelay(m_pvt));
     const pvfpanel::TriggerRows rows = pvtpanel::Trigger(m_pvt);
-    m_triggerType->SetConstraints(rows.type.entries);
-    // A type outside the list keeps what the row shows.
-    if (!rows.type.value.isEmpty())
-        m_triggerType->SetValue(rows.type.value);
-    m_triggerLevel->SetDoubleRange(rows.levelMinimum, rows.levelMaximum, rows.level);
-    SetTriggerReadOnly(rows.levelReadOnly);
-    if (rows.button) {
-        m_trigger->SetButtonTexts(rows.button->textId, 0);
-        m_trigger->EnableButtons(rows.button->enabled);
-    }
+    ShowTriggerRows(rows, *m_trigger, *m_triggerType, *m_triggerLevel);
+    m_triggerDelay->SetReadOnly(rows.levelReadOnly);
 }
 
 void CPlotControlPvT::SetTriggerReadOnly(bool readOnly)

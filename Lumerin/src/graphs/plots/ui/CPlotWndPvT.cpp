@@ -7,7 +7,6 @@
 #include "plots/TriggerLine.h"
 #include "plots/ui/CPlotControlPvT.h"
 
-#include "bbc/BBCManager.h"
 #include "chart/ui/ChartWidget.h"
 #include "format/ValueText.h"
 #include "panels/PanelItemIds.h"
@@ -42,24 +41,11 @@ constexpr int kAnnotation = 457;
 // Axis texts carry three decimals of their unit.
 constexpr int kAxisTextScale = 3;
 
-std::unique_ptr<CGraphSettings> PvtSettingsOrDefaults(std::unique_ptr<CGraphSettings> settings)
-{
-    if (dynamic_cast<CPlotSettingsPvT*>(settings.get()) != nullptr)
-        return settings;
-    return std::make_unique<CPlotSettingsPvT>();
-}
-
-std::int32_t RuntimeIdOf(const CGraphSettings& settings)
-{
-    const BBCManager* manager = BBCManager::GetInstance();
-    return manager != nullptr ? pvf::BandRuntimeId(settings, *manager) : BBCManager::kNoRuntimeId;
-}
-
 }  // namespace
 
 CPlotWndPvT::CPlotWndPvT(std::unique_ptr<CGraphSettings> settings)
 {
-    SetSettings(PvtSettingsOrDefaults(std::move(settings)));
+    SetSettings(SettingsOrDefaults<CPlotSettingsPvT>(std::move(settings)));
     // The chart is written once per sweep: no refresh timer, and a time axis with its labels.
     m_noRefreshTimer = true;
     m_frequencyLayout = false;
@@ -73,12 +59,7 @@ CPlotWndPvT::~CPlotWndPvT()
 
 QWidget* CPlotWndPvT::MakeWindow(QWidget* view, std::unique_ptr<CGraphSettings> settings)
 {
-    auto* window = new CPlotWndPvT(std::move(settings));
-    if (!window->Create(view)) {
-        delete window;
-        return nullptr;
-    }
-    return window;
+    return MakeCreated<CPlotWndPvT>(view, std::move(settings));
 }
 
 CPlotSettingsPvT& CPlotWndPvT::PvtSettings() const
@@ -187,7 +168,7 @@ int CPlotWndPvT::StartStream(int n)
     // StopStream, which the refusal's message brings.
     GraphInstanceLimits::AdjustInstanceCount(graphcommand::kPowerVsTime, 1);
     const BKestorPtr session;
-    return m_stream.Open(pvt::StreamParams(settings, RuntimeIdOf(settings), points), session.Get(), sink,
+    return m_stream.Open(pvt::StreamParams(settings, pvf::BandRuntimeId(settings), points), session.Get(), sink,
                          Machine().IsState(BSensorStateMachine::kPlayback));
 }
 
