@@ -5,8 +5,10 @@
 #include "view/GraphTransfer.h"
 #include "view/ui/GraphClipboard.h"
 #include "viewfile/GraphViewOperations.h"
+#include "window/SettingChange.h"
 #include "window/ui/CGraphWnd.h"
 
+#include "session/BSensorStateMachine.h"
 #include "support/StringTable.h"
 #include "ui/ExportFile.h"
 #include "ui/UIUtilities.h"
@@ -105,7 +107,11 @@ void CGraphView::ShowViewContextMenu(const QPoint& screen)
 
 bool CGraphView::AddGraphWindow(std::uint32_t command)
 {
+    const int before = GetWindowCount();
     const graphview::Outcome outcome = graphview::AddGraphWindow(WindowList(), command);
+    // A window added while the session runs streams at once, as the view's others do.
+    if (GetWindowCount() > before && BSensorStateMachine::GetInstance().IsSessionRunning())
+        Window(GetWindowCount() - 1)->ApplySettingChange(settingchange::StartStreaming, 0);
     ShowMessageBox(outcome.messageId);
     UpdateActions();
     return outcome.done;
