@@ -31,13 +31,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace {
 
 constexpr int kLiveTimeoutMs = 60000;
 constexpr int kSweepTimeoutMs = 20000;
-constexpr double kTriggerWatchUs = 500.0;
 
 class PvtLive : public ::testing::Test {
 protected:
@@ -156,16 +156,12 @@ TEST_F(PvtLive, OvenBurstsFreeRunAndTriggeredOneStreamAtATime)
         ASSERT_FALSE(held.empty()) << env.Trace();
         EXPECT_EQ(plot->GetTraceState(0), pvf::kStateSweepHeld);
         EXPECT_EQ(settings.GetTriggerState(), PlotTrigger::kHeld);
+        // The first point at or after time 0: the oven's edge, where the trigger fired, may fall
+        // between two points.
         const double step = static_cast<double>(settings.GetSweepTime()) / static_cast<double>(held.size());
-        const auto atZero = static_cast<std::size_t>(-static_cast<double>(settings.GetWindowStart()) / step);
+        const auto atZero = static_cast<std::size_t>(std::ceil(-static_cast<double>(settings.GetWindowStart()) / step));
         ASSERT_LT(atZero, held.size());
-        // The stand-in watches the level every 250 µs: the sweep reaches the trigger within two
-        // of its steps of time 0.
-        const auto reach = std::min(held.size(), atZero + static_cast<std::size_t>(kTriggerWatchUs / step) + 1);
-        EXPECT_GE(*std::max_element(held.begin() + static_cast<std::ptrdiff_t>(atZero),
-                                    held.begin() + static_cast<std::ptrdiff_t>(reach)),
-                  -60.0F)
-            << "the trigger instant at point " << atZero << " of " << held.size();
+        EXPECT_GE(held[atZero], -60.0F) << "the trigger instant at point " << atZero << " of " << held.size();
         EXPECT_TRUE(plot->IsAnnotationShown());
         if (arming == 0)
             test_pictures::Picture(*plot, QStringLiteral("graphs-pvt"), QStringLiteral("live-single-shot"));
