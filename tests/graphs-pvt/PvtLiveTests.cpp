@@ -1,8 +1,8 @@
 // The power-vs-time plot in the console as a user runs it, in-process and offscreen, on the real
 // session library and the sensor stand-in: a window added by command at 2450 MHz shows the
-// microwave oven's two levels in successive free-run sweeps, a second one is refused, a
-// single-shot trigger holds a sweep with the trigger instant at time 0 until re-armed, and a
-// continuous trigger keeps delivering. Pictures of the free-run and the held plot.
+// microwave oven's two levels in successive free-run sweeps, a second one (added or pasted)
+// is refused, a single-shot trigger holds a sweep with the trigger instant at time 0 until
+// re-armed, and a continuous trigger keeps delivering. Pictures of the free-run and the held plot.
 #include "shell-start/ShellTestEnv.h"
 
 #include "common/StandInRunner.h"
@@ -147,6 +147,21 @@ TEST_F(PvtLive, OvenBurstsFreeRunAndTriggeredOneStreamAtATime)
     EXPECT_TRUE(view->AddGraphWindow(graphcommand::kPowerVsTime));
     EXPECT_EQ(view->GetWindowCount(), 2);
     EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{699});
+    // Copied and pasted through the clipboard (a view file loaded): the pasted window's stream
+    // is refused by the session, which the window says once, its trace switched off.
+    view->Select(plot, true);
+    view->Copy();
+    env.prompts.asked.clear();
+    view->Paste();
+    ASSERT_EQ(view->GetWindowCount(), 3);
+    auto* pasted = qobject_cast<CPlotWndPvT*>(view->Window(2));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->PvtSettings().GetSweepTime(), settings.GetSweepTime());
+    EXPECT_EQ(pasted->PvtSettings().GetCenterFreq(), settings.GetCenterFreq());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !env.prompts.asked.empty(); }, 5000));
+    EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{699});
+    EXPECT_FALSE(pasted->PvtSettings().GetTrace(0)->IsOn());
+    EXPECT_EQ(GraphInstanceLimits::GetInstanceCount(graphcommand::kPowerVsTime), 1);
 
     // Single shot at -60 dBm: a held sweep whose point at time 0 reached the trigger.
     SetTrigger(*plot, PlotTrigger::kSingleShot, -60.0F);

@@ -105,13 +105,20 @@ void CGraphView::ShowViewContextMenu(const QPoint& screen)
     menu->exec(screen);
 }
 
+void CGraphView::StartAddedWindows(int from)
+{
+    // Windows added while the session runs stream at once, as the view's others do.
+    if (!BSensorStateMachine::GetInstance().IsSessionRunning())
+        return;
+    for (int i = from; i < GetWindowCount(); ++i)
+        Window(i)->ApplySettingChange(settingchange::StartStreaming, 0);
+}
+
 bool CGraphView::AddGraphWindow(std::uint32_t command)
 {
     const int before = GetWindowCount();
     const graphview::Outcome outcome = graphview::AddGraphWindow(WindowList(), command);
-    // A window added while the session runs streams at once, as the view's others do.
-    if (GetWindowCount() > before && BSensorStateMachine::GetInstance().IsSessionRunning())
-        Window(GetWindowCount() - 1)->ApplySettingChange(settingchange::StartStreaming, 0);
+    StartAddedWindows(before);
     ShowMessageBox(outcome.messageId);
     UpdateActions();
     return outcome.done;
@@ -166,8 +173,10 @@ void CGraphView::Cut()
 
 void CGraphView::Paste()
 {
+    const int before = GetWindowCount();
     const graphview::Outcome outcome = graphtransfer::PasteWindows(
         WindowList(), m_clipboard->TransferBlock(), BSensorStateMachine::GetInstance().GetSensorType(), m_dataFolder);
+    StartAddedWindows(before);
     ShowMessageBox(outcome.messageId);
     UpdateActions();
 }
