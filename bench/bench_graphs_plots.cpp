@@ -2,7 +2,9 @@
 // maximum hold) fed by fake buffers: the three data messages (copy, processing, states), one
 // refresh of the chart from the traces and one paint of the window, in CPU time, beside the
 // stand-in sensor's fastest frame (a sweep every 10 ms) and QImage::fill of the window's size
-// in the same run. Target: under 0.1 of the frame. The ratios are printed after the run.
+// in the same run. Target: under 0.1 of the frame. The same for a power-vs-time window and one
+// 1024-point sweep: its data message copies the sweep and writes it into the chart, then the
+// window paints. The ratios are printed after the run.
 
 #include "bench/QtBenchmarkMain.h"
 #include "common/EnglishLanguageTree.h"
@@ -11,8 +13,10 @@
 #include "graphs-window/WindowTestKind.h"
 
 #include "plots/ui/CPlotWndPvF.h"
+#include "plots/ui/CPlotWndPvT.h"
 #include "session/BSensorStateMachine.h"
 #include "settings/CPlotSettingsPvF.h"
+#include "settings/CPlotSettingsPvT.h"
 #include "window/SettingChange.h"
 
 #include <benchmark/benchmark.h>
@@ -120,6 +124,50 @@ void BM_PvfSweepRefreshAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_PvfSweepRefreshAndPaint)->Unit(benchmark::kMicrosecond);
 
+void BM_PvtSweepWriteAndPaint(benchmark::State& state)
+{
+    EnglishLanguageTree language;
+    testcommon::ProgramBbcManager bbc;
+    testcommon::FakeSwPvtPlotBuffer* buffer = nullptr;
+    ON_CALL(bbc.session, openSwPvtPlotBuffer).WillByDefault([&](auto* params, auto*) {
+        buffer = new testcommon::FakeSwPvtPlotBuffer;
+        buffer->description = *params;
+        return buffer;
+    });
+    auto settings = std::make_unique<CPlotSettingsPvT>();
+    settings->SetBandId(bbc.Manager().GetMonitoredBandByName(QStringLiteral("2.4 GHz"))->GetId());
+    settings->SetCenterFreq(2'450'000'000);
+    wintest::Log log;
+    QWidget canvas;
+    wintest::RecordingView view(log, canvas);
+    {
+        CPlotWndPvT window(std::move(settings));
+        window.SetViewPort(&view);
+        window.Create(&canvas);
+        window.setGeometry(QRect(QPoint(0, 0), kWindowSize));
+        canvas.resize(kWindowSize);
+        canvas.show();
+        window.ApplySettingChange(settingchange::StartStreaming, 0);
+        QImage target(kWindowSize, QImage::Format_RGB32);
+        int number = 0;
+        double cpu = 0.0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            buffer->points = Sweep(++number);
+            state.ResumeTiming();
+            const double start = CpuSeconds();
+            window.Sink(0)->notify();
+            QCoreApplication::sendPostedEvents(&window);
+            window.render(&target);
+            cpu += CpuSeconds() - start;
+        }
+        Record(state, "pvt", cpu);
+        window.ApplySettingChange(settingchange::StopStreaming, 0);
+    }
+    BSensorStateMachine::ReleaseInstance();
+}
+BENCHMARK(BM_PvtSweepWriteAndPaint)->Unit(benchmark::kMicrosecond);
+
 void BM_ImageFillBaseline(benchmark::State& state)
 {
     QImage image(kWindowSize, QImage::Format_RGB32);
@@ -147,6 +195,12 @@ void PrintRatios()
     if (sweep > 0.0)
         std::printf("\nthree-trace sweep, refresh and paint %8.1f us CPU = %6.4f of a 10 ms frame (target 0.1)\n",
                     sweep * 1e6, sweep / kFrameSeconds);
+    const double pvt = find("pvt");
+    if (pvt > 0.0)
+        std::printf("power-vs-time sweep, write and paint %8.1f us CPU = %6.4f of a 10 ms frame (target 0.1)\n",
+                    pvt * 1e6, pvt / kFrameSeconds);
+    if (pvt > 0.0 && fill > 0.0)
+        std::printf("the power-vs-time sweep is %6.1f x the fill\n", pvt / fill);
     if (sweep > 0.0 && fill > 0.0)
         std::printf("QImage::fill %dx%d %8.1f us CPU; the sweep is %6.1f x the fill\n", kWindowSize.width(),
                     kWindowSize.height(), fill * 1e6, sweep / fill);

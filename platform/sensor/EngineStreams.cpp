@@ -117,17 +117,19 @@ void SpectrumStreams::due(const StreamInfo& s, StreamState& state, SceneTime at,
         if (s.triggered) {
             if (!s.armed)
                 break;
-            // The sweep starts where the level first reaches the trigger in this interval.
-            from = -1;
+            // The trigger instant is where the level first reaches the trigger in this interval;
+            // the sweep starts the request's delay after it.
+            SceneTime fired = -1;
             std::vector<Emission> emissions;
-            for (SceneTime t = at - interval; t < at && from < 0; t += TRIGGER_STEP_US) {
+            for (SceneTime t = at - interval; t < at && fired < 0; t += TRIGGER_STEP_US) {
                 emissions.clear();
                 scene_.emissionsAt(t, emissions);
                 if (toDbm(signalMilliwatts(emissions, s.centreKHz, resolutionKHz(s))) >= s.triggerDbm)
-                    from = t;
+                    fired = t;
             }
-            if (from < 0)
+            if (fired < 0)
                 break;
+            from = fired + s.sweepDelayUs;
             if (s.singleShot)
                 out.disarmed.push_back(s.id);
         }

@@ -239,6 +239,8 @@ void handlePvt(const CommandContext& context) {
             stream.armed = stream.triggered;
             stream.singleShot = command.u8(30) == proto::SWEEP_SINGLE_SHOT;
             stream.triggerDbm = triggerLevel(static_cast<std::int32_t>(command.u32(32)));
+            // Signed: a negative delay starts the sweep before the trigger instant.
+            stream.sweepDelayUs = static_cast<std::int32_t>(command.u32(36));
             stream.antenna = command.u8(40);
             stream.radioUsage = band->radioUsage;
             status = context.connection.streams().add(stream);

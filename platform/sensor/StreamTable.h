@@ -41,6 +41,7 @@ struct StreamInfo {
     float triggerDbm = 0;          // PVF, PVT, snapshot
     std::uint8_t triggerMode = 0;  // snapshot: 0 none, 2 level, 3 classifier
     std::uint32_t triggerDelayUs = 0;
+    std::int32_t sweepDelayUs = 0;  // PVT: a triggered sweep starts this long after the trigger instant
     std::int8_t referenceDbm = 0;  // snapshot: the input's full scale
     std::vector<std::uint8_t> openCommand;  // everything else the open command carried
 };

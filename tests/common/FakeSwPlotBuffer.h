@@ -1,7 +1,8 @@
 #pragma once
-// A power-vs-frequency buffer for console tests: the sweep and the description it hands out are
-// set by the test; it counts resumes and its closing, and asks the owner's flag to note its
-// deletion (close deletes it, as the session's buffers do). GUI-thread use only.
+// Software sweep buffers for console tests (power vs frequency, power vs time): the sweep and
+// the description they hand out are set by the test; they count resumes and their closing, and
+// ask the owner's flag to note their deletion (close deletes them, as the session's buffers
+// do). GUI-thread use only.
 #include <Kestor/KestorBuffers.h>
 #include <Kestor/KestorSweeps.h>
 
@@ -10,10 +11,11 @@
 
 namespace testcommon {
 
-class FakeSwPlotBuffer : public SwPlotBuffer {
+template <class Buffer, class Params>
+class FakeSweepBuffer : public Buffer {
 public:
     // closed: set when close() ends the buffer; may be null.
-    explicit FakeSwPlotBuffer(bool* closed = nullptr) : m_closed(closed) {}
+    explicit FakeSweepBuffer(bool* closed = nullptr) : m_closed(closed) {}
 
     void close() override
     {
@@ -25,7 +27,7 @@ public:
     int size() override { return sizeAnswer >= 0 ? sizeAnswer : static_cast<int>(points.size()); }
     void disable() override {}
     void resumeStream() override { ++resumes; }
-    const SwPvfStreamParams* getStreamParams() override { return hasDescription ? &description : nullptr; }
+    const Params* getStreamParams() override { return hasDescription ? &description : nullptr; }
     int cpySweep(SoftSweep* destination) override
     {
         if (!destination->setSize(static_cast<unsigned>(points.size())))
@@ -41,11 +43,14 @@ public:
     int sizeAnswer = -1;
     std::uint32_t timeStamp = 0;
     bool hasDescription = true;
-    SwPvfStreamParams description;
+    Params description;
     int resumes = 0;
 
 private:
     bool* m_closed;
 };
+
+using FakeSwPlotBuffer = FakeSweepBuffer<SwPlotBuffer, SwPvfStreamParams>;
+using FakeSwPvtPlotBuffer = FakeSweepBuffer<SwPvtPlotBuffer, SwPvtStreamParams>;
 
 }  // namespace testcommon

@@ -70,8 +70,9 @@ inline Bytes pvf(std::uint32_t streamId, std::uint32_t centreKHz, std::uint32_t 
     return m;
 }
 
+// delayUs: where a triggered sweep starts relative to the trigger instant.
 inline Bytes pvt(std::uint32_t streamId, std::uint32_t centreKHz, std::uint32_t sweepUsecs, std::uint16_t points,
-                 std::uint32_t updateUs, std::optional<SweepTrigger> trigger = std::nullopt) {
+                 std::uint32_t updateUs, std::optional<SweepTrigger> trigger = std::nullopt, std::int32_t delayUs = 0) {
     Bytes m = message(0x2021, 44);
     put32(m, 4, streamId);
     put32(m, 8, centreKHz);
@@ -82,6 +83,7 @@ inline Bytes pvt(std::uint32_t streamId, std::uint32_t centreKHz, std::uint32_t 
         m[30] = trigger->mode;
         m[31] = 1;
         put32(m, 32, triggerWord(trigger->dbm));
+        put32(m, 36, static_cast<std::uint32_t>(delayUs));
     }
     return m;
 }

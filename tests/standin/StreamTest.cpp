@@ -232,6 +232,22 @@ TEST_F(StandInStreams, TriggeredSweepsFireOncePerArmingOnlyInSingleShot) {
     }
 }
 
+// A triggered time sweep starts the request's delay after the trigger instant: half a sweep
+// before it puts the instant at the middle point, whatever the trigger mode.
+TEST_F(StandInStreams, TriggeredTimeSweepStartsItsDelayAfterTheTrigger) {
+    ASSERT_NO_FATAL_FAILURE(monitor24(FAST_UPDATE_US));
+    const std::uint32_t id = 35;
+    ASSERT_EQ(statusOf(client->request(
+                  pvt(id, 2450000, 5000, 50, FAST_UPDATE_US, SweepTrigger{-60.0f, CONTINUOUS}, -2500))),
+              0);
+    for (int sweepNumber = 0; sweepNumber < 3; ++sweepNumber) {
+        const std::optional<Bytes> sweep = sweepOf(0x2221, id);
+        ASSERT_TRUE(sweep);
+        EXPECT_GE(sweepPoint(*sweep, 25), -60.0f) << "the trigger instant, sweep " << sweepNumber;
+    }
+    ASSERT_EQ(statusOf(client->request(idCommand(0x2012, id))), 0);
+}
+
 TEST_F(StandInStreams, SnapshotCapturesWhenItsTriggerFires) {
     ASSERT_EQ(statusOf(client->request(classLoad(10, {}, templateBody("classifier.microwave.10.1.0")))), 0);
     struct Case {

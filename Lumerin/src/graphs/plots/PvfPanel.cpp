@@ -45,15 +45,6 @@ std::optional<RearmButton> ButtonOfState(std::uint32_t state)
     }
 }
 
-std::uint32_t TriggerTypeOfText(const QString& text)
-{
-    if (text == LoadResString(pvf::text::kSingleShot))
-        return PlotTrigger::kSingleShot;
-    if (text == LoadResString(pvf::text::kContinuous))
-        return PlotTrigger::kContinuous;
-    return PlotTrigger::kFreeRun;
-}
-
 std::int16_t TraceKindOfText(const QString& text)
 {
     if (text == LoadResString(pvf::text::kAverage))
@@ -100,6 +91,15 @@ Change ValueChanged(CPlotSettingsPvF& settings, const panelchange::ItemEvent& ev
 
 }  // namespace
 
+std::uint32_t TriggerTypeOfText(const QString& text)
+{
+    if (text == LoadResString(pvf::text::kSingleShot))
+        return PlotTrigger::kSingleShot;
+    if (text == LoadResString(pvf::text::kContinuous))
+        return PlotTrigger::kContinuous;
+    return PlotTrigger::kFreeRun;
+}
+
 panelfill::NumericRow ReferenceLevel(CGraphSettings& settings, const BBCManager& manager)
 {
     const BBCBand* known = manager.GetBand(settings.GetBandId());
@@ -112,20 +112,25 @@ panelfill::NumericRow ReferenceLevel(CGraphSettings& settings, const BBCManager&
 
 TriggerRows Trigger(const CPlotSettingsPvF& settings)
 {
+    return Trigger(settings.GetTriggerType(), settings.GetTriggerState(), settings.GetTriggerValue());
+}
+
+TriggerRows Trigger(std::uint32_t type, std::uint32_t state, float level)
+{
     TriggerRows rows;
     rows.type.entries = TriggerTypeEntries();
-    if (const int id = pvf::TriggerTypeTextId(settings.GetTriggerType()); id != 0)
+    if (const int id = pvf::TriggerTypeTextId(type); id != 0)
         rows.type.value = LoadResString(id);
-    if (settings.GetTriggerType() == PlotTrigger::kFreeRun) {
+    if (type == PlotTrigger::kFreeRun) {
         rows.levelReadOnly = true;
         rows.button = RearmButton{false, pvf::text::kArmed};
     } else {
         rows.levelReadOnly = false;
-        rows.button = ButtonOfState(settings.GetTriggerState());
+        rows.button = ButtonOfState(state);
     }
     rows.levelMinimum = kLowestLevel;
     rows.levelMaximum = kHighestLevel;
-    rows.level = settings.GetTriggerValue();
+    rows.level = level;
     return rows;
 }
 

@@ -53,6 +53,10 @@ struct TriggerRows {
     double level = 0;
 };
 TriggerRows Trigger(const CPlotSettingsPvF& settings);
+// The same for a trigger type, state and level (the power-vs-time panel's).
+TriggerRows Trigger(std::uint32_t type, std::uint32_t state, float level);
+// The trigger type a text of item 216 names (290, 292, 291); free run for any other text.
+std::uint32_t TriggerTypeOfText(const QString& text);
 
 // Item 230 + trace for each trace; texts 275, 274, 335.
 panelfill::ChoiceRow TraceKind(const CPlotSettingsPvF& settings, int trace);

@@ -42,6 +42,12 @@ std::int32_t BandRuntimeId(const CGraphSettings& settings, const BBCManager& man
     return runtimeId;
 }
 
+std::int32_t BandRuntimeId(const CGraphSettings& settings)
+{
+    const BBCManager* manager = BBCManager::GetInstance();
+    return manager != nullptr ? BandRuntimeId(settings, *manager) : BBCManager::kNoRuntimeId;
+}
+
 SwPvfStreamParams StreamParams(const CPlotSettingsPvF& settings, std::int32_t bandRuntimeId)
 {
     SwPvfStreamParams params;
@@ -53,19 +59,26 @@ SwPvfStreamParams StreamParams(const CPlotSettingsPvF& settings, std::int32_t ba
     params.referenceAmplitude = static_cast<int>(static_cast<std::int32_t>(settings.GetRefLevel()));
     params.levelSelector = 0;
     params.optionFlag = settings.GetStreamModeFlag() ? 1 : 0;
-    switch (settings.GetTriggerType()) {
+    params.trigger = TriggerRequest(settings.GetTriggerType(), settings.GetTriggerValue());
+    return params;
+}
+
+TriggerParams TriggerRequest(std::uint32_t triggerType, float level)
+{
+    TriggerParams trigger;
+    switch (triggerType) {
     case PlotTrigger::kSingleShot:
-        params.trigger.triggerOn = 1;
-        params.trigger.triggerKind = 1;
+        trigger.triggerOn = 1;
+        trigger.triggerKind = 1;
         break;
     case PlotTrigger::kContinuous:
-        params.trigger.triggerOn = 1;
+        trigger.triggerOn = 1;
         break;
     default:
         break;
     }
-    params.trigger.triggerValue = settings.GetTriggerValue();
-    return params;
+    trigger.triggerValue = level;
+    return trigger;
 }
 
 float TriggerLineLevel(const CPlotSettingsPvF& settings)

@@ -65,6 +65,12 @@ std::uint32_t StreamPointCount(const CPlotSettingsPvF& settings);
 // The session's id of the settings' band; BBCManager::kNoRuntimeId when the manager has none
 // (which the session refuses rather than taking another band).
 std::int32_t BandRuntimeId(const CGraphSettings& settings, const BBCManager& manager);
+// The same with the program's band manager (none: kNoRuntimeId).
+std::int32_t BandRuntimeId(const CGraphSettings& settings);
+
+// The trigger of a sweep request: on for single shot and continuous, single shot flagged, the
+// level; a type outside them asks for no trigger.
+TriggerParams TriggerRequest(std::uint32_t triggerType, float level);
 
 // The request of a trace's stream: centre and span in kHz, the point count, the reference
 // level, the stream mode and the trigger of the settings' trigger type.

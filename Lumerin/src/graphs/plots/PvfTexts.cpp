@@ -52,10 +52,14 @@ QString TriggerLabel(float level)
 
 QString ExportInfoText(const CPlotSettingsPvF& settings)
 {
-    if (settings.GetTriggerType() == 0)
+    return ExportInfoText(settings.GetTriggerType(), settings.GetTriggerValue());
+}
+
+QString ExportInfoText(std::uint32_t triggerType, float level)
+{
+    if (triggerType == 0)
         return {};
-    return format::CsvRow({LoadResString(text::kTriggerLevelRow), FormatValueKind4(settings.GetTriggerValue())}) +
-           QStringLiteral("\n\n");
+    return format::CsvRow({LoadResString(text::kTriggerLevelRow), FormatValueKind4(level)}) + QStringLiteral("\n\n");
 }
 
 QString ExportDataText(const CGraphSettings& settings, const chartwnd::TraceSources& sources, const QString& xTitle,

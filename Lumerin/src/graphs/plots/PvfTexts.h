@@ -46,6 +46,8 @@ QString TriggerLabel(float level);
 // The trigger row of the information block, "<751>,<level>" and a blank line; empty for a
 // free run.
 QString ExportInfoText(const CPlotSettingsPvF& settings);
+// The same for a trigger type and level (the power-vs-time plot's).
+QString ExportInfoText(std::uint32_t triggerType, float level);
 
 // For each trace slot with points: "<294> <n>", the axis titles, then one row a point at its
 // bin centre in MHz ((i + 0.5) x span / n + start) with the level, and a blank line. Rows stop

@@ -86,6 +86,8 @@ public:
 protected:
     // A row's report as the change logic reads it.
     static panelchange::ItemEvent ItemEventOf(int code, const CPropGridItem& item);
+    // The grid's row with the id; null for none.
+    CPropGridItem* RowById(unsigned id) const;
 
     virtual void BuildFrequencyCategory(bool threeModes);
     virtual void BuildAmplitudeCategory(bool powerUnits);

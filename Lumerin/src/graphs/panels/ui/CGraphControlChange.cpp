@@ -15,6 +15,8 @@
 #include "ui/propgrid/CPropGridItemTools.h"
 #include "ui/propgrid/PropGrid.h"
 
+#include <QTreeWidgetItemIterator>
+
 namespace {
 
 using namespace panelitem;
@@ -79,6 +81,16 @@ bool CGraphControl::ApplyItemChange(int code, CPropGridItem* item)
     if (code == propgrid::kEditorChanged && item->GetID() == kFrequency)
         return ApplyFrequencyModeChange();
     return ApplyStandardChange(code, *item);
+}
+
+CPropGridItem* CGraphControl::RowById(unsigned id) const
+{
+    for (QTreeWidgetItemIterator it(&Grid()); *it != nullptr; ++it) {
+        auto* row = dynamic_cast<CPropGridItem*>(*it);
+        if (row != nullptr && row->GetID() == id)
+            return row;
+    }
+    return nullptr;
 }
 
 panelchange::ItemEvent CGraphControl::ItemEventOf(int code, const CPropGridItem& item)

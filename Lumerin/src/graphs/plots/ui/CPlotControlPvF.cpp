@@ -2,6 +2,7 @@
 
 #include "plots/PvfPanel.h"
 #include "plots/PvfTexts.h"
+#include "plots/ui/TriggerRowsView.h"
 
 #include "bbc/BBCManager.h"
 #include "format/ValueText.h"
@@ -13,8 +14,6 @@
 #include "ui/propgrid/CPropGridItemOnOffClr.h"
 #include "ui/propgrid/PropGrid.h"
 #include "window/SettingChange.h"
-
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -69,16 +68,6 @@ bool CPlotControlPvF::RefreshAllItems(bool notifyWindow)
     return false;
 }
 
-CPropGridItem* CPlotControlPvF::RowById(unsigned id) const
-{
-    for (QTreeWidgetItemIterator it(&Grid()); *it != nullptr; ++it) {
-        auto* row = dynamic_cast<CPropGridItem*>(*it);
-        if (row != nullptr && row->GetID() == id)
-            return row;
-    }
-    return nullptr;
-}
-
 bool CPlotControlPvF::FillGrid(unsigned id, bool repaint)
 {
     if (!IsInitialised() && m_trigger == nullptr)
@@ -108,17 +97,7 @@ void CPlotControlPvF::FillTrigger(bool)
 {
     if (m_triggerType == nullptr || m_triggerLevel == nullptr)
         return;
-    const pvfpanel::TriggerRows rows = pvfpanel::Trigger(m_pvf);
-    m_triggerType->SetConstraints(rows.type.entries);
-    // A type outside the list keeps what the row shows.
-    if (!rows.type.value.isEmpty())
-        m_triggerType->SetValue(rows.type.value);
-    m_triggerLevel->SetDoubleRange(rows.levelMinimum, rows.levelMaximum, rows.level);
-    m_triggerLevel->SetReadOnly(rows.levelReadOnly);
-    if (rows.button) {
-        m_trigger->SetButtonTexts(rows.button->textId, 0);
-        m_trigger->EnableButtons(rows.button->enabled);
-    }
+    ShowTriggerRows(pvfpanel::Trigger(m_pvf), *m_trigger, *m_triggerType, *m_triggerLevel);
 }
 
 void CPlotControlPvF::FillTraceKind(int trace)

@@ -25,7 +25,6 @@ public:
 private:
     void FillTrigger(bool repaint);
     void FillTraceKind(int trace);
-    CPropGridItem* RowById(unsigned id) const;
 
     CPlotSettingsPvF& m_pvf;
     CPropGridItemButton* m_trigger = nullptr;

@@ -3,9 +3,9 @@
 #include "plots/PvfPanel.h"
 #include "plots/PvfSweepSource.h"
 #include "plots/PvfTexts.h"
+#include "plots/TriggerLine.h"
 #include "plots/ui/CPlotControlPvF.h"
 
-#include "bbc/BBCManager.h"
 #include "chart/ui/ChartWidget.h"
 #include "chartwnd/ChartDataExport.h"
 #include "format/ValueText.h"
@@ -25,27 +25,9 @@
 
 #include <QString>
 
-
-namespace {
-
-std::unique_ptr<CGraphSettings> PvfSettingsOrDefaults(std::unique_ptr<CGraphSettings> settings)
-{
-    if (dynamic_cast<CPlotSettingsPvF*>(settings.get()) != nullptr)
-        return settings;
-    return std::make_unique<CPlotSettingsPvF>();
-}
-
-std::int32_t RuntimeIdOf(const CGraphSettings& settings)
-{
-    const BBCManager* manager = BBCManager::GetInstance();
-    return manager != nullptr ? pvf::BandRuntimeId(settings, *manager) : BBCManager::kNoRuntimeId;
-}
-
-}  // namespace
-
 CPlotWndPvF::CPlotWndPvF(std::unique_ptr<CGraphSettings> settings)
 {
-    SetSettings(PvfSettingsOrDefaults(std::move(settings)));
+    SetSettings(SettingsOrDefaults<CPlotSettingsPvF>(std::move(settings)));
 }
 
 CPlotWndPvF::~CPlotWndPvF()
@@ -56,12 +38,7 @@ CPlotWndPvF::~CPlotWndPvF()
 
 QWidget* CPlotWndPvF::MakeWindow(QWidget* view, std::unique_ptr<CGraphSettings> settings)
 {
-    auto* window = new CPlotWndPvF(std::move(settings));
-    if (!window->Create(view)) {
-        delete window;
-        return nullptr;
-    }
-    return window;
+    return MakeCreated<CPlotWndPvF>(view, std::move(settings));
 }
 
 CPlotSettingsPvF& CPlotWndPvF::PvfSettings() const
@@ -108,7 +85,7 @@ int CPlotWndPvF::StartStream(int n)
     // trace's StopStream, which the refusal's message brings.
     GraphInstanceLimits::AdjustInstanceCount(graphcommand::kPowerVsFrequency, 1);
     const BKestorPtr session;
-    return m_streams.Open(n, pvf::StreamParams(settings, RuntimeIdOf(settings)), session.Get(), sink,
+    return m_streams.Open(n, pvf::StreamParams(settings, pvf::BandRuntimeId(settings)), session.Get(), sink,
                           Machine().IsState(BSensorStateMachine::kPlayback));
 }
 
@@ -233,11 +210,7 @@ QString CPlotWndPvF::FormatTriggerLabel(float level)
 
 void CPlotWndPvF::SetTriggerLine(float level)
 {
-    chart::ChartModel& model = Chart()->model();
-    model.begin();
-    model.setConstantLineCount(1);
-    model.setConstantLine(0, {level, GetAxisTextColour().rgba(), 1, false, FormatTriggerLabel(level)});
-    model.commit();
+    triggerline::Show(Chart()->model(), level, GetAxisTextColour().rgba());
 }
 
 std::optional<Qt::CursorShape> CPlotWndPvF::GetCursorForPosition(double x, double level) const
@@ -245,9 +218,7 @@ std::optional<Qt::CursorShape> CPlotWndPvF::GetCursorForPosition(double x, doubl
     const CPlotSettingsPvF& settings = PvfSettings();
     if (settings.GetTriggerType() == 0)
         return std::nullopt;
-    const double reach = static_cast<double>(settings.GetVScale()) / 10.0;
-    const double trigger = settings.GetTriggerValue();
-    if (x >= GetXMin() && x <= GetXMax() && level >= trigger - reach && level <= trigger + reach)
+    if (triggerline::IsNear(x, level, GetXMin(), GetXMax(), settings.GetTriggerValue(), settings.GetVScale()))
         return Qt::SizeVerCursor;
     return std::nullopt;
 }

@@ -1,0 +1,194 @@
+// The power-vs-time plot in the console as a user runs it, in-process and offscreen, on the real
+// session library and the sensor stand-in: a window added by command at 2450 MHz shows the
+// microwave oven's two levels in successive free-run sweeps, a second one (added or pasted)
+// is refused, a single-shot trigger holds a sweep with the trigger instant at time 0 until
+// re-armed, and a continuous trigger keeps delivering. Pictures of the free-run and the held plot.
+#include "shell-start/ShellTestEnv.h"
+
+#include "common/StandInRunner.h"
+#include "common/TempInstall.h"
+#include "common/TestPictures.h"
+
+#include "app/CLumerinApp.h"
+#include "bbc/BBCManager.h"
+#include "frame/CMainFrame.h"
+#include "plots/PvfStream.h"
+#include "plots/ui/CPlotWndPvT.h"
+#include "ports/GraphTypeTable.h"
+#include "session/BSensorStateMachine.h"
+#include "session/ModulePaths.h"
+#include "settings/PlotTrigger.h"
+#include "settings/CPlotSettingsPvT.h"
+#include "spectrum/ui/CSpectrumView.h"
+#include "ui/frames/CBaseFrame.h"
+#include "viewfile/GraphInstanceLimits.h"
+#include "window/SettingChange.h"
+
+#include <QTest>
+
+#include <Kestor/KestorSweeps.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+constexpr int kLiveTimeoutMs = 60000;
+constexpr int kSweepTimeoutMs = 20000;
+
+class PvtLive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testcommon::installClassifierSet(install);
+        kestor::setProgramFolder(install.path().string());
+        kestor::setLibraryModulePath(std::string(TEST_BINARY_DIR) + "/bin/libKestor.so");
+    }
+    void TearDown() override
+    {
+        if (app) {
+            // The added window modified the view: its question on closing is answered No.
+            env.prompts.answers.assign(4, ShellPrompts::Answer::No);
+            frame->close();
+            app->DeleteMainWindow();
+            EXPECT_EQ(app->ExitInstance(), 0);
+            app.reset();
+        }
+        standIns.stopAll();
+        kestor::setProgramFolder({});
+        kestor::setLibraryModulePath({});
+    }
+
+    // The console connected to a stand-in by address, live, its first view loaded.
+    void GoLive()
+    {
+        brevind::StandIn& standIn = standIns.start();
+        install.writeSettings(testcommon::settingsFor(standIn));
+        CLumerinApp::Options options;
+        options.paths = env.Paths();
+        options.screenSize = QSize(1280, 800);
+        app = std::make_unique<CLumerinApp>(options);
+        ASSERT_TRUE(app->InitInstance({"-d", "127.0.0.2"}));
+        frame = app->GetMainWindow();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return BSensorStateMachine::GetInstance().GetState() == BSensorStateMachine::kLive; },
+            kLiveTimeoutMs))
+            << env.Trace();
+        CBaseFrame* first = frame->GetView(BSensorStateMachine::kFirstSpectrumView);
+        ASSERT_NE(first, nullptr);
+        view = dynamic_cast<CSpectrumView*>(first->GetMainView());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetWindowCount() == 1; }, kLiveTimeoutMs)) << env.Trace();
+    }
+
+    // The plot's next sweep after the one it shows now; empty when none came in time.
+    std::vector<float> NextSweep(const CPlotWndPvT& plot)
+    {
+        const SoftSweep* shown = plot.LastSweep();
+        if (!QTest::qWaitFor([&] { return plot.LastSweep() != nullptr && plot.LastSweep() != shown; }, kSweepTimeoutMs))
+            return {};
+        std::vector<float> points;
+        const SoftSweep& sweep = *plot.LastSweep();
+        for (unsigned i = 0; i < sweep.getCount(); ++i)
+            points.push_back(sweep.getPoint(i));
+        return points;
+    }
+
+    // The trigger as the panel sets it: the type and level, then the window restarts.
+    static void SetTrigger(CPlotWndPvT& plot, std::uint32_t type, float level)
+    {
+        plot.PvtSettings().SetTriggerType(type);
+        plot.PvtSettings().SetTriggerValue(level);
+        plot.ApplySettingChange(pvf::kTriggerTypeChanged, 0);
+    }
+
+    shelltest::ShellTestEnv env;
+    testcommon::TempInstall install;
+    testcommon::StandInRunner standIns;
+    std::unique_ptr<CLumerinApp> app;
+    QPointer<CMainFrame> frame;
+    CSpectrumView* view = nullptr;
+};
+
+TEST_F(PvtLive, OvenBurstsFreeRunAndTriggeredOneStreamAtATime)
+{
+    ASSERT_NO_FATAL_FAILURE(GoLive());
+    ASSERT_TRUE(view->AddGraphWindow(graphcommand::kPowerVsTime));
+    ASSERT_EQ(view->GetWindowCount(), 2);
+    auto* plot = qobject_cast<CPlotWndPvT*>(view->Window(1));
+    ASSERT_NE(plot, nullptr);
+    CPlotSettingsPvT& settings = plot->PvtSettings();
+    settings.SetBandId(BBCManager::GetInstance()->GetMonitoredBandByName(QStringLiteral("2.4 GHz"))->GetId());
+    settings.SetCenterFreq(2'450'000'000);
+    settings.SetRBW(50'000);
+    plot->ApplySettingChange(settingchange::RestartAll, 0);
+
+    // Free run: 5 ms sweeps of an oven on for 10 ms of every 20 ms show both of its levels.
+    float highest = -1000.0F;
+    float lowest = 1000.0F;
+    for (int n = 0; n < 12 && !(highest > -70.0F && lowest < -85.0F); ++n) {
+        const std::vector<float> sweep = NextSweep(*plot);
+        ASSERT_FALSE(sweep.empty()) << "trace state " << plot->GetTraceState(0) << ", "
+                                    << GraphInstanceLimits::GetInstanceCount(graphcommand::kPowerVsTime) << " open";
+        highest = std::max(highest, *std::max_element(sweep.begin(), sweep.end()));
+        lowest = std::min(lowest, *std::min_element(sweep.begin(), sweep.end()));
+    }
+    EXPECT_GT(highest, -70.0F) << "the oven on";
+    EXPECT_LT(lowest, -85.0F) << "the oven off";
+    EXPECT_EQ(plot->GetTraceState(0), pvf::kStateShowing);
+    test_pictures::Picture(*plot, QStringLiteral("graphs-pvt"), QStringLiteral("live-free-run"));
+
+    // One power-vs-time stream in the console: a second window is refused.
+    env.prompts.asked.clear();
+    EXPECT_TRUE(view->AddGraphWindow(graphcommand::kPowerVsTime));
+    EXPECT_EQ(view->GetWindowCount(), 2);
+    EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{699});
+    // Copied and pasted through the clipboard (a view file loaded): the pasted window's stream
+    // is refused by the session, which the window says once, its trace switched off.
+    view->Select(plot, true);
+    view->Copy();
+    env.prompts.asked.clear();
+    view->Paste();
+    ASSERT_EQ(view->GetWindowCount(), 3);
+    auto* pasted = qobject_cast<CPlotWndPvT*>(view->Window(2));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->PvtSettings().GetSweepTime(), settings.GetSweepTime());
+    EXPECT_EQ(pasted->PvtSettings().GetCenterFreq(), settings.GetCenterFreq());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !env.prompts.asked.empty(); }, 5000));
+    EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{699});
+    EXPECT_FALSE(pasted->PvtSettings().GetTrace(0)->IsOn());
+    EXPECT_EQ(GraphInstanceLimits::GetInstanceCount(graphcommand::kPowerVsTime), 1);
+
+    // Single shot at -60 dBm: a held sweep whose point at time 0 reached the trigger.
+    SetTrigger(*plot, PlotTrigger::kSingleShot, -60.0F);
+    for (int arming = 0; arming < 2; ++arming) {
+        SCOPED_TRACE(arming);
+        const std::vector<float> held = NextSweep(*plot);
+        ASSERT_FALSE(held.empty()) << env.Trace();
+        EXPECT_EQ(plot->GetTraceState(0), pvf::kStateSweepHeld);
+        EXPECT_EQ(settings.GetTriggerState(), PlotTrigger::kHeld);
+        // The first point at or after time 0: the oven's edge, where the trigger fired, may fall
+        // between two points.
+        const double step = static_cast<double>(settings.GetSweepTime()) / static_cast<double>(held.size());
+        const auto atZero = static_cast<std::size_t>(std::ceil(-static_cast<double>(settings.GetWindowStart()) / step));
+        ASSERT_LT(atZero, held.size());
+        EXPECT_GE(held[atZero], -60.0F) << "the trigger instant at point " << atZero << " of " << held.size();
+        EXPECT_TRUE(plot->IsAnnotationShown());
+        if (arming == 0)
+            test_pictures::Picture(*plot, QStringLiteral("graphs-pvt"), QStringLiteral("live-single-shot"));
+        plot->ApplySettingChange(pvf::kRearm, 0);
+        EXPECT_EQ(plot->GetTraceState(0), pvf::kStateStreamOpen);
+    }
+
+    // Continuous: sweeps keep coming without re-arming.
+    SetTrigger(*plot, PlotTrigger::kContinuous, -60.0F);
+    for (int n = 0; n < 3; ++n)
+        ASSERT_FALSE(NextSweep(*plot).empty()) << "sweep " << n << env.Trace();
+    EXPECT_EQ(plot->GetTraceState(0), pvf::kStateStreamOpen);
+}
+
+}  // namespace
