@@ -181,8 +181,6 @@ private:
     void UpdateScrollSize();
     void PlaceWindows();
     void DestroyGraphWindow(int index);
-    // The windows from this index on start streaming when the session runs.
-    void StartAddedWindows(int from);
     // Makes a window of the kind with the settings (null: its defaults) and appends it.
     bool AppendWindow(const GraphTypeEntry& kind, std::unique_ptr<CGraphSettings> settings);
     void ApplyToAll(unsigned settingChange);

@@ -5,7 +5,6 @@
 #include "view/GraphTransfer.h"
 #include "view/ui/GraphClipboard.h"
 #include "viewfile/GraphViewOperations.h"
-#include "window/SettingChange.h"
 #include "window/ui/CGraphWnd.h"
 
 #include "session/BSensorStateMachine.h"
@@ -105,20 +104,9 @@ void CGraphView::ShowViewContextMenu(const QPoint& screen)
     menu->exec(screen);
 }
 
-void CGraphView::StartAddedWindows(int from)
-{
-    // Windows added while the session runs stream at once, as the view's others do.
-    if (!BSensorStateMachine::GetInstance().IsSessionRunning())
-        return;
-    for (int i = from; i < GetWindowCount(); ++i)
-        Window(i)->ApplySettingChange(settingchange::StartStreaming, 0);
-}
-
 bool CGraphView::AddGraphWindow(std::uint32_t command)
 {
-    const int before = GetWindowCount();
     const graphview::Outcome outcome = graphview::AddGraphWindow(WindowList(), command);
-    StartAddedWindows(before);
     ShowMessageBox(outcome.messageId);
     UpdateActions();
     return outcome.done;
@@ -173,10 +161,8 @@ void CGraphView::Cut()
 
 void CGraphView::Paste()
 {
-    const int before = GetWindowCount();
     const graphview::Outcome outcome = graphtransfer::PasteWindows(
         WindowList(), m_clipboard->TransferBlock(), BSensorStateMachine::GetInstance().GetSensorType(), m_dataFolder);
-    StartAddedWindows(before);
     ShowMessageBox(outcome.messageId);
     UpdateActions();
 }
