@@ -12,8 +12,11 @@ declare -A max_len=([fuzz_classifier_set]=16384 [fuzz_session_receive]=65536 [fu
   [fuzz_replies]=65537 [fuzz_graphs_saved_view]=16384)
 root=$(pwd)
 build=$root/build/fuzz
+# -O1 with line tables: fast enough to fuzz, about half the compile time of -O2 -g; the libraries'
+# files compiled in batches as in the other CI builds.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DWITH_FUZZERS=ON -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DUNITY_LIBRARIES=ON -DWITH_FUZZERS=ON -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF
 # Only the fuzz targets and what they link: the rest is built and tested by the main build.
 fuzz_targets=$(for f in fuzz/*.cpp; do basename "$f" .cpp; done)
 cmake --build "$build" -j "$(nproc)" --target $fuzz_targets

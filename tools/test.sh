@@ -30,13 +30,14 @@ trap 'read_cpu; rm -f "$times_file"; echo "whole run took $((SECONDS - run_start
 
 jobs=$(nproc)
 build=${BUILD_DIR:-build/ci}
-# The sanitizer builds use line tables only (reports still name file and line), each test area
-# compiled as one unit and Qt's headers precompiled per Qt library: all three cut the compile
-# time, which is most of the run. Neither build is optimised: -O0 halves the compile time of
-# -O1, and the tests wait on sockets and timers more than they compute (the ThreadSanitizer
-# programs run about as long at -O0 as at -O1, while their build takes half the time).
+# The sanitizer builds use line tables only (reports still name file and line), compile the files
+# of each test area and each library together in batches and precompile Qt's headers per Qt
+# library: all three cut the compile time, which is most of the run. Neither build is optimised:
+# -O0 halves the compile time of -O1, and the tests wait on sockets and timers more than they
+# compute (the ThreadSanitizer programs run about as long at -O0 as at -O1, while their build
+# takes half the time).
 ci_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG"
-  -DUNITY_TEST_AREAS=ON -DPRECOMPILE_QT_HEADERS=ON)
+  -DUNITY_TEST_AREAS=ON -DUNITY_LIBRARIES=ON -DPRECOMPILE_QT_HEADERS=ON)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZERS=ON -DWITH_BENCHMARKS=ON "${ci_flags[@]}"
 cmake --build "$build" -j "$jobs"
 stage_done "sanitizer build"

@@ -5,6 +5,7 @@
 #include "Protocol.h"
 #include "Sensor.h"
 #include "SessionMessages.h"
+#include "StopPoll.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,7 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds TICK{50};
 // A peer has this long to complete its handshake; until then it holds a thread and a place
 // among the stand-in's connections.
 // How long a closing connection waits for the client to close its side, so that the last

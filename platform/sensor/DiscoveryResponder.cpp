@@ -4,6 +4,7 @@
 #include "Message.h"
 #include "Protocol.h"
 #include "Sensor.h"
+#include "StopPoll.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@ namespace brevind {
 
 namespace {
 
-constexpr std::chrono::milliseconds TICK{50};
 constexpr std::size_t MAX_DATAGRAM = 1024;
 constexpr std::uint16_t POLL_BODY_LENGTH = 4;
 

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Sensor.h"
+#include "StopPoll.h"
 
 #include <algorithm>
 
@@ -9,7 +10,6 @@ namespace brevind {
 
 namespace {
 
-constexpr std::chrono::milliseconds TICK{50};
 // Each connection holds a thread and a receive buffer: at most this many at once, clients
 // and peers that have not completed their handshake alike.
 constexpr std::size_t MAX_CONNECTIONS = 32;

@@ -5,6 +5,9 @@
 
 namespace controls_test {
 
+// The background the controls are drawn on in the pictures.
+inline const QColor kBack(Qt::white);
+
 inline QImage Picture(QWidget& widget, const QString& name)
 {
     return test_pictures::Picture(widget, QStringLiteral("console-controls"), name);

@@ -9,7 +9,6 @@ using namespace controls_test;
 
 namespace {
 
-const QColor kBack(Qt::white);
 const QColor kLine1(200, 0, 0);
 const QColor kLine2(0, 0, 200);
 const QColor kTitle(0, 140, 0);

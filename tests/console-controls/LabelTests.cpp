@@ -12,7 +12,6 @@ using namespace controls_test;
 
 namespace {
 
-const QColor kBack(Qt::white);
 const QColor kInk(Qt::black);
 const QColor kMarker(Qt::red);
 

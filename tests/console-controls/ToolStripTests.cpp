@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kButtonWidth = 18;
 constexpr int kImageHeight = 17;
-const QColor kBack(Qt::white);
 const QColor kImageColours[] = {QColor(200, 0, 0), QColor(0, 0, 200), QColor(160, 0, 160), QColor(0, 120, 120)};
 constexpr int kZoomIn = 990131;
 constexpr int kZoomOut = 990132;

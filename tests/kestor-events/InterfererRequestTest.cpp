@@ -32,9 +32,9 @@ InterfererEventData event(std::uint32_t kind, std::uint32_t deviceId, std::int32
     return e;
 }
 
-constexpr auto UP = InterfererEventData::EVENT_UP;
-constexpr auto DOWN = InterfererEventData::EVENT_DOWN;
-constexpr auto UPDATE = InterfererEventData::EVENT_UPDATE;
+constexpr auto EVENT_UP = InterfererEventData::EVENT_UP;
+constexpr auto EVENT_DOWN = InterfererEventData::EVENT_DOWN;
+constexpr auto EVENT_UPDATE = InterfererEventData::EVENT_UPDATE;
 
 class InterfererRequestTest : public ::testing::Test {
 protected:
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(InterfererRequestTest, ConversionCopiesValuesAndClampsArrays) {
-    InterfererEventData e = event(UP, 0x10001, 1000, 12);
+    InterfererEventData e = event(EVENT_UP, 0x10001, 1000, 12);
     e.valueA = {1, 7};
     e.valueB = {0, 9};  // kept whether flagged or not
     e.ratio = {1, 0.25f};
@@ -103,7 +103,7 @@ TEST_F(InterfererRequestTest, ConversionCopiesValuesAndClampsArrays) {
     EXPECT_EQ(r.active, 1);
 
     // No template: template -1 and no category; no channel map: count -1.
-    const Interferer bare = InterfererRequestImpl::convert(event(DOWN, 1, 5, 0, -1), links);
+    const Interferer bare = InterfererRequestImpl::convert(event(EVENT_DOWN, 1, 5, 0, -1), links);
     EXPECT_EQ(bare.templateId, -1);
     EXPECT_EQ(bare.category, -1);
     EXPECT_EQ(bare.channelCount, NetworkDevice::NO_CHANNELS);
@@ -117,18 +117,18 @@ TEST_F(InterfererRequestTest, CategoryFromDeviceTypeOrTemplate) {
         int category;
     } cases[] = {{-1, MICROWAVE, 1}, {2, MICROWAVE, -5}, {3, BLUETOOTH, -5}, {4, 99, -5}, {5, BLUETOOTH, 2}, {1, 99, -1}};
     for (const Case& c : cases) {
-        InterfererEventData e = event(UP, 1, 1, 1, c.templateId);
+        InterfererEventData e = event(EVENT_UP, 1, 1, 1, c.templateId);
         e.extraByte = c.deviceType;
         EXPECT_EQ(InterfererRequestImpl::convert(e, links).category, c.category) << c.deviceType << " " << c.templateId;
     }
 }
 
 TEST_F(InterfererRequestTest, UpThenDownMovesToHistoryKeepingFirstSeen) {
-    deliver(event(UP, 7, 100));
-    deliver(event(UPDATE, 7, 150, 2));
+    deliver(event(EVENT_UP, 7, 100));
+    deliver(event(EVENT_UPDATE, 7, 150, 2));
     ASSERT_EQ(current().size(), 1u);
     EXPECT_EQ(current()[0].transmitterCount, 2);
-    deliver(event(DOWN, 7, 200));
+    deliver(event(EVENT_DOWN, 7, 200));
     EXPECT_EQ(request->currentCount(), 0);
     EXPECT_EQ(request->totalCount(), 1);
     const auto records = all();
@@ -145,8 +145,8 @@ TEST_F(InterfererRequestTest, UpThenDownMovesToHistoryKeepingFirstSeen) {
 }
 
 TEST_F(InterfererRequestTest, DownWithoutTransmittersKeepsTheLastOnes) {
-    deliver(event(UP, 7, 100, 3));
-    deliver(event(DOWN, 7, 200, 0));
+    deliver(event(EVENT_UP, 7, 100, 3));
+    deliver(event(EVENT_DOWN, 7, 200, 0));
     const auto records = all();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].transmitterCount, 3);
@@ -158,11 +158,11 @@ TEST_F(InterfererRequestTest, DownWithoutTransmittersKeepsTheLastOnes) {
 }
 
 TEST_F(InterfererRequestTest, UpdateWithoutTemplateOrChannelsKeepsTheOldOnes) {
-    InterfererEventData up = event(UP, 7, 100);
+    InterfererEventData up = event(EVENT_UP, 7, 100);
     up.hasChannels = 1;
     up.channels.entries = {{3, 2422000, 11000}, {4, 2427000, 11000}};
     deliver(up);
-    deliver(event(UPDATE, 7, 110, 1, -1));
+    deliver(event(EVENT_UPDATE, 7, 110, 1, -1));
     auto records = current();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].templateId, MICROWAVE);
@@ -171,7 +171,7 @@ TEST_F(InterfererRequestTest, UpdateWithoutTemplateOrChannelsKeepsTheOldOnes) {
     EXPECT_EQ(records[0].channelIds[1], 4u);
     EXPECT_EQ(records[0].instanceNumber, 1);
     // A new template gives the next number of its own type.
-    deliver(event(UPDATE, 7, 120, 1, BLUETOOTH));
+    deliver(event(EVENT_UPDATE, 7, 120, 1, BLUETOOTH));
     records = current();
     EXPECT_EQ(records[0].category, 2);
     EXPECT_EQ(records[0].instanceNumber, 1);
@@ -180,10 +180,10 @@ TEST_F(InterfererRequestTest, UpdateWithoutTemplateOrChannelsKeepsTheOldOnes) {
 
 TEST_F(InterfererRequestTest, InstanceNumbersCountPerTypeToShow) {
     links.typesToShow = {{MICROWAVE, 4}, {11, 4}, {BLUETOOTH, 5}};
-    deliver(event(UP, 1, 10, 1, MICROWAVE));
-    deliver(event(UP, 2, 11, 1, 11));
-    deliver(event(UP, 3, 12, 1, BLUETOOTH));
-    deliver(event(UP, 4, 13, 1, 77));  // unknown classifier: counted under its template id
+    deliver(event(EVENT_UP, 1, 10, 1, MICROWAVE));
+    deliver(event(EVENT_UP, 2, 11, 1, 11));
+    deliver(event(EVENT_UP, 3, 12, 1, BLUETOOTH));
+    deliver(event(EVENT_UP, 4, 13, 1, 77));  // unknown classifier: counted under its template id
     const auto records = current();
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0].instanceNumber, 1);
@@ -193,23 +193,23 @@ TEST_F(InterfererRequestTest, InstanceNumbersCountPerTypeToShow) {
 }
 
 TEST_F(InterfererRequestTest, DroppedEventsChangeNothing) {
-    deliver(event(DOWN, 9, 10));            // unknown instance going down
-    deliver(event(UP, 9, 10, 0));           // no transmitter
-    deliver(event(UPDATE, 9, 10, 0));       // no transmitter
+    deliver(event(EVENT_DOWN, 9, 10));            // unknown instance going down
+    deliver(event(EVENT_UP, 9, 10, 0));           // no transmitter
+    deliver(event(EVENT_UPDATE, 9, 10, 0));       // no transmitter
     deliver(event(17, 9, 10));              // no such event
     links.status = 2;                       // sensor not started
-    deliver(event(UP, 9, 10));
+    deliver(event(EVENT_UP, 9, 10));
     EXPECT_EQ(request->totalCount(), 0);
     EXPECT_EQ(listener.count, 0);
     links.status = 3;
-    deliver(event(UP, 9, 10));
+    deliver(event(EVENT_UP, 9, 10));
     EXPECT_EQ(request->totalCount(), 1);
 }
 
 TEST_F(InterfererRequestTest, HistoryKeepsTheLatest500) {
     for (std::uint32_t id = 1; id <= 501; ++id) {
-        deliver(event(UP, id, static_cast<std::int32_t>(1000 + id)));
-        deliver(event(DOWN, id, static_cast<std::int32_t>(2000 + id)));
+        deliver(event(EVENT_UP, id, static_cast<std::int32_t>(1000 + id)));
+        deliver(event(EVENT_DOWN, id, static_cast<std::int32_t>(2000 + id)));
     }
     const auto records = all();
     ASSERT_EQ(records.size(), 500u);
@@ -219,11 +219,11 @@ TEST_F(InterfererRequestTest, HistoryKeepsTheLatest500) {
 }
 
 TEST_F(InterfererRequestTest, AllInterferersLatestFirstHistoryAndCurrentMixed) {
-    deliver(event(UP, 1, 100));
-    deliver(event(UP, 2, 300));
-    deliver(event(UP, 3, 200));
-    deliver(event(DOWN, 2, 400));
-    deliver(event(UP, 4, 200));  // equal first-seen times keep history before current, by id
+    deliver(event(EVENT_UP, 1, 100));
+    deliver(event(EVENT_UP, 2, 300));
+    deliver(event(EVENT_UP, 3, 200));
+    deliver(event(EVENT_DOWN, 2, 400));
+    deliver(event(EVENT_UP, 4, 200));  // equal first-seen times keep history before current, by id
     std::vector<std::uint64_t> ids;
     for (const Interferer& r : all())
         ids.push_back(r.instanceId);
@@ -246,14 +246,14 @@ TEST_F(InterfererRequestTest, AllInterferersLatestFirstHistoryAndCurrentMixed) {
 TEST_F(InterfererRequestTest, EndOfStreamClosesAndLaterEventsAreDropped) {
     InterfererBufferImpl* buffer = new InterfererBufferImpl(request.get(), nullptr);
     EXPECT_EQ(buffer->status(), kestor::STREAM_OPEN_NO_DATA);
-    deliver(event(UP, 1, 100));
+    deliver(event(EVENT_UP, 1, 100));
     SarnNotification ended;
     ended.code = 0x20000006;
     request->notify(&ended);
     EXPECT_EQ(sarn.closes, 1);
     EXPECT_EQ(request->state(), 1);
     EXPECT_EQ(buffer->status(), kestor::STREAM_NOT_OPEN);
-    deliver(event(UP, 2, 100));
+    deliver(event(EVENT_UP, 2, 100));
     EXPECT_EQ(buffer->getInterfererCount(), 1);
     EXPECT_EQ(buffer->size(), 1);
     request->closeStream();  // nothing left to close
@@ -267,13 +267,13 @@ TEST_F(InterfererRequestTest, EndOfStreamClosesAndLaterEventsAreDropped) {
 TEST_F(InterfererRequestTest, BufferListensUntilDisabled) {
     Listener<Interferer> client;
     auto* buffer = new InterfererBufferImpl(request.get(), &client);
-    deliver(event(UP, 1, 100));
+    deliver(event(EVENT_UP, 1, 100));
     EXPECT_EQ(client.count, 1);
     Interferer out[4];
     EXPECT_EQ(buffer->cpyInterferers(out, 4), 1);
     EXPECT_EQ(buffer->cpyAllInterferers(out, 4), 1);
     buffer->close();
-    deliver(event(UP, 2, 100));
+    deliver(event(EVENT_UP, 2, 100));
     EXPECT_EQ(client.count, 1);
 
     InterfererBufferImpl orphan(nullptr, &client);
@@ -289,7 +289,7 @@ TEST(InterfererRequestOpen, RefusedStreamLeavesTheRequestClosed) {
     EXPECT_EQ(request.state(), 1);
     ASSERT_NE(request.channels, nullptr);
     EXPECT_EQ(request.channels->count(), 1u);  // the request's own copy
-    InterfererEventData e = event(UP, 1, 1);
+    InterfererEventData e = event(EVENT_UP, 1, 1);
     request.writeStreamMsg(&e);
     EXPECT_EQ(request.totalCount(), 0);
 }

@@ -35,9 +35,9 @@ Wifi802EventData bssEvent(std::uint32_t kind, const std::uint8_t (&mac)[6], std:
     return e;
 }
 
-constexpr auto UP = Wifi802RequestImpl::KIND_UP;
-constexpr auto DOWN = Wifi802RequestImpl::KIND_DOWN;
-constexpr auto UPDATE = Wifi802RequestImpl::KIND_UPDATE;
+constexpr auto KIND_UP = Wifi802RequestImpl::KIND_UP;
+constexpr auto KIND_DOWN = Wifi802RequestImpl::KIND_DOWN;
+constexpr auto KIND_UPDATE = Wifi802RequestImpl::KIND_UPDATE;
 
 class Wifi802RequestTest : public ::testing::Test {
 protected:
@@ -82,7 +82,7 @@ TEST_F(Wifi802RequestTest, ChannelListAt2437MHz) {
         {-95.0f, {}},
     };
     for (const Case& c : cases) {
-        Bss record = Wifi802RequestImpl::convert(bssEvent(UP, MAC_A, 1, 6, 2437, c.rssi));
+        Bss record = Wifi802RequestImpl::convert(bssEvent(KIND_UP, MAC_A, 1, 6, 2437, c.rssi));
         Wifi802RequestImpl::computeChannels(record, links);
         EXPECT_EQ(std::vector<std::uint32_t>(record.channelIds, record.channelIds + record.channelCount), c.channels)
             << c.rssi;
@@ -90,14 +90,14 @@ TEST_F(Wifi802RequestTest, ChannelListAt2437MHz) {
     // A channel id whose centre lies outside the plan or the tolerance is left out.
     links.channels[6].lowHz = 5170000000;  // id 7 now centred on 5181 MHz
     links.channels[6].highHz = 5192000000;
-    Bss record = Wifi802RequestImpl::convert(bssEvent(UP, MAC_A, 1, 6, 2437, -60.0f));
+    Bss record = Wifi802RequestImpl::convert(bssEvent(KIND_UP, MAC_A, 1, 6, 2437, -60.0f));
     Wifi802RequestImpl::computeChannels(record, links);
     EXPECT_EQ(std::vector<std::uint32_t>(record.channelIds, record.channelIds + record.channelCount),
               (std::vector<std::uint32_t>{3, 4, 5, 6, 8, 9}));
 }
 
 TEST_F(Wifi802RequestTest, ConversionCopiesTheMessage) {
-    Wifi802EventData e = bssEvent(UP, MAC_A, 100);
+    Wifi802EventData e = bssEvent(KIND_UP, MAC_A, 100);
     e.byteA = 40;
     std::memset(e.ssid, 'x', sizeof e.ssid);
     e.rateCount = 12;
@@ -121,15 +121,15 @@ TEST_F(Wifi802RequestTest, ConversionCopiesTheMessage) {
 }
 
 TEST_F(Wifi802RequestTest, DownThenUpKeepsTheRetiredRecord) {
-    deliver(bssEvent(UP, MAC_A, 1000));
-    Wifi802EventData update = bssEvent(UPDATE, MAC_A, 1010, 6, 2437, -50.0f);
+    deliver(bssEvent(KIND_UP, MAC_A, 1000));
+    Wifi802EventData update = bssEvent(KIND_UPDATE, MAC_A, 1010, 6, 2437, -50.0f);
     update.byteB = 4;
     deliver(update);
     ASSERT_EQ(table().size(), 1u);
     EXPECT_FLOAT_EQ(table()[0].rssi, -50.0f);
     EXPECT_EQ(table()[0].byteB, 4u);
-    deliver(bssEvent(DOWN, MAC_A, 1020));
-    deliver(bssEvent(UP, MAC_A, 1030));
+    deliver(bssEvent(KIND_DOWN, MAC_A, 1020));
+    deliver(bssEvent(KIND_UP, MAC_A, 1030));
     const auto records = table();
     ASSERT_EQ(records.size(), 2u);
     const std::uint64_t activeKey = NetworkDevice::makeBSSId(MAC_A, 0);
@@ -152,8 +152,8 @@ TEST_F(Wifi802RequestTest, RetirementsShareAKeyWhenFirstSeenAgreesInItsLow16Bits
     for (const Case& c : cases) {
         Wifi802RequestImpl fresh(links, &sarn, nullptr, ChannelMap{});
         for (std::int32_t firstSeen : {1000, c.secondFirstSeen}) {
-            Wifi802EventData up = bssEvent(UP, MAC_A, firstSeen);
-            Wifi802EventData down = bssEvent(DOWN, MAC_A, firstSeen + 2);
+            Wifi802EventData up = bssEvent(KIND_UP, MAC_A, firstSeen);
+            Wifi802EventData down = bssEvent(KIND_DOWN, MAC_A, firstSeen + 2);
             fresh.writeStreamMsg(&up);
             fresh.writeStreamMsg(&down);
         }
@@ -163,7 +163,7 @@ TEST_F(Wifi802RequestTest, RetirementsShareAKeyWhenFirstSeenAgreesInItsLow16Bits
         EXPECT_EQ(out.back().firstSeen, c.secondFirstSeen);
     }
     // A first-seen time of 0 in its low 16 bits: retired under the active key + 1.
-    Bss record = Wifi802RequestImpl::convert(bssEvent(UP, MAC_A, 65536 * 3));
+    Bss record = Wifi802RequestImpl::convert(bssEvent(KIND_UP, MAC_A, 65536 * 3));
     EXPECT_EQ(Wifi802RequestImpl::downKey(record), NetworkDevice::makeBSSId(MAC_A, 0) + 1);
 }
 
@@ -185,16 +185,16 @@ TEST_F(Wifi802RequestTest, ActiveWalkIsTheTableWithoutItsRetiredRecords) {
         Wifi802EventData event;
         std::size_t active;
     } steps[] = {
-        {bssEvent(UP, MAC_A, 10), 1},
-        {bssEvent(UP, MAC_B, 11), 2},
-        {bssEvent(UPDATE, MAC_B, 12, 6, 2437, -40.0f), 2},
-        {bssEvent(DOWN, MAC_A, 20), 1},
-        {bssEvent(UP, MAC_A, 30), 2},
-        {bssEvent(UP, MAC_NEXT, 40), 3},
-        {bssEvent(UP, MAC_A, CLASH), 3},      // replaces the active MAC_A
-        {bssEvent(DOWN, MAC_A, CLASH + 5), 1},  // retired over MAC_NEXT
-        {bssEvent(UP, MAC_NEXT, CLASH + 9), 2},  // back over the retirement
-        {bssEvent(DOWN, MAC_B, CLASH + 9), 1},
+        {bssEvent(KIND_UP, MAC_A, 10), 1},
+        {bssEvent(KIND_UP, MAC_B, 11), 2},
+        {bssEvent(KIND_UPDATE, MAC_B, 12, 6, 2437, -40.0f), 2},
+        {bssEvent(KIND_DOWN, MAC_A, 20), 1},
+        {bssEvent(KIND_UP, MAC_A, 30), 2},
+        {bssEvent(KIND_UP, MAC_NEXT, 40), 3},
+        {bssEvent(KIND_UP, MAC_A, CLASH), 3},      // replaces the active MAC_A
+        {bssEvent(KIND_DOWN, MAC_A, CLASH + 5), 1},  // retired over MAC_NEXT
+        {bssEvent(KIND_UP, MAC_NEXT, CLASH + 9), 2},  // back over the retirement
+        {bssEvent(KIND_DOWN, MAC_B, CLASH + 9), 1},
     };
     for (const Step& step : steps) {
         deliver(step.event);
@@ -223,8 +223,8 @@ TEST_F(Wifi802RequestTest, ActiveWalkIsTheTableWithoutItsRetiredRecords) {
 }
 
 TEST_F(Wifi802RequestTest, UnknownNetworksAndEventsWithoutMac) {
-    deliver(bssEvent(DOWN, MAC_B, 10));
-    deliver(bssEvent(UPDATE, MAC_B, 10));
+    deliver(bssEvent(KIND_DOWN, MAC_B, 10));
+    deliver(bssEvent(KIND_UPDATE, MAC_B, 10));
     EXPECT_EQ(listener.count, 0);
     Wifi802EventData nic = bssEvent(0, MAC_B, 10);
     nic.macValid = 0;
@@ -237,18 +237,18 @@ TEST_F(Wifi802RequestTest, UnknownNetworksAndEventsWithoutMac) {
 TEST_F(Wifi802RequestTest, CategoriesLiveRecordedAndAdHoc) {
     links.networks[NetworkDevice::makeBSSId(MAC_A, 0)] = -7;
     // Live (-1): the session's category, written back into the message.
-    const Wifi802EventData live = deliver(bssEvent(UP, MAC_A, 10));
+    const Wifi802EventData live = deliver(bssEvent(KIND_UP, MAC_A, 10));
     EXPECT_EQ(live.stationCode, -7);
     EXPECT_EQ(table()[0].category, -7);
     // Recorded: its own category, the session not asked.
     const int lookups = links.networkLookups;
-    Wifi802EventData recorded = bssEvent(UP, MAC_B, 10);
+    Wifi802EventData recorded = bssEvent(KIND_UP, MAC_B, 10);
     recorded.stationCode = 7;
     deliver(recorded);
     EXPECT_EQ(links.networkLookups, lookups);
     EXPECT_EQ(table()[1].category, 7);
     // Ad hoc whatever the code says.
-    Wifi802EventData adHoc = bssEvent(UP, MAC_B, 20);
+    Wifi802EventData adHoc = bssEvent(KIND_UP, MAC_B, 20);
     adHoc.flagA = 1;
     adHoc.stationCode = 7;
     deliver(adHoc);
@@ -256,9 +256,9 @@ TEST_F(Wifi802RequestTest, CategoriesLiveRecordedAndAdHoc) {
 }
 
 TEST_F(Wifi802RequestTest, ReclassificationTellsOnlyTheChangedNetworks) {
-    deliver(bssEvent(UP, MAC_A, 10));
-    deliver(bssEvent(UP, MAC_B, 10));
-    deliver(bssEvent(DOWN, MAC_B, 20));
+    deliver(bssEvent(KIND_UP, MAC_A, 10));
+    deliver(bssEvent(KIND_UP, MAC_B, 10));
+    deliver(bssEvent(KIND_DOWN, MAC_B, 20));
     const int before = listener.count;
     links.networks[NetworkDevice::makeBSSId(MAC_B, 0)] = -7;
     request->reclassify();
@@ -284,12 +284,12 @@ TEST_F(Wifi802RequestTest, ReclassificationRebuildsTheMessage) {
         std::int32_t time = 0;
         std::string ssid;
     } rebuilt;
-    deliver(bssEvent(UP, MAC_A, 10));
-    deliver(bssEvent(DOWN, MAC_A, 20));
+    deliver(bssEvent(KIND_UP, MAC_A, 10));
+    deliver(bssEvent(KIND_DOWN, MAC_A, 20));
     request->addListener(&rebuilt);
     links.networks[NetworkDevice::makeBSSId(MAC_A, 0)] = -3;
     request->reclassify();
-    EXPECT_EQ(rebuilt.kind, DOWN);
+    EXPECT_EQ(rebuilt.kind, KIND_DOWN);
     EXPECT_EQ(rebuilt.category, -3);
     EXPECT_EQ(rebuilt.time, 20);
     EXPECT_EQ(rebuilt.ssid, "Alpha");
@@ -299,7 +299,7 @@ TEST_F(Wifi802RequestTest, EndOfStreamAndCloseStream) {
     Listener<Bss> client;
     auto* buffer = new BssBufferImpl(request.get(), &client);
     EXPECT_EQ(buffer->status(), kestor::STREAM_OPEN_NO_DATA);
-    deliver(bssEvent(UP, MAC_A, 10));
+    deliver(bssEvent(KIND_UP, MAC_A, 10));
     EXPECT_EQ(client.count, 1);
     EXPECT_EQ(buffer->size(), 1);
 
@@ -308,7 +308,7 @@ TEST_F(Wifi802RequestTest, EndOfStreamAndCloseStream) {
     request->notify(&ended);
     EXPECT_EQ(sarn.closes, 1);
     EXPECT_EQ(buffer->status(), kestor::STREAM_NOT_OPEN);
-    deliver(bssEvent(UP, MAC_B, 10));
+    deliver(bssEvent(KIND_UP, MAC_B, 10));
     EXPECT_EQ(buffer->getBssCount(), 1);
     Bss out[2];
     EXPECT_EQ(buffer->cpyBss(out, 2), 1);

@@ -124,13 +124,6 @@ TEST_F(RecordingTest, ConfigurationNamesThatAreNotPlainFileNamesAreSkipped) {
     EXPECT_TRUE(logHas("not a plain file name: \"line\\x0Abreak\""));
 }
 
-std::string contentsOf(const std::u16string& path) {
-    std::ifstream in(utf8(path), std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 TEST_F(RecordingTest, ReadersOfSameNamedRecordingsKeepTheirOwnCopies) {
     RecordingLayout first = sampleLayout(1, 18);
     first.settings = "first settings";

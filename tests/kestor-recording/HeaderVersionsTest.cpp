@@ -25,13 +25,6 @@ void PrintTo(const VersionCase& c, std::ostream* out) {
     *out << "1." << c.minor << " flags " << c.sessionFlags;
 }
 
-std::string contentsOf(const std::u16string& path) {
-    std::ifstream in(utf8(path), std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 bool atLeast(unsigned minor, unsigned ref) {
     return minor >= ref;
 }

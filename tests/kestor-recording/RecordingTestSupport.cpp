@@ -81,4 +81,11 @@ std::string utf8(const std::u16string& text) {
     return sarn::detail::toUtf8(text);
 }
 
+std::string contentsOf(const std::u16string& path) {
+    std::ifstream in(utf8(path), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
 }  // namespace recordingfixture

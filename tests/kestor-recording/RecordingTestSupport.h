@@ -43,5 +43,7 @@ private:
 
 std::u16string u16(const std::filesystem::path& path);
 std::string utf8(const std::u16string& text);
+// The whole file's bytes; empty when it cannot be read.
+std::string contentsOf(const std::u16string& path);
 
 }  // namespace recordingfixture

@@ -1,4 +1,5 @@
 #include "KestorFixture.h"
+#include "MonitoringFixture.h"
 
 #include "Options.h"
 #include "bands/BandList.h"
@@ -12,11 +13,7 @@ namespace {
 
 using BandSetupTest = KestorTest;
 
-constexpr std::int64_t MHZ = 1000000;
-
-const kestor::RfRange WIFI_24(2400 * MHZ, 2483500000, nullptr);
-const kestor::RfRange WIFI_5(5470 * MHZ, 5725 * MHZ, nullptr);  // centre 5.5975 GHz
-const kestor::RfRange RFID_900(902 * MHZ, 928 * MHZ, nullptr);   // 26 MHz span
+const kestor::RfRange WIFI_5_MID(5470 * MHZ, 5725 * MHZ, nullptr);  // centre 5.5975 GHz
 const kestor::RfRange NO_RADIO(3000 * MHZ, 3100 * MHZ, nullptr);
 
 std::vector<kestor::MonitoredBand> monitoredBands(Kestor* session) {
@@ -31,7 +28,7 @@ TEST_F(BandSetupTest, IdsFollowThePositionAndTheLastRequestedComesFirst) {
     KestorImpl* session = startedSession(callback);
     EXPECT_EQ(session->getMonitoredBandCount(), 0);  // not monitoring yet
 
-    const kestor::RfRange ranges[] = {WIFI_24, WIFI_5};
+    const kestor::RfRange ranges[] = {WIFI_24, WIFI_5_MID};
     ASSERT_TRUE(session->monitorBands(ranges, 2));
     EXPECT_EQ(session->getStatus(), 5);
     const auto bands = monitoredBands(session);

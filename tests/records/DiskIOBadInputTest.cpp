@@ -11,17 +11,10 @@ namespace {
 using sarn::test::Bytes;
 using sarn::test::ByteWriter;
 using sarn::test::readFrom;
+using sarn::test::TestClassifier;
 using sarn::test::written;
 
 using Transfer = std::function<bool(sarn::IoFunc, std::FILE*)>;
-
-class TestClassifier : public Classifier {
-public:
-    bool unload() override { return true; }
-    bool load() override { return true; }
-    bool setPeriod(unsigned) override { return true; }
-    bool setOption(bool) override { return true; }
-};
 
 // A record kind: how to fill one and move it, and how to read into a fresh one.
 struct RecordKind {

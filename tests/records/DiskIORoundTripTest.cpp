@@ -13,20 +13,9 @@ namespace {
 using sarn::test::Bytes;
 using sarn::test::ByteWriter;
 using sarn::test::readFrom;
+using sarn::test::TestClassifier;
+using sarn::test::TestRadioBand;
 using sarn::test::written;
-
-class TestClassifier : public Classifier {
-public:
-    bool unload() override { return true; }
-    bool load() override { return true; }
-    bool setPeriod(unsigned) override { return true; }
-    bool setOption(bool) override { return true; }
-};
-
-class TestRadioBand : public RadioBand {
-public:
-    MonitoredBand* beginMonitoring(SarnMonBandRequest*) override { return nullptr; }
-};
 
 // Writes the record, reads it into a fresh one, writes that again: both writes must agree.
 template <typename Record>

@@ -84,4 +84,24 @@ protected:
     TempFolder folder;
 };
 
+// A classifier and a radio band that only carry their records' fields.
+class TestClassifier : public Classifier {
+public:
+    TestClassifier() = default;
+    explicit TestClassifier(std::uint32_t id) { templateId = id; }
+    bool unload() override { return true; }
+    bool load() override { return true; }
+    bool setPeriod(unsigned) override { return true; }
+    bool setOption(bool) override { return true; }
+};
+
+class TestRadioBand : public RadioBand {
+public:
+    TestRadioBand() = default;
+    TestRadioBand(std::uint32_t left, std::uint32_t right, const std::uint8_t bytes24to29[6], std::uint8_t mask,
+                  const std::uint8_t serial[6])
+        : RadioBand(left, right, 625, 20000, 1, 7, bytes24to29, -90, 10, mask, 39, 40, serial) {}
+    MonitoredBand* beginMonitoring(SarnMonBandRequest*) override { return nullptr; }
+};
+
 }  // namespace sarn::test

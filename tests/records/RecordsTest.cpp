@@ -1,3 +1,5 @@
+#include "RecordFiles.h"
+
 #include <Sarn/Sarn.h>
 
 #include <gtest/gtest.h>
@@ -7,22 +9,8 @@
 
 namespace {
 
-class TestRadioBand : public RadioBand {
-public:
-    TestRadioBand(std::uint32_t left, std::uint32_t right, const std::uint8_t bytes24to29[6], std::uint8_t mask,
-                  const std::uint8_t serial[6])
-        : RadioBand(left, right, 625, 20000, 1, 7, bytes24to29, -90, 10, mask, 39, 40, serial) {}
-    MonitoredBand* beginMonitoring(SarnMonBandRequest*) override { return nullptr; }
-};
-
-class TestClassifier : public Classifier {
-public:
-    explicit TestClassifier(std::uint32_t id) { templateId = id; }
-    bool unload() override { return true; }
-    bool load() override { return true; }
-    bool setPeriod(unsigned) override { return true; }
-    bool setOption(bool) override { return true; }
-};
+using sarn::test::TestClassifier;
+using sarn::test::TestRadioBand;
 
 TEST(RadioBandRecord, KeepsInfoBytesInStoredOrderAndAntennasFromMask) {
     const std::uint8_t bytes24to29[6] = {24, 25, 26, 27, 28, 29};

@@ -4,6 +4,7 @@
 
 #include "agent/SnmpFakeDataSource.h"
 #include "agent/SnmpMibGroups.h"
+#include "agent/SnmpRequestHandler.h"
 #include "engine/SnmpPdu.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ inline const std::string kChannel = "1.3.6.1.4.1.49307.1.3.1.1.";
 inline const std::string kInterferer = "1.3.6.1.4.1.49307.1.4.1.1.";
 inline const std::string kStartTime = "1.3.6.1.4.1.49307.1.2.1";
 inline constexpr char kCommunity[] = "tesvor";
+// The manager the requests come from.
+inline constexpr SnmpRequester kManager{0x7F000001, 40000};
 
 // A v2c request of the type with one binding per name (NULL values).
 SnmpPdu Request(std::uint8_t type, std::initializer_list<std::string> names, std::int32_t errorStatus = 0,

@@ -14,8 +14,6 @@ namespace {
 using namespace agent_test;
 using namespace snmp_tag;
 
-constexpr SnmpRequester kManager{0x7F000001, 40000};
-
 // The answer to one GetRequest for column.row of the channel table.
 std::string ChannelCell(const ChannelSummary& summary, int column)
 {

@@ -15,8 +15,6 @@ namespace {
 using namespace agent_test;
 using namespace snmp_tag;
 
-constexpr SnmpRequester kManager{0x7F000001, 40000};
-
 class SnmpRequestHandlerTest : public TraceLogFixture {
 protected:
     void SetUp() override

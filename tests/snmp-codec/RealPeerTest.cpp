@@ -20,8 +20,6 @@ namespace {
 using namespace snmp_test;
 using namespace std::chrono_literals;
 
-constexpr SnmpIpAddress LOOPBACK{127, 0, 0, 1};
-
 class SnmpRealPeer : public ::testing::Test {
 protected:
     void SetUp() override {

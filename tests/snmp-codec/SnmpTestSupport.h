@@ -43,6 +43,7 @@ inline Bytes message(std::uint8_t pduType, const Bytes& headerFields, const Byte
     return item(0x30, cat({version, community, item(pduType, cat({headerFields, bindingList}))}));
 }
 
+inline constexpr SnmpIpAddress LOOPBACK{127, 0, 0, 1};
 inline const Bytes ZERO_HEADER = {0x02, 0x01, 0x07, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00};
 inline const Bytes NAME_SYS_UPTIME = {0x06, 0x08, 0x2B, 0x06, 0x01, 0x02, 0x01, 0x01, 0x03, 0x00};
 

@@ -23,7 +23,6 @@ using namespace snmp_test;
 using namespace std::chrono_literals;
 namespace net = platform::net;
 
-constexpr SnmpIpAddress LOOPBACK{127, 0, 0, 1};
 constexpr std::uint32_t LOOPBACK_HOST = 0x7F000001;
 
 // A socket holding a loopback port the way another program would (no address reuse).

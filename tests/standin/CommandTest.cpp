@@ -6,9 +6,6 @@
 namespace standin_test {
 namespace {
 
-constexpr std::uint32_t WIFI24_CENTRE = 2441750;
-constexpr std::uint32_t WIFI24_SPAN = 83500;
-
 class StandInCommands : public ::testing::Test {
 protected:
     void start(const brevind::Options& options = remoteOptions()) {
@@ -42,14 +39,14 @@ TEST_F(StandInCommands, RepliesComeInTheOrderCommandsWereSent) {
 
 TEST_F(StandInCommands, RefusalStatuses) {
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_EQ(statusOf(client->request(monitorBand(1, WIFI24_CENTRE, WIFI24_SPAN))), 0);
+    ASSERT_EQ(statusOf(client->request(monitorBand(1, BAND24_CENTRE, BAND24_SPAN))), 0);
     struct Case {
         const char* what;
         Bytes command;
         std::uint16_t status;
     };
     const Case cases[] = {
-        {"band id 0", monitorBand(0, WIFI24_CENTRE, 20000), 0x2F11},
+        {"band id 0", monitorBand(0, BAND24_CENTRE, 20000), 0x2F11},
         {"band id in use", monitorBand(1, 5500000, 20000), 0x2F11},
         {"band outside every radio band", monitorBand(2, 3000000, 20000), 0x2F12},
         {"band sticking out of its radio band", monitorBand(2, 2480000, 20000), 0x2F12},
@@ -73,7 +70,7 @@ TEST_F(StandInCommands, MonitorBandGrantsPointsAsTheClientComputesThem) {
         std::uint32_t centre, span;
         std::uint16_t points;
     };
-    const Case cases[] = {{WIFI24_CENTRE, WIFI24_SPAN, 534}, {915000, 26000, 555}, {5500000, 100000, 640}};
+    const Case cases[] = {{BAND24_CENTRE, BAND24_SPAN, 534}, {915000, 26000, 555}, {5500000, 100000, 640}};
     std::uint32_t id = 1;
     for (const Case& test : cases) {
         const std::optional<Bytes> reply = client->request(monitorBand(id, test.centre, test.span));
@@ -90,12 +87,12 @@ TEST_F(StandInCommands, MonitorBandGrantsPointsAsTheClientComputesThem) {
 
 TEST_F(StandInCommands, ClosingABandNamesEveryStreamItEnds) {
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_EQ(statusOf(client->request(monitorBand(1, WIFI24_CENTRE, WIFI24_SPAN))), 0);
+    ASSERT_EQ(statusOf(client->request(monitorBand(1, BAND24_CENTRE, BAND24_SPAN))), 0);
     ASSERT_EQ(statusOf(client->request(hwFft(1, 2))), 0);
     const std::optional<Bytes> sweep = client->request(pvf(3, 2480000, 200000, 100));
     ASSERT_EQ(statusOf(sweep), 0);
-    EXPECT_EQ(get32(*sweep, 16), WIFI24_SPAN) << "span narrowed to the band";
-    EXPECT_EQ(get32(*sweep, 12), WIFI24_CENTRE) << "and the sweep moved inside it";
+    EXPECT_EQ(get32(*sweep, 16), BAND24_SPAN) << "span narrowed to the band";
+    EXPECT_EQ(get32(*sweep, 12), BAND24_CENTRE) << "and the sweep moved inside it";
     ASSERT_EQ(statusOf(client->request(idCommand(0x2023, 3))), 0);
     std::vector<brevind::ClientStreams> open = standIn->openStreams();
     ASSERT_EQ(open.size(), 1u);

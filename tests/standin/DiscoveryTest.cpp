@@ -7,8 +7,6 @@
 namespace standin_test {
 namespace {
 
-constexpr std::uint8_t MAGIC[8] = {'%', 'V', 'O', 'V', 0x91, 0xCE, 0x57, 0x62};
-
 TEST(StandInDiscovery, ReplyNamesMacVersionAndHolder) {
     auto standIn = startStandIn(remoteOptions());
     std::optional<Bytes> reply = discover(REMOTE_SENSOR, standIn->port());

@@ -4,9 +4,6 @@
 namespace standin_test {
 namespace {
 
-constexpr std::uint32_t WIFI24_CENTRE = 2441750;
-constexpr std::uint32_t WIFI24_SPAN = 83500;
-
 TEST(StandInElection, SecondClientIsSlaveAndLearnsTheMastersBandsTemplatesAndArchive) {
     auto standIn = startStandIn(remoteOptions());
     auto master = connectClient(*standIn, {.name = u"master"});
@@ -14,7 +11,7 @@ TEST(StandInElection, SecondClientIsSlaveAndLearnsTheMastersBandsTemplatesAndArc
     const std::optional<Bytes> masterId = master->receiveType(0x0206);
     ASSERT_TRUE(masterId);
     EXPECT_EQ((*masterId)[10] & 1, 1);
-    ASSERT_EQ(statusOf(master->request(monitorBand(1, WIFI24_CENTRE, WIFI24_SPAN))), 0);
+    ASSERT_EQ(statusOf(master->request(monitorBand(1, BAND24_CENTRE, BAND24_SPAN))), 0);
     ASSERT_EQ(statusOf(master->request(classLoad(33, {{2401000, 2423000}, {2426000, 2448000}}))), 0);
     ASSERT_EQ(statusOf(master->request(classLoad(12, {}))), 0);
     const Bytes archive = {'P', 'K', 3, 4, 1, 2, 3};
@@ -35,8 +32,8 @@ TEST(StandInElection, SecondClientIsSlaveAndLearnsTheMastersBandsTemplatesAndArc
     ASSERT_EQ((*bands)[5], 1) << "one band";
     const std::size_t entry = (*bands)[4];
     EXPECT_EQ(get32(*bands, entry), 1u);
-    EXPECT_EQ(get32(*bands, entry + 4), WIFI24_CENTRE);
-    EXPECT_EQ(get32(*bands, entry + 8), WIFI24_SPAN);
+    EXPECT_EQ(get32(*bands, entry + 4), BAND24_CENTRE);
+    EXPECT_EQ(get32(*bands, entry + 8), BAND24_SPAN);
     EXPECT_EQ(get32(*bands, entry + 12), 1000000u);
     EXPECT_EQ(get16(*bands, entry + 16), 534);
 
@@ -51,7 +48,7 @@ TEST(StandInElection, SecondClientIsSlaveAndLearnsTheMastersBandsTemplatesAndArc
     const std::optional<Bytes> zip = slave->request(simpleCommand(0x101A));
     ASSERT_TRUE(zip);
     EXPECT_EQ(Bytes(zip->begin() + 6, zip->end()), archive);
-    EXPECT_EQ(statusOf(slave->request(monitorBand(5, WIFI24_CENTRE, 20000))), 0x0F09) << "only the master monitors";
+    EXPECT_EQ(statusOf(slave->request(monitorBand(5, BAND24_CENTRE, 20000))), 0x0F09) << "only the master monitors";
     // A slave works on the master's bands.
     EXPECT_EQ(statusOf(slave->request(hwFft(1, 6))), 0);
 
@@ -129,7 +126,7 @@ TEST(StandInElection, OlderSensorsServeOneClientWithoutElection) {
     ASSERT_TRUE(first);
     EXPECT_EQ(get16(*first, 2), 0x0100) << "no master-ID message before it";
     EXPECT_EQ(statusOf(only->request(simpleCommand(0x0005))), 0x0F00) << "no ClientList";
-    EXPECT_EQ(statusOf(only->request(monitorBand(1, WIFI24_CENTRE, WIFI24_SPAN))), 0) << "the only client is master";
+    EXPECT_EQ(statusOf(only->request(monitorBand(1, BAND24_CENTRE, BAND24_SPAN))), 0) << "the only client is master";
 
     const std::optional<Bytes> discovery = discover(REMOTE_SENSOR, standIn->port());
     ASSERT_TRUE(discovery);

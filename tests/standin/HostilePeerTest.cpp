@@ -19,8 +19,6 @@ namespace standin_test {
 namespace {
 
 constexpr std::size_t CONNECTION_CAP = 32;
-constexpr std::uint32_t BAND24_CENTRE_KHZ = 2441750;
-constexpr std::uint32_t BAND24_SPAN_KHZ = 83500;
 constexpr std::uint32_t FAST_UPDATE_US = 50000;
 constexpr std::uint16_t FREQUENCY_SWEEP_DATA = 0x2220;
 
@@ -62,8 +60,8 @@ TEST(HostilePeers, NeitherLockOutAClientNorOutgrowTheConnectionCap) {
     // made room for it.
     const std::unique_ptr<RawClient> client = connectClient(*standIn);
     ASSERT_TRUE(client);
-    EXPECT_EQ(statusOf(client->request(monitorBand(1, BAND24_CENTRE_KHZ, BAND24_SPAN_KHZ, 0, FAST_UPDATE_US))), 0);
-    EXPECT_EQ(statusOf(client->request(pvf(2, BAND24_CENTRE_KHZ, 20000, 100, FAST_UPDATE_US))), 0);
+    EXPECT_EQ(statusOf(client->request(monitorBand(1, BAND24_CENTRE, BAND24_SPAN, 0, FAST_UPDATE_US))), 0);
+    EXPECT_EQ(statusOf(client->request(pvf(2, BAND24_CENTRE, 20000, 100, FAST_UPDATE_US))), 0);
     EXPECT_TRUE(client->receiveType(FREQUENCY_SWEEP_DATA));
     sample();
     EXPECT_TRUE(peers[2 * CONNECTION_CAP]->waitClosed(5s));

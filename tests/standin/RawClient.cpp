@@ -10,7 +10,6 @@ namespace standin_test {
 
 namespace {
 
-constexpr std::uint8_t MAGIC[8] = {'%', 'V', 'O', 'V', 0x91, 0xCE, 0x57, 0x62};
 constexpr std::uint16_t SYSSIGN = 0x0202;
 constexpr std::uint16_t CONFIRM = 0x0201;
 

@@ -2,6 +2,7 @@
 // The client's side of the protocol for tests of the stand-in, written from the message
 // layouts directly (not with the protocol library), over plain sockets.
 
+#include "TestBands.h"
 #include "platform/net/Socket.h"
 
 #include <array>
@@ -22,6 +23,9 @@ using namespace std::chrono_literals;
 
 constexpr std::uint32_t LOCALHOST = 0x7F000001;
 constexpr std::uint32_t REMOTE_SENSOR = 0x7F000002;
+
+// The first eight bytes of the discovery poll and of the connect message.
+inline constexpr std::uint8_t MAGIC[8] = {'%', 'V', 'O', 'V', 0x91, 0xCE, 0x57, 0x62};
 
 // A zero-filled message with its length and type written.
 Bytes message(std::uint16_t type, std::size_t length);

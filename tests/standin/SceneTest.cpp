@@ -4,6 +4,7 @@
 #include "RadioScene.h"
 #include "SweepMeasure.h"
 #include "TemplateBody.h"
+#include "TestBands.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,6 @@ using brevind::SceneTime;
 
 constexpr SceneTime MS = 1000;
 constexpr SceneTime SECOND = 1000 * MS;
-constexpr std::uint32_t BAND24_CENTRE = 2441750;
-constexpr std::uint32_t BAND24_SPAN = 83500;
-constexpr std::size_t BAND24_POINTS = 534;
 
 std::size_t deviceOfKind(const RadioScene& scene, const std::string& kind) {
     const auto& devices = scene.devices();

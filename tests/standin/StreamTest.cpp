@@ -15,9 +15,6 @@
 namespace standin_test {
 namespace {
 
-constexpr std::uint32_t BAND24_CENTRE = 2441750;
-constexpr std::uint32_t BAND24_SPAN = 83500;
-constexpr std::size_t BAND24_POINTS = 534;
 constexpr std::uint32_t FAST_UPDATE_US = 50000;
 constexpr std::uint32_t OVEN_ID = 0x10000;  // the scene's first device in its first appearance
 constexpr std::uint16_t WIFI_EVENT = 0x221B;

@@ -23,6 +23,7 @@ using namespace sarn::detail;
 using sarn::detail::test::FakeContext;
 using sarn::detail::test::LogCapture;
 using sarn::detail::test::Reply;
+using sarn::detail::test::SilentCallback;
 using Bytes = std::vector<std::uint8_t>;
 
 // Records which command a reply was parsed by, and when it was deleted.
@@ -40,10 +41,6 @@ private:
     int tag_;
     std::vector<int>* parsed_;
     int* destroyed_;
-};
-
-struct SilentCallback : SarnCallback {
-    void notify(const SarnNotification*) override {}
 };
 
 class CommandExchangeTest : public ::testing::Test {

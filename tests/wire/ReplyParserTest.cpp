@@ -21,6 +21,7 @@ using namespace sarn::detail;
 using sarn::detail::test::FakeContext;
 using sarn::detail::test::LogCapture;
 using sarn::detail::test::Reply;
+using sarn::detail::test::SilentCallback;
 using Bytes = std::vector<std::uint8_t>;
 
 // Parses a copy of exactly length bytes, so a read past the end is caught by the sanitizer.
@@ -36,10 +37,6 @@ void expectMalformed(const ReplyCommand& command) {
     EXPECT_TRUE(command.malformed);
     EXPECT_EQ(command.status, STATUS_MALFORMED_REPLY);
 }
-
-struct SilentCallback : SarnCallback {
-    void notify(const SarnNotification*) override {}
-};
 
 std::string utf8(const std::u16string& s) { return toUtf8(s); }
 std::string utf8(const char16_t* s) { return toUtf8(std::u16string_view(s, u16len(s))); }

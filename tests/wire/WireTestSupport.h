@@ -109,6 +109,11 @@ public:
     std::vector<Notification> notifications;
 };
 
+// A caller's callback that ignores every notification.
+struct SilentCallback : SarnCallback {
+    void notify(const SarnNotification*) override {}
+};
+
 // Points the library log at a fresh folder for the test and reads back what was written.
 class LogCapture {
 public:

@@ -5,8 +5,8 @@
 namespace qrd {
 namespace {
 
-constexpr std::int64_t kHour = 3600;
-constexpr std::int64_t kTransitionSeconds = 2 * kHour;
+constexpr std::int64_t kSecondsPerHour = 3600;
+constexpr std::int64_t kTransitionSeconds = 2 * kSecondsPerHour;
 
 std::int64_t daysSinceEpoch(const std::chrono::year_month_weekday& date) {
     return std::chrono::sys_days(date).time_since_epoch().count();
@@ -19,7 +19,7 @@ bool inDaylightTime(std::int64_t standardLocalSeconds, int year) {
     const std::int64_t start =
         daysSinceEpoch(std::chrono::year(year) / March / Sunday[2]) * 86400 + kTransitionSeconds;
     const std::int64_t end =
-        daysSinceEpoch(std::chrono::year(year) / November / Sunday[1]) * 86400 + kTransitionSeconds - kHour;
+        daysSinceEpoch(std::chrono::year(year) / November / Sunday[1]) * 86400 + kTransitionSeconds - kSecondsPerHour;
     return standardLocalSeconds >= start && standardLocalSeconds < end;
 }
 
@@ -39,7 +39,7 @@ std::optional<RecordingLocalTime> toRecordingLocalTime(std::int64_t utcSeconds, 
     if (!standardFields)
         return std::nullopt;
     const bool daylight = zone.daylight && inDaylightTime(standardLocal, standardFields->tm_year + 1900);
-    const std::int64_t local = standardLocal + (daylight ? kHour : 0);
+    const std::int64_t local = standardLocal + (daylight ? kSecondsPerHour : 0);
     const auto fields = daylight ? brokenDown(local) : standardFields;
     if (!fields)
         return std::nullopt;

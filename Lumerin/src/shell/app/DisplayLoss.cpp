@@ -6,13 +6,13 @@
 
 namespace {
 
-QtMessageHandler g_previous = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
 std::function<void()> g_onLoss;
 
 void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (g_previous != nullptr) {
-        g_previous(type, context, message);
+    if (g_previousHandler != nullptr) {
+        g_previousHandler(type, context, message);
     } else {
         std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
     }
@@ -28,7 +28,7 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 void DisplayLoss::Watch(std::function<void()> onLoss)
 {
     g_onLoss = std::move(onLoss);
-    g_previous = qInstallMessageHandler(OnMessage);
+    g_previousHandler = qInstallMessageHandler(OnMessage);
 }
 
 bool DisplayLoss::IsLossReport(const QString& message)

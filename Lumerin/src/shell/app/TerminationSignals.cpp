@@ -15,7 +15,7 @@ namespace {
 int g_pipe[2] = {-1, -1};
 // SIGHUP: the terminal the console was started from went away.
 constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
-struct sigaction g_previous[kSignals.size()];
+struct sigaction g_previousActions[kSignals.size()];
 
 void OnSignal(int number)
 {
@@ -37,7 +37,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        sigaction(kSignals[i], &action, &g_previous[i]);
+        sigaction(kSignals[i], &action, &g_previousActions[i]);
     }
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::OnReadable);
@@ -49,7 +49,7 @@ TerminationSignals::~TerminationSignals()
         return;
     }
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        sigaction(kSignals[i], &g_previous[i], nullptr);
+        sigaction(kSignals[i], &g_previousActions[i], nullptr);
     }
     delete m_notifier;
     close(g_pipe[0]);

@@ -15,7 +15,6 @@
 #include <system_error>
 
 namespace {
-constexpr int kCancelButton = 2;
 constexpr int kNameRole = Qt::UserRole;
 }  // namespace
 
@@ -36,7 +35,7 @@ CSavedViewDialog::CSavedViewDialog(int templateId, int listId, int helpButton, i
     if (auto* button = Control<QPushButton>(helpButton)) {
         connect(button, &QPushButton::clicked, this, [helpTopic] { UIUtilities::ShowHelpTopic(helpTopic); });
     }
-    if (auto* cancel = Control<QPushButton>(kCancelButton)) {
+    if (auto* cancel = Control<QPushButton>(FormLoader::kCancelButtonId)) {
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     }
     m_list = Control<QListWidget>(listId);

@@ -12,7 +12,6 @@ namespace {
 constexpr int kMessage = 1109;
 constexpr int kRetryButton = 1;
 constexpr int kIgnoreButton = 5;
-constexpr int kCancelButton = 2;
 constexpr int kRecordingMissing = 20;
 
 bool IsOpenFailure(int code)
@@ -65,7 +64,7 @@ CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& name, QWid
     }
     layout->addWidget(m_form);
     setWindowTitle(m_form->windowTitle());
-    const std::pair<int, int> buttons[] = {{kRetryButton, kRetry}, {kIgnoreButton, kIgnore}, {kCancelButton, kCancel}};
+    const std::pair<int, int> buttons[] = {{kRetryButton, kRetry}, {kIgnoreButton, kIgnore}, {FormLoader::kCancelButtonId, kCancel}};
     for (const auto& [id, answer] : buttons) {
         if (auto* button = FormLoader::Control<QPushButton>(*m_form, id)) {
             connect(button, &QPushButton::clicked, this, [this, answer = answer] { done(answer); });

@@ -69,7 +69,7 @@ void GetCount(SnmpVarBind& binding, std::size_t row, const BSnmpBuffer& group)
     binding.SetInteger(RowOf(row, group).*Count);
 }
 
-constexpr std::array<SnmpColumn, 13> kColumns = {{
+constexpr std::array<SnmpColumn, 13> kChannelColumns = {{
     {"1.3.6.1.4.1.49307.1.3.1.1.1", snmp_tag::GAUGE32, &GetChannel},
     {"1.3.6.1.4.1.49307.1.3.1.1.2", snmp_tag::INTEGER, &GetFrequencyMHz},
     {"1.3.6.1.4.1.49307.1.3.1.1.3", snmp_tag::INTEGER, &GetHasBss},
@@ -102,9 +102,9 @@ BSnmpChannelBuffer::~BSnmpChannelBuffer()
 
 std::string_view BSnmpChannelBuffer::GetPrefix() const { return snmp_mib::kChannelTable; }
 
-std::span<const SnmpColumn> BSnmpChannelBuffer::Columns() { return kColumns; }
+std::span<const SnmpColumn> BSnmpChannelBuffer::Columns() { return kChannelColumns; }
 
-std::span<const SnmpColumn> BSnmpChannelBuffer::GetColumnTable() const { return kColumns; }
+std::span<const SnmpColumn> BSnmpChannelBuffer::GetColumnTable() const { return kChannelColumns; }
 
 void BSnmpChannelBuffer::Refresh()
 {

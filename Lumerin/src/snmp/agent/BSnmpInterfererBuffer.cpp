@@ -17,7 +17,7 @@ void GetDeviceId(SnmpVarBind& binding, std::size_t row, const BSnmpBuffer& group
 // The other columns have declared types but no values yet.
 void GetNothing(SnmpVarBind& binding, std::size_t, const BSnmpBuffer&) { binding.SetNullValue(); }
 
-constexpr std::array<SnmpColumn, 34> kColumns = {{
+constexpr std::array<SnmpColumn, 34> kInterfererColumns = {{
     {"1.3.6.1.4.1.49307.1.4.1.1.1", GAUGE32, &GetDeviceId},
     {"1.3.6.1.4.1.49307.1.4.1.1.2", OCTET_STRING, &GetNothing},
     {"1.3.6.1.4.1.49307.1.4.1.1.3", INTEGER, &GetNothing},
@@ -70,9 +70,9 @@ BSnmpInterfererBuffer::~BSnmpInterfererBuffer()
 
 std::string_view BSnmpInterfererBuffer::GetPrefix() const { return snmp_mib::kInterfererTable; }
 
-std::span<const SnmpColumn> BSnmpInterfererBuffer::Columns() { return kColumns; }
+std::span<const SnmpColumn> BSnmpInterfererBuffer::Columns() { return kInterfererColumns; }
 
-std::span<const SnmpColumn> BSnmpInterfererBuffer::GetColumnTable() const { return kColumns; }
+std::span<const SnmpColumn> BSnmpInterfererBuffer::GetColumnTable() const { return kInterfererColumns; }
 
 void BSnmpInterfererBuffer::Refresh()
 {

@@ -4,14 +4,12 @@
 #include "commands/BandCommands.h"
 #include "session/SensorSarn.h"
 #include "streams/StreamFactory.h"
+#include "session/StatusCodes.h"
 
 namespace sarn::detail {
 
 namespace {
-constexpr std::uint32_t CODE_OPENED = 0x10000000;
 constexpr std::uint32_t CODE_CLOSED = 0xE0000000;
-constexpr std::uint32_t CODE_ANTENNA_NOT_SUPPORTED = 0x60020000;
-constexpr std::uint32_t FIRST_ANTENNA_VERSION = 0x01000001;
 
 std::uint32_t pointsForSpan(std::uint32_t spanKHz, bool lowBand) {
     std::uint64_t hz = std::uint64_t{spanKHz} * 1000;

@@ -3,13 +3,11 @@
 #include "bands/SensorMonitoredBand.h"
 #include "commands/BandCommands.h"
 #include "session/SensorSarn.h"
+#include "session/StatusCodes.h"
 
 namespace sarn::detail {
 
 namespace {
-constexpr std::uint32_t CODE_REFUSED = 0xD8010000;
-constexpr std::uint32_t CODE_ANTENNA_NOT_SUPPORTED = 0x60020000;
-constexpr std::uint32_t FIRST_ANTENNA_VERSION = 0x01000001;  // antennas beyond 0 need a newer sensor
 constexpr std::uint8_t NO_INFO[6] = {};
 }  // namespace
 

@@ -7,15 +7,12 @@
 #include "session/SensorSarn.h"
 #include "streams/ChannelValidation.h"
 #include "streams/SensorSarnStream.h"
+#include "session/StatusCodes.h"
 
 namespace sarn::detail {
 
 namespace {
 
-constexpr std::uint32_t CODE_REFUSED = 0xD8010000;
-constexpr std::uint32_t CODE_ANTENNA_NOT_SUPPORTED = 0x60020000;
-constexpr std::uint32_t CODE_OPENED = 0x10000000;
-constexpr unsigned MAX_SWEEP_USECS = 30000;
 
 bool hasAntenna(const RadioBand& band, sarn::AntennaSelect antenna) {
     return antenna >= 0 && antenna < 8 && (band.antennaMask & (1u << antenna)) != 0;

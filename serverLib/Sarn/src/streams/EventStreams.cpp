@@ -7,6 +7,7 @@
 #include "streams/ChannelTable.h"
 #include "streams/ChannelValidation.h"
 #include "streams/SensorSarnStream.h"
+#include "session/StatusCodes.h"
 
 #include <cstring>
 
@@ -14,11 +15,7 @@ namespace sarn::detail {
 
 namespace {
 
-constexpr std::uint32_t CODE_REFUSED = 0xD8010000;
-constexpr std::uint32_t CODE_OPENED = 0x10000000;
-constexpr std::uint32_t CODE_IMPLICIT_CLOSE = 0x30000000;
 constexpr std::uint32_t CODE_CLASSIFIER_LOAD_FAILED = 0x01002000;
-constexpr unsigned MAX_SWEEP_USECS = 30000;
 constexpr unsigned DEFAULT_RECORD_PERIOD = 20;
 constexpr unsigned MIN_RECORD_PERIOD = 6;
 constexpr unsigned MAX_RECORD_PERIOD = 65535;

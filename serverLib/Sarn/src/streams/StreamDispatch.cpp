@@ -9,6 +9,7 @@
 #include "wire/ByteOrder.h"
 #include "wire/MessageTypes.h"
 #include "wire/NameTables.h"
+#include "session/StatusCodes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +22,6 @@ namespace {
 constexpr std::uint32_t CODE_UNHANDLED = 0x18070000;
 constexpr std::uint32_t CODE_CORRUPTED = 0x180C0000;
 constexpr std::uint32_t CODE_UNEXPECTED_CLOSE = 0x20000000;
-constexpr std::uint32_t CODE_IMPLICIT_CLOSE = 0x30000000;
 constexpr std::uint32_t CODE_NICS_GONE = 0x50010000;
 constexpr std::uint32_t CODE_NICS_BACK = 0x50020000;
 constexpr std::uint32_t CODE_NICS_CHANGED = 0x50030000;

@@ -6,6 +6,7 @@
 #include "commands/BandCommands.h"
 #include "session/SensorSarn.h"
 #include "streams/SensorSarnStream.h"
+#include "session/StatusCodes.h"
 
 #include <memory>
 
@@ -13,10 +14,8 @@ namespace sarn::detail {
 
 namespace {
 
-constexpr std::uint32_t CODE_REFUSED = 0xD8010000;
 constexpr std::uint32_t CODE_EXISTS = 0xD8040000;
 constexpr std::uint32_t CODE_NOT_CONNECTED = 0xD8060000;
-constexpr std::uint32_t CODE_OPENED = 0x10000000;
 
 // Opens the stream under the held lock; a stream that did not open is deleted.
 SarnStream* finishOpen(SensorSarn& session, ApiGuard& guard, std::unique_ptr<SensorSarnStream> stream) {

@@ -26,6 +26,9 @@ void RegisterClass(const QString& className)
     RegisterClass(className, [](QWidget* parent) -> QWidget* { return new T(parent); });
 }
 
+// Every form's Cancel button has this control id.
+inline constexpr int kCancelButtonId = 2;
+
 inline QString ControlName(int controlId)
 {
     return QStringLiteral("c%1").arg(controlId);

@@ -1,0 +1,13 @@
+#pragma once
+// The 2.4 GHz band as the stand-in's tests monitor it, and the points of its sweeps.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace standin_test {
+
+inline constexpr std::uint32_t BAND24_CENTRE = 2441750;
+inline constexpr std::uint32_t BAND24_SPAN = 83500;
+inline constexpr std::size_t BAND24_POINTS = 534;
+
+}  // namespace standin_test
