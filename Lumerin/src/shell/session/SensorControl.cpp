@@ -49,7 +49,6 @@ QString StateMachineSensorControl::GetRecordingFile() const
     return m_machine.GetRecordingFile();
 }
 
-<<<<<<< HEAD
 bool StateMachineSensorControl::IsSlave() const
 {
     return m_machine.IsSlave();
@@ -68,7 +67,8 @@ int GoLiveOnMode(SensorControl& sensor, int mode, const QString& address)
     }
     return sensor.GoLive(mode == SensorChoice::kRemote ? address : QString(),
                          mode == SensorChoice::kLocalExternalAntenna);
-=======
+}
+
 int StateMachineSensorControl::StartRecording(const QString& file, int stopCriterion, int stopParameter)
 {
     return m_machine.StartRecording(file, stopCriterion, stopParameter);
@@ -102,5 +102,4 @@ bool StateMachineSensorControl::IsPaused() const
 bool StateMachineSensorControl::IsInstantReplay() const
 {
     return m_machine.IsInstantReplay();
->>>>>>> wip/n3
 }

@@ -19,11 +19,9 @@ public:
     virtual int GetKeptSensorMode() const = 0;
     virtual bool GetKeptPromptAtStartup() const = 0;
     virtual QString GetRecordingFile() const = 0;
-<<<<<<< HEAD
     // A session on the sensor of another console; the sensor type (BSensorStateMachine's).
     virtual bool IsSlave() const = 0;
     virtual int GetSensorType() const = 0;
-=======
     // Recording, play-back and instant replay.
     virtual int StartRecording(const QString& file, int stopCriterion, int stopParameter) = 0;
     virtual int Pause(bool paused) = 0;
@@ -32,7 +30,6 @@ public:
     virtual int SaveReplay(const QString& file) = 0;
     virtual bool IsPaused() const = 0;
     virtual bool IsInstantReplay() const = 0;
->>>>>>> wip/n3
 };
 
 // Goes live on a stored sensor mode (0 local, 1 local with the external antenna, 2 remote at
@@ -53,10 +50,8 @@ public:
     int GetKeptSensorMode() const override;
     bool GetKeptPromptAtStartup() const override;
     QString GetRecordingFile() const override;
-<<<<<<< HEAD
     bool IsSlave() const override;
     int GetSensorType() const override;
-=======
     int StartRecording(const QString& file, int stopCriterion, int stopParameter) override;
     int Pause(bool paused) override;
     int Jump(int seconds) override;
@@ -64,7 +59,6 @@ public:
     int SaveReplay(const QString& file) override;
     bool IsPaused() const override;
     bool IsInstantReplay() const override;
->>>>>>> wip/n3
 
 private:
     BSensorStateMachine& m_machine;
