@@ -148,3 +148,9 @@ QString StringTable::Format(int id, const Args&... args) const
     return std::apply([&](const auto&... value) { return Printf(pattern->c_str(), Pass(value)...); },
                       held);
 }
+
+// The text of an id in the process's table.
+inline QString StringText(int id)
+{
+    return StringTable::Instance().Text(id);
+}

@@ -55,11 +55,6 @@ constexpr char kDevicePaneName[] = "DeviceTreePane";
 constexpr char kToolBarName[] = "StandardToolBar";
 constexpr char kMenuBarName[] = "MenuBar";
 
-QString Text(int id)
-{
-    return StringTable::Instance().Text(id);
-}
-
 BConsoleRegEntry ProfileKey()
 {
     BConsoleRegEntry profile;
@@ -100,10 +95,10 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::Create()
 {
-    setObjectName(Text(kWindowClassName));
-    QString title = Text(kApplicationTitle);
+    setObjectName(StringText(kWindowClassName));
+    QString title = StringText(kApplicationTitle);
     if (m_options.debug) {
-        title += Text(kDebugTitleSuffix);
+        title += StringText(kDebugTitleSuffix);
     }
     setWindowTitle(title);
     m_plainTitle = title;
@@ -155,13 +150,13 @@ void CMainFrame::CreateBars()
     const LanguageLibrary* language = LanguageLibrary::Current();
     auto* menu = new QMenuBar(this);
     menu->setObjectName(QString::fromLatin1(kMenuBarName));
-    menu->setWindowTitle(Text(kMenuBarTitle));
+    menu->setWindowTitle(StringText(kMenuBarTitle));
     if (language != nullptr) {
         CommandBars::BuildMenuBar(language->MenuPath(kMenuId), *menu, m_actions);
     }
     setMenuBar(menu);
 
-    auto* tools = new QToolBar(Text(kToolBarTitle), this);
+    auto* tools = new QToolBar(StringText(kToolBarTitle), this);
     tools->setObjectName(QString::fromLatin1(kToolBarName));
     tools->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     tools->setIconSize(QSize(24, 24));
@@ -205,7 +200,7 @@ void CMainFrame::CreateBarPlace(int controlId, QToolBar& bar)
         QAction* action = bar.addWidget(label);
         action->setVisible(false);
         if (controlId == kPositionLabel) {
-            label->setToolTip(Text(controlId));
+            label->setToolTip(StringText(controlId));
             m_positionLabel = label;
             m_positionLabelAction = action;
         } else {
@@ -223,12 +218,12 @@ void CMainFrame::CreatePanes()
 
     // The device tree is made when its pane first shows.
     m_devicePane = CXTPCustomPaneManager::CreatePane(*this, QString::fromLatin1(kDevicePaneName),
-                                                     Text(kDevicePaneTitle), nullptr, Qt::LeftDockWidgetArea);
+                                                     StringText(kDevicePaneTitle), nullptr, Qt::LeftDockWidgetArea);
     m_devicePane->setAllowedAreas(Qt::AllDockWidgetAreas);
     m_devicePane->setWindowIcon(m_actions.Get(32774)->icon());
 
     m_controlBar = new CSpectrumControlBar(this);
-    m_controlBar->setWindowTitle(Text(kControlPaneTitle));
+    m_controlBar->setWindowTitle(StringText(kControlPaneTitle));
     m_controlBar->setWindowIcon(m_actions.Get(32777)->icon());
     addDockWidget(Qt::LeftDockWidgetArea, m_controlBar);
     splitDockWidget(m_devicePane, m_controlBar, Qt::Vertical);

@@ -19,16 +19,9 @@
 
 namespace {
 
-constexpr int kExtension = 258;
-constexpr int kFilter = 371;
 constexpr int kProposedName = 530;
 constexpr int kCriterionTexts[] = {212, 257, 299};
 constexpr int kMaxParameterDigits = 999999;
-
-QString Text(int id)
-{
-    return StringTable::Instance().Text(id);
-}
 
 std::optional<QString> RememberedFolder()
 {
@@ -40,9 +33,9 @@ std::optional<QString> RememberedFolder()
 void Prepare(QFileDialog& dialog, int titleId)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setWindowTitle(Text(titleId));
-    dialog.setNameFilter(Text(kFilter));
-    dialog.setDefaultSuffix(Text(kExtension));
+    dialog.setWindowTitle(StringText(titleId));
+    dialog.setNameFilter(StringText(capturefolder::kFilter));
+    dialog.setDefaultSuffix(StringText(capturefolder::kExtension));
     dialog.setSizeGripEnabled(true);
     const QString folder = capturefolder::Initial();
     if (!folder.isEmpty())
@@ -92,7 +85,7 @@ CCaptureSaveDlg::CCaptureSaveDlg(QWidget* parent) : QFileDialog(parent)
         grid->addWidget(label, row, 0);
     grid->addWidget(m_options, row, 1, 1, grid->columnCount() - 1);
     for (const int text : kCriterionTexts)
-        m_combo->addItem(Text(text));
+        m_combo->addItem(StringText(text));
     m_combo->setCurrentIndex(m_criterion);
     m_parameterEdit->setValidator(new QIntValidator(0, kMaxParameterDigits, m_parameterEdit));
     m_parameterEdit->setText(QString::number(m_parameter));

@@ -12,6 +12,10 @@ class QLabel;
 class QLineEdit;
 
 namespace capturefolder {
+// String ids of the recordings' file extension and of their file-type filter.
+inline constexpr int kExtension = 258;
+inline constexpr int kFilter = 371;
+
 // The remembered folder, made when missing; empty when none is stored or it cannot be made.
 QString Initial();
 // Stores the folder of the chosen file when it differs from the remembered one.

@@ -9,11 +9,6 @@
 
 #include <QRDProperties/CaptureInfo.h>
 
-namespace {
-constexpr int kExtension = 258;
-constexpr int kFilter = 371;
-}
-
 std::optional<QString> ProgramRecordingDialogs::OpenRecording()
 {
     CCaptureOpenDlg dialog(m_parent);
@@ -33,8 +28,8 @@ std::optional<RecordingSaveChoice> ProgramRecordingDialogs::SaveRecording()
 std::optional<QString> ProgramRecordingDialogs::SaveReplay(const QString& proposedName)
 {
     SaveFileRequest request;
-    request.filter = StringTable::Instance().Text(kFilter);
-    request.defaultSuffix = StringTable::Instance().Text(kExtension);
+    request.filter = StringTable::Instance().Text(capturefolder::kFilter);
+    request.defaultSuffix = StringTable::Instance().Text(capturefolder::kExtension);
     request.proposedName = proposedName;
     request.initialFolder = capturefolder::Initial();
     request.promptOverwrite = true;

@@ -39,11 +39,6 @@ constexpr int kRetry = 4;
 constexpr int kRemoteSensorMode = 2;
 constexpr int kSliderPages = 10;
 
-QString Text(int id)
-{
-    return StringTable::Instance().Text(id);
-}
-
 QString FileNamePart(const char16_t* path)
 {
     return path != nullptr ? QFileInfo(QString::fromUtf16(path)).fileName() : QString();
@@ -352,7 +347,7 @@ void RecordingControls::ShowInitialControls()
         m_bar.SetButtonVisible(hidden, false);
     m_bar.SetPositionLabel(QString(), false);
     m_bar.SetSizeLabel(QString(), false);
-    m_bar.SetPositionTip(Text(kPositionTip));
+    m_bar.SetPositionTip(StringText(kPositionTip));
 }
 
 void RecordingControls::OnStateChanged(int oldState, int newState)
@@ -363,7 +358,7 @@ void RecordingControls::OnStateChanged(int oldState, int newState)
         m_bar.PlaceThumb(0);
         SetPositionText(0, false);
         SetSizeText(0, false);
-        m_bar.SetPositionTip(Text(kPositionTip));
+        m_bar.SetPositionTip(StringText(kPositionTip));
         updateReplayButtons();
         updateRecordButtons();
     }
@@ -399,7 +394,7 @@ void RecordingControls::OnStateChanged(int oldState, int newState)
         const std::optional<CaptureInfo> info = captureInfo();
         if (info) {
             m_bar.SetPositionTip(recording::ZoneNameAt(info->recordStartTime));
-            m_bar.SetTitleSuffix(Text(kPlaybackTitle) + (m_sensor.IsInstantReplay() ? Text(kInstantReplayTitle)
+            m_bar.SetTitleSuffix(StringText(kPlaybackTitle) + (m_sensor.IsInstantReplay() ? StringText(kInstantReplayTitle)
                                                                                     : FileNamePart(info->recordingPath)));
             m_loop = false;
             updatePlayPauseButtons();
@@ -418,7 +413,7 @@ void RecordingControls::OnStateChanged(int oldState, int newState)
         // Instant replay is shown only while live.
         updateReplayButtons();
         if (const std::optional<CaptureInfo> info = captureInfo())
-            m_bar.SetTitleSuffix(Text(kRecordingTitle) + FileNamePart(info->recordingPath));
+            m_bar.SetTitleSuffix(StringText(kRecordingTitle) + FileNamePart(info->recordingPath));
         m_recordingTimer->start();
         OnTimer(kRecordingTimer);
     }
