@@ -3,12 +3,17 @@
 // developer to look at: pictures/<area>/<name>.png. Header only; needs TEST_BINARY_DIR.
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTest>
 #include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace test_pictures {
 
@@ -28,6 +33,36 @@ inline QImage Picture(QWidget& widget, const QString& area, const QString& name)
     const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
     Save(image, area, name);
     return image;
+}
+
+// `page` shown beside a window's picture, as the control bar shows a window's panel: the two
+// side by side, saved as pictures/<area>/<name>.png; a null image when the page never showed.
+// The page is shown in a host of its own and leaves it again, without a parent.
+inline QImage PictureBeside(const QImage& window, QWidget& page, const QString& area, const QString& name)
+{
+    QWidget host;
+    auto* layout = new QHBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page.setParent(&host);
+    layout->addWidget(&page);
+    host.resize(330, 560);
+    host.show();
+    page.show();
+    QImage both;
+    if (QTest::qWaitForWindowExposed(&host)) {
+        QApplication::processEvents();
+        const QImage panel = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        both = QImage(window.width() + panel.width(), std::max(window.height(), panel.height()), QImage::Format_RGB32);
+        both.fill(Qt::darkGray);
+        QPainter painter(&both);
+        painter.drawImage(0, 0, window);
+        painter.drawImage(window.width(), 0, panel);
+        painter.end();
+        Save(both, area, name);
+    }
+    page.hide();
+    page.setParent(nullptr);
+    return both;
 }
 
 // Bounding box of the pixels that differ from `background` within `area`.

@@ -332,28 +332,10 @@ TEST_F(PvtWindowPictures, FreeRunAndTriggeredPlotsWithThePanel)
     const QImage triggered = test_pictures::Picture(*window, QStringLiteral("graphs-pvt"), QStringLiteral("pvt-single-shot"));
     EXPECT_TRUE(window->IsAnnotationShown());
 
-    QWidget host;
-    auto* layout = new QHBoxLayout(&host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QWidget* page = window->GetControlPanel()->Page();
-    page->setParent(&host);
-    layout->addWidget(page);
-    host.resize(330, 560);
-    host.show();
-    page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    QApplication::processEvents();
-    const QImage panel = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QImage both(triggered.width() + panel.width(), std::max(triggered.height(), panel.height()), QImage::Format_RGB32);
-    both.fill(Qt::darkGray);
-    QPainter painter(&both);
-    painter.drawImage(0, 0, triggered);
-    painter.drawImage(triggered.width(), 0, panel);
-    painter.end();
-    EXPECT_TRUE(test_pictures::Save(both, QStringLiteral("graphs-pvt"), QStringLiteral("pvt-with-panel")));
-    // The window deletes its panel; the page leaves the host first.
-    page->hide();
-    page->setParent(nullptr);
+    // The window deletes its panel; the picture's host gives the page back first.
+    EXPECT_FALSE(test_pictures::PictureBeside(triggered, *window->GetControlPanel()->Page(), QStringLiteral("graphs-pvt"),
+                                              QStringLiteral("pvt-with-panel"))
+                     .isNull());
 }
 
 }  // namespace

@@ -402,28 +402,10 @@ TEST_F(PvfWindowPictures, ThreeTracesWithTheTriggerLineBlackAndWhiteAndWithThePa
     window->ApplyColorScheme();
 
     // The panel beside the window, as the control bar shows it.
-    QWidget host;
-    auto* layout = new QHBoxLayout(&host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QWidget* page = window->GetControlPanel()->Page();
-    page->setParent(&host);
-    layout->addWidget(page);
-    host.resize(330, 560);
-    host.show();
-    page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    QApplication::processEvents();
-    const QImage panel = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QImage both(black.width() + panel.width(), std::max(black.height(), panel.height()), QImage::Format_RGB32);
-    both.fill(Qt::darkGray);
-    QPainter painter(&both);
-    painter.drawImage(0, 0, black);
-    painter.drawImage(black.width(), 0, panel);
-    painter.end();
-    EXPECT_TRUE(test_pictures::Save(both, QStringLiteral("graphs-spectrum"), QStringLiteral("pvf-window-with-panel")));
-    // The window deletes its panel; the page leaves the host first.
-    page->hide();
-    page->setParent(nullptr);
+    // The window deletes its panel; the picture's host gives the page back first.
+    EXPECT_FALSE(test_pictures::PictureBeside(black, *window->GetControlPanel()->Page(), QStringLiteral("graphs-spectrum"),
+                                              QStringLiteral("pvf-window-with-panel"))
+                     .isNull());
 }
 
 TEST_F(PvfWindowPictures, InASteadySceneTheLiveTraceLiesOnTop)
