@@ -42,7 +42,7 @@ protected:
     ~AlertMachineTest() override
     {
         BSensorStateMachine::ReleaseInstance();
-        BSensorStateMachine::UsePorts(SensorStatePorts{});
+        BSensorStateMachine::ForgetPorts();
     }
 
     QTemporaryDir folder;

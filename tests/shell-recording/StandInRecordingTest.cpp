@@ -5,6 +5,7 @@
 // Modal dialogs are answered as they open, as a user would.
 #include "shell-start/ShellTestEnv.h"
 
+#include "common/ProgramRun.h"
 #include "common/StandInRunner.h"
 #include "common/TempInstall.h"
 
@@ -28,7 +29,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -117,11 +117,8 @@ std::optional<CaptureInfo> Capture()
 
 QString RecordInfoText(const QString& path)
 {
-    QProcess reader;
-    reader.start(QStringLiteral(RECORDINFO_PROGRAM), {QStringLiteral("--text"), path});
-    if (!reader.waitForFinished(kWaitMs) || reader.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(reader.readAllStandardOutput());
+    const testcommon::ProgramRun reader = testcommon::RunProgram({RECORDINFO_PROGRAM, "--text", path.toStdString()});
+    return reader.status == 0 ? QString::fromStdString(reader.output) : QString();
 }
 
 class StandInRecording : public ::testing::Test {

@@ -111,6 +111,11 @@ void BSensorStateMachine::UsePorts(const SensorStatePorts& ports)
     Program().ports = ports;
 }
 
+void BSensorStateMachine::ForgetPorts()
+{
+    Program().ports.reset();
+}
+
 BSensorStateMachine::BSensorStateMachine(const SensorStatePorts& ports)
     : m_ports(ports), m_self(std::make_shared<BSensorStateMachine* const>(this))
 {

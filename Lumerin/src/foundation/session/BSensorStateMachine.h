@@ -57,8 +57,10 @@ public:
     static void ReleaseInstance();
     // The program's machine when it exists, else null; never makes one.
     static BSensorStateMachine* Existing();
-    // Ports of the program's machine; call before the first GetInstance.
+    // Ports of the program's machine; call before the first GetInstance. ForgetPorts goes back
+    // to SensorStatePorts::Program() for the next machine, once the given ports' owner is gone.
     static void UsePorts(const SensorStatePorts& ports);
+    static void ForgetPorts();
 
     explicit BSensorStateMachine(const SensorStatePorts& ports);
     virtual ~BSensorStateMachine();

@@ -338,6 +338,9 @@ int CLumerinApp::ExitInstance()
         BKestorPtr::InstallLibrary(m_previousSessionLibrary);
         m_sessionLibrary.reset();
     }
+    // A machine made after this one (another application object, a test) must not reach the
+    // window ports that go now.
+    BSensorStateMachine::ForgetPorts();
     m_ports.reset();
     m_stateUi.reset();
     ReleaseNotifier();
