@@ -44,26 +44,13 @@ protected:
     // Writes the group under a LocalSettings root as the store does.
     QString save(CAlertSettings& settings, const char* name = "saved.xml")
     {
-        BXmlDocument document("LocalSettings");
-        EXPECT_TRUE(settings.Write(document));
         const QString path = file(name);
-        EXPECT_TRUE(document.SaveToFile(path));
+        EXPECT_TRUE(WriteGroup(settings, path));
         return path;
     }
 
     // Reads the group from a file whose root holds body.
-    void load(CAlertSettings& settings, const QByteArray& body)
-    {
-        const QString path = file("loaded.xml");
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LocalSettings>" + body + "</LocalSettings>\n");
-        out.close();
-        BXmlDocument document;
-        const BXmlElement root = document.LoadFromFile(path);
-        ASSERT_TRUE(root);
-        EXPECT_TRUE(settings.Read(root));
-    }
+    void load(CAlertSettings& settings, const QByteArray& body) { ReadGroup(settings, file("loaded.xml"), body); }
 
     static std::vector<std::int32_t> values(const CAlertSettings& settings)
     {
@@ -194,6 +181,22 @@ TEST_F(DefaultCategoriesTest, AnEmptySelectedCategoriesElementStopsTheDefaults)
     load(withoutElement, "<AlertSettings><IsChannelAlertEnabled>1</IsChannelAlertEnabled></AlertSettings>");
     withoutElement.SelectDefaultCategories();
     EXPECT_EQ(withoutElement.GetSelectedCategories(), (std::vector<std::int32_t>{-2, 17}));
+}
+
+TEST_F(DefaultCategoriesTest, TheUsersChoiceOutlivesTheNextSessionStart)
+{
+    ASSERT_EQ(BKestorPtr().OpenSession(), 0);
+    jammers.id = 17;
+    ON_CALL(session, findDeviceCategory(0)).WillByDefault(Return(&jammers));
+    CAlertSettings settings;
+    settings.SelectDefaultCategories();
+    EXPECT_EQ(settings.GetSelectedCategories(), (std::vector<std::int32_t>{-2, 17}));
+    // The settings page's choice, before the file has ever held one.
+    settings.ClearSelectedCategories();
+    settings.AddSelectedCategory(3);
+    settings.SelectDefaultCategories();
+    EXPECT_EQ(settings.GetSelectedCategories(), std::vector<std::int32_t>{3});
+    EXPECT_EQ(CAlertSettings::DefaultCategoryIds(), (std::vector<std::int32_t>{-2, 17}));
 }
 
 TEST_F(AlertSettingsFileTest, TheStoreMakesOneGroupAndFindsItAgain)

@@ -4,6 +4,8 @@
 
 #include "alerts/CAlertSettings.h"
 
+#include <QByteArray>
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,11 @@
 QString XPath(const QString& file, const QString& expression);
 // The names of the element children of the element at path, in document order.
 QStringList ChildNames(const QString& file, const QString& path);
+
+// Writes the group under a LocalSettings root, as the store does, into the file at path.
+bool WriteGroup(BSettingsContainer& group, const QString& path);
+// Writes a file at path whose root holds body and has the group read it.
+void ReadGroup(BSettingsContainer& group, const QString& path, const QByteArray& body);
 
 // A group whose switches follow `sensorType`.
 struct AlertGroup {

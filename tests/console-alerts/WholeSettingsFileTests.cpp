@@ -1,6 +1,6 @@
 // The whole settings file with every group of the console registered as start-up registers
-// them: band and channel settings, the views' and the network filter's stand-ins, alerts and
-// SNMP. Checked with xmllint.
+// them: band and channel settings, the views' stand-ins, alerts, the network filter and SNMP.
+// Checked with xmllint.
 
 #include "AlertTestSupport.h"
 
@@ -67,10 +67,10 @@ TEST_F(WholeSettingsFileTest, TheFirstSaveOfAFreshStartHoldsEveryElementInOrder)
     EXPECT_FALSE(store->Load(QString(), true));
     ASSERT_TRUE(store->Save());
 
-    // The views' and the network filter's stand-ins keep what a file gave them: a fresh start
-    // gives them nothing to write.
+    // The views' stand-ins keep what a file gave them: a fresh start gives them nothing to
+    // write. The network filter writes its three lists, empty.
     QStringList expected = kConsoleElements;
-    expected << "ChannelSettings" << "AlertSettings" << kSnmpElements;
+    expected << "ChannelSettings" << "AlertSettings" << "NetworkFilterSettings" << kSnmpElements;
     EXPECT_EQ(ChildNames(settingsFile(), "/LocalSettings"), expected);
     EXPECT_EQ(ChildNames(settingsFile(), "/LocalSettings/AlertSettings").size(), 28);
     EXPECT_EQ(XPath(settingsFile(), "string(/LocalSettings/AlertSettings/TotalDutyCyleHighThreshold)"),
@@ -85,8 +85,8 @@ TEST_F(WholeSettingsFileTest, EveryGroupsElementComesBackInTheGroupOrder)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // The groups' elements in an order of their own; the save puts them in the store's order.
     file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LocalSettings>"
-               "<NetworkFilterSettings><IN_NetworkDevices><Device>00:11</Device></IN_NetworkDevices>"
-               "</NetworkFilterSettings>"
+               "<NetworkFilterSettings><IN_NetworkDevices><Device>00:11</Device><Device>4660</Device>"
+               "</IN_NetworkDevices></NetworkFilterSettings>"
                "<AlertSettings><TotalDutyCyleHighThreshold>70</TotalDutyCyleHighThreshold>"
                "<SelectedCategories><CategoryId>3</CategoryId></SelectedCategories></AlertSettings>"
                "<ChannelsViewSettings><Columns>5</Columns></ChannelsViewSettings>"
@@ -105,8 +105,10 @@ TEST_F(WholeSettingsFileTest, EveryGroupsElementComesBackInTheGroupOrder)
               QStringLiteral("70"));
     EXPECT_EQ(XPath(settingsFile(), "string(/LocalSettings/AlertSettings/SelectedCategories/CategoryId)"),
               QStringLiteral("3"));
+    // A device that is no network id is skipped; the rest of the file loads.
     EXPECT_EQ(XPath(settingsFile(), "string(/LocalSettings/NetworkFilterSettings/IN_NetworkDevices/Device)"),
-              QStringLiteral("00:11"));
+              QStringLiteral("4660"));
+    EXPECT_EQ(XPath(settingsFile(), "count(/LocalSettings/NetworkFilterSettings/*/Device)"), QStringLiteral("1"));
     EXPECT_EQ(XPath(settingsFile(), "string(/LocalSettings/SNMPAgentPort)"), QStringLiteral("1161"));
 }
 

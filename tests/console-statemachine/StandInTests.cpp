@@ -1,5 +1,6 @@
-// The stand-ins for the console shell: the network filter's settings group and the order in
-// which the application brings the foundation up and down.
+// The console shell's side of the foundation: the network filter's settings group in the store
+// and before the session, and the order in which the application brings the foundation up and
+// down.
 
 #include "StateMachineRig.h"
 
@@ -39,14 +40,14 @@ QByteArray Element(const QByteArray& text, const QByteArray& name)
     return element.toUtf8();
 }
 
-TEST(NetworkFilterStandIn, KeepsItsElementAcrossARoundTrip)
+TEST(NetworkFilterGroup, KeepsItsListsAcrossARoundTrip)
 {
     QTemporaryDir folder;
     const std::filesystem::path settingsFolder = folder.path().toStdString();
     const QByteArray element =
-        "<NetworkFilterSettings><IN_NetworkDevices><Device><MAC>00:11:22:33:44:55</MAC><Name>lab AP</Name>"
-        "</Device></IN_NetworkDevices><OUT_NetworkDevices></OUT_NetworkDevices><NEW_NetworkDevices><Device><MAC>66:77:88:99:AA:BB"
-        "</MAC></Device></NEW_NetworkDevices></NetworkFilterSettings>";
+        "<NetworkFilterSettings><IN_NetworkDevices><Device>-1</Device><Device>4660</Device></IN_NetworkDevices>"
+        "<OUT_NetworkDevices></OUT_NetworkDevices><NEW_NetworkDevices><Device>-9223372036854775808</Device>"
+        "</NEW_NetworkDevices></NetworkFilterSettings>";
     {
         QFile file(QString::fromStdString((settingsFolder / BLocalSettings::kFileName).string()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -56,12 +57,17 @@ TEST(NetworkFilterStandIn, KeepsItsElementAcrossARoundTrip)
     CNetworkFilterSettings& group = CNetworkFilterSettings::GetInstance(store);
     EXPECT_EQ(&CNetworkFilterSettings::GetInstance(store), &group);
     ASSERT_TRUE(store.Load(QString(), true));
+    EXPECT_EQ(group.GetCategories().size(), 3U);
     ASSERT_TRUE(store.Save());
     const QByteArray written = ReadFile(settingsFolder / BLocalSettings::kFileName);
-    EXPECT_EQ(Element(written, "NetworkFilterSettings").toStdString(), element.toStdString());
+    // Written in id order: 4660 before the ids whose high bit is set.
+    EXPECT_EQ(Element(written, "NetworkFilterSettings").toStdString(),
+              "<NetworkFilterSettings><IN_NetworkDevices><Device>4660</Device><Device>-1</Device></IN_NetworkDevices>"
+              "<OUT_NetworkDevices/><NEW_NetworkDevices><Device>-9223372036854775808</Device>"
+              "</NEW_NetworkDevices></NetworkFilterSettings>");
 }
 
-TEST(NetworkFilterStandIn, HandsTheOpenSessionAnEmptyList)
+TEST(NetworkFilterGroup, HandsTheOpenSessionItsMarks)
 {
     NiceMock<testcommon::FakeKestor> session;
     NiceMock<testcommon::FakeSessionLibrary> library;
@@ -73,6 +79,10 @@ TEST(NetworkFilterStandIn, HandsTheOpenSessionAnEmptyList)
     ::testing::Mock::VerifyAndClearExpectations(&session);
     ASSERT_EQ(holder.OpenSession(QString()), 0);
     EXPECT_CALL(session, setNetworkCategories(_, 0)).Times(1);
+    group.ApplyToSession();
+    ::testing::Mock::VerifyAndClearExpectations(&session);
+    group.SetNetworkCategory(12, -6);
+    EXPECT_CALL(session, setNetworkCategories(_, 1)).Times(1);
     group.ApplyToSession();
 }
 

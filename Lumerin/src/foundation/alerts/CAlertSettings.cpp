@@ -134,15 +134,26 @@ bool CAlertSettings::IsCategorySelected(std::int32_t categoryId) const
            m_selectedCategories.end();
 }
 
+void CAlertSettings::ClearSelectedCategories()
+{
+    m_selectedCategories.clear();
+    m_categoriesLoaded = true;
+}
+
 void CAlertSettings::SelectDefaultCategories()
 {
     if (m_categoriesLoaded)
         return;
-    m_selectedCategories.clear();
-    AddSelectedCategory(kDefaultCategoryId);
+    m_selectedCategories = DefaultCategoryIds();
+}
+
+std::vector<std::int32_t> CAlertSettings::DefaultCategoryIds()
+{
+    std::vector<std::int32_t> ids{kDefaultCategoryId};
     BKestorPtr session;
     if (!session)
-        return;
+        return ids;
     if (const kestor::DeviceCategory* jammers = session->findDeviceCategory(kJammerCategoryKind))
-        AddSelectedCategory(static_cast<std::int32_t>(jammers->id));
+        ids.push_back(static_cast<std::int32_t>(jammers->id));
+    return ids;
 }

@@ -116,12 +116,17 @@ public:
     void SetValue(AlertValue which, std::int32_t value) { m_values[index(which)] = value; }
 
     void AddSelectedCategory(std::int32_t categoryId) { m_selectedCategories.push_back(categoryId); }
+    // Empties the list for the user's own choice (the settings page): like a list read from the
+    // file, it is no longer replaced by the defaults when a session starts.
+    void ClearSelectedCategories();
     bool IsCategorySelected(std::int32_t categoryId) const;
     const std::vector<std::int32_t>& GetSelectedCategories() const { return m_selectedCategories; }
     bool AreCategoriesLoaded() const { return m_categoriesLoaded; }
     // Unless the file chose the categories: -2 and the current session's jammer category.
     // Called whenever a live session or a play-back starts.
     void SelectDefaultCategories() override;
+    // The default choice: -2 and, when the current session has one, its jammer category.
+    static std::vector<std::int32_t> DefaultCategoryIds();
 
     // The channel check of one kind (0 to 8) and value; `unused` is not looked at, `count` is
     // the channel's in-network access points (-1: checked without one). Sets `message` to the
