@@ -1,11 +1,13 @@
 // Command 32779 on the console's main window opens the settings dialog; a page that asks for a
-// session restart gets message 657 and the restart 20 ms after the dialog closed.
+// session restart gets message 657 and the restart 20 ms after the dialog closed. The program's
+// sessions get the network filter's marks when they go live.
 #include "SettingsTestEnv.h"
 
 #include "app/CLumerinApp.h"
 #include "common/FakeKestor.h"
 #include "common/FakeSessionLibrary.h"
 #include "frame/CMainFrame.h"
+#include "ports/CNetworkFilterSettings.h"
 #include "session/MainFrameSessionStart.h"
 #include "session/SessionStartController.h"
 #include "ui/mainwindow/CXTPColoredStatusBar.h"
@@ -68,6 +70,12 @@ TEST(SettingsCommand, OpensFromTheMainWindowWhileASessionRunsAndMessagesReachThe
     QAction* settings = frame.Action(32779);
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->isEnabled());
+    // A session going live gets the network filter's marks.
+    CNetworkFilterSettings::GetInstance(BLocalSettings::GetInstance()).SetNetworkCategory(0x1234, -6);
+    EXPECT_CALL(session, setNetworkCategories(::testing::_, 1)).WillOnce([](const NetworkCategory* marks, int) {
+        EXPECT_EQ(marks[0].networkId, 0x1234U);
+        EXPECT_EQ(marks[0].category, -6);
+    });
     ASSERT_EQ(machine.GoLive(QString(), false), BSensorStateMachine::kDone);
     frame.UpdateCommandUi();
     EXPECT_TRUE(settings->isEnabled());

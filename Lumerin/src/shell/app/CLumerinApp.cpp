@@ -15,6 +15,7 @@
 #include "views/PlaceholderView.h"
 
 #include "alerts/CAlertSettings.h"
+#include "ports/CNetworkFilterSettings.h"
 #include "ports/ConsoleLifecycle.h"
 #include "ui/ports/QtSensorStateUi.h"
 #include "bbc/BBCManager.h"
@@ -187,6 +188,8 @@ bool CLumerinApp::Start(const QStringList& arguments)
     SensorStatePorts ports = SensorStatePorts::Program();
     ports.ui = m_stateUi.get();
     ports.views = m_ports.get();
+    // Every session going live gets the user's network marks.
+    ports.networkCategories = &CNetworkFilterSettings::GetInstance(BLocalSettings::GetInstance());
     BSensorStateMachine::UsePorts(ports);
     auto* window = new CMainFrame(CMainFrame::Options{GetViewCount(), IsVspDebug(), m_options.screenSize},
                                   BSensorStateMachine::GetInstance(), m_snmp);

@@ -5,6 +5,7 @@
 #include "session/SensorControl.h"
 #include "settings/BSettingsContainerSNMP.h"
 #include "settings/CSettings.h"
+#include "settings/PageCheckBoxes.h"
 #include "support/Trace.h"
 #include "ui/ShellPrompts.h"
 
@@ -31,17 +32,8 @@ constexpr int kWifiCaptions[] = {2077, 2078};
 constexpr int kAlwaysEnabled = 2076;
 const QString kNoTarget = QStringLiteral("0.0.0.0");
 
-bool Ticked(const QCheckBox* box)
-{
-    return box != nullptr && box->isChecked();
-}
-
-void SetTicked(QCheckBox* box, bool ticked)
-{
-    if (box != nullptr) {
-        box->setChecked(ticked);
-    }
-}
+using pagecheckboxes::SetTicked;
+using pagecheckboxes::Ticked;
 
 void SetNumber(QLineEdit* field, int value)
 {

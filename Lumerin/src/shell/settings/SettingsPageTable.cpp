@@ -1,5 +1,6 @@
 #include "settings/SettingsPageTable.h"
 
+#include "settings/CSettingsAlert.h"
 #include "settings/CSettingsConsole.h"
 #include "settings/CSettingsSNMPTraps.h"
 #include "settings/CSettingsSensor.h"
@@ -34,6 +35,8 @@ void RegisterBuiltInSettingsPages(SettingsPageTable& table)
                     [](CSettings& dialog) { return new CSettingsSensor(dialog); }});
     table.Register({SettingsPageKind::Console, CSettingsConsole::kListText, false,
                     [](CSettings& dialog) { return new CSettingsConsole(dialog); }});
+    table.Register({SettingsPageKind::Alerts, CSettingsAlert::kListText, true,
+                    [](CSettings& dialog) { return new CSettingsAlert(dialog); }});
     table.Register({SettingsPageKind::SnmpTraps, CSettingsSNMPTraps::kListText, false,
                     [](CSettings& dialog) { return new CSettingsSNMPTraps(dialog); }});
 }
