@@ -88,8 +88,8 @@ TEST_F(SettingsDialog, OpensOnTheSensorPageAndListsThePagesOfTheSensor)
     EXPECT_EQ(rfidList.item(3)->icon().pixmap(64).toImage(), images[4].pixmap(64).toImage());
     Grab(*rfid, QStringLiteral("list-rfid"));
 
-    // The program's own pages without the band and alert pages.
-    EXPECT_EQ(SettingsPageTable::Program().Listed(false).size(), 3U);
+    // The program's own pages without the alert page.
+    EXPECT_EQ(SettingsPageTable::Program().Listed(false).size(), 4U);
 }
 
 TEST_F(SettingsDialog, ClicksChangePagesAndAnEmptyAreaKeepsTheItem)

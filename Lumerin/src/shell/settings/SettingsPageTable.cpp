@@ -1,5 +1,6 @@
 #include "settings/SettingsPageTable.h"
 
+#include "settings/CSettingsBandsChannelsPage.h"
 #include "settings/CSettingsConsole.h"
 #include "settings/CSettingsSNMPTraps.h"
 #include "settings/CSettingsSensor.h"
@@ -34,6 +35,7 @@ void RegisterBuiltInSettingsPages(SettingsPageTable& table)
                     [](CSettings& dialog) { return new CSettingsSensor(dialog); }});
     table.Register({SettingsPageKind::Console, CSettingsConsole::kListText, false,
                     [](CSettings& dialog) { return new CSettingsConsole(dialog); }});
+    table.Register({SettingsPageKind::BandsChannels, kBandsChannelsListText, false, MakeBandsChannelsPage});
     table.Register({SettingsPageKind::SnmpTraps, CSettingsSNMPTraps::kListText, false,
                     [](CSettings& dialog) { return new CSettingsSNMPTraps(dialog); }});
 }
