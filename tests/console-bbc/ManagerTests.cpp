@@ -374,6 +374,24 @@ TEST_F(ManagerTest, NewCustomChannelsReplaceEveryRecordOfThePlan)
     EXPECT_TRUE(trace.Contains(QStringLiteral("  Channel WiFi Ch. 11 from 2451000000 to 2473000000")));
 }
 
+// Plans 14 (channels 1-11) and 16 (1-14) overlap: each channel once, in plan order; a selected
+// id that names no plan adds nothing.
+TEST_F(ManagerTest, SelectedPlansGiveTheirChannelsOnce)
+{
+    BBCChannelIDList channels;
+    EXPECT_FALSE(Manager().CollectSelectedChannelIds(channels));
+    ASSERT_TRUE(Manager().Init());
+    WifiPlans().clear();
+    EXPECT_TRUE(Manager().CollectSelectedChannelIds(channels));
+    EXPECT_TRUE(channels.empty());
+    for (int plan : {14, 99, 16})
+        WifiPlans().Append(planId(plan));
+    ASSERT_TRUE(Manager().CollectSelectedChannelIds(channels));
+    ASSERT_EQ(channels.size(), 14u);
+    for (int n = 1; n <= 14; ++n)
+        EXPECT_EQ(channels[static_cast<std::size_t>(n - 1)].Text(), bbctest::WifiChannelId(n)) << n;
+}
+
 // The dump after a set-up, against a reviewed copy.
 TEST_F(ManagerTest, DumpMatchesTheReviewedText)
 {

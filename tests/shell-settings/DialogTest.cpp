@@ -88,8 +88,8 @@ TEST_F(SettingsDialog, OpensOnTheSensorPageAndListsThePagesOfTheSensor)
     EXPECT_EQ(rfidList.item(3)->icon().pixmap(64).toImage(), images[4].pixmap(64).toImage());
     Grab(*rfid, QStringLiteral("list-rfid"));
 
-    // The program's own pages without the band page.
-    EXPECT_EQ(SettingsPageTable::Program().Listed(false).size(), 4U);
+    // The program's own pages: sensor, console, bands and channels, alerts and SNMP traps.
+    EXPECT_EQ(SettingsPageTable::Program().Listed(false).size(), 5U);
 }
 
 TEST_F(SettingsDialog, ClicksChangePagesAndAnEmptyAreaKeepsTheItem)

@@ -32,9 +32,9 @@ ReadProblem readProblem(const std::string& path, int status) {
 int readProblemString(ReadProblem problem) {
     switch (problem) {
     case ReadProblem::None: return 0;
-    case ReadProblem::Missing: return 3038;
-    case ReadProblem::Folder: return 3039;
-    case ReadProblem::Empty: return 3040;
+    case ReadProblem::Missing: return 3060;
+    case ReadProblem::Folder: return 3061;
+    case ReadProblem::Empty: return 3062;
     case ReadProblem::Unreadable: return 3025;
     case ReadProblem::Busy: return 3027;
     case ReadProblem::NotARecording: return 3028;

@@ -441,6 +441,17 @@ bool BBCManager::CollectNeededBandIds(BBCChannelIDList& list) const
     return true;
 }
 
+bool BBCManager::CollectSelectedChannelIds(BBCChannelIDList& list) const
+{
+    if (!m_initialised)
+        return false;
+    for (const BBCChannelizationID& planId : m_settings.SelectedPlans(currentBlock())) {
+        if (const BBCChannelPlan* plan = GetChannelPlan(planId))
+            list.AddAll(plan->GetChannelIds());
+    }
+    return true;
+}
+
 bool BBCManager::SetNewCustomChannelPlanChannels(const QString& planIdText, const BBCChannelIDList& channelIds)
 {
     BTraceLog(true, kTraceDefinitions)

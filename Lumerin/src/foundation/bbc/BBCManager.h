@@ -137,6 +137,8 @@ public:
     BBCChannelIDList& GetSelectedBandIds();
     // The bands the selected plans need that a sensor range holds; false when not initialised.
     bool CollectNeededBandIds(BBCChannelIDList& list) const;
+    // The channels of every selected plan, each once, in plan order; false when not initialised.
+    bool CollectSelectedChannelIds(BBCChannelIDList& list) const;
     // Replaces a plan's channels and keeps them in the settings' custom plan records.
     bool SetNewCustomChannelPlanChannels(const QString& planIdText, const BBCChannelIDList& channelIds);
 

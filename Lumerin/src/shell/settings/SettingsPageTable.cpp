@@ -1,6 +1,7 @@
 #include "settings/SettingsPageTable.h"
 
 #include "settings/CSettingsAlert.h"
+#include "settings/CSettingsBandsChannelsPage.h"
 #include "settings/CSettingsConsole.h"
 #include "settings/CSettingsSNMPTraps.h"
 #include "settings/CSettingsSensor.h"
@@ -35,6 +36,7 @@ void RegisterBuiltInSettingsPages(SettingsPageTable& table)
                     [](CSettings& dialog) { return new CSettingsSensor(dialog); }});
     table.Register({SettingsPageKind::Console, CSettingsConsole::kListText, false,
                     [](CSettings& dialog) { return new CSettingsConsole(dialog); }});
+    table.Register({SettingsPageKind::BandsChannels, kBandsChannelsListText, false, MakeBandsChannelsPage});
     table.Register({SettingsPageKind::Alerts, CSettingsAlert::kListText, true,
                     [](CSettings& dialog) { return new CSettingsAlert(dialog); }});
     table.Register({SettingsPageKind::SnmpTraps, CSettingsSNMPTraps::kListText, false,

@@ -1,0 +1,117 @@
+#include "settings/CSettingsBandsChannels_RFID.h"
+
+#include "bbc/BBCManager.h"
+#include "settings/CChannelSelector.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+
+namespace {
+
+struct RfidRegion {
+    int check;
+    int selector;
+    const char* name;
+};
+constexpr RfidRegion kRegions[band_choices::kRfidRegions] = {
+    {2071, 3053, "US RFID Channel Selector"},
+    {1245, 3054, "Europe RFID Channel Selector"},
+    {2072, 3055, "Japan RFID Channel Selector"},
+};
+
+}  // namespace
+
+CSettingsBandsChannels_RFID::CSettingsBandsChannels_RFID(CSettings& dialog)
+    : CSettingsBandsChannels(kTemplate, kHelpTopic, dialog)
+{
+}
+
+void CSettingsBandsChannels_RFID::OnInitDialog()
+{
+    using namespace band_choices;
+    m_combo = Control<QComboBox>(kCombo);
+    if (m_combo != nullptr) {
+        std::vector<int> texts;
+        for (const RfidRow& row : kRfidRows) {
+            texts.push_back(row.textId);
+        }
+        FillCombo(*m_combo, texts);
+        connect(m_combo, &QComboBox::activated, this, &CSettingsBandsChannels_RFID::onComboChanged);
+    }
+    const BBCManager* manager = LoadedManager();
+    const std::array<int, kRfidRegions> builtIn = kRfidRows[3].plans;
+    for (std::size_t region = 0; region < std::size(kRegions); ++region) {
+        AddBand(kRegions[region].check, kRegions[region].selector, QString::fromLatin1(kRegions[region].name), kCellsPerRow);
+        CChannelSelector* selector = Bands().back().selector;
+        if (manager != nullptr) {
+            selector->LoadPlanChannelsInBand(*manager, PlanId(builtIn[region]), BandId(kRfidBands[region]), QString());
+        } else {
+            selector->SetCount(0);
+        }
+        selector->AutoSize();
+    }
+    if (BSensorStateMachine* machine = BSensorStateMachine::Existing()) {
+        m_registration = BSensorStateMachine::Registration(*machine, this);
+    }
+}
+
+void CSettingsBandsChannels_RFID::OnStateChanged(int oldState, int newState)
+{
+    if (oldState == BSensorStateMachine::kLive || newState == BSensorStateMachine::kLive) {
+        Load();
+    }
+}
+
+void CSettingsBandsChannels_RFID::Load()
+{
+    int row = band_choices::kRfidUserRow;
+    if (BBCManager* manager = LoadedManager()) {
+        row = band_choices::FindRfidChoice(*manager).row;
+    }
+    SelectComboRow(m_combo, row);
+    updateControls();
+    SetModified(false);
+}
+
+void CSettingsBandsChannels_RFID::onComboChanged()
+{
+    updateControls();
+    SetModified(true);
+}
+
+void CSettingsBandsChannels_RFID::updateControls()
+{
+    using namespace band_choices;
+    BBCManager* manager = LoadedManager();
+    const bool editable = IsEditable();
+    if (m_combo != nullptr) {
+        m_combo->setEnabled(editable);
+    }
+    if (manager == nullptr) {
+        for (const BandRow& band : Bands()) {
+            ShowBand(band, BandControl{}, nullptr);
+        }
+        return;
+    }
+    const RfidControls controls = RfidControlsFor(*manager, ComboRow(m_combo, static_cast<int>(kRfidRows.size())), editable);
+    for (std::size_t region = 0; region < Bands().size() && region < controls.bands.size(); ++region) {
+        ShowBand(Bands()[region], controls.bands[region], manager);
+    }
+}
+
+bool CSettingsBandsChannels_RFID::Apply()
+{
+    using namespace band_choices;
+    BBCManager* manager = LoadedManager();
+    if (manager == nullptr) {
+        return Finish(ApplyResult::Unchanged);
+    }
+    const std::vector<bool> ticks = BandTicks();
+    std::array<bool, kRfidRegions> ticked{};
+    std::array<BBCChannelIDList, kRfidRegions> channels;
+    for (std::size_t region = 0; region < ticks.size() && region < ticked.size(); ++region) {
+        ticked[region] = ticks[region];
+        Bands()[region].selector->GetSelectedIds(channels[region]);
+    }
+    return Finish(ApplyRfid(*manager, ComboRow(m_combo, static_cast<int>(kRfidRows.size())), ticked, channels));
+}
