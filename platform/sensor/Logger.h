@@ -28,7 +28,7 @@ public:
     void detail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 private:
-    void write(char letter, const char* format, std::va_list args);
+    void write(char letter, const char* format, std::va_list args) __attribute__((format(printf, 3, 0)));
     void writeLocked(char letter, const char* text);
     void reportLeftOutLocked();
 

@@ -126,8 +126,8 @@ TEST_F(ClassifierXmlTest, ApplyingReplacesOnlyWhatIsGivenAndNamesMissingCategori
 
 TEST_F(ClassifierXmlTest, MalformedDocumentsAreRefusedWithTheParsersMessageAndLine) {
     const char* const malformed[] = {
-        "<classifierDescriptions>\n<classifierDescription>\n<name>x</nam>\n</classifierDescription>\n"
-        "</classifierDescriptions>",
+        ("<classifierDescriptions>\n<classifierDescription>\n<name>x</nam>\n</classifierDescription>\n"
+         "</classifierDescriptions>"),
         "",
         "<classifierDescriptions>\n<classifierDescription>\n<type>1</type>\n</classifierDescription>\n",
         "not xml at all",

@@ -49,7 +49,7 @@ struct ToolStripFixture : ::testing::Test
         StringTable::Instance().Reset();
     }
 
-    void Setup(bool rightAligned, bool autoRepeat)
+    void ShowStrip(bool rightAligned, bool autoRepeat)
     {
         strip.SetImages(ButtonBitmap(), QImage(), {kZoomIn, kZoomOut}, rightAligned, autoRepeat);
         strip.AddButtons({0, 1, 2, 3});
@@ -83,7 +83,7 @@ struct ToolStripFixture : ::testing::Test
 
 TEST_F(ToolStripFixture, ClickSendsIdUnlessDisabledOrFrozen)
 {
-    Setup(false, false);
+    ShowStrip(false, false);
     Click(1);
     strip.EnableButton(2, false);
     Click(2);
@@ -99,7 +99,7 @@ TEST_F(ToolStripFixture, ClickSendsIdUnlessDisabledOrFrozen)
 
 TEST_F(ToolStripFixture, ReleaseCountsOnlyOverThePressedButton)
 {
-    Setup(false, false);
+    ShowStrip(false, false);
     QTest::mousePress(&strip, Qt::LeftButton, {}, Centre(1));
     QTest::mouseMove(&strip, Centre(3));
     EXPECT_FALSE(strip.IsPressed());
@@ -117,7 +117,7 @@ TEST_F(ToolStripFixture, ReleaseCountsOnlyOverThePressedButton)
 
 TEST_F(ToolStripFixture, AutoRepeatWhileHeld)
 {
-    Setup(false, true);
+    ShowStrip(false, true);
     QElapsedTimer held;
     held.start();
     QTest::mousePress(&strip, Qt::LeftButton, {}, Centre(2));
@@ -163,7 +163,7 @@ TEST_F(ToolStripFixture, AutoRepeatWhileHeld)
 
 TEST_F(ToolStripFixture, StatesAsPainted)
 {
-    Setup(false, false);
+    ShowStrip(false, false);
     strip.CheckButton(1, true);
     strip.EnableButton(2, false);
     QTest::mouseMove(&strip, Centre(0));
@@ -217,7 +217,7 @@ TEST_F(ToolStripFixture, OwnDisabledBitmap)
 
 TEST_F(ToolStripFixture, RightAlignedKeepsTheMarginAtTheRight)
 {
-    Setup(true, false);
+    ShowStrip(true, false);
     const int right = strip.width() - 1;
     EXPECT_EQ(strip.HighlightRect(3).right(), right - 2 + 1); // cell ends at the margin, plus padding
     EXPECT_EQ(strip.HighlightRect(0).left(), strip.width() - 2 - 4 * kButtonWidth - 1);
@@ -231,7 +231,7 @@ TEST_F(ToolStripFixture, RightAlignedKeepsTheMarginAtTheRight)
 
 TEST_F(ToolStripFixture, TooltipOnlyForIdsWithinTheList)
 {
-    Setup(false, false);
+    ShowStrip(false, false);
     strip.SetButton(2, 9, true); // beyond the images and the tooltips
     const auto showTip = [this](int index) {
         QTest::mouseMove(&strip, Centre(index));

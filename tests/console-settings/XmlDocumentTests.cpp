@@ -276,7 +276,8 @@ TEST_F(XmlDocumentTest, HandleCopiesOutliveTheHandleTheyCameFrom)
         BXmlElement group = root.GetChild("g");
         BXmlElement copy(group);
         survivor = copy;
-        survivor = survivor;
+        const BXmlElement& same = survivor;
+        survivor = same;
         group = BXmlElement();
     }
     std::int32_t value = 0;

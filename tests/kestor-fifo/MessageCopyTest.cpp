@@ -24,7 +24,8 @@ void expectIndependentCopy(int requestType, Message& original, const std::functi
     ASSERT_NE(copy, nullptr);
     auto* typed = dynamic_cast<Message*>(copy.get());
     ASSERT_NE(typed, nullptr);
-    EXPECT_EQ(typeid(*copy), typeid(Message));
+    const auto& copied = *copy;
+    EXPECT_EQ(typeid(copied), typeid(Message));
     scribble(original);
     EXPECT_NE(payloadOf(original), before);
     EXPECT_EQ(payloadOf(*typed), before);

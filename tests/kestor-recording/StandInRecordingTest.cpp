@@ -84,7 +84,7 @@ private:
 // A monitored session with every stream it records, opened directly.
 class RecordedSession {
 public:
-    RecordedSession(KestorImpl& session, int pipe = -1) : session_(session), links_(session) {
+    RecordedSession(KestorImpl& session, int pipe = -1) : links_(session) {
         for (int bandId : {0, -1}) {
             kestor::BandMapEntry* entry = session.bandList()->find(bandId);
             if (entry == nullptr)
@@ -169,7 +169,6 @@ public:
     std::size_t fftCount() const { return ffts_.size(); }
 
 private:
-    KestorImpl& session_;
     kestor::SessionEventLinks links_;
     std::vector<std::unique_ptr<kestor::HardwareFftRequestImpl>> ffts_;
     std::vector<std::unique_ptr<kestor::SmcAqRequestImpl>> aqs_;

@@ -8,7 +8,7 @@
 namespace kestortest {
 namespace {
 
-class IgnoredNotification : public kestor::SnapshotRequestNotification {
+class IgnoredNotification final : public kestor::SnapshotRequestNotification {
 public:
     void notify(const SarnNotification*, int, std::uint32_t) override {}
 };

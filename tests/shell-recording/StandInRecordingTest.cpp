@@ -278,13 +278,9 @@ TEST_F(StandInRecording, RecordStopPlayReplayAndSave)
     Drag(length - 2);
     EXPECT_TRUE(slider->IsFollowing());
     ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() >= length - 2; }, kWaitMs));
-    bool sawEnd = false;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            sawEnd = sawEnd || slider->value() == length;
-            return sawEnd && slider->value() < length - 2;
-        },
-        kWaitMs));
+    // Only looping brings the position back below where it was let go; the last position before
+    // the wrap may come and go between two looks, so the test does not wait for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() < length - 2; }, kWaitMs));
     EXPECT_FALSE(Machine().IsPaused());
 
     // Back live; a release of the live slider replays the pre-record buffer.

@@ -47,7 +47,6 @@ public:
         friend class BLocalSettings;
 
         std::string_view m_name;
-        std::uint32_t m_spare = 0;
         std::array<QString, 2> m_defaultSpectrumViews;
         bool m_isDefaultViewSet = false;
     };

@@ -110,9 +110,13 @@ std::optional<std::string> StringTable::Pattern(int id, std::string_view declara
 QString StringTable::Printf(const char* pattern, ...)
 {
     // In the C numeric locale whatever the user's: no decimal comma reaches a text.
+    // The pattern is the table's text, whose arguments were checked against its declaration.
     va_list arguments;
     va_start(arguments, pattern);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     QString result = format::FormatCV(pattern, arguments);
+#pragma GCC diagnostic pop
     va_end(arguments);
     return result;
 }

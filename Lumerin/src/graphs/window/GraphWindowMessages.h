@@ -6,7 +6,15 @@
 #include <QEvent>
 #include <QtGlobal>
 
+// g++ and clang tell a ThreadSanitizer build apart in their own ways.
 #if defined(__SANITIZE_THREAD__)
+#define GRAPH_EVENTS_MARK_HANDOVER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define GRAPH_EVENTS_MARK_HANDOVER 1
+#endif
+#endif
+#if defined(GRAPH_EVENTS_MARK_HANDOVER)
 #include <sanitizer/tsan_interface.h>
 #endif
 
@@ -36,7 +44,7 @@ public:
     GraphWindowEvent(int message, qintptr wParam, qintptr lParam)
         : QEvent(static_cast<QEvent::Type>(message)), m_wParam(wParam), m_lParam(lParam)
     {
-#if defined(__SANITIZE_THREAD__)
+#if defined(GRAPH_EVENTS_MARK_HANDOVER)
         __tsan_release(this);
 #endif
     }
@@ -56,7 +64,7 @@ public:
 private:
     void Received() const
     {
-#if defined(__SANITIZE_THREAD__)
+#if defined(GRAPH_EVENTS_MARK_HANDOVER)
         __tsan_acquire(const_cast<GraphWindowEvent*>(this));
 #endif
     }

@@ -153,7 +153,7 @@ void CQvGroupBox::paintEvent(QPaintEvent*)
         painter.setPen(pen2);
         painter.drawPolyline(QPolygon({{x0, y + w}, {l + w, y + w}, {l + w, b - 2 * w}}));
         painter.drawPolyline(QPolygon({{l + w, b}, {r, b}, {r, y + w}}));
-        painter.drawPolyline(QPolygon({{r - 2 * w, y + w}, {x1, y + w}}));
+        painter.drawLine(QPoint(r - 2 * w, y + w), QPoint(x1, y + w));
     }
 
     if (!m_showTitle || m_title.isEmpty())

@@ -127,7 +127,7 @@ public:
     int GetWindowCount() const { return static_cast<int>(m_windows.size()); }
     bool IsWindowSelected(int index) const { return m_selection.IsSelected(index); }
     void SelectExclusively(int index);
-    void SetModified(bool modified) { m_modified = modified; }
+    void SetModified(bool modified) override { m_modified = modified; }
 
     // --- GraphViewPort
     void Select(CGraphWnd* window, bool exclusive) override;
