@@ -14,29 +14,21 @@
 #include "panels/PanelItemIds.h"
 #include "settings/CPlotSettingsPvF.h"
 
+#include "bench/XercesWorldRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include <xercesc/util/PlatformUtils.hpp>
-
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
 constexpr double kFrameSeconds = 0.016;
-
-std::map<std::string, double>& Results()
-{
-    static std::map<std::string, double> results;
-    return results;
-}
 
 // The band/channel manager, the forms and a panel's settings and window, for every benchmark.
 struct PanelWorld {
@@ -127,26 +119,9 @@ void BM_FillBandRowCascade(benchmark::State& state)
 }
 BENCHMARK(BM_FillBandRowCascade)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                Results()[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void PrintRatios()
+void PrintRatios(const RatioReporter& reporter)
 {
-    const auto& results = Results();
-    const auto find = [&](const char* name) {
-        const auto found = results.find(name);
-        return found == results.end() ? 0.0 : found->second;
-    };
+    const auto find = [&reporter](const char* name) { return reporter.Seconds(name); };
     const double bare = find("BM_BareTreeItems");
     const double panel = find("BM_StandardPanelBuildAndFirstFill");
     const double cascade = find("BM_FillBandRowCascade");
@@ -166,17 +141,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     QApplication application(argc, argv);
-    // The definitions file is XML, read as the console reads it.
-    xercesc::XMLPlatformUtils::Initialize();
-    {
-        PanelWorld world;
-        g_world = &world;
-        RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        g_world = nullptr;
-    }
-    xercesc::XMLPlatformUtils::Terminate();
+    RatioReporter reporter;
+    RunBenchmarksInWorld(g_world, reporter);
     benchmark::Shutdown();
-    PrintRatios();
+    PrintRatios(reporter);
     return 0;
 }

@@ -1,7 +1,7 @@
 # Which library a benchmark or fuzz target links, from its file name:
 # *_kestor_* the session library, *_snmp_agent* the SNMP agent, *_snmp* the SNMP engine,
 # *_console_* the console foundation, fuzz_graphs_* the graph windows' core (no widgets), *_graphs_* the
-# graph windows, *_halvick* the calculator core, *_qrd* the recording page;
+# graph windows, *_views_* the views, *_halvick* the calculator core, *_qrd* the recording page;
 # anything else the protocol library.
 function(library_for_source name out)
   if(name MATCHES "_kestor_|_recording")
@@ -14,6 +14,8 @@ function(library_for_source name out)
     set(library LumerinGraphsCore)
   elseif(name MATCHES "_graphs_")
     set(library LumerinGraphsUi)
+  elseif(name MATCHES "_views_")
+    set(library LumerinViewsUi)
   elseif(name MATCHES "_console_")
     set(library LumerinFoundationUi)
   elseif(name MATCHES "_halvick")

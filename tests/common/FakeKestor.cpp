@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace testcommon {
 
 namespace {
@@ -134,6 +133,34 @@ void FakeKestor::InstallCannedBehaviours()
     ON_CALL(*this, startFifo).WillByDefault(::testing::Return(true));
     ON_CALL(*this, setAntenna).WillByDefault(::testing::Return(true));
     ON_CALL(*this, saveReplayAs).WillByDefault(::testing::Return(true));
+    ON_CALL(*this, getClassifierCount).WillByDefault([this] { return static_cast<int>(canned.classifiers.size()); });
+    ON_CALL(*this, cpyClassifiers).WillByDefault([this](kestor::Classifier* out, int max) {
+        return CopyOut(canned.classifiers, out, max);
+    });
+    ON_CALL(*this, getClassifier).WillByDefault([this](int id) -> kestor::Classifier* {
+        const auto found = std::find_if(canned.classifiers.begin(), canned.classifiers.end(),
+                                        [id](const kestor::Classifier& c) { return c.templateId == static_cast<std::uint32_t>(id); });
+        return found == canned.classifiers.end() ? nullptr : &*found;
+    });
+    ON_CALL(*this, cpyClassifierLabels).WillByDefault([this](int id, char16_t (*labels)[32], int max) {
+        const kestor::Classifier* classifier = getClassifier(id);
+        const auto found = canned.classifierLabels.find(static_cast<std::uint32_t>(id));
+        if (classifier == nullptr || found == canned.classifierLabels.end() || labels == nullptr)
+            return 0;
+        const int count = std::min({static_cast<int>(found->second.size()), std::max(max, 0),
+                                    static_cast<int>(classifier->deviceLabelCount)});
+        for (int i = 0; i < count; ++i) {
+            const std::u16string& label = found->second[static_cast<std::size_t>(i)];
+            const std::size_t units = std::min<std::size_t>(label.size(), 31);
+            std::copy_n(label.begin(), units, labels[i]);
+            labels[i][units] = u'\0';
+        }
+        return count;
+    });
+    ON_CALL(*this, getDeviceCategoryName).WillByDefault([this](int id) -> const char16_t* {
+        const auto found = canned.categoryNames.find(id);
+        return found == canned.categoryNames.end() ? nullptr : found->second.c_str();
+    });
 }
 
 }  // namespace testcommon

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace testcommon {
@@ -29,6 +31,11 @@ public:
         bool captureInfoAvailable = true;
         CaptureInfo captureInfo;  // currentTime also answers getCurrentTime
         unsigned resolutionBwHz = 156250;
+        // getClassifier answers these by template id, cpyClassifierLabels copies their labels
+        // (at most the classifier's deviceLabelCount), getDeviceCategoryName names categories.
+        std::vector<kestor::Classifier> classifiers;
+        std::map<std::uint32_t, std::vector<std::u16string>> classifierLabels;
+        std::map<int, std::u16string> categoryNames;
     };
 
     // A 2.4 GHz and a 5 GHz sensor band; the defaults above.

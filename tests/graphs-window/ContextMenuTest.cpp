@@ -6,6 +6,7 @@
 
 #include "bbc/BBCChannel.h"
 #include "bbc/BBCManager.h"
+#include "common/ExportAnswers.h"
 #include "ports/ChannelViewsPort.h"
 #include "session/BKestorPtr.h"
 #include "settings/BLocalSettings.h"
@@ -108,41 +109,6 @@ private:
     Log& m_log;
 };
 
-class SaveAnswer : public UiPrompts {
-public:
-    explicit SaveAnswer(QString path) : m_path(std::move(path)) {}
-    std::optional<QString> AskSaveFileName(const SaveFileRequest&) override { return m_path; }
-    void ShowMessage(const QString& text) override { messages.append(text); }
-    QStringList messages;
-
-private:
-    QString m_path;
-};
-
-// An environment variable set for the object's life.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QString& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedVariable()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
 class ContextMenuTest : public WindowTest {
 protected:
     ContextMenuTest() : views(log) {}
@@ -176,8 +142,8 @@ protected:
 }  // namespace menutest
 
 using menutest::ContextMenuTest;
-using menutest::SaveAnswer;
-using menutest::ScopedVariable;
+using testcommon::SaveAnswer;
+using testcommon::ScopedVariable;
 
 TEST_F(ContextMenuTest, ChannelItemsBringTheirViewForwardAndPassTheChannel)
 {

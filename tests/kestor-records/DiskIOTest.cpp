@@ -320,12 +320,14 @@ TEST(BssDiskIOTest, ReadsTheOlderLayouts) {
     EXPECT_EQ(r17.channelCount, 2);
 }
 
-TEST(BssDiskIOTest, ClampsTheSsidLengthAndFailsOnAShortFile) {
+TEST(BssDiskIOTest, ClampsTheSsidLengthAndRateCountAndFailsOnAShortFile) {
     Bss crafted = sampleBss();
     crafted.ssidLength = 0xFFFFFFF0;
+    crafted.rateCount = 12;
     Bss read;
     ASSERT_TRUE(readInto(read, written(crafted), 1, 18));
     EXPECT_EQ(read.ssidLength, 32u);
+    EXPECT_EQ(read.rateCount, 8u);  // the rates array holds eight
     auto bytes = written(crafted);
     bytes.pop_back();
     EXPECT_FALSE(readInto(read, bytes, 1, 18));

@@ -5,34 +5,9 @@
 #include "bbc/BBCChannelizationID.h"
 #include "ports/ChannelViewsPort.h"
 
-#include <Kestor/KestorDevices.h>
-
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
-
-Bss NetworkNamed(const char* ssid)
-{
-    Bss bss;
-    const std::uint8_t mac[6] = {0x00, 0x1A, 0x2B, 0xC3, 0x04, 0xFF};
-    std::memcpy(bss.mac, mac, sizeof mac);
-    bss.ssidLength = static_cast<std::uint32_t>(std::strlen(ssid));
-    std::memcpy(bss.ssid, ssid, bss.ssidLength);
-    return bss;
-}
-
-TEST(PlaceholderChannelViews, BssNamesAreTheSsidOrTheAddress)
-{
-    EXPECT_EQ(CDevicesView::FormatBssName(NetworkNamed("  Lab \xC3\xA9tage 2 ")), QStringLiteral("Lab \u00E9tage 2"));
-    EXPECT_EQ(CDevicesView::FormatBssName(NetworkNamed("")), QStringLiteral(" (00:1A:2B:C3:04:FF)"));
-    EXPECT_EQ(CDevicesView::FormatBssName(NetworkNamed("   ")), QStringLiteral(" (00:1A:2B:C3:04:FF)"));
-    // A length beyond the field reads the field only.
-    Bss longer = NetworkNamed("0123456789abcdef0123456789abcdef");
-    longer.ssidLength = 4000;
-    EXPECT_EQ(CDevicesView::FormatBssName(longer), QStringLiteral("0123456789abcdef0123456789abcdef"));
-}
 
 TEST(PlaceholderChannelViews, ThePortReachesWhicheverViewIsOpen)
 {

@@ -1,12 +1,10 @@
 #pragma once
 // A trap context over plain maps, and helpers to make interferer records.
 
+#include "common/DeviceRecordBuilders.h"
 #include "traps/TrapContext.h"
 
-#include <Kestor/KestorDevices.h>
-
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -44,19 +42,4 @@ public:
     }
 };
 
-// An active interferer with the given instance id on the given channels (-1: none reported).
-inline Interferer MakeInterferer(std::uint64_t instanceId, std::initializer_list<std::uint32_t> channels = {},
-                                 int channelCount = -2)
-{
-    Interferer record;
-    record.instanceId = instanceId;
-    record.active = 1;
-    record.transmitterCount = 1;
-    record.transmitters[0].kind = 0;
-    record.transmitters[0].power = -60.0f;
-    int i = 0;
-    for (std::uint32_t id : channels)
-        record.channelIds[i++] = id;
-    record.channelCount = channelCount == -2 ? i : channelCount;
-    return record;
-}
+using testcommon::MakeInterferer;

@@ -19,6 +19,11 @@ QString CsvField(QStringView text)
 {
     if (!NeedsQuotes(text))
         return text.toString();
+    return CsvQuoted(text);
+}
+
+QString CsvQuoted(QStringView text)
+{
     QString quoted;
     quoted.reserve(text.size() + 2);
     quoted += u'"';

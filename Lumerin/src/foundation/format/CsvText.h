@@ -9,6 +9,8 @@
 namespace format {
 
 QString CsvField(QStringView text);
+// The field always in quotes (its quotes doubled), for values an export quotes whatever they hold.
+QString CsvQuoted(QStringView text);
 // The fields quoted as needed and joined by commas, without a line end.
 QString CsvRow(const QStringList& fields);
 

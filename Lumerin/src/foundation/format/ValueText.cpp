@@ -5,6 +5,7 @@
 #include "format/StringIds.h"
 #include "support/StringTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -110,6 +111,23 @@ QString LoadResString(int stringId)
 QString IntToString(int value)
 {
     return format::FormatC("%d", value);
+}
+
+QString FormatPadded(int value, int width)
+{
+    constexpr int kMostPadding = 10;
+    const QString digits = IntToString(value);
+    if (width == 0)
+        return digits;
+    const qsizetype padding = std::min<qsizetype>(width - digits.size(), kMostPadding);
+    if (padding <= 0)
+        return digits;
+    return QString(padding, u' ') + digits;
+}
+
+QString NormalizeSpaces(const QString& text)
+{
+    return text.split(u' ', Qt::SkipEmptyParts).join(u' ');
 }
 
 QString FillMessageInserts(QStringView pattern, const QStringList& inserts)

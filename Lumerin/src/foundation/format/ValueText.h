@@ -29,6 +29,10 @@ inline constexpr int kLargest = 6;
 
 QString LoadResString(int stringId);
 QString IntToString(int value);
+// The value right-aligned in `width` characters (at most ten spaces of padding; 0: no padding).
+QString FormatPadded(int value, int width);
+// Runs of spaces as one space, none at either end.
+QString NormalizeSpaces(const QString& text);
 
 // The id's text with its inserts %1 to %9 filled in one pass: an inserted text is never
 // scanned again. "%%" gives "%"; an insert without an argument gives nothing.

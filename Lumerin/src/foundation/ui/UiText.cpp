@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kSmallScreenWidth = 800;
 constexpr int kSmallScreenHeight = 600;
-constexpr int kMostPadding = 10;
 constexpr int kDefaultSignificantDigits = 6;
 constexpr int kMostSignificantDigits = 64;
 
@@ -42,18 +41,12 @@ QString UIUtilities::FormatSignificant(double value, int extraDigits)
 
 QString UIUtilities::FormatPadded(int value, int width)
 {
-    const QString digits = IntToString(value);
-    if (width == 0)
-        return digits;
-    const qsizetype padding = std::min<qsizetype>(width - digits.size(), kMostPadding);
-    if (padding <= 0)
-        return digits;
-    return QString(padding, u' ') + digits;
+    return ::FormatPadded(value, width);
 }
 
 QString UIUtilities::NormalizeSpaces(const QString& text)
 {
-    return text.split(u' ', Qt::SkipEmptyParts).join(u' ');
+    return ::NormalizeSpaces(text);
 }
 
 bool UIUtilities::IsSmallScreen(QSize screen)

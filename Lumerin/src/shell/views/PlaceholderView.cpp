@@ -2,13 +2,10 @@
 
 #include "ports/ChannelViewsPort.h"
 #include "support/StringTable.h"
-
-#include <Kestor/KestorDevices.h>
+#include "texts/DeviceNames.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 QString PlaceholderView::DocumentStringItem(const QString& documentString, int index)
 {
@@ -25,17 +22,6 @@ PlaceholderView::PlaceholderView(int documentStringId, QWidget* parent)
     label->setEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
-}
-
-QString CDevicesView::FormatBssName(const Bss& bss)
-{
-    const qsizetype length = std::min<qsizetype>(bss.ssidLength, Bss::SSID_BYTES);
-    const QString ssid = QString::fromUtf8(reinterpret_cast<const char*>(bss.ssid), length).trimmed();
-    if (!ssid.isEmpty())
-        return ssid;
-    const QString address = QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", bss.mac[0], bss.mac[1], bss.mac[2],
-                                              bss.mac[3], bss.mac[4], bss.mac[5]);
-    return QStringLiteral(" (%1)").arg(address);
 }
 
 namespace {
@@ -58,7 +44,10 @@ public:
         if (CDevicesView* view = CDevicesView::GetInstance())
             view->FilterByChannel(channel);
     }
-    QString FormatBssName(const Bss& bss) const override { return CDevicesView::FormatBssName(bss); }
+    QString FormatBssName(const Bss& bss) const override
+    {
+        return views::FormatBssName(bss, DeviceTextSources::Current());
+    }
     QString GetChannelDevicesText(const BBCChannelizationID&, std::int64_t, int) override { return {}; }
 };
 

@@ -4,7 +4,6 @@
 #include "bbc/BBCChannelizationID.h"
 #include "ui/frames/CBaseView.h"
 
-class Bss;
 class QLabel;
 
 class PlaceholderView : public CBaseView {
@@ -50,8 +49,6 @@ public:
 
     void FilterByChannel(const BBCChannelizationID& channel) { m_filter = channel; }
     const BBCChannelizationID& FilteredChannel() const { return m_filter; }
-    // The SSID (at most 32 bytes, UTF-8, trimmed), or " (" and the BSSID as six hex pairs ")".
-    static QString FormatBssName(const Bss& bss);
 
 private:
     BBCChannelizationID m_filter;

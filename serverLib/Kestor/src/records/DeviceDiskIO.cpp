@@ -97,6 +97,7 @@ bool Bss::diskIO(sarn::IoFunc io, std::FILE* file, unsigned major, unsigned mino
     t.u32(byteB);
     t.u32(wordB);
     t.u32(rateCount);
+    clampCount(t, rateCount, RATE_BYTES, "rate count");
     t.bytes(rates, sizeof rates);
     return t.ok();
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The texts and sort keys of the devices list's rows, from the session's records.
+
+#include "texts/DeviceRow.h"
+#include "texts/DeviceTextSources.h"
+
+#include <Kestor/KestorTypes.h>
+
+#include <QByteArray>
+
+struct DeviceRowContext {
+    DeviceTextSources sources;
+    DeviceListMode mode = DeviceListMode::Tree;
+    kestor::time32 sessionTime = 0;  // the session's current time, for up-times
+    QByteArray dateFormat;           // strftime codes of the start time
+
+    // The program's sources, session time and date format.
+    static DeviceRowContext Current(DeviceListMode mode);
+};
+
+namespace views {
+
+// A device's main row: kind 0 a Bss, 1 an Interferer (the record's own type).
+void FillEntry(DeviceRow& row, std::shared_ptr<NetworkDevice> record, DeviceKind kind, const DeviceRowContext& context);
+void FillBssEntry(DeviceRow& row, const DeviceRowContext& context);
+void FillInterfererEntry(DeviceRow& row, const DeviceRowContext& context);
+// Transmitter row i of a main row: the main row's texts with the transmitter's name, power and
+// frequency.
+void FillTransmitterEntry(DeviceRow& sub, const DeviceRow& main, int index, const DeviceRowContext& context);
+// Column 4 and the channel start frequencies.
+void FormatChannelList(DeviceRow& row, const DeviceTextSources& sources);
+// Column 6 again, after a change of the date format.
+void FormatStartTime(DeviceRow& row, const QByteArray& dateFormat);
+
+}  // namespace views

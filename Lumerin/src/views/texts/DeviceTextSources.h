@@ -1,0 +1,38 @@
+#pragma once
+// What the device texts read beyond a record: the session's classifier and category tables and
+// the band/channel manager's monitored channels. Either may be missing (no session open, tests):
+// then no classifier is known and no channel is monitored.
+
+#include <Kestor/Kestor.h>
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+class BBCChannel;
+class BBCManager;
+
+struct DeviceTextSources {
+    Kestor* session = nullptr;
+    const BBCManager* channels = nullptr;
+
+    // The program's: the open session and the band/channel manager.
+    static DeviceTextSources Current();
+
+    const kestor::Classifier* Classifier(int classifierId) const;
+    QString CategoryName(int categoryId) const;
+    // The monitored channel with the runtime id. The manager answers every channel it
+    // registered, monitored or not, by the id's low 16 bits; ids above 0xFFFF name none.
+    const BBCChannel* MonitoredChannel(std::uint32_t runtimeId) const;
+};
+
+// A UTF-16 text of a session record, up to its first NUL or its array's end.
+template <std::size_t N>
+QString RecordText(const char16_t (&text)[N])
+{
+    std::size_t length = 0;
+    while (length < N && text[length] != u'\0')
+        ++length;
+    return QString::fromUtf16(text, static_cast<qsizetype>(length));
+}
