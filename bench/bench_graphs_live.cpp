@@ -1,7 +1,7 @@
 // The console live with a spectrum view of nine windows (three real-time FFTs, one FFT duty
-// cycle, two spectrograms, two power-vs-frequency plots and one power-vs-time plot) against the
-// in-process sensor stand-in, whose bands update every 10 ms (updateMs and updateMs5 of the
-// installation's vspconfig.txt): the process's CPU time per wall second (the stand-in's threads
+// cycle, two spectrograms, two power-vs-frequency plots and one power-vs-time plot) on the
+// 2.4 GHz band against the in-process sensor stand-in, at the band update the session asks for
+// (its interval is shown): the process's CPU time per wall second (the stand-in's threads
 // included, so an upper bound for the console), the GUI thread's share apart, beside the
 // baseline of the same run, QImage::fill of the main window's size once per 10 ms frame.
 // Target: the process under one core (below 1.0).
@@ -9,14 +9,20 @@
 #include "bench/QtBenchmarkMain.h"
 #include "common/LiveConsoleApp.h"
 
+#include "bbc/BBCManager.h"
+#include "panels/ui/CGraphControl.h"
 #include "ports/GraphTypeTable.h"
+#include "settings/CGraphSettings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -28,6 +34,8 @@ constexpr double kFrameSeconds = 0.010;
 constexpr int kMeasuredMs = 5000;
 constexpr int kWarmUpMs = 2000;
 const QSize kMainWindowSize(1280, 800);
+constexpr std::int64_t kCentreHz = 2'437'000'000;
+constexpr std::int64_t kSpanHz = 20'000'000;
 
 std::map<std::string, double>& Results()
 {
@@ -55,19 +63,17 @@ double FillSeconds()
     return (Seconds(CLOCK_PROCESS_CPUTIME_ID) - start) / kFills;
 }
 
-// Events processed for a wall time.
+// The event loop for a wall time: it sleeps while nothing is to do, as the console's does.
 void RunFor(int milliseconds)
 {
-    QElapsedTimer wall;
-    wall.start();
-    while (wall.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void BM_NineLiveWindows(benchmark::State& state)
 {
     testcommon::LiveConsoleApp live;
-    live.vspConfig = {"updateMs = 10", "updateMs5 = 10"};
     if (!live.GoLive()) {
         state.SkipWithError("the console did not go live");
         return;
@@ -79,8 +85,17 @@ void BM_NineLiveWindows(benchmark::State& state)
                                    graphcommand::kSweptSpectrogram, graphcommand::kSweptSpectrogram,
                                    graphcommand::kPowerVsFrequency, graphcommand::kPowerVsFrequency,
                                    graphcommand::kPowerVsTime};
-    for (const std::uint32_t kind : kinds)
+    const BBCBand* wifi = BBCManager::GetInstance()->GetMonitoredBandByName(QStringLiteral("2.4 GHz"));
+    for (const std::uint32_t kind : kinds) {
         view->AddGraphWindow(kind);
+        CGraphWnd* window = view->Window(view->GetWindowCount() - 1);
+        CGraphSettings& settings = *window->Settings();
+        settings.SetBandId(wifi->GetId());
+        settings.SetCenterFreq(kCentreHz);
+        settings.SetFreqSpan(kSpanHz);
+        // As a loaded view's panel shows it: the rows follow, and the window restarts.
+        dynamic_cast<CGraphControl&>(*window->GetControlPanel()).RefreshAllItems(true);
+    }
     RunFor(kWarmUpMs);
 
     const double fill = FillSeconds();
@@ -94,6 +109,15 @@ void BM_NineLiveWindows(benchmark::State& state)
     const double process = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - processStart) / wallSeconds;
     const double gui = (Seconds(CLOCK_THREAD_CPUTIME_ID) - guiStart) / wallSeconds;
     const double fillLoad = fill / kFrameSeconds;
+    // The interval the stand-in sends the 2.4 GHz band's FFT streams at.
+    std::uint32_t fftUpdateUs = 0;
+    for (const brevind::ClientStreams& client : live.standIn->openStreams()) {
+        for (const brevind::StreamInfo& stream : client.streams) {
+            if (stream.kind == brevind::StreamKind::HwFft && stream.centreKHz / 1000 == 2441)
+                fftUpdateUs = std::max(fftUpdateUs, stream.updateUs);
+        }
+    }
+    state.counters["fft_update_ms"] = fftUpdateUs / 1000.0;
     state.counters["windows"] = view->GetWindowCount();
     state.counters["cores"] = process;
     state.counters["gui_cores"] = gui;

@@ -23,7 +23,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace testcommon {
 
@@ -47,9 +46,8 @@ public:
     LiveConsoleApp(const LiveConsoleApp&) = delete;
     LiveConsoleApp& operator=(const LiveConsoleApp&) = delete;
 
-    // Lines of the installation's vspconfig.txt, and of the console's LocalSettings.xml (inside
-    // its root element), written before the start; both optional.
-    std::vector<std::string> vspConfig;
+    // What the console's LocalSettings.xml holds inside its root element, written before the
+    // start; none when empty.
     std::string localSettings;
 
     // Starts the console connected to a new stand-in by address; true once it is live and its
@@ -63,13 +61,8 @@ public:
                 << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<LocalSettings>" << localSettings
                 << "</LocalSettings>\n";
         }
-        if (!vspConfig.empty()) {
-            std::ofstream out(install.path() / "config" / "vspconfig.txt");
-            for (const std::string& line : vspConfig)
-                out << line << "\n";
-        }
-        brevind::StandIn& standIn = standIns.start();
-        install.writeSettings(settingsFor(standIn));
+        standIn = &standIns.start();
+        install.writeSettings(settingsFor(*standIn));
         CLumerinApp::Options options;
         options.paths = env.Paths();
         options.screenSize = QSize(1280, 800);
@@ -111,6 +104,7 @@ public:
     shelltest::ShellTestEnv env;
     TempInstall install;
     StandInRunner standIns;
+    brevind::StandIn* standIn = nullptr;
     std::unique_ptr<CLumerinApp> app;
     QPointer<CMainFrame> frame;
     CSpectrumView* view = nullptr;
