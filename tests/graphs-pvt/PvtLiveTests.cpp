@@ -3,24 +3,16 @@
 // microwave oven's two levels in successive free-run sweeps, a second one (added or pasted)
 // is refused, a single-shot trigger holds a sweep with the trigger instant at time 0 until
 // re-armed, and a continuous trigger keeps delivering. Pictures of the free-run and the held plot.
-#include "shell-start/ShellTestEnv.h"
-
-#include "common/StandInRunner.h"
-#include "common/TempInstall.h"
+#include "common/LiveConsoleApp.h"
 #include "common/TestPictures.h"
 
-#include "app/CLumerinApp.h"
 #include "bbc/BBCManager.h"
-#include "frame/CMainFrame.h"
 #include "plots/PvfStream.h"
 #include "plots/ui/CPlotWndPvT.h"
 #include "ports/GraphTypeTable.h"
 #include "session/BSensorStateMachine.h"
-#include "session/ModulePaths.h"
 #include "settings/PlotTrigger.h"
 #include "settings/CPlotSettingsPvT.h"
-#include "spectrum/ui/CSpectrumView.h"
-#include "ui/frames/CBaseFrame.h"
 #include "viewfile/GraphInstanceLimits.h"
 #include "window/SettingChange.h"
 
@@ -36,53 +28,17 @@
 
 namespace {
 
-constexpr int kLiveTimeoutMs = 60000;
 constexpr int kSweepTimeoutMs = 20000;
 
 class PvtLive : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        testcommon::installClassifierSet(install);
-        kestor::setProgramFolder(install.path().string());
-        kestor::setLibraryModulePath(std::string(TEST_BINARY_DIR) + "/bin/libKestor.so");
-    }
-    void TearDown() override
-    {
-        if (app) {
-            // The added window modified the view: its question on closing is answered No.
-            env.prompts.answers.assign(4, ShellPrompts::Answer::No);
-            frame->close();
-            app->DeleteMainWindow();
-            EXPECT_EQ(app->ExitInstance(), 0);
-            app.reset();
-        }
-        standIns.stopAll();
-        kestor::setProgramFolder({});
-        kestor::setLibraryModulePath({});
-    }
+    void TearDown() override { EXPECT_EQ(live.Close(), 0); }
 
     // The console connected to a stand-in by address, live, its first view loaded.
     void GoLive()
     {
-        brevind::StandIn& standIn = standIns.start();
-        install.writeSettings(testcommon::settingsFor(standIn));
-        CLumerinApp::Options options;
-        options.paths = env.Paths();
-        options.screenSize = QSize(1280, 800);
-        app = std::make_unique<CLumerinApp>(options);
-        ASSERT_TRUE(app->InitInstance({"-d", "127.0.0.2"}));
-        frame = app->GetMainWindow();
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return BSensorStateMachine::GetInstance().GetState() == BSensorStateMachine::kLive; },
-            kLiveTimeoutMs))
-            << env.Trace();
-        CBaseFrame* first = frame->GetView(BSensorStateMachine::kFirstSpectrumView);
-        ASSERT_NE(first, nullptr);
-        view = dynamic_cast<CSpectrumView*>(first->GetMainView());
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetWindowCount() == 1; }, kLiveTimeoutMs)) << env.Trace();
+        ASSERT_TRUE(live.GoLive()) << env.Trace();
+        view = live.view;
     }
 
     // The plot's next sweep after the one it shows now; empty when none came in time.
@@ -106,11 +62,8 @@ protected:
         plot.ApplySettingChange(pvf::kTriggerTypeChanged, 0);
     }
 
-    shelltest::ShellTestEnv env;
-    testcommon::TempInstall install;
-    testcommon::StandInRunner standIns;
-    std::unique_ptr<CLumerinApp> app;
-    QPointer<CMainFrame> frame;
+    testcommon::LiveConsoleApp live;
+    shelltest::ShellTestEnv& env = live.env;
     CSpectrumView* view = nullptr;
 };
 

@@ -277,16 +277,8 @@ TEST_F(PvtWindowTest, ExportOfAFreeRunIsReadBackByPython)
     Settings().SetTriggerType(PlotTrigger::kContinuous);
     Settings().SetTriggerValue(-65.0F);
 
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("pvt.csv"));
-    auto file = std::make_unique<QFile>(path);
-    ASSERT_TRUE(file->open(QIODevice::WriteOnly));
     Settings().SetTriggerType(PlotTrigger::kFreeRun);
-    {
-        ExportFile exported(std::move(file));
-        ASSERT_TRUE(window->ExportText(exported));
-    }
-    const testcommon::ProgramRun run = spectrumtest::CsvRowsByPython(path);
+    const testcommon::ProgramRun run = spectrumtest::ExportReadByPython(*window);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find("Time|"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\n0.000|-62.5\n0.010|-62.5\n"), std::string::npos)

@@ -320,15 +320,7 @@ TEST_F(PvfWindowTest, ExportThroughTheWindowIsReadBackByPython)
     Settings().SetTriggerType(PlotTrigger::kContinuous);
     Settings().SetTriggerValue(-65.0F);
 
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("window.csv"));
-    auto file = std::make_unique<QFile>(path);
-    ASSERT_TRUE(file->open(QIODevice::WriteOnly));
-    {
-        ExportFile exported(std::move(file));
-        ASSERT_TRUE(window->ExportText(exported));
-    }
-    const testcommon::ProgramRun run = spectrumtest::CsvRowsByPython(path);
+    const testcommon::ProgramRun run = spectrumtest::ExportReadByPython(*window);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find("|-65 dBm\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Trace 1\n"), std::string::npos) << run.output;

@@ -7,9 +7,15 @@
 #include "common/ProgramBbcManager.h"
 #include "common/ProgramRun.h"
 #include "settings/CPlotSettingsPvF.h"
+#include "ui/ExportFile.h"
+#include "window/ui/CGraphWnd.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace spectrumtest {
@@ -25,6 +31,34 @@ inline testcommon::ProgramRun CsvRowsByPython(const QString& path)
                                    "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')): "
                                    "print('|'.join(row))\n",
                                    path.toStdString()});
+}
+
+// What `write` writes into an export file of a temporary folder, as Python's csv module reads it
+// back; a run with status -1 and the reason when it could not be written.
+inline testcommon::ProgramRun ExportReadByPython(const std::function<bool(ExportFile&)>& write)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("export.csv"));
+    auto file = std::make_unique<QFile>(path);
+    testcommon::ProgramRun failed;
+    if (!file->open(QIODevice::WriteOnly)) {
+        failed.errors = "cannot write " + path.toStdString();
+        return failed;
+    }
+    {
+        ExportFile exported(std::move(file));
+        if (!write(exported)) {
+            failed.errors = "the export failed";
+            return failed;
+        }
+    }
+    return CsvRowsByPython(path);
+}
+
+// The window's text export so.
+inline testcommon::ProgramRun ExportReadByPython(CGraphWnd& window)
+{
+    return ExportReadByPython([&window](ExportFile& file) { return window.ExportText(file); });
 }
 
 class SpectrumTest : public ::testing::Test {

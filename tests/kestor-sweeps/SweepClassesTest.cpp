@@ -24,6 +24,12 @@ TEST(FftSweep, PointFormatsOfTheByteTypes) {
         {0, -95.7f, 0xA1, -95.0f}, // signed whole units, truncated toward zero
         {2, 12.9f, 12, 12.0f},
         {2, -128.0f, 0x80, -128.0f},
+        // Beyond a byte's range a value stops at the edge instead of keeping its low bits.
+        {0, -150.0f, 0x80, -128.0f},
+        {2, 200.0f, 0x7F, 127.0f},
+        {1, 130.0f, 255, 127.5f},
+        {1, -3.0f, 0, 0.0f},
+        {3, -150.0f, 0x80, -128.0f},  // a plain sweep of HD data (the spectrogram's rows)
     };
     for (const Case& c : cases) {
         FftSweep sweep(c.type, 4);
@@ -62,6 +68,8 @@ TEST(FftHDSweep, PacksTwelveBitPoints) {
         {-176.0f, 0x800, -176.0f},
         {79.9375f, 0x7FF, 79.9375f},
         {-95.3f, 0xD0C, -95.25f},  // (-95.3 + 48) x 16 = -756.8, truncated to -756
+        {-200.0f, 0x800, -176.0f},  // beyond the 12 bits: held at the edges
+        {100.0f, 0x7FF, 79.9375f},
     };
     for (const Case& c : cases) {
         for (unsigned i : {0u, 1u}) {

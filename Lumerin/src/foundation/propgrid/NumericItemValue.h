@@ -20,6 +20,8 @@ public:
     // Neither compares the value with the range.
     void SetValue(double value) { m_value = value; }
     void SetRange(double minimum, double maximum, double value);
+    // A row whose unit changes with what it shows (dBm or per cent).
+    void SetUnitKind(int unitKind) { m_unitKind = unitKind; }
     bool Contains(double value) const { return value >= m_minimum && value <= m_maximum; }
 
     // What the typed text asks for: the number read as strtod does in the C locale, times the

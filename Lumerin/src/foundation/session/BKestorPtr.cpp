@@ -3,6 +3,7 @@
 #include "session/SessionEventDispatcher.h"
 #include "session/SessionLibrary.h"
 #include "session/SessionMessages.h"
+#include "settings/BLocalSettings.h"
 
 #include <atomic>
 #include <chrono>
@@ -107,6 +108,12 @@ kestor::time32 BKestorPtr::GetSessionTime() const
         return session->getCurrentTime();
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<kestor::time32>(std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
+}
+
+bool BKestorPtr::IsHdRtfftInUse() const
+{
+    Kestor* session = Get();
+    return BLocalSettings::GetInstance().GetUseHdRtfft() && session != nullptr && session->isHdRtfftSupported();
 }
 
 std::uint32_t BKestorPtr::CurrentSessionNumber()

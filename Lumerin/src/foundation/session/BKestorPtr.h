@@ -43,6 +43,9 @@ public:
     int EnterReplay(const QString& settingsFile, std::uint64_t headerTag, const QStringList& configFiles);
     // The session's current time, or the system time without a session.
     kestor::time32 GetSessionTime() const;
+    // The real-time FFT plots open high-definition streams: the local setting UseHdRtfft is on
+    // and the session's sensor sends them.
+    bool IsHdRtfftInUse() const;
 
     // The number of the current session's sink; 0 while none is open.
     static std::uint32_t CurrentSessionNumber();

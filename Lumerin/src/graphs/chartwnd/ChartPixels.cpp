@@ -29,7 +29,11 @@ const BBCChannel* FindChannelAt(const chart::ChartModel& model, const BBCManager
     const chart::ChartValue value = model.pixelToValue(QPointF(x, y));
     if (!value.IsValid())
         return nullptr;
-    const std::int64_t frequency = format::TruncateToInt64(value.x);
+    return ChannelHoldingFrequency(manager, format::TruncateToInt64(value.x));
+}
+
+const BBCChannel* ChannelHoldingFrequency(const BBCManager& manager, std::int64_t frequency)
+{
     const BBCChannel* monitored = manager.FindNearestMonitoredChannel(frequency);
     if (monitored != nullptr && monitored->GetRFRange().Contains(frequency))
         return monitored;

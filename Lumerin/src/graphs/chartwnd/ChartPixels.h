@@ -21,6 +21,9 @@ std::int64_t PixelToFrequency(const chart::ChartModel& model, const CGraphSettin
 // holds it, else the nearest of all channels when that one does; null off the axes or when none
 // holds it.
 const BBCChannel* FindChannelAt(const chart::ChartModel& model, const BBCManager& manager, int x, int y);
+// The same for a frequency (Hz): the nearest monitored channel holding it, else the nearest of
+// all when that one holds it; null when none does.
+const BBCChannel* ChannelHoldingFrequency(const BBCManager& manager, std::int64_t frequency);
 
 // A channel chart's channel under column x: entry (x - left) x count / width of the set's
 // selected channels in display order; null outside the plot or when the manager has no such

@@ -396,12 +396,6 @@ bool CLumerinApp::IsDeviceFinderAvailable() const
     return machine == nullptr || (!machine->IsSlave() && !machine->IsState(BSensorStateMachine::kPlayback));
 }
 
-bool CLumerinApp::IsHdRtfftInUse() const
-{
-    BKestorPtr session;
-    return BLocalSettings::GetInstance().GetUseHdRtfft() && session && session->isHdRtfftSupported();
-}
-
 bool CLumerinApp::IsCommandLineAddress() const
 {
     return m_commandLine.IsAddressValid();

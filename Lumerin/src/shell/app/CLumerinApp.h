@@ -92,7 +92,6 @@ public:
     // index - 1.
     static int GetDocTemplate(std::uint32_t viewIndexOrCommand);
     bool IsDeviceFinderAvailable() const;
-    bool IsHdRtfftInUse() const;
 
     bool IsCommandLineAddress() const;
     bool IsCommandLineFile() const;

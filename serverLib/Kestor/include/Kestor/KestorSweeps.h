@@ -67,7 +67,8 @@ public:
     ~FftSweep() override;
 
     bool setSize(unsigned n) override;
-    // Type 1 keeps value x 2, the others the value, truncated toward zero to one byte.
+    // Type 1 keeps value x 2 (0 to 255), the others the value (-128 to 127), truncated toward
+    // zero; a value beyond the range stops at its edge.
     void setPoint(unsigned i, float value) override;
     float getPoint(unsigned i) const override;
 
@@ -91,7 +92,8 @@ private:
 
 // 12-bit points packed two in three bytes: point i starts at byte 3i/2; an even point fills
 // that byte and the high half of the next, an odd one the low half of that byte and the next.
-// Raw value = (dBm + 48) x 16, so -176.0 to 79.9375 dBm in steps of 1/16.
+// Raw value = (dBm + 48) x 16, so -176.0 to 79.9375 dBm in steps of 1/16; setPoint holds a
+// value beyond them at the edge.
 class KESTOR_EXPORT FftHDSweep : public FftSweep {
 public:
     explicit FftHDSweep(int fftType) : FftSweep(fftType) {}

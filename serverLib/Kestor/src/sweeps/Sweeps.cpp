@@ -2,6 +2,7 @@
 
 #include "sweeps/Truncate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -12,6 +13,9 @@ constexpr float HD_OFFSET_DB = 48.0f;
 constexpr float HD_STEPS_PER_DB = 16.0f;
 constexpr float HD_WORD_UNITS_PER_DB = 256.0f;  // the 12 bits sit in bits 15-4 of the word
 constexpr int HALF_UNIT_TYPE = 1;
+// The 12 bits of a high-definition code are signed: -176.0 to +79.9375 dBm.
+constexpr std::int32_t HD_LOWEST_CODE = -2048;
+constexpr std::int32_t HD_HIGHEST_CODE = 2047;
 
 using kestor::truncatedTo;
 
@@ -72,8 +76,12 @@ bool FftSweep::setSize(unsigned n) {
 void FftSweep::setPoint(unsigned i, float value) {
     if (i >= count_)
         return;
-    const auto stored = truncatedTo<std::int32_t>(fftType_ == HALF_UNIT_TYPE ? value * 2.0f : value);
-    bytes_[i] = static_cast<std::uint8_t>(stored);
+    // A value beyond the byte's range stops at its edge: keeping the low bits would turn
+    // -150 dBm into +106 (recorded bytes never leave the range, so they store as before).
+    if (fftType_ == HALF_UNIT_TYPE)
+        bytes_[i] = truncatedTo<std::uint8_t>(value * 2.0f);
+    else
+        bytes_[i] = static_cast<std::uint8_t>(truncatedTo<std::int8_t>(value));
 }
 
 float FftSweep::getPoint(unsigned i) const {
@@ -89,8 +97,9 @@ FftHDSweep::FftHDSweep(int fftType, unsigned n) : FftSweep(fftType) { allocate(n
 void FftHDSweep::setPoint(unsigned i, float value) {
     if (i >= count_)
         return;
-    const auto raw = static_cast<std::uint16_t>(truncatedTo<std::int16_t>((value + HD_OFFSET_DB) * HD_STEPS_PER_DB));
-    const unsigned code = raw & 0xFFFu;
+    const std::int32_t steps = std::clamp(truncatedTo<std::int32_t>((value + HD_OFFSET_DB) * HD_STEPS_PER_DB),
+                                          HD_LOWEST_CODE, HD_HIGHEST_CODE);
+    const unsigned code = static_cast<std::uint32_t>(steps) & 0xFFFu;
     std::uint8_t* b = bytes() + std::size_t{3} * i / 2;
     if (i % 2 == 0) {
         b[0] = static_cast<std::uint8_t>(code >> 4);

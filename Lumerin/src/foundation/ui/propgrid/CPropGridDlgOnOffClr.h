@@ -26,6 +26,7 @@ public:
     // Locked radios stay disabled whatever the read-only state.
     void SetLocked(bool locked);
     void EnableColor(bool enabled);
+    bool IsColorEnabled() const { return m_colourEnabled; }
     void SetReadOnly(bool readOnly) override;
 
 protected:

@@ -58,6 +58,13 @@ void CPropGridItemEdit::SetIntRange(std::int64_t minimum, std::int64_t maximum, 
     SetDoubleRange(static_cast<double>(minimum), static_cast<double>(maximum), static_cast<double>(value));
 }
 
+void CPropGridItemEdit::SetUnitKindAndRange(int unitKind, std::int64_t minimum, std::int64_t maximum,
+                                            std::int64_t value)
+{
+    m_number.SetUnitKind(unitKind);
+    SetIntRange(minimum, maximum, value);
+}
+
 bool CPropGridItemEdit::TrySetValue(double value, bool notify)
 {
     if (GetReadOnly() || !m_number.Contains(value) || !Validates(value, notify)) {

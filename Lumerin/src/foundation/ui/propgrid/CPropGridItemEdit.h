@@ -25,6 +25,9 @@ public:
     void SetIntValue(std::int64_t value);
     void SetDoubleRange(double minimum, double maximum, double value);
     void SetIntRange(std::int64_t minimum, std::int64_t maximum, std::int64_t value);
+    // The unit kind with its range and value, as one change of the text.
+    void SetUnitKindAndRange(int unitKind, std::int64_t minimum, std::int64_t maximum, std::int64_t value);
+    int GetUnitKind() const { return m_number.UnitKind(); }
     double GetDoubleValue() const { return m_number.Value(); }
     double GetMinimum() const { return m_number.Minimum(); }
     double GetMaximum() const { return m_number.Maximum(); }

@@ -38,6 +38,11 @@ void CPropGridItemOnOffClr::EnableColor(bool enabled)
     m_dialog->EnableColor(enabled);
 }
 
+bool CPropGridItemOnOffClr::IsColorEnabled() const
+{
+    return m_dialog->IsColorEnabled();
+}
+
 void CPropGridItemOnOffClr::OnSelectionChanged(int)
 {
     Notify(propgrid::kEditorChanged);

@@ -16,6 +16,7 @@ public:
     // Locks the two radios (disabled) while set, whatever SetReadOnly says.
     void SetOnOffReadOnly(bool locked);
     void EnableColor(bool enabled);
+    bool IsColorEnabled() const;
 
     void OnSelectionChanged(int index) override;
     void OnCheckChanged(bool state) override;

@@ -20,7 +20,7 @@ void WaterfallImage::writeRow(int index, std::span<const std::uint8_t> codes, co
     const auto& table = map.table();
     for (std::size_t bin = 0; bin < coloured; ++bin)
         pixels[bin] = table[codes[bin]];
-    std::fill(pixels + coloured, pixels + width(), map.belowColour());
+    std::fill(pixels + coloured, pixels + width(), m_emptyBin.value_or(map.belowColour()));
 }
 
 void WaterfallImage::addRow(std::span<const std::uint8_t> codes, const ColourMap& map)

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 class QPainter;
@@ -39,6 +40,9 @@ public:
     // Recolours every held row with the map (after a range change); adds no row.
     void recolour(const ColourMap& map, const RowCodes& rowCodes);
     void clear();
+    // Bins beyond a row's codes take this colour instead of the map's below-range colour (the
+    // spectrogram leaves them black).
+    void setEmptyBinColour(QRgb colour) { m_emptyBin = colour; }
 
     // Paints the held rows into `target`, newest at its bottom. While the target is at most
     // `capacity` pixels high each row is one pixel high (rows that do not fit are not shown)
@@ -59,6 +63,7 @@ private:
     QImage m_ring;
     int m_newest = -1;
     int m_count = 0;
+    std::optional<QRgb> m_emptyBin;
 };
 
 }  // namespace chart

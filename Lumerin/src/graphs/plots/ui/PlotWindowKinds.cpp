@@ -2,6 +2,9 @@
 
 #include "plots/ui/CPlotWndPvF.h"
 #include "plots/ui/CPlotWndPvT.h"
+#include "plots/ui/CPlotWndFFTDC.h"
+#include "plots/ui/CPlotWndRTFFT.h"
+#include "spectrogram/ui/CPlotWndSpec.h"
 #include "ports/GraphTypeTable.h"
 
 void RegisterPlotWindowKinds()
@@ -10,4 +13,11 @@ void RegisterPlotWindowKinds()
         row->create = &CPlotWndPvF::MakeWindow;
     if (GraphTypeEntry* row = FindGraphType(graphcommand::kPowerVsTime))
         row->create = &CPlotWndPvT::MakeWindow;
+    // The FFT plots.
+    if (GraphTypeEntry* row = FindGraphType(graphcommand::kRealTimeFft))
+        row->create = &CPlotWndRTFFT::MakeWindow;
+    if (GraphTypeEntry* row = FindGraphType(graphcommand::kFftDutyCycle))
+        row->create = &CPlotWndFFTDC::MakeWindow;
+    if (GraphTypeEntry* row = FindGraphType(graphcommand::kSweptSpectrogram))
+        row->create = &CPlotWndSpec::MakeWindow;
 }

@@ -286,6 +286,27 @@ public:
     void DeleteSink(int n);
 
 protected:
+    // The graph-type table's factory of a kind: the kind's window created inside the view, or
+    // null.
+    template <class Kind>
+    static QWidget* MakeCreated(QWidget* view, std::unique_ptr<CGraphSettings> settings)
+    {
+        auto* window = new Kind(std::move(settings));
+        if (!window->Create(view)) {
+            delete window;
+            return nullptr;
+        }
+        return window;
+    }
+    // The settings when they are of the kind's class, else the kind's defaults.
+    template <class KindSettings>
+    static std::unique_ptr<CGraphSettings> SettingsOrDefaults(std::unique_ptr<CGraphSettings> settings)
+    {
+        if (dynamic_cast<KindSettings*>(settings.get()) != nullptr)
+            return settings;
+        return std::make_unique<KindSettings>();
+    }
+
     // The kinds' Create: parents the window, builds it, makes the panel, starts listening.
     bool CreateGraphWindow(QWidget* parent);
     // The kind's widget in the drawing area; its mouse presses reach the mouse protocol too.
