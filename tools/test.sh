@@ -73,6 +73,9 @@ tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor
 # through Qt's uninstrumented locks, so accesses made inside Qt's libraries are not checked there
 # (ours still are).
 tsan_painting_programs="shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests"
+# The channel charts (their live test runs the session library against the stand-in).
+tsan_programs+=" graphs-channelcharts_tests"
+tsan_painting_programs+=" graphs-channelcharts_tests"
 if [ "${SKIP_TSAN:-0}" != 1 ]; then
   tsan_build=build/tsan
   cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TSAN=ON -DWITH_BENCHMARKS=OFF "${ci_flags[@]}"

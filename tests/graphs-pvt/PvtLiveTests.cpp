@@ -3,7 +3,7 @@
 // microwave oven's two levels in successive free-run sweeps, a second one (added or pasted)
 // is refused, a single-shot trigger holds a sweep with the trigger instant at time 0 until
 // re-armed, and a continuous trigger keeps delivering. Pictures of the free-run and the held plot.
-#include "shell-start/ShellTestEnv.h"
+#include "shell-start/LiveSpectrumConsole.h"
 
 #include "common/StandInRunner.h"
 #include "common/TempInstall.h"
@@ -36,55 +36,10 @@
 
 namespace {
 
-constexpr int kLiveTimeoutMs = 60000;
 constexpr int kSweepTimeoutMs = 20000;
 
-class PvtLive : public ::testing::Test {
+class PvtLive : public shelltest::LiveSpectrumConsole {
 protected:
-    void SetUp() override
-    {
-        testcommon::installClassifierSet(install);
-        kestor::setProgramFolder(install.path().string());
-        kestor::setLibraryModulePath(std::string(TEST_BINARY_DIR) + "/bin/libKestor.so");
-    }
-    void TearDown() override
-    {
-        if (app) {
-            // The added window modified the view: its question on closing is answered No.
-            env.prompts.answers.assign(4, ShellPrompts::Answer::No);
-            frame->close();
-            app->DeleteMainWindow();
-            EXPECT_EQ(app->ExitInstance(), 0);
-            app.reset();
-        }
-        standIns.stopAll();
-        kestor::setProgramFolder({});
-        kestor::setLibraryModulePath({});
-    }
-
-    // The console connected to a stand-in by address, live, its first view loaded.
-    void GoLive()
-    {
-        brevind::StandIn& standIn = standIns.start();
-        install.writeSettings(testcommon::settingsFor(standIn));
-        CLumerinApp::Options options;
-        options.paths = env.Paths();
-        options.screenSize = QSize(1280, 800);
-        app = std::make_unique<CLumerinApp>(options);
-        ASSERT_TRUE(app->InitInstance({"-d", "127.0.0.2"}));
-        frame = app->GetMainWindow();
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return BSensorStateMachine::GetInstance().GetState() == BSensorStateMachine::kLive; },
-            kLiveTimeoutMs))
-            << env.Trace();
-        CBaseFrame* first = frame->GetView(BSensorStateMachine::kFirstSpectrumView);
-        ASSERT_NE(first, nullptr);
-        view = dynamic_cast<CSpectrumView*>(first->GetMainView());
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetWindowCount() == 1; }, kLiveTimeoutMs)) << env.Trace();
-    }
-
     // The plot's next sweep after the one it shows now; empty when none came in time.
     std::vector<float> NextSweep(const CPlotWndPvT& plot)
     {
@@ -106,12 +61,6 @@ protected:
         plot.ApplySettingChange(pvf::kTriggerTypeChanged, 0);
     }
 
-    shelltest::ShellTestEnv env;
-    testcommon::TempInstall install;
-    testcommon::StandInRunner standIns;
-    std::unique_ptr<CLumerinApp> app;
-    QPointer<CMainFrame> frame;
-    CSpectrumView* view = nullptr;
 };
 
 TEST_F(PvtLive, OvenBurstsFreeRunAndTriggeredOneStreamAtATime)

@@ -110,10 +110,35 @@ public:
     int GroupIndexAtCursor(int x) const;
 
 protected:
+    // The graph-type table's factory of a kind: the kind's window created inside the view, or
+    // null.
+    template <class Kind>
+    static QWidget* MakeCreated(QWidget* view, std::unique_ptr<CGraphSettings> settings)
+    {
+        auto* window = new Kind(std::move(settings));
+        if (!window->Create(view)) {
+            delete window;
+            return nullptr;
+        }
+        return window;
+    }
+    // The settings when they are of the kind's class, else the kind's defaults.
+    template <class KindSettings>
+    static std::unique_ptr<KindSettings> SettingsOrDefaults(std::unique_ptr<CGraphSettings> settings)
+    {
+        if (auto* kind = dynamic_cast<KindSettings*>(settings.get())) {
+            settings.release();
+            return std::unique_ptr<KindSettings>(kind);
+        }
+        return std::make_unique<KindSettings>();
+    }
+
     // --- The kinds' hooks, with this class' answers.
     // Timer 988 fetches the kind's data before it refreshes; nothing here.
     virtual void PullData() {}
     virtual void OnPointCountChanging(int) {}
+    // The chart took a new size (the core laid out its overlay anew); nothing here.
+    virtual void OnChartResized() {}
     // Draws after the brackets and groups, with the chart's painter; nothing here. It draws only
     // what the kind computed when its data changed.
     virtual void OnAfterPaintHook(QPainter&) {}
