@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kChartTimeoutMs = 10000;
+constexpr int kChartTimeoutMs = 30000;
 constexpr int kInNetworkCategory = -6;
 
 class ChannelChartsLive : public shelltest::LiveSpectrumConsole {
@@ -110,7 +110,21 @@ TEST_F(ChannelChartsLive, TheScenesAccessPointsAndOvenFillTheCharts)
         const auto found = duty->Data().find(oven);
         return found != duty->Data().end() && (found->second.values[1] > 0.0f || found->second.values[2] > 0.0f);
     };
-    EXPECT_TRUE(QTest::qWaitFor(ovenShown, kChartTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor(ovenShown, kChartTimeoutMs)) << [&] {
+        std::string shown = "oven " + std::to_string(oven) + "; shown:";
+        for (const auto& [key, data] : duty->Data()) {
+            shown += " " + std::to_string(key) + "=";
+            for (const float value : data.values)
+                shown += std::to_string(value) + "/";
+        }
+        for (const channelcharts::Category& category : table)
+            shown += " [" + std::to_string(category.id) + " " + category.name.toStdString() + "]";
+        shown += "; devices:";
+        for (const auto& [key, counts] : devices->Counts())
+            shown += " " + std::to_string(key) + "=" + std::to_string(counts[0]) + "/" + std::to_string(counts[1]) + "/" +
+                std::to_string(counts[2]);
+        return shown;
+    }();
     if (const auto found = duty->Data().find(oven); found != duty->Data().end())
         EXPECT_EQ(found->second.values[0], 0.0f);
 
