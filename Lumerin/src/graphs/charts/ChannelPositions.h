@@ -4,6 +4,7 @@
 // above 65 535 names no channel), matched to the chart's selected channels by their
 // channelization id. Made for one refresh: it remembers each id it looked up.
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <cstdint>

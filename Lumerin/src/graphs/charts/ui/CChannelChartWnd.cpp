@@ -4,6 +4,7 @@
 #include "charts/ChannelAxis.h"
 #include "charts/ChannelPositions.h"
 #include "charts/ChartTexts.h"
+#include "charts/DeviceBuffers.h"
 
 #include "bbc/BBCManager.h"
 #include "chart/ui/ChartWidget.h"
@@ -187,10 +188,19 @@ CGraphWnd::ChartWndCallback* CChannelChartWnd::MakeSink(int message)
     return slot.get();
 }
 
-void CChannelChartWnd::DeleteSinks()
+void CChannelChartWnd::DropSinks()
 {
     for (std::unique_ptr<ChartWndCallback>& sink : m_sinks)
         sink.reset();
+    DisarmPullTimer();
+}
+
+void CChannelChartWnd::OpenDeviceBuffers(channelcharts::DeviceBuffers& buffers, Kestor& session)
+{
+    ChartWndCallback* interfererSink = MakeSink(graphmsg::kInterfererNotify);
+    ChartWndCallback* bssSink = MakeSink(graphmsg::kBssNotify);
+    if (buffers.Open(session, interfererSink, bssSink))
+        OnChartBufferNotify();
 }
 
 void CChannelChartWnd::OnChartBufferNotify()

@@ -20,6 +20,9 @@
 
 class CChannelChartSettings;
 class Kestor;
+namespace channelcharts {
+class DeviceBuffers;
+}
 
 class CChannelChartWnd : public CChartWndCfx {
     Q_OBJECT
@@ -86,7 +89,11 @@ protected:
     bool ShowSelection(int topMargin);
     // A new sink for the message, replacing an older one (which must no longer be in use).
     ChartWndCallback* MakeSink(int message);
-    void DeleteSinks();
+    // The buffers closed: their sinks go and the pull timer stops.
+    void DropSinks();
+    // Opens the interferer and network buffers with new sinks; their first notice arms the
+    // pull timer at once.
+    void OpenDeviceBuffers(channelcharts::DeviceBuffers& buffers, Kestor& session);
     // The first notice of a burst arms timer 988 once, until the pull.
     void OnChartBufferNotify();
     // Kills timer 988 and clears the armed flag (the first step of every pull).

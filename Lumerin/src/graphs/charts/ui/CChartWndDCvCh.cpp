@@ -136,8 +136,7 @@ void CChartWndDCvCh::OpenBuffers()
 void CChartWndDCvCh::CloseBuffers()
 {
     m_buffer.Close();
-    DeleteSinks();
-    DisarmPullTimer();
+    DropSinks();
     m_data.clear();
 }
 

@@ -9,7 +9,6 @@
 #include "chart/ui/ChartWidget.h"
 #include "session/BKestorPtr.h"
 #include "ui/ExportFile.h"
-#include "window/GraphWindowMessages.h"
 #include "window/SettingChange.h"
 
 CChartWndDevices::CChartWndDevices(std::unique_ptr<CGraphSettings> settings)
@@ -66,17 +65,13 @@ void CChartWndDevices::OpenBuffers()
     Kestor* session = SessionToOpen(kTopMargin);
     if (session == nullptr)
         return;
-    ChartWndCallback* interfererSink = MakeSink(graphmsg::kInterfererNotify);
-    ChartWndCallback* bssSink = MakeSink(graphmsg::kBssNotify);
-    if (m_buffers.Open(*session, interfererSink, bssSink))
-        OnChartBufferNotify();
+    OpenDeviceBuffers(m_buffers, *session);
 }
 
 void CChartWndDevices::CloseBuffers()
 {
     m_buffers.Close();
-    DeleteSinks();
-    DisarmPullTimer();
+    DropSinks();
 }
 
 void CChartWndDevices::PullData()

@@ -11,7 +11,6 @@
 #include "chart/ui/ChartWidget.h"
 #include "session/BKestorPtr.h"
 #include "ui/ExportFile.h"
-#include "window/GraphWindowMessages.h"
 #include "window/SettingChange.h"
 
 namespace {
@@ -85,17 +84,13 @@ void CChartWndDvCh::OpenBuffers()
     Kestor* session = SessionToOpen(kTopMargin);
     if (session == nullptr)
         return;
-    ChartWndCallback* interfererSink = MakeSink(graphmsg::kInterfererNotify);
-    ChartWndCallback* bssSink = MakeSink(graphmsg::kBssNotify);
-    if (m_buffers.Open(*session, interfererSink, bssSink))
-        OnChartBufferNotify();
+    OpenDeviceBuffers(m_buffers, *session);
 }
 
 void CChartWndDvCh::CloseBuffers()
 {
     m_buffers.Close();
-    DeleteSinks();
-    DisarmPullTimer();
+    DropSinks();
     m_pulledData = false;
 }
 
