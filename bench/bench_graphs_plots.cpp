@@ -6,6 +6,7 @@
 // 1024-point sweep: its data message copies the sweep and writes it into the chart, then the
 // window paints. The ratios are printed after the run.
 
+#include "bench/CpuTimeResults.h"
 #include "bench/QtBenchmarkMain.h"
 #include "common/EnglishLanguageTree.h"
 #include "common/FakeSwPlotBuffer.h"
@@ -30,7 +31,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -40,25 +40,6 @@ constexpr double kFrameSeconds = 0.010;
 constexpr std::uint32_t kPoints = 1024;
 constexpr int kTraces = 3;
 const QSize kWindowSize(900, 560);
-
-std::map<std::string, double>& Results()
-{
-    static std::map<std::string, double> results;
-    return results;
-}
-
-void Record(benchmark::State& state, const char* name, double cpuSeconds)
-{
-    if (state.iterations() > 0)
-        Results()[name] = cpuSeconds / static_cast<double>(state.iterations());
-}
-
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 std::vector<float> Sweep(int number)
 {
@@ -108,16 +89,16 @@ void BM_PvfSweepRefreshAndPaint(benchmark::State& state)
             for (testcommon::FakeSwPlotBuffer* buffer : buffers)
                 buffer->points = points;
             state.ResumeTiming();
-            const double start = CpuSeconds();
+            const double start = cputime::CpuSeconds();
             for (int t = 0; t < kTraces; ++t) {
                 window.Sink(t)->notify();
                 QCoreApplication::sendPostedEvents(&window);
             }
             window.RefreshFromData();
             window.render(&target);
-            cpu += CpuSeconds() - start;
+            cpu += cputime::CpuSeconds() - start;
         }
-        Record(state, "sweep", cpu);
+        cputime::Record(state, "sweep", cpu);
         window.ApplySettingChange(settingchange::StopStreaming, 0);
     }
     BSensorStateMachine::ReleaseInstance();
@@ -155,13 +136,13 @@ void BM_PvtSweepWriteAndPaint(benchmark::State& state)
             state.PauseTiming();
             buffer->points = Sweep(++number);
             state.ResumeTiming();
-            const double start = CpuSeconds();
+            const double start = cputime::CpuSeconds();
             window.Sink(0)->notify();
             QCoreApplication::sendPostedEvents(&window);
             window.render(&target);
-            cpu += CpuSeconds() - start;
+            cpu += cputime::CpuSeconds() - start;
         }
-        Record(state, "pvt", cpu);
+        cputime::Record(state, "pvt", cpu);
         window.ApplySettingChange(settingchange::StopStreaming, 0);
     }
     BSensorStateMachine::ReleaseInstance();
@@ -170,26 +151,13 @@ BENCHMARK(BM_PvtSweepWriteAndPaint)->Unit(benchmark::kMicrosecond);
 
 void BM_ImageFillBaseline(benchmark::State& state)
 {
-    QImage image(kWindowSize, QImage::Format_RGB32);
-    double cpu = 0.0;
-    unsigned colour = 0;
-    for (auto _ : state) {
-        const double start = CpuSeconds();
-        image.fill(++colour);
-        benchmark::DoNotOptimize(image.constBits());
-        cpu += CpuSeconds() - start;
-    }
-    Record(state, "fill", cpu);
+    cputime::ImageFillBaseline(state, kWindowSize);
 }
 BENCHMARK(BM_ImageFillBaseline)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios()
 {
-    const auto& results = Results();
-    const auto find = [&](const char* name) {
-        const auto found = results.find(name);
-        return found == results.end() ? 0.0 : found->second;
-    };
+    const auto find = &cputime::Find;
     const double sweep = find("sweep");
     const double fill = find("fill");
     if (sweep > 0.0)

@@ -56,12 +56,12 @@ struct DeviceWorld {
             Interferer record = testcommon::MakeInterferer(static_cast<std::uint64_t>(i + 1), {channelAt(i), channelAt(i + 1)});
             record.level16 = static_cast<float>(i % 97);
             record.transmitters[0].power = -40.0f - static_cast<float>(i % 53);
-            (i < kCurrentInterferers ? source.interferers.current : source.interferers.history).push_back(record);
+            (i < kCurrentInterferers ? source.interferers.ownRecords : source.interferers.history).push_back(record);
         }
         for (int i = 0; i < kNetworks; ++i) {
             Bss record = testcommon::MakeBss("network-" + std::to_string(i), static_cast<std::uint8_t>(i), {channelAt(i)});
             record.rssi = -30.0f - static_cast<float>(i % 61);
-            source.networks.networks.push_back(record);
+            source.networks.ownRecords.push_back(record);
         }
     }
 
@@ -76,14 +76,14 @@ DeviceWorld* g_world = nullptr;
 void BM_CopyRecordsWithMemcpy(benchmark::State& state)
 {
     const BufferSource& source = g_world->source;
-    std::vector<Interferer> interferers(source.interferers.current.size() + source.interferers.history.size());
-    std::vector<Bss> networks(source.networks.networks.size());
+    std::vector<Interferer> interferers(source.interferers.ownRecords.size() + source.interferers.history.size());
+    std::vector<Bss> networks(source.networks.ownRecords.size());
     for (auto _ : state) {
-        std::memcpy(static_cast<void*>(interferers.data()), source.interferers.current.data(),
-                    source.interferers.current.size() * sizeof(Interferer));
-        std::memcpy(static_cast<void*>(interferers.data() + source.interferers.current.size()),
+        std::memcpy(static_cast<void*>(interferers.data()), source.interferers.ownRecords.data(),
+                    source.interferers.ownRecords.size() * sizeof(Interferer));
+        std::memcpy(static_cast<void*>(interferers.data() + source.interferers.ownRecords.size()),
                     source.interferers.history.data(), source.interferers.history.size() * sizeof(Interferer));
-        std::memcpy(static_cast<void*>(networks.data()), source.networks.networks.data(), networks.size() * sizeof(Bss));
+        std::memcpy(static_cast<void*>(networks.data()), source.networks.ownRecords.data(), networks.size() * sizeof(Bss));
         benchmark::DoNotOptimize(interferers.data());
         benchmark::DoNotOptimize(networks.data());
         benchmark::ClobberMemory();

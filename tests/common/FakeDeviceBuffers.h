@@ -1,40 +1,90 @@
 #pragma once
-// The session's two device buffers for console tests: they hand out the records a test puts in
-// and count how often they were copied. GUI-thread use only.
-
+// Device and channel-summary buffers for console tests and benchmarks (the channel charts):
+// they hand out the records of a vector the caller keeps (their own by default) and count their
+// copies (every copy call counts once). close deletes a buffer made with new (as the session's buffers go with their close);
+// one that the caller owns (`owned` false) stays. GUI-thread use only.
 #include <Kestor/KestorBuffers.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace testcommon {
 
+// close() for the three: delete unless the caller owns the buffer.
+template <class Self>
+void CloseFake(Self* buffer)
+{
+    if (!buffer->callerOwned)
+        delete buffer;
+}
+
+// The records into the caller's array, never more than max; counts the copy.
+template <class Record>
+int CopyFakeRecords(const std::vector<Record>& records, Record* out, int max, int& copies)
+{
+    ++copies;
+    const int count = std::min(max, static_cast<int>(records.size()));
+    std::copy_n(records.begin(), count, out);
+    return count;
+}
+
 class FakeInterfererBuffer : public InterfererBuffer {
 public:
-    std::vector<Interferer> current;  // cpyInterferers; cpyAllInterferers gives current then history
-    std::vector<Interferer> history;
-    int allCopies = 0;  // calls of cpyAllInterferers
-
-    void close() override {}
+    void close() override { CloseFake(this); }
     kestor::StreamStatus status() override { return kestor::STREAM_DATA_AVAILABLE; }
-    int size() override { return getInterfererCount(); }
+    int size() override { return static_cast<int>(records->size()); }
     void disable() override {}
-    int cpyInterferers(Interferer* out, int max) override;
-    int getInterfererCount() override { return static_cast<int>(current.size()); }
-    int cpyAllInterferers(Interferer* out, int max) override;
-    int getAllInterfererCount() override { return static_cast<int>(current.size() + history.size()); }
+    int cpyInterferers(Interferer* out, int max) override { return CopyFakeRecords(*records, out, max, *pulls); }
+    int getInterfererCount() override { return size(); }
+    // The current records, then the history.
+    int cpyAllInterferers(Interferer* out, int max) override
+    {
+        const int current = cpyInterferers(out, max);
+        const int older = std::min(max - current, static_cast<int>(history.size()));
+        std::copy_n(history.begin(), older, out + current);
+        return current + older;
+    }
+    int getAllInterfererCount() override { return size() + static_cast<int>(history.size()); }
+
+    std::vector<Interferer> ownRecords;
+    std::vector<Interferer>* records = &ownRecords;
+    std::vector<Interferer> history;  // devices no longer current, only in cpyAllInterferers
+    int ownPulls = 0;
+    int* pulls = &ownPulls;
+    bool callerOwned = false;
 };
 
 class FakeBssBuffer : public BssBuffer {
 public:
-    std::vector<Bss> networks;
-    int copies = 0;  // calls of cpyBss
-
-    void close() override {}
+    void close() override { CloseFake(this); }
     kestor::StreamStatus status() override { return kestor::STREAM_DATA_AVAILABLE; }
-    int size() override { return getBssCount(); }
+    int size() override { return static_cast<int>(records->size()); }
     void disable() override {}
-    int cpyBss(Bss* out, int max) override;
-    int getBssCount() override { return static_cast<int>(networks.size()); }
+    int cpyBss(Bss* out, int max) override { return CopyFakeRecords(*records, out, max, pulls); }
+    int getBssCount() override { return size(); }
+
+    std::vector<Bss> ownRecords;
+    std::vector<Bss>* records = &ownRecords;
+    int pulls = 0;
+    bool callerOwned = false;
+};
+
+class FakeSummaryBuffer : public ChannelSummaryBuffer {
+public:
+    int getChannelSummaryCount() override { return 0; }
+    int cpyChannelSummaries(ChannelSummary*, int) override { return 0; }
+    int getCategorySummaryCount() override { return static_cast<int>(records->size()); }
+    int cpyCategorySummaries(ChannelCatagorySummary* out, int max) override
+    {
+        return CopyFakeRecords(*records, out, max, *pulls);
+    }
+    void close() override { CloseFake(this); }
+
+    std::vector<ChannelCatagorySummary> ownRecords;
+    std::vector<ChannelCatagorySummary>* records = &ownRecords;
+    int ownPulls = 0;
+    int* pulls = &ownPulls;
+    bool callerOwned = false;
 };
 
 }  // namespace testcommon

@@ -47,4 +47,10 @@ void installClassifierSet(const TempInstall& install) {
     fs::copy_file(built, install.path() / "classifiers" / "classifierSet.zip", fs::copy_options::overwrite_existing);
 }
 
+void writeShortAqInterval(const TempInstall& install) {
+    fs::create_directories(install.path() / "config");
+    std::ofstream(install.path() / "config" / "vspconfig.txt")
+        << "0\n1000\n2000\n35\n21\n2000\n2000\n20\n20\n0x7FF\n0x7F\n20\n20\n3\n2\n";
+}
+
 }  // namespace testcommon

@@ -77,13 +77,8 @@ protected:
         return session;
     }
 
-    // The protocol settings up to the band byte, which becomes 2: an AQ message every two band
-    // updates (2 s on the 2.4 GHz band) instead of every 20 s.
-    void writeShortAqInterval() {
-        std::filesystem::create_directories(install.path() / "config");
-        std::ofstream(install.path() / "config" / "vspconfig.txt")
-            << "0\n1000\n2000\n35\n21\n2000\n2000\n20\n20\n0x7FF\n0x7F\n20\n20\n3\n2\n";
-    }
+    // Duty-cycle messages every 2 s instead of every 20 s.
+    void writeShortAqInterval() { testcommon::writeShortAqInterval(install); }
 
     // A started live session with the stand-in's 2.4 GHz band set up as band 0 (status 4),
     // without the session's own requests, so that a test can open its own on the band.

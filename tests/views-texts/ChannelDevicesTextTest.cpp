@@ -50,9 +50,9 @@ TEST_F(ChannelDevices, FiveLinesOfTheStrongestThenTheMoreText)
     const float powers[] = {-70, -40, -60, -80, -50, -65};
     for (int i = 0; i < 6; ++i) {
         const std::string ssid = "net" + std::to_string(i);
-        source.networks.networks.push_back(NetworkOn(ssid.c_str(), static_cast<std::uint8_t>(i), powers[i], "6"));
+        source.networks.ownRecords.push_back(NetworkOn(ssid.c_str(), static_cast<std::uint8_t>(i), powers[i], "6"));
     }
-    source.networks.networks.push_back(NetworkOn("elsewhere", 9, -30, "1"));
+    source.networks.ownRecords.push_back(NetworkOn("elsewhere", 9, -30, "1"));
     const QString suffix = StringTable::Instance().Format(742, QStringLiteral("6"));
     const QString expected = QStringList{"net1" + suffix, "net4" + suffix, "net2" + suffix, "net5" + suffix,
                                          "net0" + suffix}
@@ -63,7 +63,7 @@ TEST_F(ChannelDevices, FiveLinesOfTheStrongestThenTheMoreText)
 
 TEST_F(ChannelDevices, NoDeviceGivesTheEmptyText)
 {
-    source.networks.networks.push_back(NetworkOn("elsewhere", 9, -30, "1"));
+    source.networks.ownRecords.push_back(NetworkOn("elsewhere", 9, -30, "1"));
     EXPECT_EQ(text.Text(ChannelId("6"), 0, ChannelDevicesText::ByPower, wifi.Sources()), StringText(815));
     source.open = false;  // the view stopped: no devices either
     EXPECT_EQ(text.Text(ChannelId("11"), 0, ChannelDevicesText::ByPower, wifi.Sources()), StringText(815));
@@ -79,9 +79,9 @@ TEST_F(ChannelDevices, BusiestFirstAndOneLinePerTransmitter)
     Interferer oven = MakeInterferer(2, {wifi.RuntimeId("6")});
     oven.level16 = 50.0f;
     oven.transmitters[0].kind = 0;
-    source.interferers.current = {phone};
+    source.interferers.ownRecords = {phone};
     source.interferers.history = {oven};
-    source.networks.networks.push_back(NetworkOn("quiet", 1, -20, "6"));
+    source.networks.ownRecords.push_back(NetworkOn("quiet", 1, -20, "6"));
 
     const QString busiest = text.Text(ChannelId("6"), 0, ChannelDevicesText::ByDutyCycle, wifi.Sources());
     const QStringList lines = busiest.split(u'\n');
@@ -94,18 +94,18 @@ TEST_F(ChannelDevices, BusiestFirstAndOneLinePerTransmitter)
 
 TEST_F(ChannelDevices, AskingAgainInTheSameSecondCopiesNothing)
 {
-    source.networks.networks.push_back(NetworkOn("net", 1, -50, "6"));
+    source.networks.ownRecords.push_back(NetworkOn("net", 1, -50, "6"));
     const QString first = text.Text(ChannelId("6"), 0, ChannelDevicesText::ByPower, wifi.Sources());
     EXPECT_EQ(text.Text(ChannelId("6"), 0, ChannelDevicesText::ByPower, wifi.Sources()), first);
-    EXPECT_EQ(source.networks.copies, 1);
-    EXPECT_EQ(source.interferers.allCopies, 1);
+    EXPECT_EQ(source.networks.pulls, 1);
+    EXPECT_EQ(source.interferers.ownPulls, 1);
 
     // Another sort, channel or second asks the buffers again.
     text.Text(ChannelId("6"), 0, ChannelDevicesText::ByDutyCycle, wifi.Sources());
     text.Text(ChannelId("1"), 0, ChannelDevicesText::ByDutyCycle, wifi.Sources());
     ++dataTime;
     text.Text(ChannelId("1"), 0, ChannelDevicesText::ByDutyCycle, wifi.Sources());
-    EXPECT_EQ(source.networks.copies, 4);
+    EXPECT_EQ(source.networks.pulls, 4);
 }
 
 TEST_F(ChannelDevices, AtATimeADeviceCountsWhileItWasUp)
@@ -114,7 +114,7 @@ TEST_F(ChannelDevices, AtATimeADeviceCountsWhileItWasUp)
     ended.active = 0;
     ended.firstSeen = kHoverNow - 100;
     ended.lastSeen = kHoverNow - 50;
-    source.networks.networks.push_back(ended);
+    source.networks.ownRecords.push_back(ended);
     const BBCChannelizationID six = ChannelId("6");
     EXPECT_EQ(text.Text(six, 0, ChannelDevicesText::ByPower, wifi.Sources()), StringText(815));  // not up now
     EXPECT_TRUE(text.Text(six, kHoverNow - 60, ChannelDevicesText::ByPower, wifi.Sources()).startsWith(QStringLiteral("ended")));

@@ -53,6 +53,8 @@ public:
     bool GetNextChannel(QString& channelId, std::int32_t& position);
     // The id of the index-th selected channel in display position order; empty outside.
     QString GetChannelIdAt(int index) const;
+    // The selected channels by id text, with their positions (kUnnumbered until numbered).
+    const std::map<QString, std::int32_t>& GetSelectedChannels() const { return m_selectedChannels; }
 
     std::uint32_t GetBandMode(const BBCChannelizationID& bandId) const;
     // Via the manager's monitored band of that name.

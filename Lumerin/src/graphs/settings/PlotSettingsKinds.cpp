@@ -1,36 +1,16 @@
 #include "settings/PlotSettingsKinds.h"
 
-#include "ports/GraphTypeTable.h"
 #include "settings/CPlotSettingsPvF.h"
 #include "settings/CPlotSettingsPvT.h"
 #include "settings/FftPlotSettings.h"
-
-#include <cstdint>
-
-namespace {
-
-template <typename Settings>
-std::unique_ptr<CGraphSettings> makeSettings()
-{
-    return std::make_unique<Settings>();
-}
-
-template <typename Settings>
-void registerKind(std::uint32_t command)
-{
-    if (GraphTypeEntry* row = FindGraphType(command)) {
-        row->canLoad = &Settings::CanLoad;
-        row->makeSettings = &makeSettings<Settings>;
-    }
-}
-
-}  // namespace
+#include "settings/SettingsKindRow.h"
 
 void RegisterPlotSettingsKinds()
 {
-    registerKind<CPlotSettingsRTFFT>(graphcommand::kRealTimeFft);
-    registerKind<CPlotSettingsFFTDC>(graphcommand::kFftDutyCycle);
-    registerKind<CPlotSettingsSpec>(graphcommand::kSweptSpectrogram);
-    registerKind<CPlotSettingsPvT>(graphcommand::kPowerVsTime);
-    registerKind<CPlotSettingsPvF>(graphcommand::kPowerVsFrequency);
+    using settingskinds::RegisterKind;
+    RegisterKind<CPlotSettingsRTFFT>(graphcommand::kRealTimeFft);
+    RegisterKind<CPlotSettingsFFTDC>(graphcommand::kFftDutyCycle);
+    RegisterKind<CPlotSettingsSpec>(graphcommand::kSweptSpectrogram);
+    RegisterKind<CPlotSettingsPvT>(graphcommand::kPowerVsTime);
+    RegisterKind<CPlotSettingsPvF>(graphcommand::kPowerVsFrequency);
 }

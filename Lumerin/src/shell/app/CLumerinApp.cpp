@@ -9,6 +9,8 @@
 #include "language/LanguageLibrary.h"
 #include "session/MainFrameSessionStart.h"
 #include "savedviews/SpectrumSavedViewDialogs.h"
+#include "charts/ChartSettingsKinds.h"
+#include "charts/ui/ChartWindowKinds.h"
 #include "plots/ui/PlotWindowKinds.h"
 #include "settings/PlotSettingsKinds.h"
 #include "spectrum/ui/CSpectrumView.h"
@@ -275,6 +277,8 @@ void CLumerinApp::RegisterViewFactories(const AppPaths& paths)
     // The graph kinds the spectrum views make windows of, from a command or a view file.
     RegisterPlotSettingsKinds();
     RegisterPlotWindowKinds();
+    RegisterChartSettingsKinds();
+    RegisterChartWindowKinds();
     const std::filesystem::path dataFolder = paths.DataFolder();
     table.Register(32807, [dataFolder] { return new CSpectrumView(dataFolder); });
     table.Register(32808, [dataFolder] { return new CSpectrumView(dataFolder); });

@@ -45,7 +45,10 @@ CGraphWndCfx::CGraphWndCfx(QWidget* parent)
       m_pullTimer([this] { PullAndRefresh(); })
 {
     // Owned by the window until the drawing area takes it.
-    auto* chart = new ChartClient([this] { m_core->OnResize(); });
+    auto* chart = new ChartClient([this] {
+        m_core->OnResize();
+        OnChartResized();
+    });
     chart->setParent(this);
     chart->hide();
     chart->setObjectName(QStringLiteral("chart"));

@@ -114,6 +114,8 @@ protected:
     // Timer 988 fetches the kind's data before it refreshes; nothing here.
     virtual void PullData() {}
     virtual void OnPointCountChanging(int) {}
+    // The chart took a new size (the core laid out its overlay anew); nothing here.
+    virtual void OnChartResized() {}
     // Draws after the brackets and groups, with the chart's painter; nothing here. It draws only
     // what the kind computed when its data changed.
     virtual void OnAfterPaintHook(QPainter&) {}

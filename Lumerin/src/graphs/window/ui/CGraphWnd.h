@@ -300,10 +300,12 @@ protected:
     }
     // The settings when they are of the kind's class, else the kind's defaults.
     template <class KindSettings>
-    static std::unique_ptr<CGraphSettings> SettingsOrDefaults(std::unique_ptr<CGraphSettings> settings)
+    static std::unique_ptr<KindSettings> SettingsOrDefaults(std::unique_ptr<CGraphSettings> settings)
     {
-        if (dynamic_cast<KindSettings*>(settings.get()) != nullptr)
-            return settings;
+        if (auto* kind = dynamic_cast<KindSettings*>(settings.get())) {
+            settings.release();
+            return std::unique_ptr<KindSettings>(kind);
+        }
         return std::make_unique<KindSettings>();
     }
 

@@ -1,0 +1,39 @@
+#include "charts/DeviceBuffers.h"
+
+#include "charts/BufferClose.h"
+
+#include <Kestor/Kestor.h>
+#include <Kestor/KestorBuffers.h>
+
+namespace channelcharts {
+
+bool DeviceBuffers::Open(Kestor& session, NotificationCallback* interfererSink, NotificationCallback* bssSink)
+{
+    Close();
+    m_interferers = session.openInterfererBuffer(interfererSink);
+    m_networks = session.openBssBuffer(bssSink);
+    return IsOpen();
+}
+
+void DeviceBuffers::Close()
+{
+    CloseQuietly(m_networks);
+    CloseQuietly(m_interferers);
+    m_interfererRecords.clear();
+    m_networkRecords.clear();
+}
+
+bool DeviceBuffers::Pull()
+{
+    if (!IsOpen())
+        return false;
+    InterfererBuffer& interferers = *m_interferers;
+    BssBuffer& networks = *m_networks;
+    m_interfererRecords = CopyRecords<Interferer>([&] { return interferers.getAllInterfererCount(); },
+                                                  [&](Interferer* out, int max) { return interferers.cpyAllInterferers(out, max); });
+    m_networkRecords = CopyRecords<Bss>([&] { return networks.getBssCount(); },
+                                        [&](Bss* out, int max) { return networks.cpyBss(out, max); });
+    return HasRecords();
+}
+
+}  // namespace channelcharts

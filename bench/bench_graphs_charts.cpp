@@ -1,0 +1,218 @@
+// What one pull costs the channel charts, fed by fake buffers of the fake session: a devices vs
+// channel chart over 200 interferers, 60 networks, up to 64 selected channels and 20 categories
+// (the pull's copies, the counting, the stacked series, the legend and one paint of the
+// window), and a duty cycle vs channel chart over 20 category summaries per selected channel,
+// in CPU time, beside the pull timer's period of 1000 ms and QImage::fill of the window's size
+// in the same run. Target: each under 0.02 of the period. The ratios are printed after the run.
+
+#include "bench/CpuTimeResults.h"
+#include "bench/QtBenchmarkMain.h"
+#include "common/EnglishLanguageTree.h"
+#include "common/FakeDeviceBuffers.h"
+#include "common/ProgramBbcManager.h"
+#include "graphs-window/WindowTestKind.h"
+
+#include "bbc/BBCChannel.h"
+#include "charts/CChannelChartSettings.h"
+#include "charts/CChartSettingsDCvCh.h"
+#include "charts/ui/CChartWndDCvCh.h"
+#include "charts/ui/CChartWndDvCh.h"
+#include "session/BSensorStateMachine.h"
+
+#include <Kestor/KestorSensorRecords.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPullPeriodSeconds = 1.0;
+constexpr int kInterferers = 200;
+constexpr int kNetworks = 60;
+constexpr int kChannels = 64;
+constexpr int kCategories = 20;
+const QSize kWindowSize(900, 560);
+
+// The pull timer's work on demand.
+template <class Kind>
+class Pulled : public Kind {
+public:
+    using Kind::Kind;
+    void Pull()
+    {
+        this->PullData();
+        this->RefreshFromData();
+    }
+};
+
+// The monitored channels (up to 64) selected, and their runtime ids.
+std::vector<std::uint32_t> SelectChannels(const BBCManager& manager, CChannelSetSettings& set)
+{
+    std::vector<std::uint32_t> ids;
+    set.ClearChannels();
+    for (const BBCChannel* channel : manager.GetMonitoredChannels()) {
+        if (static_cast<int>(ids.size()) == kChannels)
+            break;
+        std::int32_t id = 0;
+        if (!manager.GetRuntimeId(channel->GetId(), id))
+            continue;
+        set.SelectChannel(channel->GetId().Text(), static_cast<std::int32_t>(ids.size()));
+        ids.push_back(static_cast<std::uint32_t>(id));
+    }
+    return ids;
+}
+
+// Twenty categories: classifier ids 0-14 and the network ones.
+void InstallCategories(testcommon::FakeKestor& session)
+{
+    static const std::vector<int> ids = [] {
+        std::vector<int> all;
+        for (int id = 0; id < kCategories - 5; ++id)
+            all.push_back(id);
+        for (const int network : {-2, -3, -5, -6, -7})
+            all.push_back(network);
+        return all;
+    }();
+    ON_CALL(session, getDeviceCategoryCount).WillByDefault([] { return kCategories; });
+    ON_CALL(session, cpyDeviceCategories).WillByDefault([](kestor::DeviceCategory* out, int max) {
+        const int count = std::min(max, kCategories);
+        for (int i = 0; i < count; ++i) {
+            out[i].id = static_cast<std::uint32_t>(ids[static_cast<std::size_t>(i)]);
+            const std::u16string name = u"Category " + std::u16string(1, static_cast<char16_t>(u'A' + i));
+            std::copy(name.begin(), name.end(), out[i].name);
+        }
+        return count;
+    });
+}
+
+template <class Kind, class Settings>
+void RunPulls(benchmark::State& state, std::unique_ptr<Settings> settings, const char* name)
+{
+    wintest::Log log;
+    QWidget canvas;
+    wintest::RecordingView view(log, canvas);
+    {
+        Pulled<Kind> window(std::unique_ptr<CGraphSettings>(std::move(settings)));
+        window.SetViewPort(&view);
+        window.Create(&canvas);
+        window.setGeometry(QRect(QPoint(0, 0), kWindowSize));
+        canvas.resize(kWindowSize);
+        canvas.show();
+        QImage target(kWindowSize, QImage::Format_RGB32);
+        double cpu = 0.0;
+        for (auto _ : state) {
+            const double start = cputime::CpuSeconds();
+            window.Pull();
+            window.render(&target);
+            cpu += cputime::CpuSeconds() - start;
+        }
+        cputime::Record(state, name, cpu);
+    }
+}
+
+void BM_DevicesVsChannelPullRefreshAndPaint(benchmark::State& state)
+{
+    EnglishLanguageTree language;
+    testcommon::ProgramBbcManager bbc;
+    InstallCategories(bbc.session);
+    auto settings = std::make_unique<CChartSettingsDvCh>();
+    const std::vector<std::uint32_t> channels = SelectChannels(bbc.Manager(), settings->ChannelSet());
+    state.counters["channels"] = static_cast<double>(channels.size());
+    testcommon::FakeInterfererBuffer interferers;
+    interferers.callerOwned = true;
+    for (int i = 0; i < kInterferers; ++i) {
+        Interferer record;
+        record.active = 1;
+        record.category = i % (kCategories - 5);
+        record.transmitterCount = 1 + i % 3;
+        record.channelCount = 4;
+        for (int c = 0; c < 4; ++c)
+            record.channelIds[c] = channels[static_cast<std::size_t>((i + c * 7) % static_cast<int>(channels.size()))];
+        interferers.ownRecords.push_back(record);
+    }
+    testcommon::FakeBssBuffer networks;
+    networks.callerOwned = true;
+    for (int i = 0; i < kNetworks; ++i) {
+        Bss record;
+        record.active = 1;
+        record.category = i % 2 == 0 ? -6 : -7;
+        record.channelId = channels[static_cast<std::size_t>(i % static_cast<int>(channels.size()))];
+        networks.ownRecords.push_back(record);
+    }
+    ON_CALL(bbc.session, openInterfererBuffer).WillByDefault(::testing::Return(&interferers));
+    ON_CALL(bbc.session, openBssBuffer).WillByDefault(::testing::Return(&networks));
+    BSensorStateMachine::GetInstance().GoLive(QString(), false);
+    RunPulls<CChartWndDvCh>(state, std::move(settings), "devices");
+    BSensorStateMachine::ReleaseInstance();
+}
+BENCHMARK(BM_DevicesVsChannelPullRefreshAndPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_DutyCycleVsChannelPullRefreshAndPaint(benchmark::State& state)
+{
+    EnglishLanguageTree language;
+    testcommon::ProgramBbcManager bbc;
+    InstallCategories(bbc.session);
+    auto settings = std::make_unique<CChartSettingsDCvCh>();
+    const std::vector<std::uint32_t> channels = SelectChannels(bbc.Manager(), settings->ChannelSet());
+    state.counters["channels"] = static_cast<double>(channels.size());
+    testcommon::FakeSummaryBuffer summaries;
+    summaries.callerOwned = true;
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        for (int k = 0; k < kCategories; ++k) {
+            ChannelCatagorySummary record;
+            record.channelNumber = static_cast<int>(channels[c]);
+            record.category = k < kCategories - 5 ? k : -3;
+            record.dutyCycle = static_cast<float>(1 + (c + static_cast<std::size_t>(k)) % 4);
+            record.count = 1;
+            summaries.ownRecords.push_back(record);
+        }
+    }
+    ON_CALL(bbc.session, openChannelSummaryBuffer).WillByDefault(::testing::Return(&summaries));
+    BSensorStateMachine::GetInstance().GoLive(QString(), false);
+    RunPulls<CChartWndDCvCh>(state, std::move(settings), "duty");
+    BSensorStateMachine::ReleaseInstance();
+}
+BENCHMARK(BM_DutyCycleVsChannelPullRefreshAndPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageFillBaseline(benchmark::State& state)
+{
+    cputime::ImageFillBaseline(state, kWindowSize);
+}
+BENCHMARK(BM_ImageFillBaseline)->Unit(benchmark::kMicrosecond);
+
+void PrintRatios()
+{
+    const auto find = &cputime::Find;
+    const double fill = find("fill");
+    for (const auto& [name, text] : {std::pair{"devices", "devices vs channel pull, refresh and paint"},
+                                     std::pair{"duty", "duty cycle vs channel pull, refresh and paint"}}) {
+        const double cost = find(name);
+        if (cost <= 0.0)
+            continue;
+        std::printf("\n%s %8.1f us CPU = %7.5f of the 1000 ms pull period (target 0.02)", text, cost * 1e6,
+                    cost / kPullPeriodSeconds);
+        if (fill > 0.0)
+            std::printf("; %6.1f x QImage::fill %dx%d (%6.1f us)", cost / fill, kWindowSize.width(),
+                        kWindowSize.height(), fill * 1e6);
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    xercesc::XMLPlatformUtils::Initialize();
+    const int status = RunQtBenchmarks(argc, argv, &PrintRatios);
+    xercesc::XMLPlatformUtils::Terminate();
+    return status;
+}

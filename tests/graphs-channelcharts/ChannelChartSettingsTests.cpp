@@ -1,0 +1,99 @@
+// The channel charts' settings: sections of the channel set alone (no common keys), the
+// duty-cycle type with its sensor rule, the graph-type table's probes and factories, and
+// copies through the clipboard's transfer file.
+#include "ChannelChartsTestSupport.h"
+
+#include "charts/CChannelChartSettings.h"
+#include "charts/CChartSettingsDCvCh.h"
+#include "charts/ChartSettingsKinds.h"
+
+#include "ports/GraphTypeTable.h"
+#include "session/BSensorStateMachine.h"
+#include "view/GraphTransfer.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace graphcommand;
+
+class ChannelChartSettings : public charttest::ChannelChartTest {
+protected:
+    ChannelChartSettings() { RegisterChartSettingsKinds(); }
+};
+
+TEST_F(ChannelChartSettings, SectionsHoldTheChannelSetAndTheirOwnKeysOnly)
+{
+    struct Case { std::uint32_t command; const char* section; };
+    for (const Case c : {Case{kActiveDevices, "ActiveDevicesGraphSettings"},
+                         Case{kDevicesVsChannel, "DevicesVsChannelGraphSettings"},
+                         Case{kDutyCycleVsChannel, "DutyCycleVsChannelGraphSettings"}}) {
+        SCOPED_TRACE(c.section);
+        std::unique_ptr<CGraphSettings> made = graphtest::MakeSettings(c.command);
+        auto* settings = dynamic_cast<CChannelChartSettings*>(made.get());
+        ASSERT_NE(settings, nullptr);
+        EXPECT_FALSE(settings->GetChannelIdentifierOn());
+        EXPECT_EQ(settings->GetTraceCapacity(), 0);
+        Select(settings->ChannelSet(), {11, 1, 6});
+        const QByteArray bytes = graphtest::ViewBytes(*settings);
+        EXPECT_TRUE(bytes.contains(c.section));
+        EXPECT_TRUE(bytes.contains("SelectedChannels"));
+        // None of the common keys.
+        for (const char* common : {"FreqMode", "RefLevel", "TraceSettings", "MarkerOn"})
+            EXPECT_FALSE(bytes.contains(common)) << common;
+
+        // The probe finds the kind by its element; the load gives the same section back.
+        std::unique_ptr<CGraphSettings> loaded = graphtest::MakeSettings(c.command);
+        graphtest::LoadFromViewBytes(bytes, *loaded);
+        EXPECT_EQ(graphtest::ViewBytes(*loaded), bytes);
+        auto& channels = dynamic_cast<CChannelChartSettings&>(*loaded).ChannelSet();
+        EXPECT_EQ(channels.GetSelectedChannelCount(), 3);
+    }
+    const graphtest::ParsedXml other(graphtest::Section("DevicesVsTimeGraphSettings", QString()));
+    EXPECT_FALSE(CChartSettingsDvCh::CanLoad(other.Root()));
+    EXPECT_FALSE(CChartSettingsDevices::CanLoad(other.Root()));
+    EXPECT_FALSE(CChartSettingsDCvCh::CanLoad(other.Root()));
+    const graphtest::ParsedXml own(graphtest::Section("ActiveDevicesGraphSettings", QString()));
+    EXPECT_TRUE(CChartSettingsDevices::CanLoad(own.Root()));
+    EXPECT_EQ(FindGraphTypeForSection(own.Root()), FindGraphType(kActiveDevices));
+}
+
+TEST_F(ChannelChartSettings, TheDutyCycleTypeIsStoredAndReadsTotalOffWifi)
+{
+    CChartSettingsDCvCh settings;
+    EXPECT_EQ(settings.GetStoredTypeDutyCycle(), CChartSettingsDCvCh::kAllCategories);
+    settings.SetTypeDutyCycle(CChartSettingsDCvCh::kInterferersOnly);
+    EXPECT_EQ(settings.GetTypeDutyCycleFor(BSensorStateMachine::kSensorTypeWifi), 1);
+    EXPECT_EQ(settings.GetTypeDutyCycleFor(BSensorStateMachine::kSensorTypeRfid), 2);
+    EXPECT_EQ(settings.GetTypeDutyCycleFor(BSensorStateMachine::kSensorTypeUnknown), 2);
+
+    const QByteArray bytes = graphtest::ViewBytes(settings);
+    EXPECT_TRUE(bytes.contains("<TypeDutyCycle>1</TypeDutyCycle>"));
+    CChartSettingsDCvCh loaded;
+    graphtest::LoadFromViewBytes(bytes, loaded);
+    EXPECT_EQ(loaded.GetStoredTypeDutyCycle(), 1);
+}
+
+TEST_F(ChannelChartSettings, CopyAndPasteThroughTheTransferFileGiveEqualSections)
+{
+    QTemporaryDir folder;
+    graphtest::TestWindowList source;
+    source.Add(kDutyCycleVsChannel, true);
+    source.Add(kDevicesVsChannel, true);
+    source.Add(kActiveDevices, true);
+    auto& duty = dynamic_cast<CChartSettingsDCvCh&>(*source.windows[0].settings);
+    duty.SetTypeDutyCycle(CChartSettingsDCvCh::kTotal);
+    Select(duty.ChannelSet(), {6, 1});
+    Select(dynamic_cast<CChannelChartSettings&>(*source.windows[2].settings).ChannelSet(), {11});
+
+    const int wifi = BSensorStateMachine::kSensorTypeWifi;
+    const QByteArray block = graphtransfer::CopyWindows(source, wifi, folder.path().toStdString());
+    ASSERT_FALSE(block.isEmpty());
+    graphtest::TestWindowList target;
+    ASSERT_TRUE(graphtransfer::PasteWindows(target, block, wifi, folder.path().toStdString()).done);
+    ASSERT_EQ(target.Commands(), source.Commands());
+    for (std::size_t i = 0; i < source.windows.size(); ++i)
+        EXPECT_EQ(graphtest::ViewBytes(*target.windows[i].settings), graphtest::ViewBytes(*source.windows[i].settings)) << i;
+}
+
+}  // namespace
