@@ -5,6 +5,7 @@
 
 #include "common/FakeKestor.h"
 #include "common/FakeSessionLibrary.h"
+#include "bbc/BBCManager.h"
 #include "format/ValueText.h"
 #include "session/BKestorPtr.h"
 #include "settings/BLocalSettings.h"
@@ -37,7 +38,11 @@ using testing::_;
 class SnapshotDialogs : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_language = std::make_unique<shelltest::EnglishLanguage>(); }
-    static void TearDownTestSuite() { s_language.reset(); }
+    static void TearDownTestSuite()
+    {
+        BBCManager::ReleaseInstance();
+        s_language.reset();
+    }
     void SetUp() override
     {
         ASSERT_TRUE(s_language->Loaded());
