@@ -8,6 +8,7 @@
 #include "frame/MainWindowPorts.h"
 #include "language/LanguageLibrary.h"
 #include "session/MainFrameSessionStart.h"
+#include "snapshot/CSnapshotBufferCaptureDlg.h"
 #include "savedviews/SpectrumSavedViewDialogs.h"
 #include "charts/ChartSettingsKinds.h"
 #include "charts/ui/ChartWindowKinds.h"
@@ -204,6 +205,7 @@ bool CLumerinApp::Start(const QStringList& arguments)
     }
     window->ShowAsLeft();
     CDisplayCapture::Attach(*window);
+    CSnapshotBufferCaptureDlg::Attach(*window, m_paths ? QString::fromStdString(m_paths->DataFolder().string()) : QString());
     // Connecting at start-up needs the session library; in-process tests without it see no
     // set-up dialog.
     if (m_sessionLibrary) {

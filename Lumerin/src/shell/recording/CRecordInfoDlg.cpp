@@ -2,6 +2,7 @@
 
 #include "recording/RecordingTexts.h"
 #include "ui/UIUtilities.h"
+#include "ui/forms/FormContent.h"
 #include "ui/forms/FormLoader.h"
 
 #include <Kestor/KestorDataSets.h>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kOkButton = 1;
@@ -19,13 +19,9 @@ constexpr int kOkButton = 1;
 CRecordInfoDlg::CRecordInfoDlg(const CaptureInfo& info, const QString& recordingFile, QWidget* parent)
     : QDialog(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_form = FormLoader::Load(kTemplate, this);
+    m_form = FormLoader::LoadAsContent(kTemplate, *this);
     if (m_form == nullptr)
         return;
-    layout->addWidget(m_form);
-    setWindowTitle(m_form->windowTitle());
     // The controls show the gradient through.
     m_form->setAutoFillBackground(false);
     for (QWidget* child : m_form->findChildren<QWidget*>())

@@ -1,0 +1,21 @@
+#include "ui/forms/FormContent.h"
+
+#include "ui/forms/FormLoader.h"
+
+#include <QVBoxLayout>
+
+namespace FormLoader {
+
+QWidget* LoadAsContent(int templateId, QWidget& window)
+{
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget* form = Load(templateId, &window);
+    if (form == nullptr)
+        return nullptr;
+    layout->addWidget(form);
+    window.setWindowTitle(form->windowTitle());
+    return form;
+}
+
+}  // namespace FormLoader

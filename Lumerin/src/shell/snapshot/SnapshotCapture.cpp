@@ -1,0 +1,73 @@
+#include "snapshot/SnapshotCapture.h"
+
+#include "format/ValueText.h"
+
+#include <Kestor/Kestor.h>
+
+namespace snapshot {
+
+namespace {
+
+// Hz to kHz, truncated into the record's 32 bits.
+std::uint32_t ToKHz(double hertz)
+{
+    return static_cast<std::uint32_t>(format::TruncateToInt64(hertz / 1000.0));
+}
+
+}  // namespace
+
+SnapshotBufferParams MakeSnapshotParams(const CaptureFields& fields, const std::u16string& folder)
+{
+    SnapshotBufferParams params;
+    params.triggerMode = static_cast<std::uint32_t>(fields.triggerMode);
+    params.snapshotCount = static_cast<std::uint32_t>(fields.count);
+    params.sweepUsecs = static_cast<std::uint64_t>(format::TruncateToInt64(fields.sweepUsecs));
+    params.referenceAmplitude = format::TruncateToInt32(fields.referenceAmplitude);
+    params.startCenterKHz = ToKHz(fields.startHz);
+    params.stopCenterKHz = ToKHz(fields.stopHz);
+    params.stepKHz = ToKHz(fields.stepHz);
+    params.requestWord = 0;
+    params.triggerValue = static_cast<float>(fields.triggerValue);
+    params.triggerDelayUsecs = format::TruncateToInt32(fields.triggerDelayUsecs);
+    params.folder = folder.c_str();
+    params.unused = 0;
+    return params;
+}
+
+OutcomeBox BoxForOutcome(int state, int code)
+{
+    using Buttons = ShellPrompts::Buttons;
+    using Icon = ShellPrompts::Icon;
+    switch (state) {
+    case outcome::kStored:
+        return {690, Buttons::Ok, Icon::None, false};
+    case outcome::kCancelled:
+        return {712, Buttons::YesNo, Icon::None, true};
+    case outcome::kStreamFailed:
+        return {711, Buttons::YesNo, Icon::None, true};
+    case outcome::kStreamOrFileError:
+        if (code == kErrorCodeWithOwnBox)
+            return {713, Buttons::Ok, Icon::None, false};
+        return {801, Buttons::YesNo, Icon::Error, true};
+    case outcome::kFolderNotMade:
+        return {802, Buttons::Ok, Icon::Error, false};
+    default:
+        return {};
+    }
+}
+
+void FinishCapture(int state, int code, Kestor* session)
+{
+    if (state == outcome::kSensorIdle)
+        return;
+    bool keep = true;
+    const OutcomeBox box = BoxForOutcome(state, code);
+    if (box.stringId != 0) {
+        const ShellPrompts::Answer answer = ShellPrompts::AskString(box.stringId, box.buttons, box.icon);
+        keep = !box.asksUser || answer == ShellPrompts::Answer::Yes;
+    }
+    if (session != nullptr)
+        session->stopSnapshotBuffers(!keep);
+}
+
+}  // namespace snapshot

@@ -1,0 +1,48 @@
+#pragma once
+// What a snapshot capture hands the session and what the user is told when it has ended:
+// the parameter record in kHz and the outcome's box, answer and fate of the archive.
+
+#include "snapshot/SnapshotFields.h"
+
+#include "ui/ShellPrompts.h"
+
+#include <Kestor/KestorParams.h>
+
+#include <string>
+
+class Kestor;
+
+namespace snapshot {
+
+// Outcome states of the status dialog.
+namespace outcome {
+inline constexpr int kSensorIdle = 0;
+inline constexpr int kRunning = 1;
+inline constexpr int kStored = 2;
+inline constexpr int kCancelled = 3;
+inline constexpr int kStreamFailed = 4;
+inline constexpr int kStreamOrFileError = 5;
+inline constexpr int kFolderNotMade = 6;
+}  // namespace outcome
+
+// Error code of state 5 that gets its own box.
+inline constexpr int kErrorCodeWithOwnBox = 14;
+
+// The record; `folder` is borrowed into it and must outlive the session's use of it.
+SnapshotBufferParams MakeSnapshotParams(const CaptureFields& fields, const std::u16string& folder);
+
+// The box shown for an outcome (stringId 0: none) and whether the user's answer counts.
+struct OutcomeBox {
+    int stringId = 0;
+    ShellPrompts::Buttons buttons = ShellPrompts::Buttons::Ok;
+    ShellPrompts::Icon icon = ShellPrompts::Icon::None;
+    bool asksUser = false;
+};
+OutcomeBox BoxForOutcome(int state, int code);
+
+// After the status dialog has closed: shows the outcome's box through the installed prompts
+// and stops the capture on the session (null: none open), keeping the archive unless the user
+// answered No. The sensor going idle asks nothing and leaves the ended session alone.
+void FinishCapture(int state, int code, Kestor* session);
+
+}  // namespace snapshot
