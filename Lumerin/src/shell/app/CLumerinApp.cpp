@@ -3,6 +3,7 @@
 #include "app/InstallationPrep.h"
 #include "app/ProgramStrings.h"
 #include "capture/CDisplayCapture.h"
+#include "diagnostics/BCrashDumper.h"
 #include "frame/CMainFrame.h"
 #include "frame/CMsgControl.h"
 #include "frame/MainWindowPorts.h"
@@ -110,8 +111,10 @@ bool CLumerinApp::Start(const QStringList& arguments)
         m_exitCode = 1;
         return false;
     }
+    BCrashDumper::SetReportPath(m_paths->LogsFolder() / "Lumerin.dmp");
     RegistryInstallationIdStore ids;
     InstallationPrep::Run(ids, m_paths->DataFolder());
+    BCrashDumper::SetDumpFlags(BCrashDumper::ReadDumpFlags());
 
     // 2. The trace log.
     BTraceLogSingleton::GetInstance(m_paths->LogsFolder());
@@ -133,6 +136,7 @@ bool CLumerinApp::Start(const QStringList& arguments)
     // 7. The crash report's caption.
     const QString crash = StringTable::Instance().Text(kCrashCaption);
     m_crashCaption = crash.left(crash.indexOf(u'\n'));
+    BCrashDumper::SetCaption(m_crashCaption);
 
     // 8. The application's title.
     const QString title = StringTable::Instance().Text(kApplicationTitle);
