@@ -4,6 +4,9 @@
 #include "app/ProgramStrings.h"
 #include "capture/CDisplayCapture.h"
 #include "diagnostics/BCrashDumper.h"
+#include "diagnostics/CAboutDlg.h"
+#include "diagnostics/CAboutRavudoDlg.h"
+#include "diagnostics/CSplashScreen.h"
 #include "frame/CMainFrame.h"
 #include "frame/CMsgControl.h"
 #include "frame/MainWindowPorts.h"
@@ -60,6 +63,8 @@ constexpr int kUsage = 559;
 constexpr int kDebugUsage = 782;
 constexpr int kCaptureFolderName = 531;
 constexpr int kRemoteSensorMode = 2;
+constexpr std::uint32_t kAboutCommand = 57664;
+constexpr std::uint32_t kAboutSensorCommand = 32804;
 
 CLumerinApp* g_app = nullptr;
 
@@ -172,6 +177,11 @@ bool CLumerinApp::Start(const QStringList& arguments)
     UIUtilities::CreateInstance();
     ApplyCommandLine();
 
+    // 14. The splash, unless the user turned it off.
+    if (ConsoleDWord(regvalue::kSkipSplash) == 0) {
+        CSplashScreen::ShowDuringStartUp();
+    }
+
     // 15, 16. Theme and views.
     UIUtilities::DetectTheme();
     RegisterViewFactories(*m_paths);
@@ -204,6 +214,8 @@ bool CLumerinApp::Start(const QStringList& arguments)
         delete window;
         return false;
     }
+    window->RegisterCommand(kAboutCommand, [window] { CAboutDlg::ShowProgramAbout(window); });
+    window->RegisterCommand(kAboutSensorCommand, [window] { CAboutRavudoDlg::ShowForCurrentSession(window); });
     window->ShowAsLeft();
     CDisplayCapture::Attach(*window);
     // Connecting at start-up needs the session library; in-process tests without it see no
