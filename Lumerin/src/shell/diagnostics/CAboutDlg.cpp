@@ -1,7 +1,7 @@
 #include "diagnostics/CAboutDlg.h"
 
 #include "app/ProgramStrings.h"
-#include "diagnostics/WhiteDialog.h"
+#include "diagnostics/AboutForm.h"
 #include "support/PatternCheck.h"
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
@@ -11,9 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 #include <string>
 
@@ -39,16 +37,10 @@ QString NoticesText(bool shiftHeld)
 
 CAboutDlg::CAboutDlg(std::uint32_t fileVersionMS, std::uint32_t fileVersionLS, QWidget* parent) : QDialog(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_form = FormLoader::Load(kTemplate, this);
+    m_form = diagnostics::LoadAboutForm(*this, kTemplate);
     if (m_form == nullptr) {
         return;
     }
-    layout->addWidget(m_form);
-    setWindowTitle(m_form->windowTitle());
-    diagnostics::PaintWhite(*this);
-
     if (auto* version = FormLoader::Control<QLabel>(*m_form, kVersion)) {
         version->setText(VersionText(version->text(), fileVersionMS, fileVersionLS));
     }
@@ -63,9 +55,6 @@ CAboutDlg::CAboutDlg(std::uint32_t fileVersionMS, std::uint32_t fileVersionLS, Q
         m_notices->setPlainText(NoticesText(shiftHeld));
         auto* selectAll = new QShortcut(QKeySequence::SelectAll, this);
         connect(selectAll, &QShortcut::activated, m_notices, &QPlainTextEdit::selectAll);
-    }
-    if (auto* ok = FormLoader::Control<QPushButton>(*m_form, diagnostics::kOkButton)) {
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "diagnostics/CAboutRavudoDlg.h"
 
-#include "diagnostics/WhiteDialog.h"
+#include "diagnostics/AboutForm.h"
 #include "session/BKestorPtr.h"
 #include "support/StringTable.h"
 #include "ui/forms/FormLoader.h"
@@ -8,8 +8,6 @@
 #include <Kestor/Kestor.h>
 
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -32,21 +30,13 @@ QString InformationText(Kestor* session)
 
 CAboutRavudoDlg::CAboutRavudoDlg(Kestor* session, QWidget* parent) : QDialog(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_form = FormLoader::Load(kTemplate, this);
+    m_form = diagnostics::LoadAboutForm(*this, kTemplate);
     if (m_form == nullptr) {
         return;
     }
-    layout->addWidget(m_form);
-    setWindowTitle(m_form->windowTitle());
-    diagnostics::PaintWhite(*this);
     m_information = FormLoader::Control<QPlainTextEdit>(*m_form, kInformation);
     if (m_information != nullptr) {
         m_information->setPlainText(InformationText(session));
-    }
-    if (auto* ok = FormLoader::Control<QPushButton>(*m_form, diagnostics::kOkButton)) {
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     }
 }
 
