@@ -11,10 +11,15 @@ source tools/deps.sh
 build=build/release
 stamp=$build/.run-stamp
 
+# Optimised with debug information, so that addr2line resolves a crash report's frames.
+configured() {
+  [ -f "$build/build.ninja" ] && grep -q '^CMAKE_BUILD_TYPE:STRING=RelWithDebInfo$' "$build/CMakeCache.txt"
+}
+
 prepare() {
   install_missing_packages
-  [ -f "$build/build.ninja" ] ||
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF
+  configured ||
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF
 }
 
 # Whether a file or folder of the tree (build folders and git's own aside) is newer than the stamp.
@@ -22,9 +27,9 @@ tree_changed() {
   [ -n "$(find . \( -path ./build -o -path ./.git \) -prune -o -newer "$stamp" -print -quit 2>/dev/null)" ]
 }
 
-if [ ! -f "$stamp" ] || [ ! -f "$build/build.ninja" ] || [ ! -x "$build/bin/Lumerin" ] || tree_changed; then
+if [ ! -f "$stamp" ] || ! configured || [ ! -x "$build/bin/Lumerin" ] || tree_changed; then
   prepared=0
-  if [ ! -f "$stamp" ] || [ tools/deps.sh -nt "$stamp" ] || [ ! -f "$build/build.ninja" ]; then
+  if [ ! -f "$stamp" ] || [ tools/deps.sh -nt "$stamp" ] || ! configured; then
     prepare
     prepared=1
   fi

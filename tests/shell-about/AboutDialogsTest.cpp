@@ -5,11 +5,13 @@
 
 #include "diagnostics/CAboutDlg.h"
 #include "diagnostics/CAboutRavudoDlg.h"
+#include "diagnostics/CrashMessage.h"
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWindow>
@@ -162,6 +164,24 @@ TEST_F(AboutDialogs, AboutSensorShowsTheSessionsTextOrString428)
     sensor.show();
     const QImage picture = test_pictures::Picture(sensor, QStringLiteral("shell-about"), QStringLiteral("about-sensor"));
     EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::white));
+}
+
+TEST_F(AboutDialogs, TheCrashMessageBoxHasOnlyOk)
+{
+    char program[] = "Lumerin";
+    char option[] = "--crash-message";
+    char caption[] = "Lumerin";
+    char text[] = "An unhandled exception occurred in the application.  A diagnostic dump file was saved to "
+                  "'/home/user/.local/share/Lumerin/logs/Lumerin.dmp'.";
+    char* arguments[] = {program, option, caption, text, nullptr};
+    EXPECT_TRUE(CrashMessageBox::IsAsked(4, arguments));
+    EXPECT_FALSE(CrashMessageBox::IsAsked(3, arguments));
+    EXPECT_FALSE(CrashMessageBox::IsAsked(5, arguments));
+    const auto box = CrashMessageBox::Make(QString::fromLatin1(caption), QString::fromLatin1(text));
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    EXPECT_EQ(box->text(), QString::fromLatin1(text));
+    box->show();
+    test_pictures::Picture(*box, QStringLiteral("shell-about"), QStringLiteral("crash-message"));
 }
 
 }  // namespace

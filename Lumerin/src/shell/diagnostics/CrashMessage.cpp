@@ -31,12 +31,16 @@ bool CrashMessageBox::IsAsked(int argc, char** argv)
     return argc == 4 && std::strcmp(argv[1], kOption) == 0;
 }
 
+std::unique_ptr<QMessageBox> CrashMessageBox::Make(const QString& caption, const QString& text)
+{
+    return std::make_unique<QMessageBox>(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+}
+
 int CrashMessageBox::Show(int argc, char** argv)
 {
     const QString caption = QString::fromLocal8Bit(argv[2]);
     const QString text = QString::fromLocal8Bit(argv[3]);
     QApplication qt(argc, argv);
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
-    box.exec();
+    Make(caption, text)->exec();
     return 0;
 }

@@ -2,6 +2,12 @@
 // The user's message after a crash: the fixed texts, and the box the program run again shows.
 #include "diagnostics/SignalSafeText.h"
 
+#include <QString>
+
+#include <memory>
+
+class QMessageBox;
+
 enum class CrashOutcome {
     FileNotCreated,  // the report file could not be opened
     Saved,           // the report was written
@@ -16,6 +22,8 @@ namespace CrashMessageBox {
 inline constexpr char kOption[] = "--crash-message";
 // True when the arguments are "--crash-message CAPTION TEXT", and nothing else.
 bool IsAsked(int argc, char** argv);
-// Shows TEXT under CAPTION in a box with only OK; returns the program's exit code.
+// The box: the text under the caption, a critical icon and only OK.
+std::unique_ptr<QMessageBox> Make(const QString& caption, const QString& text);
+// Shows TEXT under CAPTION in the box; returns the program's exit code.
 int Show(int argc, char** argv);
 }  // namespace CrashMessageBox
