@@ -56,6 +56,7 @@ void CSplashScreen::ShowDuringStartUp(std::chrono::milliseconds shownFor)
     }
     splash.show();
     QEventLoop wait;
-    QTimer::singleShot(shownFor, &wait, &QEventLoop::quit);
+    // A coarse timer may end up to 5% early.
+    QTimer::singleShot(shownFor, Qt::PreciseTimer, &wait, &QEventLoop::quit);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
