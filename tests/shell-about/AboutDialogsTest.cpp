@@ -6,12 +6,16 @@
 #include "diagnostics/CAboutDlg.h"
 #include "diagnostics/CAboutRavudoDlg.h"
 #include "diagnostics/CrashMessage.h"
+#include "session/CSensorSetupDlg.h"
+#include "session/DialogSessionHost.h"
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWindow>
@@ -164,6 +168,41 @@ TEST_F(AboutDialogs, AboutSensorShowsTheSessionsTextOrString428)
     sensor.show();
     const QImage picture = test_pictures::Picture(sensor, QStringLiteral("shell-about"), QStringLiteral("about-sensor"));
     EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::white));
+}
+
+// The first visible top-level dialog of that type, or null.
+template <typename T>
+T* OpenDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<T*>(widget); dialog != nullptr && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(AboutDialogs, TheSetupDialogsAboutButtonOpensTheAboutDialog)
+{
+    bool aboutSeen = false;
+    QTimer::singleShot(0, [&aboutSeen] {
+        auto* setup = OpenDialog<CSensorSetupDlg>();
+        ASSERT_NE(setup, nullptr);
+        auto* about = setup->findChild<QPushButton*>(FormLoader::ControlName(1107));
+        ASSERT_NE(about, nullptr);
+        QTimer::singleShot(0, [&aboutSeen] {
+            if (auto* dialog = OpenDialog<CAboutDlg>()) {
+                aboutSeen = true;
+                dialog->accept();
+            }
+        });
+        about->click();
+        setup->reject();
+    });
+    DialogSessionHost host(nullptr, [](bool) {});
+    SensorSetupContext context;
+    EXPECT_FALSE(host.ShowSetup(context).has_value());
+    EXPECT_TRUE(aboutSeen);
 }
 
 TEST_F(AboutDialogs, TheCrashMessageBoxHasOnlyOk)
