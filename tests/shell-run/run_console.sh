@@ -37,6 +37,8 @@ trap cleanup EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/xdg-data
 export LUMERIN_INSTALLATION_INI=$work/install/Lumerin.ini
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$work/install"
+# The console's runs here do not wait for the splash.
+mkdir -p "$XDG_CONFIG_HOME/Lumerin" && printf '[Lumerin]\nSkipSplash=1\n' > "$XDG_CONFIG_HOME/Lumerin/Lumerin.ini"
 
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 now_ms() { date +%s%3N; }

@@ -5,6 +5,7 @@
 #include "language/LanguageLibrary.h"
 
 #include "support/AppPaths.h"
+#include "support/ConsoleRegEntry.h"
 
 #include <Sarn/LocaleFileSelector.h>
 
@@ -37,6 +38,8 @@ public:
         for (const char* folder : {"config", "xdg-data", "home", "install", "data"}) {
             std::filesystem::create_directories(Path(folder));
         }
+        // Start-ups in tests do not wait for the splash.
+        BConsoleRegEntry_CU().SetDWord(regvalue::kSkipSplash, 1);
         ShellPrompts::Install(&prompts);
     }
     ~ShellTestEnv()

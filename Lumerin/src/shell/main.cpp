@@ -2,6 +2,8 @@
 #include "app/CLumerinApp.h"
 #include "app/DisplayLoss.h"
 #include "app/TerminationSignals.h"
+#include "diagnostics/BCrashDumper.h"
+#include "diagnostics/CrashMessage.h"
 #include "frame/CMainFrame.h"
 #include "frame/CMsgControl.h"
 #include "ui/frames/CBaseFrame.h"
@@ -40,6 +42,12 @@ int PrintUsage(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Before anything else, so a crash anywhere in start-up leaves a report.
+    BCrashDumper crashDumper("Lumerin");
+    // The crash handler runs the program again only to show its message.
+    if (CrashMessageBox::IsAsked(argc, argv)) {
+        return CrashMessageBox::Show(argc, argv);
+    }
     if (CLumerinApp::PrintsUsage(Arguments(argc, argv))) {
         return PrintUsage(argc, argv);
     }

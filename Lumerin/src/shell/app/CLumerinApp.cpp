@@ -3,6 +3,10 @@
 #include "app/InstallationPrep.h"
 #include "app/ProgramStrings.h"
 #include "capture/CDisplayCapture.h"
+#include "diagnostics/BCrashDumper.h"
+#include "diagnostics/CAboutDlg.h"
+#include "diagnostics/CAboutRavudoDlg.h"
+#include "diagnostics/CSplashScreen.h"
 #include "frame/CMainFrame.h"
 #include "frame/CMsgControl.h"
 #include "frame/MainWindowPorts.h"
@@ -62,6 +66,8 @@ constexpr int kUsage = 559;
 constexpr int kDebugUsage = 782;
 constexpr int kCaptureFolderName = 531;
 constexpr int kRemoteSensorMode = 2;
+constexpr std::uint32_t kAboutCommand = 57664;
+constexpr std::uint32_t kAboutSensorCommand = 32804;
 
 CLumerinApp* g_app = nullptr;
 
@@ -113,8 +119,10 @@ bool CLumerinApp::Start(const QStringList& arguments)
         m_exitCode = 1;
         return false;
     }
+    BCrashDumper::SetReportPath(m_paths->LogsFolder() / "Lumerin.dmp");
     RegistryInstallationIdStore ids;
     InstallationPrep::Run(ids, m_paths->DataFolder());
+    BCrashDumper::SetDumpFlags(BCrashDumper::ReadDumpFlags());
 
     // 2. The trace log.
     BTraceLogSingleton::GetInstance(m_paths->LogsFolder());
@@ -136,6 +144,7 @@ bool CLumerinApp::Start(const QStringList& arguments)
     // 7. The crash report's caption.
     const QString crash = StringTable::Instance().Text(kCrashCaption);
     m_crashCaption = crash.left(crash.indexOf(u'\n'));
+    BCrashDumper::SetCaption(m_crashCaption);
 
     // 8. The application's title.
     const QString title = StringTable::Instance().Text(kApplicationTitle);
@@ -171,6 +180,11 @@ bool CLumerinApp::Start(const QStringList& arguments)
     UIUtilities::CreateInstance();
     ApplyCommandLine();
 
+    // 14. The splash, unless the user turned it off.
+    if (ConsoleDWord(regvalue::kSkipSplash) == 0) {
+        CSplashScreen::ShowDuringStartUp();
+    }
+
     // 15, 16. Theme and views.
     UIUtilities::DetectTheme();
     RegisterViewFactories(*m_paths);
@@ -203,6 +217,8 @@ bool CLumerinApp::Start(const QStringList& arguments)
         delete window;
         return false;
     }
+    window->RegisterCommand(kAboutCommand, [window] { CAboutDlg::ShowProgramAbout(window); });
+    window->RegisterCommand(kAboutSensorCommand, [window] { CAboutRavudoDlg::ShowForCurrentSession(window); });
     window->ShowAsLeft();
     CDisplayCapture::Attach(*window);
     CSnapshotBufferCaptureDlg::Attach(*window, m_paths ? QString::fromStdString(m_paths->DataFolder().string()) : QString());

@@ -4,9 +4,11 @@
 #include "recording/CaptureFileDialogs.h"
 #include "session/CSensorErrorDlg.h"
 #include "session/CSensorSetupDlg.h"
+#include "diagnostics/CAboutDlg.h"
 #include "settings/BLocalSettings.h"
 #include "support/Trace.h"
 #include "ui/ShellPrompts.h"
+#include "ui/UIUtilities.h"
 
 
 DialogSessionHost::DialogSessionHost(QWidget* parent, std::function<void(bool keep)> updateStatus)
@@ -49,6 +51,8 @@ std::optional<SensorChoice> DialogSessionHost::ShowSetup(const SensorSetupContex
 {
     CSensorSetupDlg dialog(context, m_parent);
     dialog.SetFilePicker(&CCaptureOpenDlg::Pick);
+    dialog.SetAboutHandler([&dialog] { CAboutDlg::ShowProgramAbout(&dialog); });
+    dialog.SetHelpHandler([](int topic) { UIUtilities::ShowHelpTopic(topic); });
     if (!dialog.HasForm() || dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include <Kestor/KestorParams.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Sweep classes shared with the console's graph windows.
@@ -148,3 +149,7 @@ public:
     virtual unsigned getText(char16_t* buffer, unsigned units) = 0;
     virtual void release() = 0;
 };
+
+// The whole text of `info` (built, then read into a buffer doubled from `firstUnits` until it
+// fits), after which the information is released; empty for no information.
+KESTOR_EXPORT std::u16string takeSensorInfoText(AboutSensorInfo* info, unsigned firstUnits);

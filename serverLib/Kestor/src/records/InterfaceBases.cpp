@@ -18,6 +18,23 @@ ChannelSummaryBuffer::~ChannelSummaryBuffer() = default;
 DelaySpreadBuffer::~DelaySpreadBuffer() = default;
 AboutSensorInfo::~AboutSensorInfo() = default;
 
+std::u16string takeSensorInfoText(AboutSensorInfo* info, unsigned firstUnits) {
+    if (info == nullptr)
+        return {};
+    info->buildText();
+    std::u16string text;
+    for (unsigned units = firstUnits > 1 ? firstUnits : 2;; units *= 2) {
+        text.assign(units, u'\0');
+        const unsigned length = info->getText(text.data(), units);
+        if (length + 1 < units) {
+            text.resize(length);
+            break;
+        }
+    }
+    info->release();
+    return text;
+}
+
 bool Kestor::isHdRtfftSupported() {
     const kestor::SensorStatus* status = getSensorStatus();
     return status != nullptr && status->vspVersion >= HD_RTFFT_PROTOCOL_VERSION;

@@ -25,21 +25,7 @@ constexpr unsigned FIRST_TEXT_UNITS = 16 * 1024;
 
 // The whole text of the session's sensor information, or nothing without a started sensor.
 std::u16string sensorInfoText(Kestor* session) {
-    AboutSensorInfo* info = session != nullptr ? session->getSensorInfo() : nullptr;
-    if (info == nullptr)
-        return {};
-    info->buildText();
-    std::u16string text;
-    for (unsigned units = FIRST_TEXT_UNITS;; units *= 2) {
-        text.assign(units, u'\0');
-        const unsigned length = info->getText(text.data(), units);
-        if (length + 1 < units) {
-            text.resize(length);
-            break;
-        }
-    }
-    info->release();
-    return text;
+    return takeSensorInfoText(session != nullptr ? session->getSensorInfo() : nullptr, FIRST_TEXT_UNITS);
 }
 
 }  // namespace

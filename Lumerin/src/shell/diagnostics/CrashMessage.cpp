@@ -1,0 +1,46 @@
+#include "diagnostics/CrashMessage.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstring>
+
+namespace {
+constexpr char kUnhandled[] = "An unhandled exception occurred in the application.  ";
+}  // namespace
+
+void ComposeCrashMessage(SignalSafeText& message, CrashOutcome outcome, const char* path, int error)
+{
+    message.Clear();
+    message.Append(kUnhandled);
+    switch (outcome) {
+    case CrashOutcome::FileNotCreated:
+        message.Append("Failed to create dump file '").Append(path).Append("' (error ").AppendDecimal(error).Append(")");
+        break;
+    case CrashOutcome::Saved:
+        message.Append("A diagnostic dump file was saved to '").Append(path).Append("'.");
+        break;
+    case CrashOutcome::NotSaved:
+        message.Append("Failed to save dump file to '").Append(path).Append("' (error ").AppendDecimal(error).Append(")");
+        break;
+    }
+}
+
+bool CrashMessageBox::IsAsked(int argc, char** argv)
+{
+    return argc == 4 && std::strcmp(argv[1], kOption) == 0;
+}
+
+std::unique_ptr<QMessageBox> CrashMessageBox::Make(const QString& caption, const QString& text)
+{
+    return std::make_unique<QMessageBox>(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+}
+
+int CrashMessageBox::Show(int argc, char** argv)
+{
+    const QString caption = QString::fromLocal8Bit(argv[2]);
+    const QString text = QString::fromLocal8Bit(argv[3]);
+    QApplication qt(argc, argv);
+    Make(caption, text)->exec();
+    return 0;
+}
