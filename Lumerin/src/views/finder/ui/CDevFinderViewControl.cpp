@@ -1,0 +1,54 @@
+#include "finder/ui/CDevFinderViewControl.h"
+
+#include "ui/UIUtilities.h"
+#include "ui/forms/FormLoader.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CDevFinderViewControl::CDevFinderViewControl(FinderPanelActions& view, QWidget* parent)
+    : QWidget(parent), m_view(view)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_form = FormLoader::Load(kTemplateId, this);
+    if (m_form == nullptr)
+        return;
+    layout->addWidget(m_form);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, UIUtilities::GetThemeColor(2));
+    setPalette(background);
+    m_form->setAutoFillBackground(false);
+    if (QPushButton* stop = Button(kStopButton))
+        connect(stop, &QPushButton::clicked, this, [this] { m_view.StopFinding(false); });
+    if (QPushButton* restart = Button(kRestartButton))
+        connect(restart, &QPushButton::clicked, this, [this] { m_view.RestartReadings(); });
+    if (QPushButton* reset = Button(kResetAllButton)) {
+        connect(reset, &QPushButton::clicked, this, [this, reset] {
+            m_view.ResetAll();
+            reset->setEnabled(false);
+        });
+        reset->setEnabled(false);
+    }
+    EnableStreamControls(false);
+}
+
+QPushButton* CDevFinderViewControl::Button(int id) const
+{
+    return m_form != nullptr ? FormLoader::Control<QPushButton>(*m_form, id) : nullptr;
+}
+
+void CDevFinderViewControl::EnableStreamControls(bool enable)
+{
+    for (const int id : {kStopButton, kRestartButton}) {
+        if (QPushButton* button = Button(id))
+            button->setEnabled(enable);
+    }
+}
+
+void CDevFinderViewControl::EnableResetAll()
+{
+    if (QPushButton* reset = Button(kResetAllButton))
+        reset->setEnabled(true);
+}

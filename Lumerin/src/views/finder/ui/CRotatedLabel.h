@@ -1,0 +1,21 @@
+#pragma once
+// A caption drawn turned a quarter to the left, running upward and centred on the label's
+// height: the finder chart's vertical axis caption.
+
+#include <QWidget>
+
+class CRotatedLabel : public QWidget {
+public:
+    explicit CRotatedLabel(const QString& text = {}, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont CaptionFont() const;
+
+    QString m_text;
+};
