@@ -79,11 +79,14 @@ void BM_CopyRecordsWithMemcpy(benchmark::State& state)
     std::vector<Interferer> interferers(source.interferers.ownRecords.size() + source.interferers.history.size());
     std::vector<Bss> networks(source.networks.ownRecords.size());
     for (auto _ : state) {
-        std::memcpy(static_cast<void*>(interferers.data()), source.interferers.ownRecords.data(),
+        // The records' bytes as a plain block, the cheapest copy there is (their vtable pointers too).
+        std::memcpy(static_cast<void*>(interferers.data()), static_cast<const void*>(source.interferers.ownRecords.data()),
                     source.interferers.ownRecords.size() * sizeof(Interferer));
         std::memcpy(static_cast<void*>(interferers.data() + source.interferers.ownRecords.size()),
-                    source.interferers.history.data(), source.interferers.history.size() * sizeof(Interferer));
-        std::memcpy(static_cast<void*>(networks.data()), source.networks.ownRecords.data(), networks.size() * sizeof(Bss));
+                    static_cast<const void*>(source.interferers.history.data()),
+                    source.interferers.history.size() * sizeof(Interferer));
+        std::memcpy(static_cast<void*>(networks.data()), static_cast<const void*>(source.networks.ownRecords.data()),
+                    networks.size() * sizeof(Bss));
         benchmark::DoNotOptimize(interferers.data());
         benchmark::DoNotOptimize(networks.data());
         benchmark::ClobberMemory();
