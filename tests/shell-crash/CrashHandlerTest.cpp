@@ -168,7 +168,9 @@ TEST_F(CrashHandler, EachCrashEndsByItsSignalAndLeavesAReport)
     } cases[] = {
         {"null write", &CrashByNullWrite, SIGSEGV, "CrashByNullWrite"},
         {"abort", [] { std::abort(); }, SIGABRT, "EachCrashEndsByItsSignalAndLeavesAReport"},
-        {"exception", &ThrowUncaught, SIGABRT, "CrashByException"},
+        // clang unwinds to the noexcept frame before it terminates, g++ does not: the noexcept frame
+        // is on the stack under both.
+        {"exception", &ThrowUncaught, SIGABRT, "ThrowUncaught"},
         {"division", [] { CrashByDivision(0); }, SIGFPE, "CrashByDivision"},
         {"thread", &CrashOnThread, SIGSEGV, "CrashByNullWrite"},
     };
