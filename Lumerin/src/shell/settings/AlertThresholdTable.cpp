@@ -12,18 +12,18 @@ std::int32_t AlertDefault(AlertValue value)
 
 }  // namespace
 
-const std::vector<AlertThresholdTable::Spec>& AlertThresholdTable::specs(AlertThresholdList list)
+const std::vector<AlertThresholdTable::RowKind>& AlertThresholdTable::RowKinds(AlertThresholdList list)
 {
-    static const std::vector<Spec> device = {
+    static const std::vector<RowKind> device = {
         {789, AlertValue::InterfererDutyCycleHigh, AlertValue::InterfererDutyCycleLow, 0, 100, false},
     };
-    static const std::vector<Spec> spectrum = {
+    static const std::vector<RowKind> spectrum = {
         {765, AlertValue::TotalChannelUtilizationHigh, AlertValue::TotalChannelUtilizationLow, 0, 100, false},
         {766, AlertValue::InterfererChannelUtilizationHigh, AlertValue::InterfererChannelUtilizationLow, 0, 100, false},
         {777, AlertValue::BssInterfererPowerRatioHigh, AlertValue::BssInterfererPowerRatioLow, 0, 100, true},
     };
     // The count rows have no high threshold; their maximum is "no threshold" itself.
-    static const std::vector<Spec> channel = {
+    static const std::vector<RowKind> channel = {
         {784, AlertValue::TotalDutyCycleHigh, AlertValue::TotalDutyCycleLow, 0, 100, false},
         {785, AlertValue::BssMaxPowerHigh, AlertValue::BssMaxPowerLow, -100, 0, true},
         {872, AlertValue::InterfererMaxPowerHigh, AlertValue::InterfererMaxPowerLow, -100, 0, false},
@@ -47,23 +47,23 @@ const std::vector<AlertThresholdTable::Spec>& AlertThresholdTable::specs(AlertTh
 
 AlertThresholdTable::AlertThresholdTable(AlertThresholdList list) : m_list(list)
 {
-    const std::vector<Spec>& rows = specs(list);
+    const std::vector<RowKind>& rows = RowKinds(list);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Spec& row = rows[i];
+        const RowKind& row = rows[i];
         m_rows.push_back({static_cast<int>(i), row.labelId, row.high ? AlertDefault(*row.high) : kNoThreshold,
                           AlertDefault(row.low), row.maximum, row.minimum, row.descending});
     }
 }
 
-const AlertThresholdTable::Spec& AlertThresholdTable::spec(int row) const
+const AlertThresholdTable::RowKind& AlertThresholdTable::KindOf(int row) const
 {
-    return specs(m_list)[static_cast<std::size_t>(row)];
+    return RowKinds(m_list)[static_cast<std::size_t>(row)];
 }
 
 void AlertThresholdTable::Load(const CAlertSettings& settings)
 {
     for (AlertThresholdRow& row : m_rows) {
-        const Spec& values = spec(row.kind);
+        const RowKind& values = KindOf(row.kind);
         row.high = values.high ? settings.GetValue(*values.high) : kNoThreshold;
         row.low = settings.GetValue(values.low);
     }
@@ -72,7 +72,7 @@ void AlertThresholdTable::Load(const CAlertSettings& settings)
 void AlertThresholdTable::Store(CAlertSettings& settings) const
 {
     for (const AlertThresholdRow& row : m_rows) {
-        const Spec& values = spec(row.kind);
+        const RowKind& values = KindOf(row.kind);
         if (values.high) {
             settings.SetValue(*values.high, row.high);
         }
@@ -83,7 +83,7 @@ void AlertThresholdTable::Store(CAlertSettings& settings) const
 void AlertThresholdTable::RestoreDefaults()
 {
     for (AlertThresholdRow& row : m_rows) {
-        const Spec& values = spec(row.kind);
+        const RowKind& values = KindOf(row.kind);
         if (values.high) {
             row.high = AlertDefault(*values.high);
         }
@@ -112,7 +112,7 @@ QString AlertThresholdTable::CellText(int row, int column) const
 
 bool AlertThresholdTable::IsReadOnly(int row, int column) const
 {
-    return validRow(row) && column == kHighColumn && !spec(row).high.has_value();
+    return validRow(row) && column == kHighColumn && !KindOf(row).high.has_value();
 }
 
 bool AlertThresholdTable::IsEditable(int row, int column) const

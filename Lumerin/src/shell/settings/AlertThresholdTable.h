@@ -85,7 +85,8 @@ public:
     std::optional<AlertThresholdRefusal> Edit(int row, int column, const QString& text);
 
 private:
-    struct Spec {
+    // What a row of a list is: its label, the values it edits and their bounds.
+    struct RowKind {
         int labelId;
         std::optional<AlertValue> high;
         AlertValue low;
@@ -93,8 +94,8 @@ private:
         std::int32_t maximum;
         bool descending;
     };
-    static const std::vector<Spec>& specs(AlertThresholdList list);
-    const Spec& spec(int row) const;
+    static const std::vector<RowKind>& RowKinds(AlertThresholdList list);
+    const RowKind& KindOf(int row) const;
     bool validRow(int row) const { return row >= 0 && row < RowCount(); }
 
     AlertThresholdList m_list;
