@@ -29,17 +29,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The crashes, out of the sanitizers' reach so that the signal itself reaches the handler.
+// The crashes, out of the sanitizers' reach so that the signal itself reaches the handler, and
+// out of the optimiser's: it may not know the pointer or the divisor, or it would put a trap of
+// its own (another signal) in place of the store and the division.
 __attribute__((noinline, no_sanitize("address", "undefined"))) void CrashByNullWrite()
 {
-    volatile int* target = nullptr;
+    int* volatile target = nullptr;
     *target = 1;
 }
 
 __attribute__((noinline, no_sanitize("undefined"))) int CrashByDivision(int divisor)
 {
     volatile int dividend = 1000;
-    return dividend / divisor;
+    volatile int unknown = divisor;
+    return dividend / unknown;
 }
 
 __attribute__((noinline)) void CrashByException()
@@ -48,7 +51,7 @@ __attribute__((noinline)) void CrashByException()
 }
 
 // The test framework would catch it: a noexcept frame lets it reach std::terminate.
-void ThrowUncaught() noexcept
+__attribute__((noinline)) void ThrowUncaught() noexcept
 {
     CrashByException();
 }
