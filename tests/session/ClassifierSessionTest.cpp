@@ -20,7 +20,7 @@ std::vector<Classifier*> classifiersOf(Sarn* session) {
 
 TEST_F(SessionTest, ProjectClassifierSetLoadsWithEnglishDescriptions) {
     installClassifierSet(install);
-    RecordingCallback callback;
+    RecordingCallback& callback = newCallback();
     Sarn* session = makeSession(callback);
     auto classifiers = classifiersOf(session);
     ASSERT_EQ(classifiers.size(), 10u);
@@ -39,7 +39,7 @@ TEST_F(SessionTest, InterfererStreamLoadsTemplatesAndSlaveGetsTheMastersSet) {
     installClassifierSet(install);
     brevind::StandIn& standIn = startStandIn();
     install.writeSettings(settingsFor(standIn));
-    RecordingCallback callback;
+    RecordingCallback& callback = newCallback();
     Sarn* master = makeSession(callback, u"master");
     bool isMaster = false;
     ASSERT_EQ(master->openSensor(&isMaster, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
@@ -71,7 +71,7 @@ TEST_F(SessionTest, InterfererStreamLoadsTemplatesAndSlaveGetsTheMastersSet) {
     // A slave without a set of its own takes the master's through the sensor.
     TempInstall slaveInstall;
     slaveInstall.writeSettings(settingsFor(standIn));
-    RecordingCallback slaveCallback;
+    RecordingCallback& slaveCallback = newCallback();
     Sarn* slave = initSarn(slaveInstall.path().c_str(), &slaveCallback, u"slave", 0, nullptr);
     ASSERT_NE(slave, nullptr);
     sessions.push_back(slave);

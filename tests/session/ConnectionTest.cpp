@@ -14,7 +14,7 @@ namespace {
 TEST_F(SessionTest, SignedRemoteSessionStaysAliveThroughKeepAlives) {
     brevind::StandIn& standIn = startStandIn();
     install.writeSettings(settingsFor(standIn));
-    RecordingCallback callback;
+    RecordingCallback& callback = newCallback();
     Sarn* session = makeSession(callback);
     bool master = false;
     ASSERT_EQ(session->openSensor(&master, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
@@ -64,7 +64,7 @@ TEST_F(SessionTest, OpenRefusals) {
         options.faults.replyVersion = c.version;
         brevind::StandIn& standIn = startStandIn(options);
         install.writeSettings(settingsFor(standIn));
-        RecordingCallback callback;
+        RecordingCallback& callback = newCallback();
         Sarn* session = initSarn(install.path().c_str(), &callback, u"tester", 0, nullptr);
         ASSERT_NE(session, nullptr);
         bool master = false;
@@ -82,8 +82,8 @@ TEST_F(SessionTest, OpenRefusals) {
 TEST_F(SessionTest, SecondClientBecomesSlaveWithTheMastersBands) {
     brevind::StandIn& standIn = startStandIn();
     install.writeSettings(settingsFor(standIn));
-    RecordingCallback firstCallback;
-    RecordingCallback secondCallback;
+    RecordingCallback& firstCallback = newCallback();
+    RecordingCallback& secondCallback = newCallback();
     Sarn* first = makeSession(firstCallback, u"first");
     bool master = false;
     ASSERT_EQ(first->openSensor(&master, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
@@ -126,7 +126,7 @@ TEST_F(SessionTest, SecondClientBecomesSlaveWithTheMastersBands) {
 TEST_F(SessionTest, KickEndsTheKickedSessionWithItsNotification) {
     brevind::StandIn& standIn = startStandIn();
     install.writeSettings(settingsFor(standIn));
-    RecordingCallback callback;
+    RecordingCallback& callback = newCallback();
     Sarn* session = makeSession(callback);
     bool master = false;
     ASSERT_EQ(session->openSensor(&master, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
@@ -156,7 +156,7 @@ TEST_F(SessionTest, BadOrMissingSignaturesEndTheSession) {
         auto settings = settingsFor(standIn);
         settings.push_back("maxUnsignedMs = 1000");
         install.writeSettings(settings);
-        RecordingCallback callback;
+        RecordingCallback& callback = newCallback();
         Sarn* session = initSarn(install.path().c_str(), &callback, u"tester", 0, nullptr);
         bool master = false;
         sarn::OpenStatus status = session->openSensor(&master, u"127.0.0.2", nullptr, false);
@@ -176,7 +176,7 @@ TEST_F(SessionTest, BadOrMissingSignaturesEndTheSession) {
 TEST_F(SessionTest, ShutdownFromInsideTheFatalNotification) {
     brevind::StandIn& standIn = startStandIn();
     install.writeSettings(settingsFor(standIn));
-    RecordingCallback callback;
+    RecordingCallback& callback = newCallback();
     Sarn* session = initSarn(install.path().c_str(), &callback, u"tester", 0, nullptr);
     std::atomic<bool> shutting{false};
     std::atomic<bool> shut{false};

@@ -4,6 +4,7 @@
 #include "SessionFixture.h"
 #include "TestRequests.h"
 
+#include <memory>
 #include <thread>
 
 namespace sessiontest {
@@ -18,18 +19,21 @@ TEST_F(SessionTest, DeliveryKeepsUpWhileSessionsAndStreamsComeAndGo) {
 
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE(round);
-        RecordingCallback callback;
-        Sarn* session = initSarn(install.path().c_str(), &callback, u"stress", 0, nullptr);
-        ASSERT_NE(session, nullptr);
-        bool master = false;
-        ASSERT_EQ(session->openSensor(&master, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
+        // What the session reports to outlives it.
+        RecordingCallback& callback = newCallback();
         BandRequest bandRequest;
         bandRequest.updateMs = 10;
+        FftRequest ffts[5];
+        Sarn* session = initSarn(install.path().c_str(), &callback, u"stress", 0, nullptr);
+        ASSERT_NE(session, nullptr);
+        // Whatever ends the round, the session goes first.
+        std::unique_ptr<Sarn, void (*)(Sarn*)> shutdown(session, shutdownSarn);
+        bool master = false;
+        ASSERT_EQ(session->openSensor(&master, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
         MonitoredBand* band = session->getRadioBands(false)[0]->beginMonitoring(&bandRequest);
         ASSERT_NE(band, nullptr);
 
         // One FFT stream of every sub-type, a sweep each 10 ms.
-        FftRequest ffts[5];
         for (int subType = 0; subType < 5; ++subType) {
             ffts[subType].subType = static_cast<sarn::HwFftSubType>(subType);
             ffts[subType].onMessage = [&](StreamMsg&) { ++total; };
@@ -43,9 +47,8 @@ TEST_F(SessionTest, DeliveryKeepsUpWhileSessionsAndStreamsComeAndGo) {
         };
 
         // Meanwhile another thread keeps opening and closing a sweep on the same band.
-        std::atomic<bool> stop{false};
-        std::thread churn([&] {
-            while (!stop) {
+        std::jthread churn([&](std::stop_token stop) {
+            while (!stop.stop_requested()) {
                 SweepRequest pvf;
                 pvf.centerKHz = 2437000;
                 pvf.spanKHz = 20000;
@@ -58,10 +61,10 @@ TEST_F(SessionTest, DeliveryKeepsUpWhileSessionsAndStreamsComeAndGo) {
             }
         });
         EXPECT_TRUE(eventually([&] { return delivered() >= MESSAGES_PER_ROUND; }, std::chrono::seconds(60)));
-        stop = true;
+        churn.request_stop();
         churn.join();
         // Shut down with the streams still delivering: the session closes them itself.
-        shutdownSarn(session);
+        shutdown.reset();
     }
     EXPECT_GE(total.load(), ROUNDS * MESSAGES_PER_ROUND);
 }

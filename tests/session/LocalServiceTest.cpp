@@ -39,7 +39,7 @@ TEST_F(SessionTest, LocalSensorIsStartedUnsignedAndRestarted) {
     const std::uint16_t port = freePort();
     install.writeSettings({"sensorPort = " + std::to_string(port), std::string("localServicePath = ") + BREVIND_PATH,
                            "pingIntervalMs = 200", "handshakeTimeoutMs = 5000", "discoveryTimeoutMs = 300"});
-    RecordingCallback callback;
+    RecordingCallback& callback = newCallback();
     Sarn* session = makeSession(callback);
     bool master = false;
     ASSERT_EQ(session->openSensor(&master, nullptr, nullptr, false), sarn::OPEN_CONNECTED);
@@ -60,7 +60,7 @@ TEST_F(SessionTest, LocalSensorIsStartedUnsignedAndRestarted) {
     EXPECT_TRUE(serviceSaid("unsigned"));
 
     // A second library session may not start another service.
-    RecordingCallback otherCallback;
+    RecordingCallback& otherCallback = newCallback();
     Sarn* other = makeSession(otherCallback);
     EXPECT_EQ(other->openSensor(&master, nullptr, nullptr, false), sarn::OPEN_LOCAL_SERVICE_IN_USE);
 
@@ -82,7 +82,7 @@ TEST_F(SessionTest, TheLocalServiceIsStartedOrFoundInUseWithoutADiscoveryWait) {
     install.writeSettings({"sensorPort = " + std::to_string(port), std::string("localServicePath = ") + BREVIND_PATH,
                            "discoveryTimeoutMs = 60000", "handshakeTimeoutMs = 20000"});
     const auto discoveryTimeout = std::chrono::seconds(60);
-    RecordingCallback callback;
+    RecordingCallback& callback = newCallback();
     Sarn* session = makeSession(callback);
     bool master = false;
     auto started = std::chrono::steady_clock::now();
@@ -102,7 +102,7 @@ TEST_F(SessionTest, TheLocalServiceIsStartedOrFoundInUseWithoutADiscoveryWait) {
         return platform::net::bindExclusive(probe, {0x7F000001, port}, &error);
     }));
     brevind::StandIn& other = startStandIn(local);
-    RecordingCallback secondCallback;
+    RecordingCallback& secondCallback = newCallback();
     Sarn* second = makeSession(secondCallback);
     started = std::chrono::steady_clock::now();
     EXPECT_EQ(second->openSensor(&master, nullptr, nullptr, false), sarn::OPEN_LOCAL_SERVICE_IN_USE);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -83,7 +84,11 @@ protected:
     // Settings that point the library at the stand-in, with short keep-alive intervals.
     std::vector<std::string> settingsFor(const brevind::StandIn& standIn) const;
     Sarn* makeSession(RecordingCallback& callback, const char16_t* name = u"tester");
+    // A callback that outlives every session of the test: a session's receive thread may still
+    // be inside a notification when the test body ends, and sessions end in TearDown.
+    RecordingCallback& newCallback() { return callbacks.emplace_back(); }
 
+    std::deque<RecordingCallback> callbacks;
     TempInstall install;
     testcommon::StandInRunner standIns;
     std::vector<Sarn*> sessions;

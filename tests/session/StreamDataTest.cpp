@@ -55,7 +55,7 @@ protected:
     }
 
     brevind::StandIn* standIn = nullptr;
-    RecordingCallback callback;
+    RecordingCallback& callback = newCallback();
     Sarn* session = nullptr;
     BandRequest bandRequest;
     MonitoredBand* band = nullptr;

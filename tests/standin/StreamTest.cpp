@@ -135,7 +135,8 @@ TEST_F(StandInStreams, EveryBandStreamSendsItsLayoutAtTheBandsRate) {
         case 0:
             ASSERT_EQ(data.size(), BAND24_POINTS);
             EXPECT_GE(data[ch6], 100) << "channel 6 busy most of the time, in half-percent steps";
-            EXPECT_EQ(data.back(), 0) << "the band's top edge is quiet";
+            // Only the cordless phone's top carrier, on one frame in 48, reaches the band's top edge.
+            EXPECT_LE(data.back(), 20) << "the band's top edge is seldom busy";
             break;
         case 1:
             ASSERT_EQ(data.size(), BAND24_POINTS);
