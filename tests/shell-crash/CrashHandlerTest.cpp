@@ -34,7 +34,8 @@ namespace {
 // its own (another signal) in place of the store and the division.
 __attribute__((noinline, no_sanitize("address", "undefined"))) void CrashByNullWrite()
 {
-    int* volatile target = nullptr;
+    // Both volatile: a plain store through an unknown pointer may still be dropped as dead.
+    volatile int* volatile target = nullptr;
     *target = 1;
 }
 
@@ -42,7 +43,9 @@ __attribute__((noinline, no_sanitize("undefined"))) int CrashByDivision(int divi
 {
     volatile int dividend = 1000;
     volatile int unknown = divisor;
-    return dividend / unknown;
+    // Kept, or the division goes with its unused result.
+    volatile int quotient = dividend / unknown;
+    return quotient;
 }
 
 __attribute__((noinline)) void CrashByException()
@@ -144,8 +147,10 @@ std::string ResolveFrames(const std::string& report)
         }
         const unsigned long long address = std::stoull(line.substr(open + 1), nullptr, 16);
         if (address > base) {
+            // A caller's frame holds the return address, which lies past the call and, after a
+            // call that never returns, past the end of the calling function: look one byte back.
             char relative[32];
-            std::snprintf(relative, sizeof relative, " 0x%llx", address - base);
+            std::snprintf(relative, sizeof relative, " 0x%llx", address - base - 1);
             command += relative;
         }
     }
