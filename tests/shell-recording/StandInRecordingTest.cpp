@@ -263,23 +263,21 @@ TEST_F(StandInRecording, RecordStopPlayReplayAndSave)
     ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() >= 2; }, kWaitMs));
     GrabBar("playback");
 
-    // Pause and play.
+    // Pause; loop on and a slider release near the end jump there while paused (play-back may
+    // have reached the end and paused by itself on a slow machine); play: at the end play-back
+    // starts again from the beginning.
     Trigger(32828);
     EXPECT_TRUE(Machine().IsPaused());
     EXPECT_TRUE(Visible(32827));
     EXPECT_FALSE(Visible(32828));
-    Trigger(32827);
-    EXPECT_FALSE(Machine().IsPaused());
-
-    // Loop on, then a slider release near the end jumps there; at the end play-back starts
-    // again from the beginning.
     Trigger(32830);
     EXPECT_TRUE(Visible(32831));
     Drag(length - 2);
     EXPECT_TRUE(slider->IsFollowing());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() >= length - 2; }, kWaitMs));
-    // Only looping brings the position back below where it was let go; the last position before
-    // the wrap may come and go between two looks, so the test does not wait for it.
+    EXPECT_EQ(slider->value(), length - 2);
+    Trigger(32827);
+    EXPECT_FALSE(Machine().IsPaused());
+    // Only looping brings the position back below where it was let go.
     ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() < length - 2; }, kWaitMs));
     EXPECT_FALSE(Machine().IsPaused());
 
