@@ -36,9 +36,9 @@ build=${BUILD_DIR:-build/ci}
 # -O0 halves the compile time of -O1, and the tests wait on sockets and timers more than they
 # compute (the ThreadSanitizer programs run about as long at -O0 as at -O1, while their build
 # takes half the time).
-# CI_CC=clang CI_CXX=clang++ build both sanitizer builds with clang, which compiles this code base
-# about twice as fast as g++ at -O0.
-export CC=${CI_CC:-gcc} CXX=${CI_CXX:-g++}
+# Both sanitizer builds use clang, which compiles this code base about twice as fast as g++ at
+# -O0; CI_CC=gcc CI_CXX=g++ build them with g++ instead.
+export CC=${CI_CC:-clang} CXX=${CI_CXX:-clang++}
 ci_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG"
   -DUNITY_TEST_AREAS=ON -DUNITY_LIBRARIES=ON -DPRECOMPILE_QT_HEADERS=ON)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZERS=ON -DWITH_BENCHMARKS=ON "${ci_flags[@]}"
