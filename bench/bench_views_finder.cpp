@@ -87,7 +87,7 @@ void PrintRatios(const RatioReporter& reporter)
         const double message = reporter.Seconds("BM_FinderMessage/" + std::to_string(interval));
         if (message <= 0.0)
             continue;
-        std::printf("\nfinder message at %d ms updates %9.1f us = %7.4f of the interval (target %s)\n", interval,
+        std::printf("\nfinder message at %d ms updates %9.1f us = %9.6f of the interval (target %s)\n", interval,
                     message * 1e6, message / (interval / 1000.0), interval == 10 ? "0.3" : "0.005");
         if (copy > 0.0)
             std::printf("  beside copying the readings alone %8.1f ns = %8.1f x\n", copy * 1e9, message / copy);

@@ -25,11 +25,12 @@
 #include <Kestor/KestorDevices.h>
 
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 

@@ -14,7 +14,9 @@
 #include "ui/controls/CTextEditingMiniDialog.h"
 #include "ui/forms/FormLoader.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
