@@ -12,7 +12,7 @@
 #include "bench/HeapBytes.h"
 #include "bench/QtBenchmarkMain.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "chart/ui/WaterfallImage.h"
 #include "tests/graphs-chart/ChartScenes.h"
 

@@ -4,7 +4,15 @@
 // and a save-as dialog answered with one path. Header only, for areas that link the console
 // foundation's widgets.
 
+#include "ui/UIUtilities.h"
 #include "ui/UiPrompts.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
@@ -50,5 +58,19 @@ public:
 private:
     QString m_path;
 };
+
+// Chooses the copy menu's export command as soon as the menu shows.
+inline void ChooseExportFromMenu()
+{
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->data().toInt() == UIUtilities::kExportDataCommand)
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
 
 }  // namespace testcommon

@@ -46,6 +46,9 @@ public:
 
     Log viewLog;
     bool helpAnswer = false;
+    // The topic F1 opens when the view answers false; the views' topic when 0.
+    int helpTopic = 0;
+    int HelpTopic() const override { return helpTopic != 0 ? helpTopic : CBaseView::HelpTopic(); }
 
     static int Live();
     static int LivePanels();

@@ -104,13 +104,16 @@ TEST_F(FramesTest, F1AsksTheViewFirstAndOpensTheViewsTopicWhenTheViewHasNone)
     CBaseFrame* frame = host->ActivateView(32809);
     ClickInto(frame);
     QTest::keyClick(ViewOf(frame).Edit(), Qt::Key_F1);
+    // A view with a topic of its own gets that one.
+    ViewOf(frame).helpTopic = 17;
+    QTest::keyClick(ViewOf(frame).Edit(), Qt::Key_F1);
     // A view with help of its own answers alone.
     ViewOf(frame).helpAnswer = true;
     QTest::keyClick(ViewOf(frame).Edit(), Qt::Key_F1);
     UIUtilities::SetHelpOpener(previous);
-    EXPECT_THAT(topics, ElementsAre(CBaseFrame::kHelpTopic));
-    EXPECT_EQ(CBaseFrame::kHelpTopic, 19);
-    EXPECT_THAT(ViewOf(frame).viewLog, ElementsAre("help v32809", "help v32809"));
+    EXPECT_THAT(topics, ElementsAre(CBaseView::kHelpTopic, 17));
+    EXPECT_EQ(CBaseView::kHelpTopic, 19);
+    EXPECT_THAT(ViewOf(frame).viewLog, ElementsAre("help v32809", "help v32809", "help v32809"));
 }
 
 TEST_F(FramesTest, TheViewLeftHearsOfItsDeactivation)

@@ -12,7 +12,7 @@
 #include "graphs-window/WindowTestKind.h"
 
 #include "alerts/CAlertSettings.h"
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "charts/CChannelChartSettings.h"
 #include "charts/CChartSettingsDCvCh.h"
 #include "charts/ChartSettingsKinds.h"

@@ -3,7 +3,7 @@
 // waterfall across its wrap and a legend with cut texts. Each also checks what it shows.
 #include "common/TestPictures.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "chart/ui/LegendBlock.h"
 #include "chart/ui/WaterfallImage.h"
 #include "ChartFixture.h"

@@ -4,7 +4,7 @@
 #include "common/TestPictures.h"
 
 #include "ChartFixture.h"
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ChartWindowKinds.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "session/BSensorStateMachine.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "ChartWindowFixture.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "chartwnd/ui/ChartOverlayPainter.h"
 #include "common/TestPictures.h"
 #include "settings/BLocalSettings.h"

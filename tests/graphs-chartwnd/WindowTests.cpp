@@ -5,7 +5,7 @@
 #include "ChartWindowFixture.h"
 #include "ChartWindowKinds.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "chartwnd/MarkerTexts.h"
 #include "common/TestPictures.h"
 #include "settings/BLocalSettings.h"

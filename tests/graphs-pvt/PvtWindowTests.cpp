@@ -12,7 +12,7 @@
 #include "graphs-panels/StandardPanel.h"
 #include "graphs-window/WindowTestKind.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "format/ValueText.h"
 #include "panels/PanelItemIds.h"
 #include "plots/PvfTexts.h"

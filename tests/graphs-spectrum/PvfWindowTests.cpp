@@ -11,7 +11,7 @@
 #include "graphs-panels/StandardPanel.h"
 #include "graphs-window/WindowTestKind.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "panels/PanelItemIds.h"
 #include "plots/PlotColours.h"
 #include "plots/PvfPanel.h"

@@ -8,7 +8,7 @@
 #include "common/StandInRunner.h"
 #include "common/TestPictures.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "plots/PvfStream.h"
 #include "ports/GraphTypeTable.h"
 #include "settings/PlotTrigger.h"

@@ -30,6 +30,7 @@ namespace {
 using testcommon::MakeBss;
 using testcommon::MakeClassifier;
 using testcommon::MakeInterferer;
+using testcommon::ChooseExportFromMenu;
 using testcommon::SaveAnswer;
 using testcommon::ScopedVariable;
 
@@ -163,19 +164,6 @@ TEST_F(ClassifierDialogs, TheDetailsOpenLowerOnLargerDesktops)
     }
 }
 
-// Chooses the copy menu's export command as soon as the menu shows.
-void ChooseExportFromMenu()
-{
-    QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions()) {
-            if (action->data().toInt() == UIUtilities::kExportDataCommand)
-                menu->setActiveAction(action);
-        }
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-}
 
 TEST_F(ClassifierDialogs, ExportsQuoteEveryValue)
 {

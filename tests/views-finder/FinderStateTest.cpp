@@ -1,6 +1,7 @@
 // The finder's state over a fake device-finder stream and a clock: transmitter records and their
 // chooser texts, readings without a measurement, peaks, histories and their trim, the chart's
 // points and the clock offset of a sensor whose clock is behind.
+#include "FinderReadings.h"
 #include "common/FakeDeviceFinderBuffer.h"
 #include "finder/FinderState.h"
 #include "finder/FinderStringIds.h"
@@ -13,15 +14,7 @@ namespace {
 
 constexpr std::int64_t kStart = 1'800'000'000;
 
-DeviceTxValue Reading(int kind, float level, float variation, std::int64_t time)
-{
-    DeviceTxValue value;
-    value.kind = kind;
-    value.first = level;
-    value.second = variation;
-    value.time = static_cast<kestor::time32>(time);
-    return value;
-}
+using findertest::Reading;
 
 // A state following one search from kStart; readings stamped on the PC clock unless given.
 struct Finder {

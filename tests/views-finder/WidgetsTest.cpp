@@ -1,12 +1,17 @@
 // The level meter and the rotated caption offscreen: the bars' colours at three levels, the peak
 // mark, and the caption centred on its height after a resize (pictures in pictures/views-finder).
+#include "FinderReadings.h"
 #include "common/TestPictures.h"
+#include "finder/FinderChart.h"
+#include "finder/FinderState.h"
 #include "finder/ui/CLevelMeter_LumerDirFinder.h"
 #include "finder/ui/CRotatedLabel.h"
+#include "ui/chart/ChartWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,6 +68,42 @@ TEST(FinderWidgets, RotatedCaptionStaysCentred)
         EXPECT_GT(ink.height(), 3 * ink.width()) << "runs upward";
         EXPECT_NEAR(ink.center().y(), height / 2, 4) << height;
     }
+}
+
+TEST(FinderWidgets, HistoryChartOfEightMinutes)
+{
+    // A reading every 2 s for eight minutes, the level swinging between -90 and -50 dBm.
+    constexpr std::int64_t kStart = 1'800'000'000;
+    FinderState state;
+    state.BeginSearch(0, kStart);
+    std::int64_t now = kStart;
+    for (int i = 0; i <= 240; ++i, now += 2) {
+        const float level = -70.0f + 20.0f * static_cast<float>(std::sin(i / 20.0));
+        state.TakeReadings({findertest::Reading(1, level, 2.0f, now)}, now);
+    }
+    now -= 2;
+    chart::ChartWidget chart;
+    finderchart::SetUp(chart.model(), [](chart::Argb colour) { return colour; });
+    finderchart::ShowHistory(chart.model(), state, now);
+    EXPECT_EQ(chart.model().pointCount(), 242);
+    EXPECT_DOUBLE_EQ(chart.model().xValue(0, 0), -485.0);  // the first kept value, 5 s earlier
+    EXPECT_DOUBLE_EQ(chart.model().xValue(0, 241), 0.0);
+    chart.resize(456, 220);
+    const QImage image = test_pictures::Picture(chart, kArea, QStringLiteral("history"));
+    const QRect plot = chart.model().plotRect();
+    QRect ink;  // where the green line runs
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.green() > 200 && pixel.red() < 100 && pixel.blue() < 100)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_TRUE(ink.isValid());
+    EXPECT_NEAR(ink.top(), chart.model().yToPixel(-50.0), 3);
+    EXPECT_NEAR(ink.bottom(), chart.model().yToPixel(-90.0), 3);
+    EXPECT_NEAR(ink.left(), chart.model().xToPixel(-485.0), 3);
+    EXPECT_NEAR(ink.right(), chart.model().xToPixel(0.0), 3);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "savedviews/SpectrumSavedViewDialogs.h"
 #include "charts/ChartSettingsKinds.h"
 #include "charts/ui/ChartWindowKinds.h"
+#include "finder/ui/CDevFinderView.h"
 #include "plots/ui/PlotWindowKinds.h"
 #include "settings/PlotSettingsKinds.h"
 #include "spectrum/ui/CSpectrumView.h"

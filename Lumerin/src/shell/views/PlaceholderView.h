@@ -40,7 +40,7 @@ private:
     static inline SingleInstance* s_instance = nullptr;
 };
 
-// The view classes of the other four document templates.
+// The view classes of the document templates not built yet.
 // Until the devices list exists: the channel it was last asked to show, and no devices.
 class CDevicesView : public PlaceholderView, public SingleInstance<CDevicesView> {
     Q_OBJECT
@@ -62,12 +62,6 @@ public:
 
     bool HasChannel(const BBCChannelizationID&) const { return false; }
     void SelectChannel(const BBCChannelizationID&) {}
-};
-
-class CDevFinderView : public PlaceholderView, public SingleInstance<CDevFinderView> {
-    Q_OBJECT
-public:
-    explicit CDevFinderView(QWidget* parent = nullptr) : PlaceholderView(131, parent) {}
 };
 
 class CMapView : public PlaceholderView, public SingleInstance<CMapView> {

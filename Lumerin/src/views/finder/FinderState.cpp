@@ -154,7 +154,8 @@ std::optional<std::int64_t> FinderState::SecondsSinceLast(std::int64_t pcNow) co
     const TransmitterRecord* record = Selected();
     if (!record)
         return std::nullopt;
-    return pcNow - record->lastTime;
+    // A sensor clock running ahead of the PC's makes no negative age.
+    return std::max<std::int64_t>(pcNow - record->lastTime, 0);
 }
 
 const DeviceTxValue* FinderState::NewestReading() const

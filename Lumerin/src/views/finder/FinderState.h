@@ -60,7 +60,7 @@ public:
     // The selected history as chart points, x relative to pcNow, the first kept value also 5 s
     // earlier; empty below two values.
     std::vector<FinderChartPoint> ChartPoints(std::int64_t pcNow) const;
-    // Whole seconds from the selected record's last reading to now; empty without one.
+    // Whole seconds from the selected record's last reading to now (0 at least); empty without one.
     std::optional<std::int64_t> SecondsSinceLast(std::int64_t pcNow) const;
     // A reading's stamp on the PC clock (the stamp itself before the first data).
     std::int64_t OnPcClock(const DeviceTxValue& value) const { return value.time + m_clockOffset; }

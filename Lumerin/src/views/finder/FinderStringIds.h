@@ -15,6 +15,7 @@ inline constexpr int kSecondsSinceReading = 379;
 inline constexpr int kCannotStart = 380;
 inline constexpr int kNothingToRecord = 381;
 inline constexpr int kStreamEnded = 382;
+inline constexpr int kViewTitle = 383;
 inline constexpr int kLogTimeFormat = 384;
 inline constexpr int kDeleteRowQuestion = 385;
 inline constexpr int kKindZero = 386;

@@ -100,8 +100,10 @@ CBaseFrame::CBaseFrame(QWidget* parent) : QMdiSubWindow(parent)
     help->setContext(Qt::WidgetWithChildrenShortcut);
     // One F1 for the frame and its view: the view answers first.
     connect(help, &QShortcut::activated, this, [this] {
-        if (!m_view || !m_view->ShowHelp())
-            UIUtilities::ShowHelpTopic(kHelpTopic);
+        if (!m_view)
+            UIUtilities::ShowHelpTopic(CBaseView::kHelpTopic);
+        else if (!m_view->ShowHelp())
+            UIUtilities::ShowHelpTopic(m_view->HelpTopic());
     });
 }
 

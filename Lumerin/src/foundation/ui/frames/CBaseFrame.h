@@ -1,7 +1,7 @@
 #pragma once
 // The MDI child frame of every console view. It holds the view and the view command it was
 // opened under, reports its activation and its end to the main window (FrameHost), keeps
-// Ctrl+F4 from closing the view and opens help on F1: the view's own, else the views' topic.
+// Ctrl+F4 from closing the view and opens help on F1: the view's own, else the view's topic.
 
 #include "ui/frames/CBaseView.h"
 
@@ -19,9 +19,6 @@ class CBaseFrame : public QMdiSubWindow {
     Q_OBJECT
 
 public:
-    // Help topic of every view window.
-    static constexpr int kHelpTopic = 19;
-
     explicit CBaseFrame(QWidget* parent = nullptr);
     ~CBaseFrame() override;
 

@@ -27,6 +27,11 @@ bool CBaseView::ShowHelp()
     return false;
 }
 
+int CBaseView::HelpTopic() const
+{
+    return kHelpTopic;
+}
+
 void CBaseView::OnThemeChanged() {}
 
 void CBaseView::OnWhitePlotChanged() {}

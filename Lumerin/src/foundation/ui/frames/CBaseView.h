@@ -8,6 +8,9 @@ class CBaseView : public QWidget {
     Q_OBJECT
 
 public:
+    // Help topic of every view window without one of its own.
+    static constexpr int kHelpTopic = 19;
+
     // QueryClose answers: the view agrees to the main window closing, or cancels the close.
     static constexpr int kCloseAgreed = 1;
     static constexpr int kCloseCancelled = 2;
@@ -30,6 +33,9 @@ public:
     // F1 in the view: opens the view's own help and answers true, or answers false for the
     // frame's topic (the default).
     virtual bool ShowHelp();
+    // The help topic F1 opens when ShowHelp answers false: the views' topic unless the view
+    // has its own.
+    virtual int HelpTopic() const;
     // The theme changed; the theme colours are already re-read.
     virtual void OnThemeChanged();
     // The console setting that inverts the plot colours changed.

@@ -7,7 +7,7 @@
 #include "charts/DeviceBuffers.h"
 
 #include "bbc/BBCManager.h"
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "panels/CChannelSetEditor.h"
 #include "session/BKestorPtr.h"
 #include "support/StringTable.h"

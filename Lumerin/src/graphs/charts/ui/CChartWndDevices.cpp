@@ -6,7 +6,7 @@
 #include "charts/ui/CChartControlDvCh.h"
 
 #include "bbc/BBCManager.h"
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "session/BKestorPtr.h"
 #include "ui/ExportFile.h"
 #include "window/SettingChange.h"

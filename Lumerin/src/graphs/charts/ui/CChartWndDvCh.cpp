@@ -8,7 +8,7 @@
 
 #include "bbc/BBCChannel.h"
 #include "bbc/BBCManager.h"
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "session/BKestorPtr.h"
 #include "ui/ExportFile.h"
 #include "window/SettingChange.h"

@@ -1,6 +1,6 @@
 #include "chartwnd/ui/CChartWndCfx.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "support/ColorRef.h"
 
 CChartWndCfx::CChartWndCfx(QWidget* parent) : CGraphWndCfx(parent)

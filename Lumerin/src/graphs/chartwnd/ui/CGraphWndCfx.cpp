@@ -7,7 +7,7 @@
 #include "window/GraphControlPanel.h"
 
 #include "bbc/BBCManager.h"
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "chart/ui/LegendBlock.h"
 #include "settings/CGraphSettings.h"
 #include "ui/controls/CLabel.h"

@@ -4,7 +4,7 @@
 
 #include "window/GraphViewPort.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "ui/UIUtilities.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // window's own (virtual) operations, so a kind's overrides take part.
 #include "chartwnd/ui/CfxCorePort.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "settings/CGraphSettings.h"
 
 CGraphWndCfx::CorePort::CorePort(CGraphWndCfx& window) : m_window(window) {}

@@ -1,6 +1,6 @@
 #include "plots/ui/CPlotWndCfx.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "settings/BLocalSettings.h"
 #include "ui/controls/CLabel.h"
 

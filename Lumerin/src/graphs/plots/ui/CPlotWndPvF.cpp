@@ -6,7 +6,7 @@
 #include "plots/TriggerLine.h"
 #include "plots/ui/CPlotControlPvF.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "chartwnd/ChartDataExport.h"
 #include "format/ValueText.h"
 #include "panels/PanelItemIds.h"

@@ -7,7 +7,7 @@
 #include "plots/TriggerLine.h"
 #include "plots/ui/CPlotControlPvT.h"
 
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "format/ValueText.h"
 #include "panels/PanelItemIds.h"
 #include "ports/GraphTypeTable.h"

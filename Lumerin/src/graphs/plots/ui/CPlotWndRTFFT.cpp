@@ -6,7 +6,7 @@
 
 #include "bbc/BBCChannel.h"
 #include "bbc/BBCManager.h"
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 #include "session/BKestorPtr.h"
 #include "settings/FftPlotSettings.h"
 #include "support/StringTable.h"

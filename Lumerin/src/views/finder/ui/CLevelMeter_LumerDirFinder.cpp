@@ -4,7 +4,11 @@
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +24,25 @@ constexpr QColor kFrameColor(0xA8, 0xA8, 0xA8);
 QColor ToColor(MeterRgb rgb)
 {
     return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
+
+// The owner's font, smaller where a label such as "-100 dBm" would not fit left of the ticks.
+QFont ScaleFont(QFont font, const std::vector<MeterScaleLabel>& labels)
+{
+    constexpr int kSmallestPixels = 6;
+    int pixels = QFontInfo(font).pixelSize();
+    const auto widest = [&labels](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        int width = 0;
+        for (const MeterScaleLabel& label : labels)
+            width = std::max(width, metrics.horizontalAdvance(label.text));
+        return width;
+    };
+    while (pixels > kSmallestPixels && widest(font) > kScaleTextRight) {
+        --pixels;
+        font.setPixelSize(pixels);
+    }
+    return font;
 }
 
 }  // namespace
@@ -66,9 +89,9 @@ void CLevelMeter_LumerDirFinder::RedrawFace()
     QPainter painter(&m_face);
     painter.fillRect(m_face.rect().adjusted(1, 1, -1, -1), Qt::white);
     painter.fillRect(m_face.rect().adjusted(2, 2, -2, -2), m_faceColor);
-    painter.setFont(parentWidget() ? parentWidget()->font() : font());
-    painter.setPen(Qt::black);
     const std::vector<MeterScaleLabel> labels = m_model.ScaleLabels(m_unit);
+    painter.setFont(ScaleFont(parentWidget() ? parentWidget()->font() : font(), labels));
+    painter.setPen(Qt::black);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const int y = labels[i].y;
         painter.drawLine(kScaleLeft, y, kScaleRight, y);

@@ -5,8 +5,13 @@
 #include <QWidget>
 
 class CRotatedLabel : public QWidget {
+    Q_OBJECT
+    // Forms set the caption by this property.
+    Q_PROPERTY(QString text READ text WRITE setText)
+
 public:
-    explicit CRotatedLabel(const QString& text = {}, QWidget* parent = nullptr);
+    explicit CRotatedLabel(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit CRotatedLabel(const QString& text, QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const { return m_text; }
     QSize sizeHint() const override;

@@ -1,4 +1,4 @@
-#include "chart/ui/ChartWidget.h"
+#include "ui/chart/ChartWidget.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "chart/ui/ChartPainter.h"
+#include "ui/chart/ChartPainter.h"
 
 #include <QColor>
 #include <QFontMetrics>

@@ -9,7 +9,7 @@
 // repaints of a burst of commits; repaint() draws at once.
 
 #include "chart/ChartModel.h"
-#include "chart/ui/ChartPainter.h"
+#include "ui/chart/ChartPainter.h"
 
 #include <QPixmap>
 #include <QWidget>
