@@ -1,6 +1,7 @@
 // The capture dialog and its status dialog from the English language library's forms,
 // offscreen and driven by keys as a user would; notifications come from a thread of their own
 // as the session's snapshot thread sends them. Each dialog leaves a picture for review.
+#include "SnapshotPictures.h"
 #include "shell-start/ShellTestEnv.h"
 
 #include "common/FakeKestor.h"
@@ -18,7 +19,6 @@
 #include <Kestor/KestorDataSets.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -33,23 +33,30 @@
 namespace {
 
 namespace control = snapshot::control;
+using snapshottest::SavePicture;
 using testing::_;
 
 class SnapshotDialogs : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_language = std::make_unique<shelltest::EnglishLanguage>(); }
+    // The settings and the band manager come from folders of the suite's own and go with it,
+    // so a console started later in this process makes its own.
+    static void SetUpTestSuite()
+    {
+        s_env = std::make_unique<shelltest::ShellTestEnv>();
+        s_language = std::make_unique<shelltest::EnglishLanguage>();
+    }
     static void TearDownTestSuite()
     {
         BBCManager::ReleaseInstance();
+        BLocalSettings::ReleaseInstance();
         s_language.reset();
+        s_env.reset();
     }
     void SetUp() override
     {
         ASSERT_TRUE(s_language->Loaded());
-        m_savedDir = BLocalSettings::GetInstance().GetSnapshotBufferDir();
         BLocalSettings::GetInstance().SetSnapshotBufferDir(QString());
     }
-    void TearDown() override { BLocalSettings::GetInstance().SetSnapshotBufferDir(m_savedDir); }
 
     // Sends one capture record from a thread of its own, as the session does.
     static void NotifyFromThread(NotificationCallback* sink, SnapShotCaptureInfo info)
@@ -61,17 +68,11 @@ protected:
         sender.join();
     }
 
+    static std::unique_ptr<shelltest::ShellTestEnv> s_env;
     static std::unique_ptr<shelltest::EnglishLanguage> s_language;
-    QString m_savedDir;
 };
+std::unique_ptr<shelltest::ShellTestEnv> SnapshotDialogs::s_env;
 std::unique_ptr<shelltest::EnglishLanguage> SnapshotDialogs::s_language;
-
-// A picture of the widget for review, in the build folder.
-void SavePicture(QWidget& widget, const char* name)
-{
-    QApplication::processEvents();
-    widget.grab().save(QDir(TEST_BINARY_DIR).filePath(QStringLiteral("shell-snapshot-%1.png").arg(name)));
-}
 
 // Types the text into the field and leaves it with the key.
 void TypeInto(QLineEdit* edit, const QString& text, Qt::Key leaveWith)

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QToolBar>
 
 #include <array>
 
@@ -25,8 +26,8 @@ MainFrameRecordingBar::MainFrameRecordingBar(CMainFrame& frame, std::function<vo
     m_devFinder = std::make_unique<CControlDevFinder>(
         frame.Action(kDeviceFinderCommand),
         [window] { return window == nullptr || window->IsViewAvailable(kDeviceFinderCommand); });
-    if (QAction* snapshot = frame.Action(kSnapshotBufferCommand))
-        m_snapshot = std::make_unique<CControlSnapshotBuffer>(snapshot);
+    if (QToolBar* bar = frame.ToolBar())
+        m_snapshot = std::make_unique<CControlSnapshotBuffer>(*bar, frame.Action(kSnapshotBufferCommand));
     if (CTransSliderCtrl* slider = frame.PositionSlider())
         slider->installEventFilter(this);
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QToolBar>
 
 CControlDevFinder::CControlDevFinder(QAction* action, std::function<bool()> available)
     : m_action(action), m_available(std::move(available))
@@ -17,8 +18,24 @@ void CControlDevFinder::OnLayout()
     }
 }
 
-CControlSnapshotBuffer::CControlSnapshotBuffer(QAction* action) : m_action(action)
+CControlSnapshotBuffer::CControlSnapshotBuffer(QToolBar& bar, QAction* command)
 {
+    if (command != nullptr && bar.actions().contains(command)) {
+        auto* button = new QAction(&bar);
+        const auto follow = [button, command] {
+            button->setIcon(command->icon());
+            button->setText(command->text());
+            button->setToolTip(command->toolTip());
+            button->setStatusTip(command->statusTip());
+            button->setEnabled(command->isEnabled());
+        };
+        follow();
+        bar.insertAction(command, button);
+        bar.removeAction(command);
+        QObject::connect(button, &QAction::triggered, command, &QAction::trigger);
+        QObject::connect(command, &QAction::changed, button, follow);
+        m_button = button;
+    }
     qApp->installEventFilter(this);
     OnLayout();
 }
@@ -35,8 +52,8 @@ void CControlSnapshotBuffer::OnLayout()
 
 void CControlSnapshotBuffer::show(bool shiftHeld)
 {
-    if (m_action && m_action->isVisible() != shiftHeld) {
-        m_action->setVisible(shiftHeld);
+    if (m_button && m_button->isVisible() != shiftHeld) {
+        m_button->setVisible(shiftHeld);
     }
 }
 

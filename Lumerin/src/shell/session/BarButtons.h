@@ -1,13 +1,16 @@
 #pragma once
 // Tool-bar buttons that decide at each layout of the bar whether they are shown: the device
 // finder (hidden when the finder is not available) and the snapshot buffer (shown only while
-// Shift is held, so it follows Shift presses and releases too, to be reachable at all).
+// Shift is held, so it follows Shift presses and releases too, to be reachable at all). The
+// snapshot button is the bar's own: hiding it leaves the command in the menu, where an action
+// hidden with it would also be hidden and disabled.
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 
 class QAction;
+class QToolBar;
 
 class CControlDevFinder {
 public:
@@ -22,10 +25,13 @@ private:
 
 class CControlSnapshotBuffer : public QObject {
 public:
-    // Watches the application's key events for Shift.
-    explicit CControlSnapshotBuffer(QAction* action);
+    // Puts a button of its own in the place of the command's on the bar; it runs the command and
+    // follows its enabled state. Watches the application's key events for Shift.
+    CControlSnapshotBuffer(QToolBar& bar, QAction* command);
     ~CControlSnapshotBuffer() override;
     void OnLayout();
+    // The bar's button (null when the bar does not hold the command).
+    QAction* Button() const { return m_button; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,5 +39,5 @@ protected:
 private:
     void show(bool shiftHeld);
 
-    QPointer<QAction> m_action;
+    QPointer<QAction> m_button;
 };
