@@ -26,7 +26,8 @@ stage_done() {
   stage_start=$SECONDS
   stage_cpu=$cpu
 }
-trap 'read_cpu; rm -f "$times_file"; echo "whole run took $((SECONDS - run_start)) s (CPU $cpu s) on $(nproc) cores"' EXIT
+tsan_build_pid=""
+trap '[ -z "$tsan_build_pid" ] || kill -TERM -- "-$tsan_build_pid" 2>/dev/null; read_cpu; rm -f "$times_file"; echo "whole run took $((SECONDS - run_start)) s (CPU $cpu s) on $(nproc) cores"' EXIT
 
 jobs=$(nproc)
 build=${BUILD_DIR:-build/ci}
@@ -45,6 +46,26 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZ
 cmake --build "$build" -j "$jobs"
 stage_done "sanitizer build"
 
+# ThreadSanitizer: the test programs whose tests start threads, built once more in a folder of
+# their own and run once, side by side; any report fails the run. A new threaded test program
+# is added by naming it here.
+tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests kestor-session_tests kestor-playback_tests kestor-caches_tests console-statemachine_tests kestor-fifo_tests snmp-agent_tests snmp-traps_tests shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests"
+# Programs that paint real windows: Qt's raster engine hands images to its own pool threads
+# through Qt's uninstrumented locks, so accesses made inside Qt's libraries are not checked there
+# (ours still are).
+tsan_painting_programs="shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests"
+tsan_build=build/tsan
+tsan_build_log=$(realpath -m "$tsan_build")-build.log
+if [ "${SKIP_TSAN:-0}" != 1 ]; then
+  cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TSAN=ON -DWITH_BENCHMARKS=OFF "${ci_flags[@]}"
+  # Built at the lowest priority while the tests run: they wait on sockets and timers for about a
+  # quarter of their time, and the build takes that time instead of leaving it idle. The
+  # benchmarks run after it, on a quiet machine.
+  # A session of its own, so that a failed run stops the whole build with it.
+  setsid nice -n 19 cmake --build "$tsan_build" -j "$jobs" --target $tsan_programs > "$tsan_build_log" 2>&1 &
+  tsan_build_pid=$!
+fi
+
 # Tests, benchmarks and fuzz runs see a home, configuration, data, cache and temporary folder of
 # their own, new for every run: nothing of the developer's own state (a settings file, the
 # console's registry values, a net-snmp folder) reaches a result, and nothing is written there.
@@ -60,6 +81,16 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 stage_done "tests"
 
+if [ "${SKIP_TSAN:-0}" != 1 ]; then
+  # The rest of the build, after what it did beside the tests.
+  if ! wait "$tsan_build_pid"; then
+    tail -n 60 "$tsan_build_log"
+    exit 1
+  fi
+  tsan_build_pid=""
+  stage_done "ThreadSanitizer build (the rest)"
+fi
+
 # Benchmarks are measured in an optimised build; here each runs once briefly to show it works.
 for bench in "$build"/bin/bench_*; do
   [ -x "$bench" ] || continue
@@ -68,19 +99,7 @@ for bench in "$build"/bin/bench_*; do
 done
 stage_done "benchmarks"
 
-# ThreadSanitizer: the test programs whose tests start threads, built once more in a folder of
-# their own and run once, side by side; any report fails the run. A new threaded test program
-# is added by naming it here.
-tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests kestor-session_tests kestor-playback_tests kestor-caches_tests console-statemachine_tests kestor-fifo_tests snmp-agent_tests snmp-traps_tests shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests"
-# Programs that paint real windows: Qt's raster engine hands images to its own pool threads
-# through Qt's uninstrumented locks, so accesses made inside Qt's libraries are not checked there
-# (ours still are).
-tsan_painting_programs="shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests"
 if [ "${SKIP_TSAN:-0}" != 1 ]; then
-  tsan_build=build/tsan
-  cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TSAN=ON -DWITH_BENCHMARKS=OFF "${ci_flags[@]}"
-  cmake --build "$tsan_build" -j "$jobs" --target $tsan_programs
-  stage_done "ThreadSanitizer build"
   tsan_pids=()
   for program in $tsan_programs; do
     options=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
