@@ -179,7 +179,9 @@ TEST_F(ChannelChartsLive, PowerChartsShowTheScenesAccessPointsAndInterference)
     const channelcharts::PowerRow* inNetwork = power->Power().Row(channelcharts::kInNetworkPowerKey);
     ASSERT_NE(inNetwork, nullptr);
     for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(power->Power().accessPointNames.at(p), QString::fromLatin1(expected[p].name)) << p;
+        // The devices view's name: the SSID, then the channel.
+        EXPECT_TRUE(power->Power().accessPointNames.at(p).startsWith(QString::fromLatin1(expected[p].name)))
+            << power->Power().accessPointNames.at(p).toStdString();
         EXPECT_NEAR((*inNetwork)[static_cast<std::size_t>(p)], expected[p].level, 6.0f) << expected[p].name;
     }
     EXPECT_EQ(power->Label(CChartWndPvCh::kReaderText)->Text(), QStringLiteral("In-Network AP"));
@@ -207,6 +209,8 @@ TEST_F(ChannelChartsLive, PowerChartsShowTheScenesAccessPointsAndInterference)
 TEST_F(ChannelChartsLive, AnRfidSessionDrawsTheReaderLine)
 {
     live.standInOptions.radioBands = brevind::RADIO_BAND_900_MHZ;
+    // Transmitters come and go over an hour: the readers are on the air from the start.
+    live.standInOptions.churnSecs = 3600;
     ASSERT_NO_FATAL_FAILURE(GoLive());
     ASSERT_EQ(BSensorStateMachine::GetInstance().GetSensorType(), BSensorStateMachine::kSensorTypeRfid);
     // The first channels the RFID sensor monitors, in their band's group.

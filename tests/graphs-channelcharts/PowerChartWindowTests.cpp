@@ -186,6 +186,8 @@ TEST_F(PowerChartWindow, AnRfidReaderFillsTheReaderPairAndDrawsItsLine)
     std::u16string name = u"RFID Reader";
     std::copy(name.begin(), name.end(), reader.name);
     ON_CALL(bbc.session, findDeviceCategory(1)).WillByDefault(::testing::Return(&reader));
+    // An RFID session has no networks: it refuses their buffer, and the chart is not asked for it.
+    EXPECT_CALL(bbc.session, openBssBuffer(::testing::_)).Times(0);
     GoLive(false);
     const std::vector<std::uint32_t> ids = FirstRuntimeIds(3);
     ASSERT_EQ(ids.size(), 3u);
