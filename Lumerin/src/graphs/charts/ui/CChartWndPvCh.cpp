@@ -186,8 +186,8 @@ void CChartWndPvCh::OnPointCountChanging(int count)
 
 void CChartWndPvCh::LayoutShapes()
 {
-    const channelcharts::ShapeInputs inputs{m_power,          m_drawn,          m_drawnColours, GetBarPixelWidth(),
-                                            LegendShown() > 0, Core().GroupBoundaries()};
+    const channelcharts::ShapeInputs inputs{m_power, m_drawn, m_drawnColours, GetBarPixelWidth(), LegendShown() > 0,
+                                            Core().GroupBoundaries()};
     m_shapes = channelcharts::LayoutPowerShapes(Chart()->model(), inputs);
 }
 
