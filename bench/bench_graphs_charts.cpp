@@ -1,9 +1,11 @@
 // What one pull costs the channel charts, fed by fake buffers of the fake session: a devices vs
 // channel chart over 200 interferers, 60 networks, up to 64 selected channels and 20 categories
 // (the pull's copies, the counting, the stacked series, the legend and one paint of the
-// window), and a duty cycle vs channel chart over 20 category summaries per selected channel,
-// in CPU time, beside the pull timer's period of 1000 ms and QImage::fill of the window's size
-// in the same run. Target: each under 0.02 of the period. The ratios are printed after the run.
+// window), a duty cycle vs channel chart over 20 category summaries per selected channel, and
+// the interference power and SNR charts over the same devices (their refresh, the layout of
+// the columns, ticks of 20 categories and crosses, and the paint that draws them), in CPU time,
+// beside the pull timer's period of 1000 ms and QImage::fill of the window's size in the same
+// run. Target: each under 0.02 of the period. The ratios are printed after the run.
 
 #include "bench/CpuTimeResults.h"
 #include "bench/QtBenchmarkMain.h"
@@ -15,8 +17,11 @@
 #include "bbc/BBCChannel.h"
 #include "charts/CChannelChartSettings.h"
 #include "charts/CChartSettingsDCvCh.h"
+#include "charts/PowerChartSettings.h"
 #include "charts/ui/CChartWndDCvCh.h"
 #include "charts/ui/CChartWndDvCh.h"
+#include "charts/ui/CChartWndPvCh.h"
+#include "charts/ui/CChartWndSNR.h"
 #include "session/BSensorStateMachine.h"
 
 #include <Kestor/KestorSensorRecords.h>
@@ -119,40 +124,65 @@ void RunPulls(benchmark::State& state, std::unique_ptr<Settings> settings, const
     }
 }
 
-void BM_DevicesVsChannelPullRefreshAndPaint(benchmark::State& state)
+// The device buffers of every device chart's run: interferers of 15 classifier categories on
+// four channels each with up to three transmitters, and networks in and out of the user's
+// network, each with its neighbours in its overlap list, at powers spread over -95 to -40 dBm.
+struct DeviceScene {
+    testcommon::FakeInterfererBuffer interferers;
+    testcommon::FakeBssBuffer networks;
+
+    explicit DeviceScene(const std::vector<std::uint32_t>& channels)
+    {
+        interferers.callerOwned = true;
+        networks.callerOwned = true;
+        const auto channelAt = [&](int index) { return channels[static_cast<std::size_t>(index % static_cast<int>(channels.size()))]; };
+        for (int i = 0; i < kInterferers; ++i) {
+            Interferer record;
+            record.active = 1;
+            record.category = i % (kCategories - 5);
+            record.transmitterCount = 1 + i % 3;
+            for (int t = 0; t < record.transmitterCount; ++t)
+                record.transmitters[t].power = -95.0f + static_cast<float>((i * 7 + t * 13) % 55);
+            record.channelCount = 4;
+            for (int c = 0; c < 4; ++c)
+                record.channelIds[c] = channelAt(i + c * 7);
+            interferers.ownRecords.push_back(record);
+        }
+        for (int i = 0; i < kNetworks; ++i) {
+            Bss record;
+            record.active = 1;
+            record.category = i % 2 == 0 ? -6 : -7;
+            record.channelId = channelAt(i);
+            record.rssi = -90.0f + static_cast<float>((i * 11) % 50);
+            record.channelCount = 3;
+            for (int c = 0; c < 3; ++c)
+                record.channelIds[c] = channelAt(i + c);
+            networks.ownRecords.push_back(record);
+        }
+    }
+};
+
+// A device chart's pulls over the scene of the selected channels.
+template <class Kind, class Settings>
+void RunDevicePulls(benchmark::State& state, const char* name)
 {
     EnglishLanguageTree language;
     testcommon::ProgramBbcManager bbc;
     InstallCategories(bbc.session);
-    auto settings = std::make_unique<CChartSettingsDvCh>();
+    auto settings = std::make_unique<Settings>();
     const std::vector<std::uint32_t> channels = SelectChannels(bbc.Manager(), settings->ChannelSet());
     state.counters["channels"] = static_cast<double>(channels.size());
-    testcommon::FakeInterfererBuffer interferers;
-    interferers.callerOwned = true;
-    for (int i = 0; i < kInterferers; ++i) {
-        Interferer record;
-        record.active = 1;
-        record.category = i % (kCategories - 5);
-        record.transmitterCount = 1 + i % 3;
-        record.channelCount = 4;
-        for (int c = 0; c < 4; ++c)
-            record.channelIds[c] = channels[static_cast<std::size_t>((i + c * 7) % static_cast<int>(channels.size()))];
-        interferers.ownRecords.push_back(record);
-    }
-    testcommon::FakeBssBuffer networks;
-    networks.callerOwned = true;
-    for (int i = 0; i < kNetworks; ++i) {
-        Bss record;
-        record.active = 1;
-        record.category = i % 2 == 0 ? -6 : -7;
-        record.channelId = channels[static_cast<std::size_t>(i % static_cast<int>(channels.size()))];
-        networks.ownRecords.push_back(record);
-    }
-    ON_CALL(bbc.session, openInterfererBuffer).WillByDefault(::testing::Return(&interferers));
-    ON_CALL(bbc.session, openBssBuffer).WillByDefault(::testing::Return(&networks));
+    DeviceScene scene(channels);
+    ON_CALL(bbc.session, openInterfererBuffer).WillByDefault(::testing::Return(&scene.interferers));
+    ON_CALL(bbc.session, openBssBuffer).WillByDefault(::testing::Return(&scene.networks));
     BSensorStateMachine::GetInstance().GoLive(QString(), false);
-    RunPulls<CChartWndDvCh>(state, std::move(settings), "devices");
+    RunPulls<Kind>(state, std::move(settings), name);
     BSensorStateMachine::ReleaseInstance();
+}
+
+void BM_DevicesVsChannelPullRefreshAndPaint(benchmark::State& state)
+{
+    RunDevicePulls<CChartWndDvCh, CChartSettingsDvCh>(state, "devices");
 }
 BENCHMARK(BM_DevicesVsChannelPullRefreshAndPaint)->Unit(benchmark::kMicrosecond);
 
@@ -183,6 +213,18 @@ void BM_DutyCycleVsChannelPullRefreshAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_DutyCycleVsChannelPullRefreshAndPaint)->Unit(benchmark::kMicrosecond);
 
+void BM_InterferencePowerPullRefreshAndPaint(benchmark::State& state)
+{
+    RunDevicePulls<CChartWndPvCh, CChartSettingsPvCh>(state, "power");
+}
+BENCHMARK(BM_InterferencePowerPullRefreshAndPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_SnrPullRefreshAndPaint(benchmark::State& state)
+{
+    RunDevicePulls<CChartWndSNR, CChartSettingsSNR>(state, "snr");
+}
+BENCHMARK(BM_SnrPullRefreshAndPaint)->Unit(benchmark::kMicrosecond);
+
 void BM_ImageFillBaseline(benchmark::State& state)
 {
     cputime::ImageFillBaseline(state, kWindowSize);
@@ -194,7 +236,9 @@ void PrintRatios()
     const auto find = &cputime::Find;
     const double fill = find("fill");
     for (const auto& [name, text] : {std::pair{"devices", "devices vs channel pull, refresh and paint"},
-                                     std::pair{"duty", "duty cycle vs channel pull, refresh and paint"}}) {
+                                     std::pair{"duty", "duty cycle vs channel pull, refresh and paint"},
+                                     std::pair{"power", "interference power pull, refresh and paint"},
+                                     std::pair{"snr", "SNR pull, refresh and paint"}}) {
         const double cost = find(name);
         if (cost <= 0.0)
             continue;

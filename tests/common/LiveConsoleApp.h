@@ -49,6 +49,8 @@ public:
     // What the console's LocalSettings.xml holds inside its root element, written before the
     // start; none when empty.
     std::string localSettings;
+    // The stand-in's options (its port is always a free one), e.g. the radio bands it offers.
+    brevind::Options standInOptions;
 
     // Starts the console connected to a new stand-in by address; true once it is live and its
     // first view holds its default window.
@@ -61,7 +63,7 @@ public:
                 << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<LocalSettings>" << localSettings
                 << "</LocalSettings>\n";
         }
-        standIn = &standIns.start();
+        standIn = &standIns.start(standInOptions);
         install.writeSettings(settingsFor(*standIn));
         CLumerinApp::Options options;
         options.paths = env.Paths();

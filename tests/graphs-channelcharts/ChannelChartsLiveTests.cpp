@@ -2,7 +2,10 @@
 // session library and the sensor stand-in (duty-cycle messages every 2 s): on Wi-Fi channels 1,
 // 6 and 11 devices vs channel shows the scene's in-network access point on each channel,
 // active devices the three of them in one slice, and duty cycle vs channel the microwave
-// oven's category where its drift lies. Pictures of the three charts.
+// oven's category where its drift lies; interference power a cross on each channel at its
+// access point's power, named as the devices view names it, and SNR a bar on each; on a stand-in
+// offering only 900 MHz (an RFID session) the interference power chart's reader line and pair.
+// Pictures of the charts.
 #include "common/LiveConsoleApp.h"
 
 #include "common/StandInRunner.h"
@@ -10,19 +13,24 @@
 #include "common/TestPictures.h"
 
 #include "app/CLumerinApp.h"
+#include "bbc/BBCBand.h"
 #include "bbc/BBCChannel.h"
 #include "bbc/BBCManager.h"
 #include "charts/CChannelChartSettings.h"
 #include "charts/CategoryTable.h"
+#include "charts/InterferencePowerShapes.h"
 #include "charts/ui/CChartWndDCvCh.h"
 #include "charts/ui/CChartWndDevices.h"
 #include "charts/ui/CChartWndDvCh.h"
+#include "charts/ui/CChartWndPvCh.h"
+#include "charts/ui/CChartWndSNR.h"
 #include "frame/CMainFrame.h"
 #include "ports/GraphTypeTable.h"
 #include "session/BKestorPtr.h"
 #include "session/BSensorStateMachine.h"
 #include "session/ModulePaths.h"
 #include "spectrum/ui/CSpectrumView.h"
+#include "ui/controls/CLabel.h"
 #include "ui/frames/CBaseFrame.h"
 #include "window/SettingChange.h"
 
@@ -51,6 +59,21 @@ protected:
     template <class Kind>
     Kind* AddChart(std::uint32_t command)
     {
+        std::vector<const BBCChannel*> channels;
+        for (const int number : {1, 6, 11}) {
+            const BBCChannel* channel =
+                BBCManager::GetInstance()->GetMonitoredChannelByName(QStringLiteral("WiFi Ch. %1").arg(number));
+            EXPECT_NE(channel, nullptr) << number;
+            if (channel != nullptr)
+                channels.push_back(channel);
+        }
+        return AddChart<Kind>(command, channels, QStringLiteral("2.4 GHz"));
+    }
+
+    // A chart added by its command, on the channels in one group named after their band.
+    template <class Kind>
+    Kind* AddChart(std::uint32_t command, const std::vector<const BBCChannel*>& channels, const QString& group)
+    {
         EXPECT_TRUE(view->AddGraphWindow(command));
         auto* chart = qobject_cast<Kind*>(view->Window(view->GetWindowCount() - 1));
         EXPECT_NE(chart, nullptr);
@@ -59,15 +82,10 @@ protected:
         CChannelSetSettings& set = chart->ChartSettings().ChannelSet();
         set.ClearChannels();
         set.ClearDisplayItems();
-        set.AddDisplayItem(QStringLiteral("2.4 GHz"), 0);
+        set.AddDisplayItem(group, 0);
         std::int32_t position = 0;
-        for (const int number : {1, 6, 11}) {
-            const BBCChannel* channel =
-                BBCManager::GetInstance()->GetMonitoredChannelByName(QStringLiteral("WiFi Ch. %1").arg(number));
-            EXPECT_NE(channel, nullptr) << number;
-            if (channel != nullptr)
-                set.SelectChannel(channel->GetId().Text(), position++);
-        }
+        for (const BBCChannel* channel : channels)
+            set.SelectChannel(channel->GetId().Text(), position++);
         chart->ApplySettingChange(settingchange::RestartAll, 0);
         return chart;
     }
@@ -141,6 +159,82 @@ TEST_F(ChannelChartsLive, TheScenesAccessPointsAndOvenFillTheCharts)
         const QImage picture = test_pictures::Picture(*chart, QStringLiteral("graphs-channelcharts"), QString::fromLatin1(name));
         EXPECT_FALSE(picture.isNull());
     }
+}
+
+TEST_F(ChannelChartsLive, PowerChartsShowTheScenesAccessPointsAndInterference)
+{
+    ASSERT_NO_FATAL_FAILURE(GoLive());
+    auto* power = AddChart<CChartWndPvCh>(graphcommand::kInterferencePower);
+    auto* snr = AddChart<CChartWndSNR>(graphcommand::kSnr);
+    ASSERT_TRUE(power != nullptr && snr != nullptr);
+
+    // The scene's in-network access point on each channel, at its level.
+    struct Expected { const char* name; float level; };
+    const Expected expected[] = {{"Lab-Guest", -65.0f}, {"Brevind-Office", -45.0f}, {"Warehouse", -60.0f}};
+    const auto crosses = [&] {
+        const channelcharts::PowerShapes& shapes = power->Shapes();
+        return shapes.crossChannels == std::vector<int>{0, 1, 2} && power->Power().accessPointNames.size() == 3;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(crosses, kChartTimeoutMs)) << env.Trace();
+    const channelcharts::PowerRow* inNetwork = power->Power().Row(channelcharts::kInNetworkPowerKey);
+    ASSERT_NE(inNetwork, nullptr);
+    for (int p = 0; p < 3; ++p) {
+        // The devices view's name: the SSID, then the channel.
+        EXPECT_TRUE(power->Power().accessPointNames.at(p).startsWith(QString::fromLatin1(expected[p].name)))
+            << power->Power().accessPointNames.at(p).toStdString();
+        EXPECT_NEAR((*inNetwork)[static_cast<std::size_t>(p)], expected[p].level, 6.0f) << expected[p].name;
+    }
+    EXPECT_EQ(power->Label(CChartWndPvCh::kReaderText)->Text(), QStringLiteral("In-Network AP"));
+
+    // A bar on each channel.
+    const auto bars = [&] {
+        const chart::ChartModel& model = snr->Chart()->model();
+        if (!snr->HasData() || model.pointCount() != 3)
+            return false;
+        for (int p = 0; p < 3; ++p) {
+            if (!chart::IsShownValue(model.value(0, p)))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(bars, kChartTimeoutMs));
+
+    for (const auto& [chart, name] : {std::pair<QWidget*, const char*>{power, "live-interference-power"},
+                                      std::pair<QWidget*, const char*>{snr, "live-snr"}}) {
+        const QImage picture = test_pictures::Picture(*chart, QStringLiteral("graphs-channelcharts"), QString::fromLatin1(name));
+        EXPECT_FALSE(picture.isNull());
+    }
+}
+
+TEST_F(ChannelChartsLive, AnRfidSessionDrawsTheReaderLine)
+{
+    live.standInOptions.radioBands = brevind::RADIO_BAND_900_MHZ;
+    // Transmitters come and go over an hour: the readers are on the air from the start.
+    live.standInOptions.churnSecs = 3600;
+    ASSERT_NO_FATAL_FAILURE(GoLive());
+    ASSERT_EQ(BSensorStateMachine::GetInstance().GetSensorType(), BSensorStateMachine::kSensorTypeRfid);
+    // The first channels the RFID sensor monitors, in their band's group.
+    std::vector<const BBCChannel*> channels;
+    for (const BBCChannel* channel : BBCManager::GetInstance()->GetMonitoredChannels()) {
+        if (channels.size() < 3 && std::find(channels.begin(), channels.end(), channel) == channels.end())
+            channels.push_back(channel);
+    }
+    ASSERT_EQ(channels.size(), 3u);
+    const BBCBand* band = BBCManager::GetInstance()->GetMonitoredBandByFrequency(channels[0]->GetRFRange().GetCenterFreq());
+    ASSERT_NE(band, nullptr);
+    auto* power = AddChart<CChartWndPvCh>(graphcommand::kInterferencePower, channels, band->GetName());
+    ASSERT_NE(power, nullptr);
+    ASSERT_NE(power->ReaderCategory(), channelcharts::kNoReaderCategory) << "the RFID session has no reader category";
+
+    const auto readerLine = [&] { return !power->Shapes().readerLine.isEmpty(); };
+    EXPECT_TRUE(QTest::qWaitFor(readerLine, kChartTimeoutMs)) << env.Trace();
+    EXPECT_LT(power->Power().readerPower, 0.0f);
+    EXPECT_EQ(power->Power().readerGroup, 0);
+    EXPECT_FALSE(power->Label(CChartWndPvCh::kReaderText)->Text().isEmpty());
+    EXPECT_EQ(power->Label(CChartWndPvCh::kReaderMarker)->MarkerMode(), CLabel::kMarkerSquare);
+    const QImage picture =
+        test_pictures::Picture(*power, QStringLiteral("graphs-channelcharts"), QStringLiteral("live-interference-power-rfid"));
+    EXPECT_FALSE(picture.isNull());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "charts/CChannelChartSettings.h"
 #include "charts/CChartSettingsDCvCh.h"
+#include "charts/PowerChartSettings.h"
 #include "settings/SettingsKindRow.h"
 
 void RegisterChartSettingsKinds()
@@ -10,4 +11,6 @@ void RegisterChartSettingsKinds()
     RegisterKind<CChartSettingsDevices>(graphcommand::kActiveDevices);
     RegisterKind<CChartSettingsDvCh>(graphcommand::kDevicesVsChannel);
     RegisterKind<CChartSettingsDCvCh>(graphcommand::kDutyCycleVsChannel);
+    RegisterKind<CChartSettingsPvCh>(graphcommand::kInterferencePower);
+    RegisterKind<CChartSettingsSNR>(graphcommand::kSnr);
 }

@@ -11,7 +11,9 @@ bool DeviceBuffers::Open(Kestor& session, NotificationCallback* interfererSink, 
 {
     Close();
     m_interferers = session.openInterfererBuffer(interfererSink);
-    m_networks = session.openBssBuffer(bssSink);
+    m_networksExpected = session.isWifiSupported();
+    if (m_networksExpected)
+        m_networks = session.openBssBuffer(bssSink);
     return IsOpen();
 }
 
@@ -28,11 +30,13 @@ bool DeviceBuffers::Pull()
     if (!IsOpen())
         return false;
     InterfererBuffer& interferers = *m_interferers;
-    BssBuffer& networks = *m_networks;
     m_interfererRecords = CopyRecords<Interferer>([&] { return interferers.getAllInterfererCount(); },
                                                   [&](Interferer* out, int max) { return interferers.cpyAllInterferers(out, max); });
-    m_networkRecords = CopyRecords<Bss>([&] { return networks.getBssCount(); },
-                                        [&](Bss* out, int max) { return networks.cpyBss(out, max); });
+    m_networkRecords.clear();
+    if (BssBuffer* networks = m_networks) {
+        m_networkRecords = CopyRecords<Bss>([&] { return networks->getBssCount(); },
+                                            [&](Bss* out, int max) { return networks->cpyBss(out, max); });
+    }
     return HasRecords();
 }
 

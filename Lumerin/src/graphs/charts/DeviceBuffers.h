@@ -24,11 +24,12 @@ public:
     DeviceBuffers& operator=(const DeviceBuffers&) = delete;
 
     // Opens both buffers with their sinks (borrowed; they must outlive the buffers); true when
-    // both came back. A refused buffer stays null.
+    // both came back. A refused buffer stays null. A sensor without Wi-Fi has no networks: the
+    // session refuses their buffer, so only the interferer buffer is asked for and needed.
     bool Open(Kestor& session, NotificationCallback* interfererSink, NotificationCallback* bssSink);
     // Closes the network buffer, then the interferer buffer, and forgets the records.
     void Close();
-    bool IsOpen() const { return m_interferers != nullptr && m_networks != nullptr; }
+    bool IsOpen() const { return m_interferers != nullptr && (m_networks != nullptr || !m_networksExpected); }
 
     // Copies every record (current and remembered) of both buffers; true when either gave any.
     bool Pull();
@@ -39,6 +40,7 @@ public:
 private:
     InterfererBuffer* m_interferers = nullptr;
     BssBuffer* m_networks = nullptr;
+    bool m_networksExpected = true;
     std::vector<Interferer> m_interfererRecords;
     std::vector<Bss> m_networkRecords;
 };

@@ -5,6 +5,7 @@
 #include "charts/ChannelPositions.h"
 #include "charts/ChartTexts.h"
 #include "charts/DeviceBuffers.h"
+#include "charts/DutyCycleData.h"
 
 #include "bbc/BBCManager.h"
 #include "ui/chart/ChartWidget.h"
@@ -132,15 +133,47 @@ void CChannelChartWnd::UpdateControlPanel()
 
 void CChannelChartWnd::LayoutAxisLabels(QBoxLayout& column)
 {
-    CLabel* caption = Label(kScaleCaption);
-    CLabel* value = Label(kScaleValue);
-    if (caption != nullptr && value != nullptr) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        row->addWidget(caption);
-        row->addWidget(value, 1);
-        column.addLayout(row);
+    LayoutLabelRow(column, {kScaleCaption, kScaleValue});
+    LayoutLegend(column);
+}
+
+void CChannelChartWnd::ShowAlertBands(const std::vector<channelcharts::AlertBand>& bands)
+{
+    chart::ChartModel& model = Chart()->model();
+    model.begin();
+    model.setColourBandCount(static_cast<int>(bands.size()));
+    for (std::size_t k = 0; k < bands.size(); ++k)
+        model.setColourBand(static_cast<int>(k), {bands[k].from, bands[k].to, bands[k].colour});
+    model.commit();
+}
+
+void CChannelChartWnd::CreateScalePair()
+{
+    CLabel* caption = MakeLabel(kScaleCaption, kCaptionWidth, kLabelHeight);
+    caption->SetBold(true, false);
+    caption->SetText(GetScaleCaption());
+    MakeLabel(kScaleValue, 0, kLabelHeight)->SetText(GetScaleText());
+}
+
+void CChannelChartWnd::LayoutLabelRow(QBoxLayout& column, std::initializer_list<int> ids)
+{
+    std::vector<CLabel*> labels;
+    for (const int id : ids) {
+        if (CLabel* label = Label(id))
+            labels.push_back(label);
     }
+    if (labels.empty())
+        return;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    // Captions keep their width; values share the rest.
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        row->addWidget(labels[i], i % 2 == 1 ? 1 : 0);
+    column.addLayout(row);
+}
+
+void CChannelChartWnd::LayoutLegend(QBoxLayout& column)
+{
     if (m_legend != nullptr) {
         m_legend->setVisible(!m_legend->entries().empty());
         if (m_legend->isVisibleTo(this))

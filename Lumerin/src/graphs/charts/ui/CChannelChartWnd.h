@@ -15,6 +15,7 @@
 #include "chart/ui/LegendBlock.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ class CChannelChartSettings;
 class Kestor;
 namespace channelcharts {
 class DeviceBuffers;
+struct AlertBand;
 }
 
 class CChannelChartWnd : public CChartWndCfx {
@@ -44,7 +46,7 @@ public:
     void OnGraphInit() override;
     void UpdateControlPanel() override;
     void CreateAxisLabels() override {}
-    // The label pairs the kind made, then the category legend.
+    // The scale pair when the kind made it, then the category legend.
     void LayoutAxisLabels(QBoxLayout& column) override;
     void ExportAxisText(ExportFile&) override {}
     // The channel axis (once the buffers were opened).
@@ -109,6 +111,14 @@ protected:
     void SetUpStackedBars();
     // The chart's top margin (bar charts 6, the pie 20).
     void SetTopMargin(int pixels);
+    // The alert bands behind the bars (none removes them).
+    void ShowAlertBands(const std::vector<channelcharts::AlertBand>& bands);
+    // The scale pair: its caption in bold and the kind's scale text.
+    void CreateScalePair();
+    // The caption/value pairs among `ids` that exist, in one row; the values share the room left.
+    void LayoutLabelRow(QBoxLayout& column, std::initializer_list<int> ids);
+    // The category legend under the labels when it has entries.
+    void LayoutLegend(QBoxLayout& column);
     // The display name of the channel group (hover over the plot's background).
     QString GroupName(int group) const;
 

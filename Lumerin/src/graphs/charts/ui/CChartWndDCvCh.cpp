@@ -85,10 +85,7 @@ QString CChartWndDCvCh::GetScaleText() const
 
 void CChartWndDCvCh::CreateAxisLabels()
 {
-    CLabel* caption = MakeLabel(kScaleCaption, kCaptionWidth, kLabelHeight);
-    caption->SetBold(true, false);
-    caption->SetText(GetScaleCaption());
-    MakeLabel(kScaleValue, 0, kLabelHeight)->SetText(GetScaleText());
+    CreateScalePair();
 }
 
 void CChartWndDCvCh::ExportAxisText(ExportFile& file)
@@ -113,12 +110,7 @@ void CChartWndDCvCh::ApplyAlertSettings()
     const std::vector<channelcharts::AlertBand> bands =
         alerts != nullptr ? channelcharts::DutyAlertBands(*alerts, Type(), Machine().GetSensorType())
                           : std::vector<channelcharts::AlertBand>{};
-    chart::ChartModel& model = Chart()->model();
-    model.begin();
-    model.setColourBandCount(static_cast<int>(bands.size()));
-    for (std::size_t k = 0; k < bands.size(); ++k)
-        model.setColourBand(static_cast<int>(k), {bands[k].from, bands[k].to, bands[k].colour});
-    model.commit();
+    ShowAlertBands(bands);
 }
 
 // --- Buffers and data

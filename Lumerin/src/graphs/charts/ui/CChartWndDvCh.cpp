@@ -20,12 +20,13 @@ constexpr int kAmplitudeTicks = 10;
 }  // namespace
 
 CChartWndDvCh::CChartWndDvCh(std::unique_ptr<CGraphSettings> settings)
-    : CChartWndDvCh(SettingsOrDefaults<CChartSettingsDvCh>(std::move(settings)))
+    : CChartWndDvCh(SettingsOrDefaults<CChartSettingsDvCh>(std::move(settings)), charttext::kDevicesVsChannelTitle,
+                    charttext::kDevicesVsChannelHelp)
 {
 }
 
-CChartWndDvCh::CChartWndDvCh(std::unique_ptr<CChartSettingsDvCh> settings)
-    : CChannelChartWnd(std::move(settings), charttext::kDevicesVsChannelTitle, charttext::kDevicesVsChannelHelp)
+CChartWndDvCh::CChartWndDvCh(std::unique_ptr<CChartSettingsDvCh> settings, int titleId, int helpTopic)
+    : CChannelChartWnd(std::move(settings), titleId, helpTopic)
 {
 }
 
@@ -107,15 +108,21 @@ bool CChartWndDvCh::CanRefresh() const
     return !IsPaused() && m_buffers.IsOpen() && m_buffers.HasRecords();
 }
 
-void CChartWndDvCh::RefreshFromData()
+int CChartWndDvCh::ChannelsToRefresh()
 {
     if (!CanRefresh())
-        return;
+        return 0;
     const int n = ChartSettings().ChannelSet().GetSelectedChannelCount();
-    if (n == 0) {
+    if (n == 0)
         SetPointCount(1);
+    return n;
+}
+
+void CChartWndDvCh::RefreshFromData()
+{
+    const int n = ChannelsToRefresh();
+    if (n == 0)
         return;
-    }
     const channelcharts::ChannelPositions positions(*BBCManager::GetInstance(), ChartSettings().ChannelSet());
     m_counts = channelcharts::CountPerChannel(m_buffers.Interferers(), m_buffers.Networks(), positions);
     m_table = channelcharts::ReadCategoryTable(BKestorPtr().Get());

@@ -57,8 +57,8 @@ public:
 protected:
     const channelcharts::DeviceBuffers& Buffers() const { return m_buffers; }
     bool BuffersOpen() const override { return m_buffers.IsOpen(); }
-    // The derived charts' settings (of their own section).
-    explicit CChartWndDvCh(std::unique_ptr<CChartSettingsDvCh> settings);
+    // The derived charts' settings (of their own section), title string and help topic.
+    CChartWndDvCh(std::unique_ptr<CChartSettingsDvCh> settings, int titleId, int helpTopic);
 
     // Timer 988: copies both buffers' records.
     void PullData() override;
@@ -66,6 +66,9 @@ protected:
 
     // Refreshing is allowed: not paused, both buffers open, records pulled.
     bool CanRefresh() const;
+    // The first step of a refresh: the number of selected channels, or 0 when refreshing is not
+    // allowed or no channel is selected (the chart then shows one hidden point).
+    int ChannelsToRefresh();
     // After a channel-set change: the chart's bars and texts for the new selection.
     void ApplyChannelSetChange();
 

@@ -3,6 +3,8 @@
 #include "charts/ui/CChartWndDCvCh.h"
 #include "charts/ui/CChartWndDevices.h"
 #include "charts/ui/CChartWndDvCh.h"
+#include "charts/ui/CChartWndPvCh.h"
+#include "charts/ui/CChartWndSNR.h"
 #include "ports/GraphTypeTable.h"
 
 void RegisterChartWindowKinds()
@@ -13,4 +15,8 @@ void RegisterChartWindowKinds()
         row->create = &CChartWndDvCh::MakeWindow;
     if (GraphTypeEntry* row = FindGraphType(graphcommand::kDutyCycleVsChannel))
         row->create = &CChartWndDCvCh::MakeWindow;
+    if (GraphTypeEntry* row = FindGraphType(graphcommand::kInterferencePower))
+        row->create = &CChartWndPvCh::MakeWindow;
+    if (GraphTypeEntry* row = FindGraphType(graphcommand::kSnr))
+        row->create = &CChartWndSNR::MakeWindow;
 }

@@ -122,6 +122,10 @@ protected:
     // The hover text for what lies under the cursor (a hit code of ChartModel::hitTest, its
     // series and point; over the plot's background the point is the channel group there).
     virtual QString GetHoverText(int code, int series, int point) const;
+    // What lies under the point of the chart, as the hover tip asks: the chart's hit test, and
+    // over the plot's background the channel group there as the point. A kind that draws shapes
+    // of its own finds them here first.
+    virtual chart::ChartHit HitTest(int x, int y) const;
     // A cursor for an X value and level under the mouse; none here.
     virtual std::optional<Qt::CursorShape> GetCursorForPosition(double x, double level) const;
     // The button went up after a press that found the mouse already captured.

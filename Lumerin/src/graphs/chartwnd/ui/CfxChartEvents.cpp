@@ -108,13 +108,19 @@ QString CGraphWndCfx::GetHoverText(int, int, int) const
     return {};
 }
 
+chart::ChartHit CGraphWndCfx::HitTest(int x, int y) const
+{
+    chart::ChartHit hit = m_chart->model().hitTest(QPoint(x, y));
+    if (hit.code == chart::kHitPlot)
+        hit.point = GroupIndexAtCursor(x);
+    return hit;
+}
+
 void CGraphWndCfx::UpdateHoverTip(int x, int y)
 {
     if (!m_hoverTipMade)
         return;
-    chart::ChartHit hit = m_chart->model().hitTest(QPoint(x, y));
-    if (hit.code == chart::kHitPlot)
-        hit.point = GroupIndexAtCursor(x);
+    const chart::ChartHit hit = HitTest(x, y);
     const QString text = GetHoverText(hit.code, hit.series, hit.point);
     bool changed = false;
     if (!(hit == m_hoverHit)) {
