@@ -150,8 +150,9 @@ TEST_F(ChannelChartsLive, TheScenesAccessPointsAndOvenFillTheCharts)
                 std::to_string(counts[2]);
         return shown;
     }();
-    if (const auto found = duty->Data().find(oven); found != duty->Data().end())
+    if (const auto found = duty->Data().find(oven); found != duty->Data().end()) {
         EXPECT_EQ(found->second.values[0], 0.0f);
+    }
 
     for (const auto& [chart, name] : {std::pair<QWidget*, const char*>{devices, "live-devices-vs-channel"},
                                       std::pair<QWidget*, const char*>{active, "live-active-devices"},
