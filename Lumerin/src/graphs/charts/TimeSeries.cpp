@@ -2,6 +2,8 @@
 
 #include "format/DisplayTimeZone.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
