@@ -10,8 +10,12 @@
 #include "charts/CChartSettingsDvT.h"
 #include "charts/TimeChartSettingsKinds.h"
 #include "ports/GraphTypeTable.h"
+#include "session/BSensorStateMachine.h"
+#include "view/GraphTransfer.h"
 #include "viewfile/SavedViewFormat.h"
 #include "xml/BXmlNodeList.h"
+
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -177,6 +181,31 @@ TEST_F(TimeChartSettings, TheRefreshPeriodAndTheIntervalFollowTheRange)
         EXPECT_EQ(duty.UsesAggregates(), c.longRange) << c.range;
         EXPECT_EQ(devices.IsLongRange(), c.longRange) << c.range;
     }
+}
+
+TEST_F(TimeChartSettings, CopyAndPasteThroughTheTransferFileGiveEqualSections)
+{
+    QTemporaryDir folder;
+    graphtest::TestWindowList source;
+    source.Add(graphcommand::kDutyCycleVsTime, true);
+    source.Add(graphcommand::kDevicesVsTime, true);
+    auto& duty = dynamic_cast<CChartSettingsDCvT&>(*source.windows[0].settings);
+    duty.SetRange(3600);
+    duty.Trace(0).SetOn(false);
+    auto& devices = dynamic_cast<CChartSettingsDvT&>(*source.windows[1].settings);
+    devices.Trace(3).SetOn(true);
+    devices.Trace(3).SetCategoryId(-7);
+
+    const int wifi = BSensorStateMachine::kSensorTypeWifi;
+    const QByteArray block = graphtransfer::CopyWindows(source, wifi, folder.path().toStdString());
+    ASSERT_FALSE(block.isEmpty());
+    graphtest::TestWindowList target;
+    ASSERT_TRUE(graphtransfer::PasteWindows(target, block, wifi, folder.path().toStdString()).done);
+    ASSERT_EQ(target.Commands(), source.Commands());
+    for (std::size_t i = 0; i < source.windows.size(); ++i)
+        EXPECT_EQ(graphtest::ViewBytes(*target.windows[i].settings), graphtest::ViewBytes(*source.windows[i].settings)) << i;
+    // The pasted chart's trace 0 stays off.
+    EXPECT_FALSE(dynamic_cast<CChartSettingsDCvT&>(*target.windows[0].settings).Trace(0).IsOn());
 }
 
 // Nothing monitored: the sensor has no bands.

@@ -1,6 +1,5 @@
 #include "charts/ui/CChartWndDCvT.h"
 
-#include "charts/BufferClose.h"
 #include "charts/CChartSettingsDCvT.h"
 #include "charts/TimeChartTexts.h"
 #include "charts/ui/CChartControlDCvT.h"
@@ -24,7 +23,7 @@ constexpr int kDutyPercentSteps = 10;
 }  // namespace
 
 CChartWndDCvT::CChartWndDCvT(std::unique_ptr<CGraphSettings> settings)
-    : CTimeChartWnd(SettingsOrDefaults<CChartSettingsDCvT>(std::move(settings)), timetext::kDutyCycleTitle)
+    : CTimeChartBuffers(SettingsOrDefaults<CChartSettingsDCvT>(std::move(settings)), timetext::kDutyCycleTitle)
 {
 }
 
@@ -112,14 +111,8 @@ bool CChartWndDCvT::OpenTraceBuffer(int n, Kestor& session, NotificationCallback
     const CChartTraceSettingsDCvT& trace = DutySettings().Trace(n);
     std::int32_t runtimeId = BBCManager::kNoRuntimeId;
     BBCManager::GetInstance()->GetRuntimeId(trace.GetChannelId(), runtimeId);
-    m_buffers[static_cast<std::size_t>(n)] = session.openSmcPlotBuffer(
-        runtimeId, DutySettings().GetRange(), timecharts::StatisticKind(trace.GetTraceType()), sink);
-    return Buffer(n) != nullptr;
-}
-
-void CChartWndDCvT::CloseTraceBuffer(int n)
-{
-    channelcharts::CloseQuietly(m_buffers[static_cast<std::size_t>(n)]);
+    return Keep(n, session.openSmcPlotBuffer(
+        runtimeId, DutySettings().GetRange(), timecharts::StatisticKind(trace.GetTraceType()), sink));
 }
 
 void CChartWndDCvT::AddNewRecords(int n, timecharts::PointList& list, std::int64_t sessionStart)

@@ -5,14 +5,13 @@
 // channel-utilisation thresholds show as colour bands. The view makes it through MakeWindow
 // (row 32799 of the graph-type table).
 
-#include "charts/ui/CTimeChartWnd.h"
+#include "charts/ui/CTimeChartBuffers.h"
 
-#include <array>
+#include <Kestor/KestorBuffers.h>
 
 class CChartSettingsDCvT;
-class SmcPlotBuffer;
 
-class CChartWndDCvT : public CTimeChartWnd {
+class CChartWndDCvT : public CTimeChartBuffers<SmcPlotBuffer> {
     Q_OBJECT
 
 public:
@@ -27,7 +26,6 @@ public:
     static QWidget* MakeWindow(QWidget* view, std::unique_ptr<CGraphSettings> settings);
 
     CChartSettingsDCvT& DutySettings() const;
-    SmcPlotBuffer* Buffer(int trace) const { return m_buffers[static_cast<std::size_t>(trace)]; }
 
     // --- CGraphWnd.
     GraphControlPanel* CreateControlPanel() override;
@@ -43,8 +41,6 @@ public:
 
 protected:
     bool OpenTraceBuffer(int n, Kestor& session, NotificationCallback* sink) override;
-    void CloseTraceBuffer(int n) override;
-    bool HasTraceBuffer(int n) const override { return Buffer(n) != nullptr; }
     void AddNewRecords(int n, timecharts::PointList& list, std::int64_t sessionStart) override;
     QString GetTraceSubject(int n) const override;
     timecharts::ValueStyle Style() const override { return timecharts::ValueStyle::Percent; }
@@ -52,7 +48,4 @@ protected:
     std::pair<int, int> FirstLabelPair() const override { return {kScaleCaption, kScaleValue}; }
     QString FirstPairCaption() const override { return GetScaleCaption(); }
     QString FirstPairValue() const override { return GetScaleText(); }
-
-private:
-    std::array<SmcPlotBuffer*, timecharts::kTraces> m_buffers{};
 };

@@ -1,6 +1,5 @@
 #include "charts/ui/CChartWndDvT.h"
 
-#include "charts/BufferClose.h"
 #include "charts/CChartSettingsDvT.h"
 #include "charts/TimeChartTexts.h"
 #include "charts/ui/CChartControlDvT.h"
@@ -23,7 +22,7 @@ constexpr int kCountTicks = 10;
 }  // namespace
 
 CChartWndDvT::CChartWndDvT(std::unique_ptr<CGraphSettings> settings)
-    : CTimeChartWnd(SettingsOrDefaults<CChartSettingsDvT>(std::move(settings)), timetext::kDevicesTitle)
+    : CTimeChartBuffers(SettingsOrDefaults<CChartSettingsDvT>(std::move(settings)), timetext::kDevicesTitle)
 {
 }
 
@@ -109,15 +108,9 @@ bool CChartWndDvT::OpenTraceBuffer(int n, Kestor& session, NotificationCallback*
     if (!BBCManager::GetInstance()->GetRuntimeId(DeviceSettings().GetChannelId(), runtimeId))
         return false;
     const CChartTraceSettingsDvT& trace = DeviceSettings().Trace(n);
-    m_buffers[static_cast<std::size_t>(n)] = session.openDeviceStatsBuffer(
+    return Keep(n, session.openDeviceStatsBuffer(
         runtimeId, trace.GetCategoryId(), DeviceSettings().GetInterval(), DeviceSettings().GetRange(),
-        timecharts::StatisticKind(trace.GetTraceType()), sink);
-    return Buffer(n) != nullptr;
-}
-
-void CChartWndDvT::CloseTraceBuffer(int n)
-{
-    channelcharts::CloseQuietly(m_buffers[static_cast<std::size_t>(n)]);
+        timecharts::StatisticKind(trace.GetTraceType()), sink));
 }
 
 void CChartWndDvT::AddNewRecords(int n, timecharts::PointList& list, std::int64_t sessionStart)

@@ -5,14 +5,13 @@
 // device-statistics buffers. The value axis reaches from 0 to the next ten above the largest
 // count. The view makes it through MakeWindow (row 32797 of the graph-type table).
 
-#include "charts/ui/CTimeChartWnd.h"
+#include "charts/ui/CTimeChartBuffers.h"
 
-#include <array>
+#include <Kestor/KestorBuffers.h>
 
 class CChartSettingsDvT;
-class DeviceStatsBuffer;
 
-class CChartWndDvT : public CTimeChartWnd {
+class CChartWndDvT : public CTimeChartBuffers<DeviceStatsBuffer> {
     Q_OBJECT
 
 public:
@@ -22,7 +21,6 @@ public:
     static QWidget* MakeWindow(QWidget* view, std::unique_ptr<CGraphSettings> settings);
 
     CChartSettingsDvT& DeviceSettings() const;
-    DeviceStatsBuffer* Buffer(int trace) const { return m_buffers[static_cast<std::size_t>(trace)]; }
     // The largest shown count of the last redraw.
     double MaximumValue() const { return m_maximum; }
 
@@ -38,8 +36,6 @@ public:
 
 protected:
     bool OpenTraceBuffer(int n, Kestor& session, NotificationCallback* sink) override;
-    void CloseTraceBuffer(int n) override;
-    bool HasTraceBuffer(int n) const override { return Buffer(n) != nullptr; }
     void AddNewRecords(int n, timecharts::PointList& list, std::int64_t sessionStart) override;
     QString GetTraceSubject(int n) const override;
     timecharts::ValueStyle Style() const override { return timecharts::ValueStyle::Count; }
@@ -50,6 +46,5 @@ protected:
     QString FirstPairValue() const override;
 
 private:
-    std::array<DeviceStatsBuffer*, timecharts::kTraces> m_buffers{};
     double m_maximum = 0.0;
 };
