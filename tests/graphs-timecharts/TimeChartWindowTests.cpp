@@ -14,7 +14,6 @@
 #include "alerts/CAlertSettings.h"
 #include "bbc/BBCBand.h"
 #include "bbc/BBCChannel.h"
-#include "chart/ui/ChartWidget.h"
 #include "charts/CChartSettingsDCvT.h"
 #include "charts/CChartSettingsDvT.h"
 #include "charts/TimeChartSettingsKinds.h"
@@ -152,7 +151,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    chart::ChartModel& Model() const { return dynamic_cast<CGraphWndCfx&>(*window).Chart()->model(); }
+    chart::ChartModel& Model() const { return dynamic_cast<CGraphWndCfx&>(*window).Core().Model(); }
 
     std::vector<double> Values(int series) const
     {

@@ -6,7 +6,6 @@
 
 #include "alerts/CAlertSettings.h"
 #include "bbc/BBCManager.h"
-#include "chart/ui/ChartWidget.h"
 #include "support/ColorRef.h"
 #include "support/StringTable.h"
 
@@ -96,7 +95,7 @@ void CChartWndDCvT::ApplyAlertSettings()
         const double low = alerts->GetValue(AlertValue::TotalChannelUtilizationLow);
         bands = {{high, 100.0, FromColorRef(kHighBandColour)}, {low, high, FromColorRef(kLowBandColour)}};
     }
-    chart::ChartModel& model = Chart()->model();
+    chart::ChartModel& model = Core().Model();
     model.begin();
     model.setColourBandCount(static_cast<int>(bands.size()));
     for (std::size_t k = 0; k < bands.size(); ++k)

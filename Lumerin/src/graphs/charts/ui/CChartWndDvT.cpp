@@ -5,7 +5,6 @@
 #include "charts/ui/CChartControlDvT.h"
 
 #include "bbc/BBCManager.h"
-#include "chart/ui/ChartWidget.h"
 #include "support/StringTable.h"
 
 #include <Kestor/Kestor.h>
@@ -81,7 +80,7 @@ QString CChartWndDvT::FirstPairValue() const
 
 void CChartWndDvT::ApplyYAxisLabels()
 {
-    chart::ChartModel& model = Chart()->model();
+    chart::ChartModel& model = Core().Model();
     const chart::AxisScale scale = model.axisScale(chart::AxisId::Amplitude);
     model.begin();
     double value = scale.minimum;

@@ -134,7 +134,7 @@ void CTimeChartWnd::UpdateAxisLabels()
 void CTimeChartWnd::UpdateStatusTexts()
 {
     if (m_hasData)
-        timecharts::WriteTimeLabels(Chart()->model(), TimeSettings().GetRange());
+        timecharts::WriteTimeLabels(Core().Model(), TimeSettings().GetRange());
 }
 
 // --- Chart
@@ -142,7 +142,7 @@ void CTimeChartWnd::UpdateStatusTexts()
 void CTimeChartWnd::InitChart()
 {
     CChartWndCfx::InitChart();
-    chart::ChartModel& model = Chart()->model();
+    chart::ChartModel& model = Core().Model();
     model.begin();
     chart::Margins margins = model.margins();
     margins.right = kRightMargin;
@@ -186,7 +186,7 @@ void CTimeChartWnd::RefreshFromData()
     const timecharts::TraceLists lists = Lists();
     const std::optional<std::pair<double, double>> clamp =
         ClampsValues() ? std::optional(std::pair(GetYMin(), GetYMax())) : std::nullopt;
-    const double largest = timecharts::WriteSeries(Chart()->model(), lists, timecharts::LongestList(lists), clamp);
+    const double largest = timecharts::WriteSeries(Core().Model(), lists, timecharts::LongestList(lists), clamp);
     UpdateStatusTexts();
     OnRefreshed(largest);
 }
@@ -241,7 +241,7 @@ void CTimeChartWnd::ArmDataRefresh()
 
 int CTimeChartWnd::TimeAtPixel(int x, int y) const
 {
-    const chart::ChartValue value = Chart()->model().pixelToValue(QPointF(x, y));
+    const chart::ChartValue value = Core().Model().pixelToValue(QPointF(x, y));
     return value.IsValid() ? static_cast<int>(value.x) : 0;
 }
 
