@@ -6,9 +6,8 @@
 #include "chart/ChartModel.h"
 #include "charts/TimeSeries.h"
 #include "graphs-spectrum/SpectrumTestSupport.h"
+#include "ui/ExportFile.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -85,13 +84,8 @@ TEST_F(TimeTexts, TheExportListsEachShownTracesValuedPointsAsTwoFields)
     const timecharts::TraceLists lists{&first, &hidden, nullptr, nullptr};
     const QString text = timecharts::ExportText(lists, {true, false, false, false}, 4, "Trace", "Time",
                                                 "Duty Cycle (%)", ValueStyle::Percent);
-    QTemporaryDir folder;
-    const QString path = folder.filePath("export.csv");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.toUtf8());
-    file.close();
-    const testcommon::ProgramRun run = spectrumtest::CsvRowsByPython(path);
+    const testcommon::ProgramRun run =
+        spectrumtest::ExportReadByPython([&](ExportFile& file) { return file.WriteString(text); });
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.output, "Trace 1\nTime|Duty Cycle (%)\n11:59:58|10.0\n12:00:00|10.4\n12:00:08|100.0\n\n");
     const QString counts =
