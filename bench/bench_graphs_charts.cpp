@@ -5,7 +5,11 @@
 // the interference power and SNR charts over the same devices (their refresh, the layout of
 // the columns, ticks of 20 categories and crosses, and the paint that draws them), in CPU time,
 // beside the pull timer's period of 1000 ms and QImage::fill of the window's size in the same
-// run. Target: each under 0.02 of the period. The ratios are printed after the run.
+// run. Target: each under 0.02 of the period.
+// The duty cycle vs time chart at 14400 s with a 1 s spacing: one notice (28 800 records copied,
+// the newer one added) and the redraw and paint of four such traces, beside the 200 ms between
+// duty-cycle points at 10 ms band updates. Target: under 0.05 of that period. The ratios are
+// printed after the run.
 
 #include "bench/CpuTimeResults.h"
 #include "bench/QtBenchmarkMain.h"
@@ -20,6 +24,8 @@
 #include "charts/PowerChartSettings.h"
 #include "charts/ui/CChartWndDCvCh.h"
 #include "charts/ui/CChartWndDvCh.h"
+#include "charts/CChartSettingsDCvT.h"
+#include "charts/ui/CChartWndDCvT.h"
 #include "charts/ui/CChartWndPvCh.h"
 #include "charts/ui/CChartWndSNR.h"
 #include "session/BSensorStateMachine.h"
@@ -225,6 +231,71 @@ void BM_SnrPullRefreshAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_SnrPullRefreshAndPaint)->Unit(benchmark::kMicrosecond);
 
+constexpr double kDutyPointPeriodSeconds = 0.2;
+constexpr int kLongRange = 14400;
+constexpr int kNow = 1797336000;
+
+void BM_DutyCycleVsTimeNoticeAndRedraw(benchmark::State& state)
+{
+    EnglishLanguageTree language;
+    testcommon::ProgramBbcManager bbc;
+    bbc.session.canned.captureInfo.currentTime = kNow;
+    bbc.session.canned.captureInfo.sessionStartTime = kNow - 2 * kLongRange;
+    // Every trace's buffer holds twice the range at a 1 s spacing, as the session keeps it.
+    std::vector<std::unique_ptr<testcommon::FakeSmcPlotBuffer>> buffers;
+    ON_CALL(bbc.session, openSmcPlotBuffer).WillByDefault([&](int, std::int64_t, int, NotificationCallback*) {
+        auto buffer = std::make_unique<testcommon::FakeSmcPlotBuffer>();
+        buffer->callerOwned = true;
+        buffer->interval = 1;
+        for (int k = 0; k < 2 * kLongRange; ++k) {
+            SmcAqStats record;
+            record.time = kNow - 2 * kLongRange + 1 + k;
+            record.floatValue = static_cast<float>(k % 100);
+            buffer->records.push_back(record);
+        }
+        buffers.push_back(std::move(buffer));
+        return buffers.back().get();
+    });
+    BSensorStateMachine::GetInstance().GoLive(QString(), false);
+    auto settings = std::make_unique<CChartSettingsDCvT>();
+    settings->SetRange(kLongRange);
+    for (int trace = 0; trace < CGraphSettings::kMaxTraces; ++trace)
+        settings->Trace(trace).SetOn(true);
+    wintest::Log log;
+    QWidget canvas;
+    wintest::RecordingView view(log, canvas);
+    {
+        CChartWndDCvT window(std::move(settings));
+        window.SetViewPort(&view);
+        window.Create(&canvas);
+        window.setGeometry(QRect(QPoint(0, 0), kWindowSize));
+        canvas.resize(kWindowSize);
+        canvas.show();
+        window.RefreshFromData();
+        QImage target(kWindowSize, QImage::Format_RGB32);
+        state.counters["points"] = static_cast<double>(window.Points(0).size());
+        double cpu = 0.0;
+        int now = kNow;
+        for (auto _ : state) {
+            // The session's next point on trace 0, its oldest gone.
+            ++now;
+            bbc.session.canned.captureInfo.currentTime = now;
+            std::vector<SmcAqStats>& records = buffers.front()->records;
+            records.erase(records.begin());
+            records.push_back(records.back());
+            records.back().time = now;
+            const double start = cputime::CpuSeconds();
+            window.OnStreamData(0);
+            window.RefreshFromData();
+            window.render(&target);
+            cpu += cputime::CpuSeconds() - start;
+        }
+        cputime::Record(state, "time", cpu);
+    }
+    BSensorStateMachine::ReleaseInstance();
+}
+BENCHMARK(BM_DutyCycleVsTimeNoticeAndRedraw)->Unit(benchmark::kMicrosecond);
+
 void BM_ImageFillBaseline(benchmark::State& state)
 {
     cputime::ImageFillBaseline(state, kWindowSize);
@@ -248,6 +319,10 @@ void PrintRatios()
             std::printf("; %6.1f x QImage::fill %dx%d (%6.1f us)", cost / fill, kWindowSize.width(),
                         kWindowSize.height(), fill * 1e6);
     }
+    if (const double cost = find("time"); cost > 0.0)
+        std::printf("\nduty cycle vs time notice, redraw and paint of four 28 800-point traces %8.1f us CPU = %7.5f "
+                    "of the 200 ms between duty-cycle points (target 0.05)",
+                    cost * 1e6, cost / kDutyPointPeriodSeconds);
     std::printf("\n");
 }
 

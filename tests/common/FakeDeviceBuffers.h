@@ -1,11 +1,13 @@
 #pragma once
-// Device and channel-summary buffers for console tests and benchmarks (the channel charts):
+// Device, channel-summary, duty-cycle and device-statistics buffers for console tests and
+// benchmarks (the channel and time charts):
 // they hand out the records of a vector the caller keeps (their own by default) and count their
 // copies (every copy call counts once). close deletes a buffer made with new (as the session's buffers go with their close);
 // one that the caller owns (`owned` false) stays. GUI-thread use only.
 #include <Kestor/KestorBuffers.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace testcommon {
@@ -84,6 +86,62 @@ public:
     std::vector<ChannelCatagorySummary>* records = &ownRecords;
     int ownPulls = 0;
     int* pulls = &ownPulls;
+    bool callerOwned = false;
+};
+
+// The duty-cycle points of a time chart's trace: cpyRange hands out `records` (oldest first) up
+// to the caller's max; the spacing is `interval`.
+class FakeSmcPlotBuffer : public SmcPlotBuffer {
+public:
+    void close() override { CloseFake(this); }
+    kestor::StreamStatus status() override { return kestor::STREAM_DATA_AVAILABLE; }
+    int size() override { return static_cast<int>(records.size()); }
+    void disable() override {}
+    int cpyRange(SmcAqStats* out, int max) override { return CopyFakeRecords(records, out, max, copies); }
+    void cpyLast(SmcAqStats* out) override
+    {
+        if (!records.empty())
+            *out = records.back();
+    }
+    int getChannel() override { return channel; }
+    std::int64_t getSpan() override { return span; }
+    int getInterval() override { return interval; }
+
+    std::vector<SmcAqStats> records;
+    int interval = 2;
+    int channel = 0;
+    std::int64_t span = 600;
+    int copies = 0;
+    bool callerOwned = false;
+};
+
+// The device-statistics buckets of a time chart's trace: cpyDeviceStats hands out `records`
+// (oldest first) up to the caller's max; getPointCount answers `pointCount` (the span's
+// buckets) unless it is negative, then the records held.
+class FakeDeviceStatsBuffer : public DeviceStatsBuffer {
+public:
+    void close() override { CloseFake(this); }
+    kestor::StreamStatus status() override { return kestor::STREAM_DATA_AVAILABLE; }
+    int size() override { return static_cast<int>(records.size()); }
+    void disable() override {}
+    int cpyDeviceStats(DeviceStats* out, int max) override { return CopyFakeRecords(records, out, max, copies); }
+    DeviceStats* getLastDeviceStats(DeviceStats* out) override
+    {
+        if (!records.empty())
+            *out = records.back();
+        return out;
+    }
+    int getPointCount() override { return pointCount >= 0 ? pointCount : size(); }
+    int getChannel() override { return channel; }
+    int getCategory() override { return category; }
+    int getInterval() override { return interval; }
+
+    std::vector<DeviceStats> records;
+    int pointCount = -1;
+    int interval = 20;
+    int channel = 0;
+    int category = -100;
+    int copies = 0;
     bool callerOwned = false;
 };
 

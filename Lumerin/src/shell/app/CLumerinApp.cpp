@@ -16,6 +16,8 @@
 #include "savedviews/SpectrumSavedViewDialogs.h"
 #include "charts/ChartSettingsKinds.h"
 #include "charts/ui/ChartWindowKinds.h"
+#include "charts/TimeChartSettingsKinds.h"
+#include "charts/ui/TimeChartWindowKinds.h"
 #include "finder/ui/CDevFinderView.h"
 #include "plots/ui/PlotWindowKinds.h"
 #include "settings/PlotSettingsKinds.h"
@@ -298,6 +300,8 @@ void CLumerinApp::RegisterViewFactories(const AppPaths& paths)
     RegisterPlotWindowKinds();
     RegisterChartSettingsKinds();
     RegisterChartWindowKinds();
+    RegisterTimeChartSettingsKinds();
+    RegisterTimeChartWindowKinds();
     const std::filesystem::path dataFolder = paths.DataFolder();
     table.Register(32807, [dataFolder] { return new CSpectrumView(dataFolder); });
     table.Register(32808, [dataFolder] { return new CSpectrumView(dataFolder); });
