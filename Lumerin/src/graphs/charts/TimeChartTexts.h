@@ -19,8 +19,6 @@ inline constexpr int kAllCategories = 522;
 // Window texts.
 inline constexpr int kDutyCycleTitle = 209;
 inline constexpr int kDevicesTitle = 525;
-inline constexpr int kPercent = 238;
-inline constexpr int kPercentPerDivision = 239;
 // The legend's statistic after the trace's name.
 inline constexpr int kLegendMaximum = 254;
 inline constexpr int kLegendAverage = 255;

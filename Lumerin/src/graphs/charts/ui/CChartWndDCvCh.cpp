@@ -1,5 +1,6 @@
 #include "charts/ui/CChartWndDCvCh.h"
 
+#include "charts/PercentAxis.h"
 #include "charts/CChartSettingsDCvCh.h"
 #include "charts/ChannelPositions.h"
 #include "charts/ChartTexts.h"
@@ -20,7 +21,6 @@ namespace {
 
 // The total's bars take the window's second trace colour.
 constexpr int kTotalColour = 1;
-constexpr int kPercentSteps = 10;
 
 }  // namespace
 
@@ -65,22 +65,22 @@ bool CChartWndDCvCh::HasData() const
 
 QString CChartWndDCvCh::GetYMinText() const
 {
-    return StringTable::Instance().Format(charttext::kPercent, 0);
+    return percentaxis::Label(0);
 }
 
 QString CChartWndDCvCh::GetYMidText() const
 {
-    return StringTable::Instance().Format(charttext::kPercent, 50);
+    return percentaxis::Label(50);
 }
 
 QString CChartWndDCvCh::GetYMaxText() const
 {
-    return StringTable::Instance().Format(charttext::kPercent, 100);
+    return percentaxis::Label(100);
 }
 
 QString CChartWndDCvCh::GetScaleText() const
 {
-    return StringTable::Instance().Format(charttext::kPercentPerDivision, 100 / kPercentSteps);
+    return percentaxis::ScaleText();
 }
 
 void CChartWndDCvCh::CreateAxisLabels()

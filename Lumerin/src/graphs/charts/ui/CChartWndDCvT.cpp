@@ -1,5 +1,6 @@
 #include "charts/ui/CChartWndDCvT.h"
 
+#include "charts/PercentAxis.h"
 #include "charts/CChartSettingsDCvT.h"
 #include "charts/TimeChartTexts.h"
 #include "charts/ui/CChartControlDCvT.h"
@@ -14,12 +15,6 @@
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-constexpr int kDutyPercentSteps = 10;
-
-}  // namespace
 
 CChartWndDCvT::CChartWndDCvT(std::unique_ptr<CGraphSettings> settings)
     : CTimeChartBuffers(SettingsOrDefaults<CChartSettingsDCvT>(std::move(settings)), timetext::kDutyCycleTitle)
@@ -56,22 +51,22 @@ void CChartWndDCvT::UpdateControlPanel()
 
 QString CChartWndDCvT::GetYMinText() const
 {
-    return StringTable::Instance().Format(timetext::kPercent, 0);
+    return percentaxis::Label(0);
 }
 
 QString CChartWndDCvT::GetYMidText() const
 {
-    return StringTable::Instance().Format(timetext::kPercent, 50);
+    return percentaxis::Label(50);
 }
 
 QString CChartWndDCvT::GetYMaxText() const
 {
-    return StringTable::Instance().Format(timetext::kPercent, 100);
+    return percentaxis::Label(100);
 }
 
 QString CChartWndDCvT::GetScaleText() const
 {
-    return StringTable::Instance().Format(timetext::kPercentPerDivision, 100 / kDutyPercentSteps);
+    return percentaxis::ScaleText();
 }
 
 QString CChartWndDCvT::GetExportYHeading() const
