@@ -68,9 +68,10 @@ void CAirTrafficView::BuildLayout()
     const auto take = [&](int id) {
         QLabel* label = m_form != nullptr ? FormLoader::Control<QLabel>(*m_form, id) : nullptr;
         if (label == nullptr) {
-            label = new QLabel(this);
+            label = new QLabel();
             label->setObjectName(FormLoader::ControlName(id));
         }
+        label->setParent(this);
         top->addWidget(label);
     };
     take(kBandCaption);
