@@ -3,6 +3,7 @@
 // what a point hits.
 #include "AirTrafficTestSupport.h"
 
+#include "airtraffic/BarCover.h"
 #include "airtraffic/InterfererLook.h"
 #include "airtraffic/InterfererOrder.h"
 #include "support/StringTable.h"
@@ -358,6 +359,35 @@ TEST_F(AirTrafficLayout, WithoutBandOrWidthOnlyTheFramesAndTextsRemain)
     for (const airtraffic::ChannelBox& box : scene.ChannelBoxes())
         names << box.name;
     EXPECT_EQ(names, (QStringList{"WiFi Ch. 1", "WiFi Ch. 6", "WiFi Ch. 11"}));
+}
+
+TEST(AirTrafficBarCover, CellsAndPiecesCountTheBarsOverThem)
+{
+    // Two bars sharing their bottom, the second narrower and lower.
+    const std::vector<QRect> areas = {QRect(0, 0, 100, 100), QRect(50, 40, 100, 60)};
+    const auto cells = airtraffic::CoverCells(areas);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[0].rect, QRect(0, 0, 50, 100));
+    EXPECT_EQ(cells[0].bars, std::vector<int>{0});
+    EXPECT_EQ(cells[1].rect, QRect(50, 0, 50, 40));
+    EXPECT_EQ(cells[2].rect, QRect(50, 40, 50, 60));
+    EXPECT_EQ(cells[2].bars, (std::vector<int>{0, 1}));
+    EXPECT_EQ(cells[3].rect, QRect(100, 40, 50, 60));
+
+    // The first bar's right edge: under the second bar from its top down.
+    const auto pieces = airtraffic::LaterCover(QRect(99, 0, 1, 100), areas, 0);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].rect, QRect(99, 0, 1, 40));
+    EXPECT_EQ(pieces[0].later, 0);
+    EXPECT_EQ(pieces[1].rect, QRect(99, 40, 1, 60));
+    EXPECT_EQ(pieces[1].later, 1);
+    EXPECT_TRUE(airtraffic::LaterCover(QRect(99, 0, 1, 100), areas, 1).front().later == 0);
+
+    // No blend keeps the colour; many approach the fill.
+    EXPECT_EQ(airtraffic::Layered(airtraffic::Rgb(255, 255, 255), airtraffic::Rgb(128, 175, 201), 165, 0),
+              airtraffic::Rgb(255, 255, 255));
+    EXPECT_EQ(airtraffic::Layered(airtraffic::Rgb(255, 255, 255), airtraffic::Rgb(128, 175, 201), 165, 30),
+              airtraffic::Rgb(128, 175, 201));
 }
 
 }  // namespace

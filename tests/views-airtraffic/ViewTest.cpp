@@ -7,10 +7,13 @@
 #include "classifier/ui/CClassifierSummaryDialog.h"
 #include "common/TestPictures.h"
 
+#include "airtraffic/BarCover.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 #include <QToolTip>
 
@@ -258,6 +261,44 @@ TEST_F(AirTrafficView, PicturesOfEachColouringOrderAndState)
     EXPECT_EQ(Display().width(), 40);
     test_pictures::Picture(*view, kArea, QStringLiteral("narrow"));
     EXPECT_FALSE(Display().Scene().HasAxis());
+}
+
+TEST_F(AirTrafficView, BarsComposeAsIfBlendedOneOverAnother)
+{
+    FillScene();
+    interferers.clear();
+    OpenView();
+    GoLive();
+    ASSERT_TRUE(WaitForRender());
+    const QImage picture = Display().grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    // Qt blending each bar over the white plot in turn.
+    const CAirTrafficDisplayColorScheme scheme;
+    QImage blended(picture.size(), QImage::Format_RGB32);
+    blended.fill(Qt::white);
+    QPainter painter(&blended);
+    QColor fill = QColor::fromRgb(scheme.bssFill);
+    fill.setAlpha(airtraffic::kBssFillAlpha);
+    std::vector<QRect> areas;
+    for (const airtraffic::BssBar& bar : Display().Scene().BssBars()) {
+        painter.fillRect(bar.area, fill);
+        areas.push_back(bar.area);
+    }
+    painter.end();
+    int compared = 0;
+    for (const airtraffic::CoverCell& cell : airtraffic::CoverCells(areas)) {
+        // A point clear of labels and outlines: the cell's bottom, above the bars' common end.
+        const QPoint point(cell.rect.center().x(), cell.rect.bottom() - 3);
+        if (cell.rect.height() < 8 || cell.rect.width() < 8)
+            continue;
+        const QColor shown = picture.pixelColor(point);
+        const QColor expected = blended.pixelColor(point);
+        EXPECT_NEAR(shown.red(), expected.red(), 2) << point.x() << "," << point.y() << " under " << cell.bars.size();
+        EXPECT_NEAR(shown.green(), expected.green(), 2) << point.x() << "," << point.y();
+        EXPECT_NEAR(shown.blue(), expected.blue(), 2) << point.x() << "," << point.y();
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);
 }
 
 // A display whose back buffer cannot be made shows the grey message.

@@ -1,5 +1,6 @@
 #include "airtraffic/ui/CAirTrafficDisplayWnd.h"
 
+#include "airtraffic/BarCover.h"
 #include "airtraffic/InterfererOrder.h"
 #include "bbc/BBCBand.h"
 #include "bbc/BBCManager.h"
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QStaticText>
 #include <QToolTip>
 
 #include <algorithm>
@@ -65,7 +67,11 @@ QString MHzText(const char* caption, std::int64_t hz)
 }  // namespace
 
 CAirTrafficDisplayWnd::CAirTrafficDisplayWnd(QWidget* parent)
-    : QWidget(parent), m_orderLabel(airtraffic::OrderLabel(kOrderDutyCycle))
+    : QWidget(parent),
+      m_orderLabel(airtraffic::OrderLabel(kOrderDutyCycle)),
+      m_layeredBackground(LayerTable(m_scheme.background, m_scheme.bssFill, kBssFillAlpha)),
+      m_layeredOutline(LayerTable(m_scheme.bssOutline, m_scheme.bssFill, kBssFillAlpha)),
+      m_layeredText(LayerTable(m_scheme.text, m_scheme.bssFill, kBssFillAlpha))
 {
     setObjectName(QStringLiteral("c%1").arg(kControlId));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -268,26 +274,75 @@ void CAirTrafficDisplayWnd::DrawOrderBar(QPainter& painter) const
 
 void CAirTrafficDisplayWnd::DrawDevices(QPainter& painter) const
 {
-    QPen outline(Colour(m_scheme.bssOutline));
-    outline.setWidth(m_scheme.bssOutlineWidth);
-    outline.setJoinStyle(Qt::MiterJoin);
-    for (const BssBar& bar : m_scene.BssBars()) {
-        painter.fillRect(bar.area, Colour(m_scheme.bssFill, kBssFillAlpha));
-        painter.save();
-        painter.setPen(outline);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(bar.area.adjusted(0, 0, -1, -1));
-        painter.restore();
-        painter.drawText(bar.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, bar.label);
-    }
+    DrawBssBars(painter);
     for (const InterfererRow& row : m_scene.InterfererRows()) {
         QLinearGradient gradient(0, row.area.top(), 0, row.area.bottom());
         gradient.setColorAt(0, Colour(row.color));
         gradient.setColorAt(1, Qt::white);
         painter.fillRect(row.area, gradient);
         Draw3dRect(painter, row.area, kRowFrameTopLeft, kRowFrameBottomRight);
-        painter.drawText(row.box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, row.label);
+        // Centred on the row like a single line in its box, cut at the box.
+        painter.save();
+        painter.setClipRect(row.box);
+        painter.drawStaticText(QPoint(row.box.left(), row.box.top() + (row.box.height() - m_textHeight) / 2),
+                               Label(row.label));
+        painter.restore();
     }
+}
+
+void CAirTrafficDisplayWnd::DrawBssBars(QPainter& painter) const
+{
+    // Each bar blended over the others would blend the plot many times over (BarCover.h).
+    const std::vector<BssBar>& bars = m_scene.BssBars();
+    std::vector<QRect> areas;
+    for (const BssBar& bar : bars)
+        areas.push_back(bar.area);
+    for (const CoverCell& cell : CoverCells(areas)) {
+        const auto layers = cell.bars.size();
+        painter.fillRect(cell.rect, Colour(m_layeredBackground[std::min(layers, m_layeredBackground.size() - 1)]));
+    }
+
+    const QFontMetrics metrics(painter.font());
+    const int width = m_scheme.bssOutlineWidth;
+    const auto colourOf = [](const std::vector<std::uint32_t>& table, int later) {
+        return Colour(table[std::min(static_cast<std::size_t>(later), table.size() - 1)]);
+    };
+    for (int i = 0; i < static_cast<int>(bars.size()); ++i) {
+        const BssBar& bar = bars[static_cast<std::size_t>(i)];
+        const QRect& area = bar.area;
+        // The bars drawn after this one blend over its outline and label.
+        const QRect edges[] = {QRect(area.left(), area.top(), area.width(), width),
+                               QRect(area.left(), area.bottom() - width + 1, area.width(), width),
+                               QRect(area.left(), area.top(), width, area.height()),
+                               QRect(area.right() - width + 1, area.top(), width, area.height())};
+        for (const QRect& edge : edges) {
+            for (const CoverPiece& piece : LaterCover(edge, areas, i))
+                painter.fillRect(piece.rect, colourOf(m_layeredOutline, piece.later));
+        }
+        const QRect labelLine(bar.box.left(), bar.box.top(),
+                              std::min(bar.box.width(), metrics.horizontalAdvance(bar.label) + 1), m_textHeight);
+        for (const CoverPiece& piece : LaterCover(labelLine, areas, i)) {
+            painter.setClipRect(piece.rect);
+            painter.setPen(colourOf(m_layeredText, piece.later));
+            painter.drawStaticText(bar.box.topLeft(), Label(bar.label));
+        }
+        painter.setClipping(false);
+    }
+}
+
+const QStaticText& CAirTrafficDisplayWnd::Label(const QString& text) const
+{
+    // Labels change little between renders: their text layouts are kept, not shaped again.
+    constexpr qsizetype kMostLabels = 512;
+    if (m_labels.size() > kMostLabels)
+        m_labels.clear();
+    auto found = m_labels.find(text);
+    if (found == m_labels.end()) {
+        QStaticText label(text);
+        label.setTextFormat(Qt::PlainText);
+        found = m_labels.insert(text, label);
+    }
+    return found.value();
 }
 
 void CAirTrafficDisplayWnd::DrawChannelStrip(QPainter& painter) const

@@ -10,8 +10,13 @@
 #include "airtraffic/AirTrafficTypes.h"
 #include "bbc/BBCChannelizationID.h"
 
+#include <QHash>
 #include <QPixmap>
+#include <QStaticText>
 #include <QWidget>
+
+#include <cstdint>
+#include <vector>
 
 class BBCBand;
 class BssBuffer;
@@ -60,18 +65,22 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // The back buffer of the size; null when it cannot be made.
     virtual QPixmap MakeBackBuffer(QSize size) const;
+    // Reads both buffers and draws the picture into the back buffer, which must exist.
+    void Render();
 
 private:
     void InvalidateContent();
     void CreateBackBuffer();
-    void Render();
     void CopyRecords();
     void DrawAxis(QPainter& painter, const BBCBand* band) const;
     void DrawOrderBar(QPainter& painter) const;
     void DrawDevices(QPainter& painter) const;
+    void DrawBssBars(QPainter& painter) const;
     void DrawChannelStrip(QPainter& painter) const;
     void DrawCentred(QPainter& painter, const QString& text) const;
     void OpenSummary(const airtraffic::DeviceHit& hit);
+    // The text's layout, kept from render to render.
+    const QStaticText& Label(const QString& text) const;
 
     const CAirTrafficDisplayColorScheme m_scheme;
     BBCChannelizationID m_bandId;
@@ -80,9 +89,14 @@ private:
     int m_colorMode = kColorDutyCycle;
     int m_order = kOrderDutyCycle;
     QString m_orderLabel;
+    // The background, the outline and the text under 0 to 30 bars (BarCover.h).
+    const std::vector<std::uint32_t> m_layeredBackground;
+    const std::vector<std::uint32_t> m_layeredOutline;
+    const std::vector<std::uint32_t> m_layeredText;
     airtraffic::AirTrafficScene m_scene;
     QPixmap m_backBuffer;
     bool m_rendered = false;
     int m_textHeight = 0;
     int m_renderCount = 0;
+    mutable QHash<QString, QStaticText> m_labels;
 };

@@ -149,6 +149,8 @@ void CAirTrafficView::StartView()
     if (m_bssBuffer != nullptr && m_interfererBuffer != nullptr) {
         m_started = true;
         m_display->SetBuffers(m_interfererBuffer, m_bssBuffer);
+        // The definitions load with the session: a view made before names its band only now.
+        SetBand(m_bandId);
         UpdateCounts();
         return;
     }
