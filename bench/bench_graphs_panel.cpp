@@ -14,7 +14,7 @@
 #include "panels/PanelItemIds.h"
 #include "settings/CPlotSettingsPvF.h"
 
-#include "bench/XercesWorldRun.h"
+#include "bench/QtBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -137,13 +137,5 @@ void PrintRatios(const RatioReporter& reporter)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    QApplication application(argc, argv);
-    RatioReporter reporter;
-    RunBenchmarksInWorld(g_world, reporter);
-    benchmark::Shutdown();
-    PrintRatios(reporter);
-    return 0;
+    return RunQtWorldBenchmarks(argc, argv, g_world, PrintRatios);
 }

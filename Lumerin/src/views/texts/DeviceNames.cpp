@@ -44,6 +44,30 @@ QString FormatBssName(const Bss& record, const DeviceTextSources& sources)
     return name;
 }
 
+InterfererNaming NameInterferer(Interferer& record, const DeviceTextSources& sources)
+{
+    InterfererNaming naming;
+    naming.classifier = sources.Classifier(record.templateId);
+    const kestor::Classifier* classifier = naming.classifier;
+    if (classifier == nullptr) {
+        naming.name = StringText(viewtext::kUnknownDevice);
+        naming.group = StringText(viewtext::kUnknownCategory);
+        return naming;
+    }
+    naming.byTransmitter = recordbounds::TransmitterCount(record) > 1 || classifier->displayNetwork != 0;
+    if (naming.byTransmitter) {
+        naming.name = FormatTransmitterName(0, record);
+        FormatInterfererName(naming.name, record, *classifier, false);
+    } else {
+        const QString deviceLabel = RecordText(classifier->deviceLabel);
+        naming.name = deviceLabel.isEmpty() ? RecordText(classifier->name) : deviceLabel;
+        naming.movedToAnalogVideo = FormatInterfererName(naming.name, record, *classifier, false);
+    }
+    naming.group = naming.movedToAnalogVideo ? sources.CategoryName(recordvalue::kAnalogVideoCategory)
+                                             : RecordText(classifier->category);
+    return naming;
+}
+
 bool IsAnalogVideoModulation(int modulation)
 {
     return modulation >= 2 && modulation <= 4;

@@ -29,6 +29,21 @@ QString FormatBssName(const Bss& record, const DeviceTextSources& sources);
 // video) files the record under category -5 instead and returns true.
 bool FormatInterfererName(QString& name, Interferer& record, const kestor::Classifier& classifier, bool second);
 
+// An interferer's name and group as every device display gives them. Without a known
+// classifier: strings 591 and 592. A single transmitter of a classifier that shows no network
+// is named by the classifier's device label (its name when that is empty), anything else by its
+// first transmitter; either name decorated by FormatInterfererName. The group is the
+// classifier's category, or category -5's name when the decoration moved a single transmitter
+// there.
+struct InterfererNaming {
+    QString name;
+    QString group;
+    const kestor::Classifier* classifier = nullptr;
+    bool byTransmitter = false;  // named by its first transmitter
+    bool movedToAnalogVideo = false;
+};
+InterfererNaming NameInterferer(Interferer& record, const DeviceTextSources& sources);
+
 // Transmitter i by its kind: string 596 or 597, else string 598 with i + 1.
 QString FormatTransmitterName(int index, const Interferer& record);
 

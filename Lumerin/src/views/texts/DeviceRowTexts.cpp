@@ -82,6 +82,18 @@ DeviceRowContext DeviceRowContext::Current(DeviceListMode mode)
 
 namespace views {
 
+std::int64_t UpTimeSeconds(kestor::time32 sessionTime, kestor::time32 firstSeen)
+{
+    // A clock behind the device's first sighting shows no up-time rather than a negative one.
+    const std::int64_t up = std::max<std::int64_t>(0, std::int64_t{sessionTime} - firstSeen);
+    return up / kUpTimeStep * kUpTimeStep;
+}
+
+QString UpTimeText(std::int64_t seconds)
+{
+    return TimeSpanText(viewtext::kUpTimeSpan, seconds);
+}
+
 void FormatStartTime(DeviceRow& row, const QByteArray& dateFormat)
 {
     const kestor::time32 start = row.record->firstSeen;
@@ -108,10 +120,8 @@ void FillEntry(DeviceRow& row, std::shared_ptr<NetworkDevice> record, DeviceKind
     FormatStartTime(row, context.dateFormat);
     const NetworkDevice& device = *row.record;
     if (device.active == 1) {
-        // A clock behind the device's first sighting shows no up-time rather than a negative one.
-        const std::int64_t up = std::max<std::int64_t>(0, std::int64_t{context.sessionTime} - device.firstSeen);
-        row.seconds = up / kUpTimeStep * kUpTimeStep;
-        row.texts[devicecolumn::kUpTime] = TimeSpanText(viewtext::kUpTimeSpan, row.seconds);
+        row.seconds = UpTimeSeconds(context.sessionTime, device.firstSeen);
+        row.texts[devicecolumn::kUpTime] = UpTimeText(row.seconds);
     } else {
         row.seconds = std::int64_t{device.lastSeen} - device.firstSeen;
         row.texts[devicecolumn::kUpTime] = TimeSpanText(viewtext::kDurationSpan, std::max<std::int64_t>(0, row.seconds));
@@ -152,33 +162,19 @@ void FillInterfererEntry(DeviceRow& row, const DeviceRowContext& context)
     // A device that went down without transmitters still has its main row.
     row.rowCount = std::max(transmitters, 1);
 
-    QString name;
+    const InterfererNaming naming = NameInterferer(record, context.sources);
+    const QString& name = naming.name;
+    const QString& group = naming.group;
     QString second;
-    QString group;
     QString upper;
-    if (const kestor::Classifier* classifier = context.sources.Classifier(record.templateId)) {
-        const QString deviceLabel = RecordText(classifier->deviceLabel);
-        const QString networkLabel = RecordText(classifier->networkLabel);
-        const QString className = RecordText(classifier->name);
-        if (transmitters > 1 || classifier->displayNetwork != 0) {
-            name = FormatTransmitterName(0, record);
-            FormatInterfererName(name, record, *classifier, false);
-            second = networkLabel.isEmpty() ? className : networkLabel;
+    if (const kestor::Classifier* classifier = naming.classifier) {
+        if (naming.byTransmitter) {
+            const QString networkLabel = RecordText(classifier->networkLabel);
+            second = networkLabel.isEmpty() ? RecordText(classifier->name) : networkLabel;
             FormatInterfererName(second, record, *classifier, true);
-            group = RecordText(classifier->category);
-            upper = RecordText(classifier->supercategory);
-        } else {
-            name = deviceLabel.isEmpty() ? className : deviceLabel;
-            if (FormatInterfererName(name, record, *classifier, false)) {
-                group = context.sources.CategoryName(recordvalue::kAnalogVideoCategory);
-            } else {
-                group = RecordText(classifier->category);
-                upper = RecordText(classifier->supercategory);
-            }
         }
-    } else {
-        name = StringText(viewtext::kUnknownDevice);
-        group = StringText(viewtext::kUnknownCategory);
+        if (!naming.movedToAnalogVideo)
+            upper = RecordText(classifier->supercategory);
     }
 
     row.texts[devicecolumn::kName] = name;

@@ -29,6 +29,11 @@ void FillInterfererEntry(DeviceRow& row, const DeviceRowContext& context);
 void FillTransmitterEntry(DeviceRow& sub, const DeviceRow& main, int index, const DeviceRowContext& context);
 // Column 4 and the channel start frequencies.
 void FormatChannelList(DeviceRow& row, const DeviceTextSources& sources);
+// An active device's up-time at the session time in whole 15-second steps (the devices list
+// refreshes up-times every 15 s); 0 while the clock is behind the first sighting.
+std::int64_t UpTimeSeconds(kestor::time32 sessionTime, kestor::time32 firstSeen);
+// The up-time as a time span of string 606.
+QString UpTimeText(std::int64_t seconds);
 // Column 6 again, after a change of the date format.
 void FormatStartTime(DeviceRow& row, const QByteArray& dateFormat);
 

@@ -19,11 +19,16 @@ QString DeviceTextSources::CategoryName(int categoryId) const
     return name != nullptr ? QString::fromUtf16(name) : QString();
 }
 
-const BBCChannel* DeviceTextSources::MonitoredChannel(std::uint32_t runtimeId) const
+const BBCChannel* DeviceTextSources::Channel(std::uint32_t runtimeId) const
 {
     constexpr std::uint32_t kLargestRuntimeId = 0xFFFF;
     if (channels == nullptr || runtimeId > kLargestRuntimeId)
         return nullptr;
-    const BBCChannel* channel = channels->GetChannelByRuntimeId(static_cast<std::uint16_t>(runtimeId));
+    return channels->GetChannelByRuntimeId(static_cast<std::uint16_t>(runtimeId));
+}
+
+const BBCChannel* DeviceTextSources::MonitoredChannel(std::uint32_t runtimeId) const
+{
+    const BBCChannel* channel = Channel(runtimeId);
     return channel != nullptr && channels->IsMonitored(channel->GetId()) ? channel : nullptr;
 }

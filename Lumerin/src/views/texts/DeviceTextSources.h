@@ -22,8 +22,10 @@ struct DeviceTextSources {
 
     const kestor::Classifier* Classifier(int classifierId) const;
     QString CategoryName(int categoryId) const;
-    // The monitored channel with the runtime id. The manager answers every channel it
-    // registered, monitored or not, by the id's low 16 bits; ids above 0xFFFF name none.
+    // The channel the manager registered under the runtime id, monitored or not; the manager
+    // keys runtime ids by their low 16 bits, so ids above 0xFFFF name none.
+    const BBCChannel* Channel(std::uint32_t runtimeId) const;
+    // The same channel when it is monitored.
     const BBCChannel* MonitoredChannel(std::uint32_t runtimeId) const;
 };
 

@@ -1,0 +1,221 @@
+#include "airtraffic/AirTrafficScene.h"
+
+#include "airtraffic/InterfererLook.h"
+#include "airtraffic/InterfererOrder.h"
+#include "bbc/BBCBand.h"
+#include "bbc/BBCChannel.h"
+#include "bbc/BBCManager.h"
+#include "format/CFormat.h"
+#include "texts/SsidText.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kPlotLeft = 25;
+constexpr int kPlotTop = 20;
+constexpr int kPlotRightMargin = 20;
+constexpr int kLabelGap = 5;
+// Bars span from this far below the plot's top (plus a text line per stacked row) to this far
+// above its bottom, clear of the channel strip.
+constexpr int kBarInset = 24;
+constexpr int kBarRowGap = 3;
+// The first interferer row ends this far above the plot's bottom.
+constexpr int kFirstRowInset = 31;
+constexpr int kRowPadding = 8;
+constexpr int kRowPitchPadding = 13;
+constexpr int kBoxShrink = 2;
+// Far outside any window: keeps a wild frequency's pixel within int.
+constexpr std::int64_t kFarthestX = 1 << 24;
+
+QRect Spanning(const airtraffic::PixelSpan& span, int top, int bottom)
+{
+    return QRect(span.x1, top, span.x2 - span.x1, bottom - top);
+}
+
+QRect Shrunk(const QRect& area)
+{
+    return area.adjusted(kBoxShrink, kBoxShrink, -kBoxShrink, -kBoxShrink);
+}
+
+}  // namespace
+
+namespace airtraffic {
+
+PlotArea PlotArea::Of(QSize size, int textHeight)
+{
+    return PlotArea{kPlotLeft, kPlotTop, size.width() - kPlotRightMargin,
+                    size.height() - kLabelGap - textHeight - kLabelGap};
+}
+
+PixelSpan FrequencyToX(const BBCRFRange& range, const BBCBand* band, const PlotArea& plot)
+{
+    if (band == nullptr || plot.Width() <= 0)
+        return {};
+    const BBCRFRange& bandRange = band->GetRFRange();
+    const std::int64_t hzPerPixel = bandRange.GetWidth() / plot.Width();
+    if (hzPerPixel <= 0)
+        return {};
+    const auto toX = [&](std::int64_t frequency) {
+        const std::int64_t x = (frequency - bandRange.GetStartFreq()) / hzPerPixel + plot.left;
+        return static_cast<int>(std::clamp<std::int64_t>(x, plot.left, kFarthestX));
+    };
+    return {toX(range.GetStartFreq()), toX(range.GetEndFreq())};
+}
+
+void AirTrafficScene::Clear()
+{
+    bssRecords.clear();
+    interfererRecords.clear();
+    m_bssBars.clear();
+    m_rows.clear();
+    m_channels.clear();
+    m_interferersInBand = 0;
+}
+
+void AirTrafficScene::Layout(const CAirTrafficDisplayColorScheme& scheme, const SceneInputs& inputs)
+{
+    m_plot = PlotArea::Of(inputs.size, inputs.textHeight);
+    m_rowHeight = inputs.textHeight + kRowPadding;
+    m_rowPitch = inputs.textHeight + kRowPitchPadding;
+    m_bssBars.clear();
+    m_rows.clear();
+    m_channels.clear();
+    m_interferersInBand = 0;
+    m_bandSpan = {};
+    // A plot of no width would divide by zero in every position.
+    m_hasAxis = inputs.band != nullptr && m_plot.Width() > 0;
+    if (!m_hasAxis)
+        return;
+    if (inputs.connected) {
+        LayoutBssBars(inputs);
+        LayoutInterfererRows(scheme, inputs);
+    }
+    LayoutChannelStrip(inputs);
+}
+
+void AirTrafficScene::LayoutBssBars(const SceneInputs& inputs)
+{
+    const BBCRFRange& bandRange = inputs.band->GetRFRange();
+    int row = 0;
+    int previousRight = 0;
+    for (int i = 0; i < static_cast<int>(bssRecords.size()) && m_bssBars.size() < kMostBssBars; ++i) {
+        const Bss& record = bssRecords[static_cast<std::size_t>(i)];
+        if (record.active == 0)
+            continue;
+        const BBCChannel* channel = inputs.sources.Channel(record.channelId);
+        if (channel == nullptr || !channel->GetRFRange().Overlaps(bandRange))
+            continue;
+        const PixelSpan span = FrequencyToX(channel->GetRFRange(), inputs.band, m_plot);
+        // A bar reaching back over the one drawn just before stacks above it.
+        row = span.x1 <= previousRight ? row + 1 : 0;
+        previousRight = span.x2;
+        const int top = m_plot.top + kBarInset + (inputs.textHeight + kBarRowGap) * row;
+        BssBar bar;
+        bar.area = Spanning(span, top, m_plot.bottom - kBarInset);
+        bar.box = Shrunk(bar.area);
+        bar.record = i;
+        const QString& channelName = channel->GetLeastName();
+        bar.label = record.macValid != 0 ? views::DecodeSsid(record) : QStringLiteral("BSS on ") + channelName;
+        bar.label += QStringLiteral(" (Ch. ") + channelName + u')';
+        bar.toolTip = bar.label + format::FormatC("\nPower: %.2f dBm", static_cast<double>(record.getAvgPower()));
+        m_bssBars.push_back(std::move(bar));
+    }
+}
+
+void AirTrafficScene::LayoutInterfererRows(const CAirTrafficDisplayColorScheme& scheme, const SceneInputs& inputs)
+{
+    const BBCRFRange& bandRange = inputs.band->GetRFRange();
+    std::vector<const Interferer*> inBand;
+    std::vector<BBCRFRange> ranges(interfererRecords.size());
+    for (std::size_t i = 0; i < interfererRecords.size(); ++i) {
+        const Interferer& record = interfererRecords[i];
+        if (record.active == 0)
+            continue;
+        const std::optional<BBCRFRange> range = GetInterfererRange(record, inputs.sources);
+        if (!range || !range->Overlaps(bandRange))
+            continue;
+        ranges[i] = *range;
+        inBand.push_back(&record);
+    }
+    const std::vector<const Interferer*> ordered = OrderInterferers(inBand, inputs.order);
+    m_interferersInBand = static_cast<int>(ordered.size());
+
+    const int shown = std::min(m_interferersInBand, kMostInterfererRows);
+    for (int k = 0; k < shown; ++k) {
+        const auto index = static_cast<std::size_t>(ordered[static_cast<std::size_t>(k)] - interfererRecords.data());
+        Interferer& record = interfererRecords[index];
+        const int bottom = m_plot.bottom - kFirstRowInset - k * m_rowPitch;
+        InterfererRow row;
+        row.area = Spanning(FrequencyToX(ranges[index], inputs.band, m_plot), bottom - m_rowHeight, bottom);
+        row.box = Shrunk(row.area);
+        row.record = static_cast<int>(index);
+        row.color = ComputeFillColor(record, inputs.colorMode, scheme);
+        row.label = InterfererLabel(GetDeviceTexts(record, inputs.sources));
+        row.toolTip = InterfererToolTip(row.label, record, inputs.sessionTime);
+        m_rows.push_back(std::move(row));
+    }
+}
+
+void AirTrafficScene::LayoutChannelStrip(const SceneInputs& inputs)
+{
+    const BBCRFRange& bandRange = inputs.band->GetRFRange();
+    m_bandSpan = FrequencyToX(bandRange, inputs.band, m_plot);
+    if (inputs.sources.channels == nullptr)
+        return;
+    // Overlapping channels (2.4 GHz) leave room for the non-overlapping ones only.
+    std::int64_t lastEnd = std::numeric_limits<std::int64_t>::min();
+    for (const BBCChannel* channel : inputs.sources.channels->GetChannelList()) {
+        const BBCRFRange& range = channel->GetRFRange();
+        if (!range.IsWithin(bandRange) || range.GetStartFreq() < lastEnd)
+            continue;
+        m_channels.push_back({FrequencyToX(range, inputs.band, m_plot), channel->GetName()});
+        lastEnd = range.GetEndFreq();
+    }
+}
+
+std::optional<DeviceHit> AirTrafficScene::Hit(QPoint point, bool wholeArea) const
+{
+    const auto rectOf = [wholeArea](const auto& shape) -> const QRect& { return wholeArea ? shape.area : shape.box; };
+    for (const InterfererRow& row : m_rows) {
+        if (rectOf(row).contains(point))
+            return DeviceHit{kInterfererKind, row.record};
+    }
+    const auto sizeOf = [&](const BssBar& bar) {
+        return static_cast<std::int64_t>(rectOf(bar).width()) * rectOf(bar).height();
+    };
+    const BssBar* smallest = nullptr;
+    for (const BssBar& bar : m_bssBars) {
+        if (rectOf(bar).contains(point) && (smallest == nullptr || sizeOf(bar) < sizeOf(*smallest)))
+            smallest = &bar;
+    }
+    if (smallest == nullptr)
+        return std::nullopt;
+    return DeviceHit{kBssKind, smallest->record};
+}
+
+std::optional<DeviceHit> AirTrafficScene::DeviceAt(QPoint point) const
+{
+    return Hit(point, false);
+}
+
+QString AirTrafficScene::ToolTipAt(QPoint point) const
+{
+    const std::optional<DeviceHit> hit = Hit(point, true);
+    if (!hit)
+        return {};
+    if (hit->kind == kInterfererKind) {
+        for (const InterfererRow& row : m_rows) {
+            if (row.record == hit->record)
+                return row.toolTip;
+        }
+    }
+    for (const BssBar& bar : m_bssBars) {
+        if (bar.record == hit->record)
+            return bar.toolTip;
+    }
+    return {};
+}
+
+}  // namespace airtraffic

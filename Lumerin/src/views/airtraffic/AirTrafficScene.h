@@ -1,0 +1,138 @@
+#pragma once
+// The air-traffic picture laid out, without drawing: the plot area, the BSS bars and interferer
+// rows with their labels, colours and tooltips, the channel strip, and what lies under a point.
+// The display copies the buffers' records in, lays them out once per render and draws the
+// result; the records and boxes stay until the next layout, so tooltips and double clicks
+// refer to what is on the screen.
+
+#include "airtraffic/AirTrafficTypes.h"
+#include "texts/DeviceTextSources.h"
+
+#include <Kestor/KestorDevices.h>
+#include <Kestor/KestorTypes.h>
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class BBCBand;
+class BBCRFRange;
+
+namespace airtraffic {
+
+// The plot rectangle's edges; Width() may be 0 or below in a narrow window.
+struct PlotArea {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    // Of a picture of that size whose text is textHeight high.
+    static PlotArea Of(QSize size, int textHeight);
+    int Width() const { return right - left; }
+};
+
+struct PixelSpan {
+    int x1 = 0;
+    int x2 = 0;
+};
+
+// The range's ends across the plot, each at least plot.left; 0 and 0 without a band or when
+// the plot is narrower than a pixel per hertz allows.
+PixelSpan FrequencyToX(const BBCRFRange& range, const BBCBand* band, const PlotArea& plot);
+
+struct BssBar {
+    QRect area;  // the whole bar (its tooltip)
+    QRect box;   // the bar shrunk by 2 pixels: label and double click
+    int record = 0;
+    QString label;
+    QString toolTip;
+};
+
+struct InterfererRow {
+    QRect area;
+    QRect box;
+    int record = 0;
+    std::uint32_t color = 0;
+    QString label;
+    QString toolTip;
+};
+
+struct ChannelBox {
+    PixelSpan span;
+    QString name;
+};
+
+struct SceneInputs {
+    const BBCBand* band = nullptr;
+    DeviceTextSources sources;
+    kestor::time32 sessionTime = 0;
+    QSize size;
+    int textHeight = 0;
+    int colorMode = kColorDutyCycle;
+    int order = kOrderDutyCycle;
+    // Both buffers are open.
+    bool connected = false;
+};
+
+// A device under a point: kind 0 a BSS, 1 an interferer; the record's index in its copies.
+struct DeviceHit {
+    int kind = 0;
+    int record = 0;
+};
+
+class AirTrafficScene {
+public:
+    static constexpr int kBssKind = 0;
+    static constexpr int kInterfererKind = 1;
+
+    // The records of the buffers, copied in by the display before Layout.
+    std::vector<Bss> bssRecords;
+    std::vector<Interferer> interfererRecords;
+
+    // Forgets the records and boxes (buffers changed).
+    void Clear();
+    // Lays the picture out from the records and the inputs.
+    void Layout(const CAirTrafficDisplayColorScheme& scheme, const SceneInputs& inputs);
+
+    const PlotArea& Plot() const { return m_plot; }
+    int RowHeight() const { return m_rowHeight; }
+    // A band is set and the plot is at least a pixel wide: the axis, order bar and devices
+    // are drawn; else the frames and texts only.
+    bool HasAxis() const { return m_hasAxis; }
+    const std::vector<BssBar>& BssBars() const { return m_bssBars; }
+    const std::vector<InterfererRow>& InterfererRows() const { return m_rows; }
+    int InterferersInBand() const { return m_interferersInBand; }
+    PixelSpan BandSpan() const { return m_bandSpan; }
+    const std::vector<ChannelBox>& ChannelBoxes() const { return m_channels; }
+
+    // Double click: the first interferer box holding the point, else the smallest BSS box.
+    std::optional<DeviceHit> DeviceAt(QPoint point) const;
+    // The tooltip of the device whose whole bar or row holds the point (interferers first, then
+    // the smallest bar); empty when none.
+    QString ToolTipAt(QPoint point) const;
+
+private:
+    void LayoutBssBars(const SceneInputs& inputs);
+    void LayoutInterfererRows(const CAirTrafficDisplayColorScheme& scheme, const SceneInputs& inputs);
+    void LayoutChannelStrip(const SceneInputs& inputs);
+    // wholeArea: the bars' and rows' whole areas, else their shrunk boxes.
+    std::optional<DeviceHit> Hit(QPoint point, bool wholeArea) const;
+
+    PlotArea m_plot;
+    int m_rowHeight = 0;
+    int m_rowPitch = 0;
+    bool m_hasAxis = false;
+    std::vector<BssBar> m_bssBars;
+    std::vector<InterfererRow> m_rows;
+    int m_interferersInBand = 0;
+    PixelSpan m_bandSpan;
+    std::vector<ChannelBox> m_channels;
+};
+
+}  // namespace airtraffic

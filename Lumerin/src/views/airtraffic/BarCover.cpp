@@ -1,0 +1,118 @@
+#include "airtraffic/BarCover.h"
+
+#include "airtraffic/AirTrafficTypes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace airtraffic {
+
+std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas)
+{
+    std::vector<int> xs;
+    std::vector<int> ys;
+    for (const QRect& area : areas) {
+        if (area.isEmpty())
+            continue;
+        xs.push_back(area.left());
+        xs.push_back(area.left() + area.width());
+        ys.push_back(area.top());
+        ys.push_back(area.top() + area.height());
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+
+    std::vector<CoverCell> cells;
+    for (std::size_t column = 0; column + 1 < xs.size(); ++column) {
+        const int left = xs[column];
+        const int width = xs[column + 1] - left;
+        // The cell above, still growing downwards.
+        std::size_t open = 0;
+        bool growing = false;
+        for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
+            const QRect rect(left, ys[row], width, ys[row + 1] - ys[row]);
+            std::vector<int> bars;
+            for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
+                if (areas[static_cast<std::size_t>(i)].contains(rect))
+                    bars.push_back(i);
+            }
+            if (bars.empty()) {
+                growing = false;
+                continue;
+            }
+            if (growing && cells[open].bars == bars) {
+                cells[open].rect.setBottom(rect.bottom());
+                continue;
+            }
+            cells.push_back({rect, std::move(bars)});
+            open = cells.size() - 1;
+            growing = true;
+        }
+    }
+    return cells;
+}
+
+std::vector<CoverPiece> LaterCover(const QRect& rect, const std::vector<QRect>& areas, int bar)
+{
+    std::vector<int> xs{rect.left(), rect.left() + rect.width()};
+    std::vector<int> ys{rect.top(), rect.top() + rect.height()};
+    const auto addInside = [](std::vector<int>& edges, int edge, int low, int high) {
+        if (edge > low && edge < high)
+            edges.push_back(edge);
+    };
+    for (std::size_t j = static_cast<std::size_t>(bar) + 1; j < areas.size(); ++j) {
+        const QRect& area = areas[j];
+        if (!area.intersects(rect))
+            continue;
+        addInside(xs, area.left(), xs[0], xs[1]);
+        addInside(xs, area.left() + area.width(), xs[0], xs[1]);
+        addInside(ys, area.top(), ys[0], ys[1]);
+        addInside(ys, area.top() + area.height(), ys[0], ys[1]);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+
+    std::vector<CoverPiece> pieces;
+    for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
+        bool extending = false;
+        for (std::size_t column = 0; column + 1 < xs.size(); ++column) {
+            const QRect cell(xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]);
+            int later = 0;
+            for (std::size_t j = static_cast<std::size_t>(bar) + 1; j < areas.size(); ++j) {
+                if (areas[j].contains(cell))
+                    ++later;
+            }
+            if (extending && pieces.back().later == later) {
+                pieces.back().rect.setRight(cell.right());
+                continue;
+            }
+            pieces.push_back({cell, later});
+            extending = true;
+        }
+    }
+    return pieces;
+}
+
+std::vector<std::uint32_t> LayerTable(std::uint32_t under, std::uint32_t fill, int alpha)
+{
+    std::vector<std::uint32_t> table;
+    for (int layers = 0; layers <= kMostBssBars; ++layers)
+        table.push_back(Layered(under, fill, alpha, layers));
+    return table;
+}
+
+std::uint32_t Layered(std::uint32_t under, std::uint32_t fill, int alpha, int layers)
+{
+    const double keep = std::pow(1.0 - alpha / 255.0, layers);
+    const auto component = [keep](int below, int over) {
+        return static_cast<int>(std::lround(over + (below - over) * keep));
+    };
+    return Rgb(component(Red(under), Red(fill)), component(Green(under), Green(fill)),
+               component(Blue(under), Blue(fill)));
+}
+
+}  // namespace airtraffic

@@ -1,0 +1,404 @@
+#include "airtraffic/ui/CAirTrafficDisplayWnd.h"
+
+#include "airtraffic/BarCover.h"
+#include "airtraffic/InterfererOrder.h"
+#include "bbc/BBCBand.h"
+#include "bbc/BBCManager.h"
+#include "classifier/ui/CClassifierSummaryDialog.h"
+#include "format/CFormat.h"
+#include "session/BKestorPtr.h"
+#include "support/Trace.h"
+#include "ui/UIUtilities.h"
+
+#include <Kestor/KestorBuffers.h>
+
+#include <QHelpEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QStaticText>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+using namespace airtraffic;
+
+// The back buffer's lines go to the trace log's category 2.
+constexpr int kBackBufferTrace = 2;
+constexpr int kLabelGap = 5;
+constexpr int kOrderBarTop = 100;
+constexpr int kOrderBarBottomGap = 22;
+constexpr int kStripGap = 21;
+constexpr int kOrderLabelOffset = 5;
+constexpr int kOrderLabelPixels = 11;
+constexpr char kOrderLabelFamily[] = "Liberation Sans";
+constexpr double kHzPerMHz = 1e6;
+const QColor kNoBufferGrey(120, 120, 120);
+const QColor kRowFrameTopLeft(120, 120, 120);
+const QColor kRowFrameBottomRight(90, 90, 90);
+
+QColor Colour(std::uint32_t rgb, int alpha = 255)
+{
+    QColor colour = QColor::fromRgb(rgb);
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+// A rectangle's top and left edges in one colour, its bottom and right edges in the other, as
+// the 3-D frames of the picture are drawn (right and bottom exclusive).
+void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width() - 1, 1), topLeft);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height() - 1), topLeft);
+    painter.fillRect(QRect(rect.left() + rect.width() - 1, rect.top(), 1, rect.height()), bottomRight);
+    painter.fillRect(QRect(rect.left(), rect.top() + rect.height() - 1, rect.width(), 1), bottomRight);
+}
+
+QString MHzText(const char* caption, std::int64_t hz)
+{
+    return format::FormatC("%s: %.3f %s", caption, static_cast<double>(hz) / kHzPerMHz, "MHz");
+}
+
+}  // namespace
+
+CAirTrafficDisplayWnd::CAirTrafficDisplayWnd(QWidget* parent)
+    : QWidget(parent),
+      m_orderLabel(airtraffic::OrderLabel(kOrderDutyCycle)),
+      m_layeredBackground(LayerTable(m_scheme.background, m_scheme.bssFill, kBssFillAlpha)),
+      m_layeredOutline(LayerTable(m_scheme.bssOutline, m_scheme.bssFill, kBssFillAlpha)),
+      m_layeredText(LayerTable(m_scheme.text, m_scheme.bssFill, kBssFillAlpha))
+{
+    setObjectName(QStringLiteral("c%1").arg(kControlId));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CAirTrafficDisplayWnd::~CAirTrafficDisplayWnd() = default;
+
+void CAirTrafficDisplayWnd::SetBuffers(InterfererBuffer* interferers, BssBuffer* networks)
+{
+    m_interfererBuffer = interferers;
+    m_bssBuffer = networks;
+    m_scene.Clear();
+    SetBand(m_bandId);
+}
+
+bool CAirTrafficDisplayWnd::SetBand(const BBCChannelizationID& bandId)
+{
+    m_bandId = bandId;
+    InvalidateContent();
+    const BBCManager* manager = BBCManager::GetInstance();
+    return manager != nullptr && manager->GetBand(bandId) != nullptr;
+}
+
+void CAirTrafficDisplayWnd::SetColorMode(int mode)
+{
+    m_colorMode = mode;
+    InvalidateContent();
+}
+
+void CAirTrafficDisplayWnd::SetOrder(int order)
+{
+    m_order = order;
+    m_orderLabel = airtraffic::OrderLabel(order);
+    InvalidateContent();
+}
+
+void CAirTrafficDisplayWnd::OnDataChanged()
+{
+    InvalidateContent();
+}
+
+void CAirTrafficDisplayWnd::InvalidateContent()
+{
+    m_rendered = false;
+    update();
+}
+
+QPixmap CAirTrafficDisplayWnd::MakeBackBuffer(QSize size) const
+{
+    return size.isEmpty() ? QPixmap() : QPixmap(size);
+}
+
+void CAirTrafficDisplayWnd::CreateBackBuffer()
+{
+    m_backBuffer = MakeBackBuffer(size());
+    m_rendered = false;
+    BTraceLog trace(true, kBackBufferTrace);
+    trace.Trace("ATC CCB = %d x %d\n", width(), height());
+    if (m_backBuffer.isNull())
+        trace.Trace("ATC CCB NULL\n");
+}
+
+void CAirTrafficDisplayWnd::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A new size needs a new back buffer; the next paint makes and renders it.
+    m_backBuffer = QPixmap();
+    m_rendered = false;
+}
+
+void CAirTrafficDisplayWnd::paintEvent(QPaintEvent*)
+{
+    if (m_backBuffer.isNull() || m_backBuffer.size() != size())
+        CreateBackBuffer();
+    QPainter painter(this);
+    if (m_backBuffer.isNull()) {
+        painter.fillRect(rect(), kNoBufferGrey);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
+                         QStringLiteral("Display resources could not be allocated.  Your computer may be running "
+                                        "low on resources"));
+        return;
+    }
+    if (!m_rendered)
+        Render();
+    painter.drawPixmap(0, 0, m_backBuffer);
+}
+
+void CAirTrafficDisplayWnd::CopyRecords()
+{
+    m_scene.bssRecords.resize(static_cast<std::size_t>(std::max(m_bssBuffer->getBssCount(), 0)));
+    const int networks = m_bssBuffer->cpyBss(m_scene.bssRecords.data(), static_cast<int>(m_scene.bssRecords.size()));
+    m_scene.bssRecords.resize(static_cast<std::size_t>(std::clamp(networks, 0, static_cast<int>(m_scene.bssRecords.size()))));
+
+    auto& interferers = m_scene.interfererRecords;
+    interferers.resize(static_cast<std::size_t>(std::max(m_interfererBuffer->getAllInterfererCount(), 0)));
+    const int copied = m_interfererBuffer->cpyAllInterferers(interferers.data(), static_cast<int>(interferers.size()));
+    interferers.resize(static_cast<std::size_t>(std::clamp(copied, 0, static_cast<int>(interferers.size()))));
+}
+
+void CAirTrafficDisplayWnd::Render()
+{
+    ++m_renderCount;
+    const bool connected = m_interfererBuffer != nullptr && m_bssBuffer != nullptr;
+    if (connected)
+        CopyRecords();
+    else
+        m_scene.Clear();
+
+    const BBCManager* manager = BBCManager::GetInstance();
+    const BBCBand* band = manager != nullptr ? manager->GetBand(m_bandId) : nullptr;
+    m_textHeight = QFontMetrics(font()).height();
+    SceneInputs inputs;
+    inputs.band = band;
+    inputs.sources = DeviceTextSources::Current();
+    inputs.sessionTime = BKestorPtr().GetSessionTime();
+    inputs.size = size();
+    inputs.textHeight = m_textHeight;
+    inputs.colorMode = m_colorMode;
+    inputs.order = m_order;
+    inputs.connected = connected;
+    m_scene.Layout(m_scheme, inputs);
+
+    m_backBuffer.fill(Colour(m_scheme.background));
+    QPainter painter(&m_backBuffer);
+    painter.setFont(font());
+    painter.setPen(Colour(m_scheme.text));
+    Draw3dRect(painter, QRect(0, 0, width(), height()), Colour(m_scheme.outerFrameTopLeft),
+               Colour(m_scheme.outerFrameBottomRight));
+    Draw3dRect(painter, QRect(1, 1, width() - 2, height() - 2), Colour(m_scheme.innerFrameTopLeft),
+               Colour(m_scheme.innerFrameBottomRight));
+    DrawAxis(painter, band);
+    if (m_scene.HasAxis()) {
+        DrawOrderBar(painter);
+        if (connected)
+            DrawDevices(painter);
+        else
+            DrawCentred(painter, QStringLiteral("The sensor is not connected or there is a display error."));
+        DrawChannelStrip(painter);
+    }
+    m_rendered = true;
+    emit Rendered();
+}
+
+void CAirTrafficDisplayWnd::DrawAxis(QPainter& painter, const BBCBand* band) const
+{
+    const PlotArea& plot = m_scene.Plot();
+    // Texts may run past a plot too narrow to hold them: the window still says what it shows.
+    const QRect labels(plot.left, plot.bottom + kLabelGap, std::max(plot.Width(), 0), m_textHeight);
+    constexpr int kOneLine = Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignVCenter;
+    if (band == nullptr) {
+        painter.drawText(labels, kOneLine | Qt::AlignLeft,
+                         QStringLiteral("No band has been set, or a definition for the requested band could not be "
+                                        "loaded."));
+        return;
+    }
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(Colour(m_scheme.background));
+    const BBCRFRange& range = band->GetRFRange();
+    painter.drawText(labels, kOneLine | Qt::AlignLeft, MHzText("Start", range.GetStartFreq()));
+    painter.drawText(labels, kOneLine | Qt::AlignRight, MHzText("End", range.GetEndFreq()));
+    painter.setBackgroundMode(Qt::TransparentMode);
+}
+
+void CAirTrafficDisplayWnd::DrawOrderBar(QPainter& painter) const
+{
+    const PlotArea& plot = m_scene.Plot();
+    const int strip = m_scheme.stripSize;
+    const int left = plot.left - strip - 1;
+    const int bottom = plot.bottom - kOrderBarBottomGap;
+    if (bottom > kOrderBarTop) {
+        QLinearGradient gradient(0, kOrderBarTop - 1, 0, bottom);
+        gradient.setColorAt(0, Colour(m_scheme.orderBarTop));
+        gradient.setColorAt(1, Colour(m_scheme.orderBarBottom));
+        painter.fillRect(QRect(left, kOrderBarTop, strip, bottom - kOrderBarTop), gradient);
+
+        // The label reads from bottom to top, starting a little above the bar's bottom.
+        QFont labelFont(QString::fromLatin1(kOrderLabelFamily));
+        labelFont.setBold(true);
+        labelFont.setPixelSize(kOrderLabelPixels);
+        painter.save();
+        painter.setFont(labelFont);
+        painter.setPen(Qt::white);
+        painter.translate(left, bottom);
+        painter.rotate(-90);
+        painter.drawText(QRect(kOrderLabelOffset, 0, bottom - kOrderBarTop - kOrderLabelOffset, strip),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_orderLabel);
+        painter.restore();
+    }
+    painter.fillRect(QRect(left, plot.bottom - kStripGap, strip, strip), Colour(m_scheme.bandSpanFill));
+
+    const int apex = kOrderBarTop - 1 - strip / 2;
+    const QPolygon arrow({QPoint(left, kOrderBarTop - 1), QPoint(left + strip, kOrderBarTop - 1),
+                          QPoint(left + strip / 2, apex)});
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Colour(m_scheme.orderBarTop));
+    painter.drawPolygon(arrow);
+    painter.restore();
+}
+
+void CAirTrafficDisplayWnd::DrawDevices(QPainter& painter) const
+{
+    DrawBssBars(painter);
+    for (const InterfererRow& row : m_scene.InterfererRows()) {
+        QLinearGradient gradient(0, row.area.top(), 0, row.area.bottom());
+        gradient.setColorAt(0, Colour(row.color));
+        gradient.setColorAt(1, Qt::white);
+        painter.fillRect(row.area, gradient);
+        Draw3dRect(painter, row.area, kRowFrameTopLeft, kRowFrameBottomRight);
+        // Centred on the row like a single line in its box, cut at the box.
+        painter.save();
+        painter.setClipRect(row.box);
+        painter.drawStaticText(QPoint(row.box.left(), row.box.top() + (row.box.height() - m_textHeight) / 2),
+                               Label(row.label));
+        painter.restore();
+    }
+}
+
+void CAirTrafficDisplayWnd::DrawBssBars(QPainter& painter) const
+{
+    // Each bar blended over the others would blend the plot many times over (BarCover.h).
+    const std::vector<BssBar>& bars = m_scene.BssBars();
+    std::vector<QRect> areas;
+    for (const BssBar& bar : bars)
+        areas.push_back(bar.area);
+    for (const CoverCell& cell : CoverCells(areas)) {
+        const auto layers = cell.bars.size();
+        painter.fillRect(cell.rect, Colour(m_layeredBackground[std::min(layers, m_layeredBackground.size() - 1)]));
+    }
+
+    const QFontMetrics metrics(painter.font());
+    const int width = m_scheme.bssOutlineWidth;
+    const auto colourOf = [](const std::vector<std::uint32_t>& table, int later) {
+        return Colour(table[std::min(static_cast<std::size_t>(later), table.size() - 1)]);
+    };
+    for (int i = 0; i < static_cast<int>(bars.size()); ++i) {
+        const BssBar& bar = bars[static_cast<std::size_t>(i)];
+        const QRect& area = bar.area;
+        // The bars drawn after this one blend over its outline and label.
+        const QRect edges[] = {QRect(area.left(), area.top(), area.width(), width),
+                               QRect(area.left(), area.bottom() - width + 1, area.width(), width),
+                               QRect(area.left(), area.top(), width, area.height()),
+                               QRect(area.right() - width + 1, area.top(), width, area.height())};
+        for (const QRect& edge : edges) {
+            for (const CoverPiece& piece : LaterCover(edge, areas, i))
+                painter.fillRect(piece.rect, colourOf(m_layeredOutline, piece.later));
+        }
+        const QRect labelLine(bar.box.left(), bar.box.top(),
+                              std::min(bar.box.width(), metrics.horizontalAdvance(bar.label) + 1), m_textHeight);
+        for (const CoverPiece& piece : LaterCover(labelLine, areas, i)) {
+            painter.setClipRect(piece.rect);
+            painter.setPen(colourOf(m_layeredText, piece.later));
+            painter.drawStaticText(bar.box.topLeft(), Label(bar.label));
+        }
+        painter.setClipping(false);
+    }
+}
+
+const QStaticText& CAirTrafficDisplayWnd::Label(const QString& text) const
+{
+    // Labels change little between renders: their text layouts are kept, not shaped again.
+    constexpr qsizetype kMostLabels = 512;
+    if (m_labels.size() > kMostLabels)
+        m_labels.clear();
+    auto found = m_labels.find(text);
+    if (found == m_labels.end()) {
+        QStaticText label(text);
+        label.setTextFormat(Qt::PlainText);
+        found = m_labels.insert(text, label);
+    }
+    return found.value();
+}
+
+void CAirTrafficDisplayWnd::DrawChannelStrip(QPainter& painter) const
+{
+    const PlotArea& plot = m_scene.Plot();
+    const int top = plot.bottom - kStripGap;
+    const int height = m_scheme.stripSize;
+    const PixelSpan band = m_scene.BandSpan();
+    const QRect span(band.x1, top, band.x2 - band.x1, height);
+    painter.fillRect(span, Colour(m_scheme.bandSpanFill));
+    Draw3dRect(painter, span, Colour(m_scheme.bandSpanFrame), Colour(m_scheme.bandSpanFrame));
+    painter.save();
+    painter.setPen(Colour(m_scheme.channelText));
+    for (const ChannelBox& channel : m_scene.ChannelBoxes()) {
+        const QRect box(channel.span.x1, top, channel.span.x2 - channel.span.x1, height);
+        painter.fillRect(box, Colour(m_scheme.channelBoxFill));
+        Draw3dRect(painter, box, Colour(m_scheme.channelBoxFrameTopLeft), Colour(m_scheme.channelBoxFrameBottomRight));
+        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, channel.name);
+    }
+    painter.restore();
+}
+
+void CAirTrafficDisplayWnd::DrawCentred(QPainter& painter, const QString& text) const
+{
+    painter.drawText(QRect(0, 0, width(), height()), Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+bool CAirTrafficDisplayWnd::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = m_rendered ? m_scene.ToolTipAt(help->pos()) : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(),
+                               UIUtilities::WrapToolTipText(tip, font(), UIUtilities::kToolTipMaxWidth), this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CAirTrafficDisplayWnd::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (const std::optional<DeviceHit> hit = m_scene.DeviceAt(event->position().toPoint()))
+        OpenSummary(*hit);
+}
+
+void CAirTrafficDisplayWnd::OpenSummary(const DeviceHit& hit)
+{
+    const std::size_t index = static_cast<std::size_t>(hit.record);
+    const ClassifiedDevice device = hit.kind == AirTrafficScene::kInterfererKind
+                                        ? ClassifiedDevice(m_scene.interfererRecords.at(index))
+                                        : ClassifiedDevice(m_scene.bssRecords.at(index));
+    CClassifierSummaryDialog summary(device, 0, this);
+    summary.exec();
+}

@@ -1,0 +1,232 @@
+#include "airtraffic/ui/CAirTrafficView.h"
+
+#include "airtraffic/ui/CAirTrafficControlPanel.h"
+#include "airtraffic/ui/CAirTrafficDisplayWnd.h"
+#include "bbc/BBCBand.h"
+#include "bbc/BBCManager.h"
+#include "session/BKestorPtr.h"
+#include "texts/ViewStringIds.h"
+#include "ui/ShellPrompts.h"
+#include "ui/UIUtilities.h"
+#include "ui/forms/FormLoader.h"
+#include "ui/frames/CBaseFrame.h"
+#include "ui/frames/CSpectrumControlBar.h"
+
+#include <Kestor/KestorBuffers.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kBandCaption = 1237;
+// Caption and count pairs: interferers in the band, rows drawn, bars drawn.
+constexpr int kCountPairs[][2] = {{1230, CAirTrafficView::kInterfererCountText},
+                                  {1232, CAirTrafficView::kShownInterfererText},
+                                  {1234, CAirTrafficView::kShownBssText}};
+constexpr int kPairGap = 20;
+constexpr int kSmallPairGap = 4;
+constexpr int kFirstPairGap = 4;
+constexpr int kMargin = 10;
+
+}  // namespace
+
+CAirTrafficView::CAirTrafficView(QWidget* parent) : CBaseView(parent), m_gate(this)
+{
+    m_panel = new CAirTrafficControlPanel();
+    if (CSpectrumControlBar* host = CSpectrumControlBar::GetInstance())
+        host->AddControl(m_panel);
+    BuildLayout();
+    SetBand(BBCChannelizationID(QStringView(QString::fromLatin1(kDefaultBandId))));
+    m_panel->SetView(this);
+    m_registration = BSensorStateMachine::Registration(BSensorStateMachine::GetInstance(), this);
+}
+
+CAirTrafficView::~CAirTrafficView()
+{
+    m_registration = {};
+    const auto* frame = qobject_cast<const CBaseFrame*>(parentWidget());
+    const QMdiArea* area = frame != nullptr ? frame->mdiArea() : nullptr;
+    CSpectrumControlBar* host = CSpectrumControlBar::GetInstance();
+    if (host != nullptr && area != nullptr && area->activeSubWindow() == frame)
+        host->HideControl();
+    m_display->SetBuffers(nullptr, nullptr);
+    StopView();
+    m_panel->SetView(nullptr);
+    delete m_panel;
+}
+
+void CAirTrafficView::BuildLayout()
+{
+    const bool small = UIUtilities::IsSmallScreen();
+    auto* top = new QHBoxLayout();
+    top->setSpacing(0);
+    m_form = FormLoader::Load(kTemplateId, this);
+    const auto take = [&](int id) {
+        QLabel* label = m_form != nullptr ? FormLoader::Control<QLabel>(*m_form, id) : nullptr;
+        if (label == nullptr) {
+            label = new QLabel();
+            label->setObjectName(FormLoader::ControlName(id));
+        }
+        label->setParent(this);
+        top->addWidget(label);
+    };
+    take(kBandCaption);
+    top->addSpacing(kFirstPairGap);
+    take(kBandNameText);
+    bool first = true;
+    for (const auto& pair : kCountPairs) {
+        top->addSpacing(first ? (small ? 0 : kFirstPairGap) : (small ? kSmallPairGap : kPairGap));
+        first = false;
+        take(pair[0]);
+        top->addSpacing(kFirstPairGap);
+        take(pair[1]);
+    }
+    top->addStretch(1);
+    // The labels now belong to the view; the form's empty shell goes.
+    delete m_form;
+    m_form = nullptr;
+
+    m_display = new CAirTrafficDisplayWnd(this);
+    connect(m_display, &CAirTrafficDisplayWnd::Rendered, this, &CAirTrafficView::UpdateCounts);
+    auto* layout = new QVBoxLayout(this);
+    const int margin = small ? 0 : kMargin;
+    layout->setContentsMargins(margin, kFirstPairGap, margin, margin);
+    layout->setSpacing(kFirstPairGap);
+    layout->addLayout(top);
+    layout->addWidget(m_display, 1);
+}
+
+QLabel* CAirTrafficView::Text(int id) const
+{
+    return findChild<QLabel*>(FormLoader::ControlName(id));
+}
+
+void CAirTrafficView::SetBand(const BBCChannelizationID& bandId)
+{
+    m_display->SetBand(bandId);
+    const BBCManager* manager = BBCManager::GetInstance();
+    if (const BBCBand* band = manager != nullptr ? manager->GetBand(bandId) : nullptr) {
+        if (QLabel* name = Text(kBandNameText))
+            name->setText(band->GetName());
+    }
+    m_bandId = bandId;
+}
+
+void CAirTrafficView::SetColorMode(int mode)
+{
+    m_display->SetColorMode(mode);
+}
+
+void CAirTrafficView::SetOrder(int order)
+{
+    m_display->SetOrder(order);
+}
+
+void CAirTrafficView::UpdateCounts()
+{
+    const std::pair<int, int> counts[] = {{kInterfererCountText, m_display->InterferersInBand()},
+                                          {kShownInterfererText, m_display->InterfererRowCount()},
+                                          {kShownBssText, m_display->BssBarCount()}};
+    for (const auto& [id, count] : counts) {
+        if (QLabel* text = Text(id))
+            text->setText(QString::number(count));
+    }
+}
+
+void CAirTrafficView::StartView()
+{
+    if (!BSensorStateMachine::GetInstance().IsSessionRunning() || m_started)
+        return;
+    BKestorPtr session;
+    m_bssSink = std::make_unique<AirTrafficBssSink>(m_gate);
+    m_bssBuffer = session ? session->openBssBuffer(m_bssSink.get()) : nullptr;
+    m_interfererSink = std::make_unique<AirTrafficInterfererSink>(m_gate);
+    m_interfererBuffer = session ? session->openInterfererBuffer(m_interfererSink.get()) : nullptr;
+    if (m_bssBuffer != nullptr && m_interfererBuffer != nullptr) {
+        m_started = true;
+        m_display->SetBuffers(m_interfererBuffer, m_bssBuffer);
+        // The definitions load with the session: a view made before names its band only now.
+        SetBand(m_bandId);
+        UpdateCounts();
+        return;
+    }
+    m_display->SetBuffers(nullptr, nullptr);
+    StopView();
+    ShellPrompts::AskString(viewtext::kDeviceBuffersRefused, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Warning);
+}
+
+void CAirTrafficView::StopView()
+{
+    m_display->SetBuffers(nullptr, nullptr);
+    CloseBuffers();
+    m_started = false;
+}
+
+void CAirTrafficView::CloseBuffers()
+{
+    // A buffer's close returns once no delivery is in flight: only then may its sink go.
+    if (m_bssBuffer != nullptr)
+        m_bssBuffer->close();
+    m_bssBuffer = nullptr;
+    m_bssSink.reset();
+    if (m_interfererBuffer != nullptr)
+        m_interfererBuffer->close();
+    m_interfererBuffer = nullptr;
+    m_interfererSink.reset();
+}
+
+bool CAirTrafficView::ShowControlPanel()
+{
+    CSpectrumControlBar* host = CSpectrumControlBar::GetInstance();
+    return host != nullptr && host->ShowControl(m_panel);
+}
+
+void CAirTrafficView::OnViewActivated()
+{
+    if (BSensorStateMachine::GetInstance().GetState() != BSensorStateMachine::kIdle)
+        ShowControlPanel();
+}
+
+bool CAirTrafficView::ShowHelp()
+{
+    UIUtilities::ShowHelpTopic(kHelpTopic);
+    return true;
+}
+
+void CAirTrafficView::OnRunningChanged(bool running)
+{
+    if (running)
+        StartView();
+    else
+        StopView();
+}
+
+bool CAirTrafficView::OnDeviceData()
+{
+    if (!m_started)
+        return false;
+    m_display->OnDataChanged();
+    UpdateCounts();
+    return true;
+}
+
+bool CAirTrafficView::event(QEvent* event)
+{
+    const int type = static_cast<int>(event->type());
+    if (type == AirTrafficNotice::kInterfererData || type == AirTrafficNotice::kBssData) {
+        m_gate.Taken();
+        OnDeviceData();
+        return true;
+    }
+    return CBaseView::event(event);
+}
+
+void CAirTrafficView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    UIUtilities::PaintGradient(&painter, this);
+}

@@ -1,0 +1,239 @@
+// What the air-traffic picture costs, offscreen in one run: one render of 5,000 interferers and
+// 2,000 networks in a 1280 x 800 window (copying both buffers, ordering the interferers, drawing
+// 30 bars, 25 gradient rows and the strip) against filling a pixmap of that size, the baseline
+// (target at most 15 fills); and notices at 50,000 a second from a delivery thread against the
+// paints of the same interval (target at most one render per paint).
+//
+// The view runs over the test areas' band/channel manager on the fake session, live through the
+// sensor state machine, with the fake device buffers and its own sinks.
+
+#include "airtraffic/AirTrafficScene.h"
+#include "airtraffic/ui/CAirTrafficDisplayWnd.h"
+#include "airtraffic/ui/CAirTrafficView.h"
+#include "common/DeviceRecordBuilders.h"
+#include "common/FakeDeviceBuffers.h"
+#include "common/ProgramBbcManager.h"
+#include "session/BSensorStateMachine.h"
+
+#include "bench/QtBenchmarkMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kInterferers = 5000;
+constexpr int kNetworks = 2000;
+constexpr QSize kWindow(1280, 800);
+constexpr auto kNoticeInterval = std::chrono::microseconds(20);  // 50,000 a second
+constexpr auto kNoticeRun = std::chrono::milliseconds(500);
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+struct ViewWorld {
+    ViewWorld()
+    {
+        using ::testing::_;
+        std::vector<std::uint32_t> channelIds;
+        for (const BBCChannel* channel : bbc.Manager().GetMonitoredChannels()) {
+            std::int32_t id = 0;
+            if (channel->GetRFRange().GetStartFreq() < 3'000'000'000 && channel->GetRuntimeId(id))
+                channelIds.push_back(static_cast<std::uint32_t>(id));
+        }
+        const auto channelAt = [&](int i) { return channelIds[static_cast<std::size_t>(i) % channelIds.size()]; };
+        for (int i = 0; i < kInterferers; ++i) {
+            Interferer record = testcommon::MakeInterferer(static_cast<std::uint64_t>(i + 1), {channelAt(i), channelAt(i + 2)});
+            record.hasLevel16 = i % 7 != 0 ? 1 : 0;
+            record.level16 = static_cast<float>(i % 97);
+            record.firstSeen = 1'700'000'000 - i;
+            interferers.push_back(record);
+        }
+        for (int i = 0; i < kNetworks; ++i)
+            networks.push_back(testcommon::MakeBss("network-" + std::to_string(i), static_cast<std::uint8_t>(i), {channelAt(i)}));
+
+        ON_CALL(bbc.session, openInterfererBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
+            interfererSink = sink;
+            auto* buffer = new testcommon::FakeInterfererBuffer;
+            buffer->records = &interferers;
+            return buffer;
+        });
+        ON_CALL(bbc.session, openBssBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
+            bssSink = sink;
+            auto* buffer = new testcommon::FakeBssBuffer;
+            buffer->records = &networks;
+            return buffer;
+        });
+        ownInterferers.records = &interferers;
+        ownInterferers.callerOwned = true;
+        ownNetworks.records = &networks;
+        ownNetworks.callerOwned = true;
+        interferersBuffer = &ownInterferers;
+        networksBuffer = &ownNetworks;
+        view = new CAirTrafficView;
+        view->resize(kWindow + QSize(20, 40));
+        view->show();
+        BSensorStateMachine::GetInstance().GoLive(QString(), false);
+        QApplication::processEvents();
+        // The display gets what the labels and margins leave: grow the view by what it lacks.
+        view->resize(view->size() + (kWindow - view->Display()->size()));
+        QApplication::processEvents();
+        view->Display()->installEventFilter(&paintCounter);
+    }
+    ~ViewWorld()
+    {
+        delete view;
+        BSensorStateMachine::ReleaseInstance();
+    }
+
+    testcommon::ProgramBbcManager bbc;
+    std::vector<Interferer> interferers;
+    std::vector<Bss> networks;
+    NotificationCallback* interfererSink = nullptr;
+    NotificationCallback* bssSink = nullptr;
+    CAirTrafficView* view = nullptr;
+    // Buffers over the same records for a display of the benchmark's own.
+    testcommon::FakeInterfererBuffer* interferersBuffer = nullptr;
+    testcommon::FakeBssBuffer* networksBuffer = nullptr;
+    testcommon::FakeInterfererBuffer ownInterferers;
+    testcommon::FakeBssBuffer ownNetworks;
+    PaintCounter paintCounter;
+};
+
+ViewWorld* g_world = nullptr;
+double g_rendersPerPaint = -1.0;
+int g_notices = 0;
+
+void BM_FillPixmap(benchmark::State& state)
+{
+    QPixmap pixmap(kWindow);
+    int shade = 0;
+    for (auto _ : state) {
+        pixmap.fill(QColor(shade, 255 - shade, 128));
+        shade = (shade + 1) % 256;
+        benchmark::DoNotOptimize(pixmap.cacheKey());
+    }
+}
+BENCHMARK(BM_FillPixmap)->Unit(benchmark::kMicrosecond);
+
+// The display's render into its back buffer, as a stale paint runs it before copying the
+// back buffer to the screen.
+class RenderingDisplay : public CAirTrafficDisplayWnd {
+public:
+    using CAirTrafficDisplayWnd::Render;
+};
+
+void BM_RenderFullScene(benchmark::State& state)
+{
+    RenderingDisplay display;
+    display.SetBand(BBCChannelizationID(QStringView(QString::fromLatin1(CAirTrafficView::kDefaultBandId))));
+    display.SetBuffers(g_world->interferersBuffer, g_world->networksBuffer);
+    display.resize(kWindow);
+    display.grab();  // a first paint makes the back buffer
+    if (!display.IsRendered() || display.InterfererRowCount() == 0) {
+        state.SkipWithError("the display did not render");
+        return;
+    }
+    for (auto _ : state)
+        display.Render();
+    state.counters["rows"] = display.InterfererRowCount();
+    state.counters["bars"] = display.BssBarCount();
+}
+BENCHMARK(BM_RenderFullScene)->Unit(benchmark::kMillisecond);
+
+// The render's share without drawing: both buffers copied and the picture laid out.
+void BM_CopyAndLayout(benchmark::State& state)
+{
+    airtraffic::AirTrafficScene scene;
+    const CAirTrafficDisplayColorScheme scheme;
+    airtraffic::SceneInputs inputs;
+    inputs.band = g_world->bbc.Manager().FindBand(QString::fromLatin1(CAirTrafficView::kDefaultBandId));
+    inputs.sources = DeviceTextSources::Current();
+    inputs.size = kWindow;
+    inputs.textHeight = 13;
+    inputs.connected = true;
+    for (auto _ : state) {
+        scene.bssRecords = g_world->networks;
+        scene.interfererRecords = g_world->interferers;
+        scene.Layout(scheme, inputs);
+        benchmark::DoNotOptimize(scene.InterfererRows().data());
+    }
+}
+BENCHMARK(BM_CopyAndLayout)->Unit(benchmark::kMillisecond);
+
+// Notices from a delivery thread at 50,000 a second while the GUI thread runs its events.
+void BM_NoticesAgainstPaints(benchmark::State& state)
+{
+    CAirTrafficDisplayWnd& display = *g_world->view->Display();
+    for (auto _ : state) {
+        const int rendersBefore = display.RenderCount();
+        const int paintsBefore = g_world->paintCounter.paints;
+        std::atomic<bool> running{true};
+        std::atomic<int> notices{0};
+        NotificationCallback* sink = g_world->interfererSink;
+        sink->word1 = reinterpret_cast<std::uintptr_t>(&g_world->interferers.front());
+        std::thread delivery([&] {
+            auto next = std::chrono::steady_clock::now();
+            while (running.load()) {
+                sink->notify();
+                notices.fetch_add(1);
+                next += kNoticeInterval;
+                std::this_thread::sleep_until(next);
+            }
+        });
+        const auto end = std::chrono::steady_clock::now() + kNoticeRun;
+        while (std::chrono::steady_clock::now() < end)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        running.store(false);
+        delivery.join();
+        QApplication::processEvents();
+        const int renders = display.RenderCount() - rendersBefore;
+        const int paints = g_world->paintCounter.paints - paintsBefore;
+        g_notices = notices.load();
+        g_rendersPerPaint = paints > 0 ? static_cast<double>(renders) / paints : -1.0;
+        state.counters["notices"] = g_notices;
+        state.counters["renders"] = renders;
+        state.counters["paints"] = paints;
+    }
+}
+BENCHMARK(BM_NoticesAgainstPaints)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void PrintRatios(const RatioReporter& reporter)
+{
+    const double fill = reporter.Seconds("BM_FillPixmap");
+    const double render = reporter.Seconds("BM_RenderFullScene");
+    const double layout = reporter.Seconds("BM_CopyAndLayout");
+    if (fill > 0.0 && render > 0.0)
+        std::printf("\nrender of %d interferers and %d networks %8.3f ms = %5.1f pixmap fills of 1280 x 800 (target <= 15)\n",
+                    kInterferers, kNetworks, render * 1e3, render / fill);
+    if (fill > 0.0 && layout > 0.0)
+        std::printf("  of which copying and laying out the records %8.3f ms = %5.1f fills\n", layout * 1e3, layout / fill);
+    if (g_rendersPerPaint >= 0.0)
+        std::printf("%d notices in %lld ms: %.3f renders per paint (target <= 1)\n", g_notices,
+                    static_cast<long long>(kNoticeRun.count()), g_rendersPerPaint);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunQtWorldBenchmarks(argc, argv, g_world, PrintRatios);
+}

@@ -1,0 +1,321 @@
+// The air-traffic view, its display and panel offscreen in a frame, on fake buffers with the
+// view's real sinks: redraws from notices, the refused start, closing with notices queued, the
+// panel's lists, tooltips, the summary on a double click, and pictures of each colouring and
+// order, of an undefined band, of no session, of a narrow window and of the panel.
+#include "AirTrafficWindowSupport.h"
+
+#include "classifier/ui/CClassifierSummaryDialog.h"
+#include "common/TestPictures.h"
+
+#include "airtraffic/BarCover.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QToolTip>
+
+#include <thread>
+
+namespace {
+
+using airtraffictest::AirTrafficWindows;
+using airtraffictest::InterfererOn;
+
+const QString kArea = QStringLiteral("views-airtraffic");
+
+class AirTrafficView : public AirTrafficWindows {
+protected:
+    // Three networks, one stacked over another, and four interferers of three kinds.
+    void FillScene()
+    {
+        auto& session = wifi.program.session;
+        session.canned.classifiers.push_back(
+            testcommon::MakeClassifier(30, u"Microwave Oven", u"Microwave Ovens", u"Microwave Oven"));
+        session.canned.classifiers.push_back(testcommon::MakeClassifier(50, u"Cordless Phone", u"Cordless Phones", u"DECT Phone"));
+        session.canned.classifiers.push_back(testcommon::MakeClassifier(20, u"Bluetooth", u"Bluetooth", u"Headset"));
+        networks = {Network("Brevind-Office", "6"), Network("Lab-Guest", "1"), Network("Warehouse", "11"),
+                    Network("Annex", "3")};
+        networks[1].rssi = -71.0f;
+
+        Interferer oven = InterfererOn(1, {});
+        oven.templateId = 30;
+        oven.hasValueA = oven.hasValueB = 1;
+        oven.valueA = 2'450'000;
+        oven.valueB = 6'000;
+        oven.hasLevel16 = 1;
+        oven.level16 = 48.0f;
+        oven.hasDbm8 = 1;
+        oven.dbm8 = -42.0f;
+        oven.firstSeen = 1000;
+        Interferer phone = InterfererOn(2, {RuntimeId("1")});
+        phone.templateId = 50;
+        phone.hasLevel16 = 1;
+        phone.level16 = 12.0f;
+        phone.hasDbm8 = 1;
+        phone.dbm8 = -80.0f;
+        phone.transmitters[0].power = -80.0f;
+        phone.firstSeen = 3000;
+        Interferer headset = InterfererOn(3, {RuntimeId("1"), RuntimeId("6"), RuntimeId("11")});
+        headset.templateId = 20;
+        headset.hasLevel16 = 1;
+        headset.level16 = 80.0f;
+        headset.hasDbm8 = 1;
+        headset.dbm8 = -61.0f;
+        headset.transmitters[0].power = -61.0f;
+        headset.firstSeen = 2000;
+        Interferer unknown = InterfererOn(4, {RuntimeId("9")});
+        unknown.templateId = 99;
+        unknown.firstSeen = 500;
+        interferers = {oven, phone, headset, unknown};
+    }
+};
+
+TEST_F(AirTrafficView, NoticesRedrawOnceAndOnlyForListedNetworks)
+{
+    FillScene();
+    OpenView();
+    GoLive();
+    ASSERT_TRUE(view->IsStarted());
+    ASSERT_NE(bssSink, nullptr);
+    ASSERT_NE(interfererSink, nullptr);
+    ASSERT_TRUE(WaitForRender());
+    EXPECT_EQ(view->Text(CAirTrafficView::kInterfererCountText)->text(), QStringLiteral("4"));
+    EXPECT_EQ(view->Text(CAirTrafficView::kShownBssText)->text(), QStringLiteral("4"));
+    EXPECT_EQ(view->Text(CAirTrafficView::kBandNameText)->text(), QStringLiteral("2.4 GHz"));
+    const int renders = Display().RenderCount();
+
+    // No record, or a network without its MAC: nothing to draw.
+    Bss unlisted = networks.front();
+    unlisted.macValid = 0;
+    Notify(bssSink, nullptr);
+    Notify(bssSink, &unlisted);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Display().IsRendered());
+    EXPECT_EQ(Display().RenderCount(), renders);
+
+    // An interferer: one render, with the new record counted.
+    interferers.push_back(InterfererOn(5, {RuntimeId("6")}));
+    Notify(interfererSink, &interferers.back());
+    ASSERT_TRUE(WaitForRender());
+    EXPECT_EQ(Display().RenderCount(), renders + 1);
+    EXPECT_EQ(view->Text(CAirTrafficView::kInterfererCountText)->text(), QStringLiteral("5"));
+
+    // A thousand notices from the delivery thread between two paints: one render.
+    const Interferer record = interferers.back();
+    const Bss listed = networks.front();
+    std::thread delivery([&] {
+        for (int i = 0; i < 500; ++i) {
+            Notify(interfererSink, &record);
+            Notify(bssSink, &listed);
+        }
+    });
+    delivery.join();
+    ASSERT_TRUE(WaitForRender());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Display().RenderCount(), renders + 2);
+}
+
+TEST_F(AirTrafficView, AStartRefusedShowsItsMessageOnceAndKeepsTheCounts)
+{
+    refuseNetworks = true;
+    OpenView();
+    GoLive();
+    EXPECT_FALSE(view->IsStarted());
+    EXPECT_EQ(prompts.AskedIds(), std::vector<int>{398});
+    EXPECT_EQ(view->Text(CAirTrafficView::kInterfererCountText)->text(), QStringLiteral("0"));
+    // Another attempt asks again, once.
+    view->StartView();
+    EXPECT_EQ(prompts.AskedIds(), (std::vector<int>{398, 398}));
+}
+
+TEST_F(AirTrafficView, ClosingWithNoticesQueuedLeavesNothingBehind)
+{
+    FillScene();
+    OpenView();
+    GoLive();
+    ASSERT_TRUE(view->IsStarted());
+    const Interferer record = interferers.front();
+    std::thread delivery([&] { Notify(interfererSink, &record); });
+    delivery.join();
+    CloseView();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controlBar->CurrentControl(), nullptr);
+}
+
+TEST_F(AirTrafficView, ThePanelListsTheMonitoredBandsOnlyWhileLive)
+{
+    OpenView();
+    CAirTrafficControlPanel& panel = *view->Panel();
+    QComboBox* bands = panel.List(CAirTrafficControlPanel::kBandList);
+    QComboBox* coloring = panel.List(CAirTrafficControlPanel::kColoringList);
+    QComboBox* order = panel.List(CAirTrafficControlPanel::kOrderList);
+    ASSERT_NE(bands, nullptr);
+    EXPECT_EQ(bands->count(), 0);
+    EXPECT_EQ(coloring->currentText(), QStringLiteral("Duty Cycle"));
+    EXPECT_EQ(order->count(), 4);
+
+    MonitorPlans(true, true);
+    GoLive();
+    ASSERT_GE(bands->count(), 2);
+    EXPECT_EQ(bands->currentText(), QStringLiteral("2.4 GHz"));
+    view->OnViewActivated();
+    EXPECT_EQ(controlBar->CurrentControl(), &panel);
+
+    // Choices go to the display; a state change resets the lists, not the display.
+    coloring->setCurrentIndex(coloring->findText(QStringLiteral("Power Level")));
+    emit coloring->activated(coloring->currentIndex());
+    order->setCurrentIndex(order->findText(QStringLiteral("Device Up-time")));
+    emit order->activated(order->currentIndex());
+    const int other = bands->currentIndex() == 0 ? 1 : 0;
+    const QString otherName = bands->itemText(other);
+    bands->setCurrentIndex(other);
+    emit bands->activated(other);
+    EXPECT_EQ(Display().ColorMode(), kColorPowerLevel);
+    EXPECT_EQ(Display().OrderLabel(), QStringLiteral("Less Up-time"));
+    EXPECT_EQ(view->Text(CAirTrafficView::kBandNameText)->text(), otherName);
+    panel.OnStateChanged(BSensorStateMachine::kLive, BSensorStateMachine::kLive);
+    EXPECT_EQ(coloring->currentText(), QStringLiteral("Duty Cycle"));
+    EXPECT_EQ(bands->currentText(), QStringLiteral("2.4 GHz"));
+    EXPECT_EQ(Display().ColorMode(), kColorPowerLevel);
+    EXPECT_EQ(Display().Order(), kOrderUpTime);
+}
+
+TEST_F(AirTrafficView, WithoutTheDefaultBandTheBandListSelectsNothing)
+{
+    MonitorPlans(false, true);
+    OpenView();
+    GoLive();
+    QComboBox* list = view->Panel()->List(CAirTrafficControlPanel::kBandList);
+    EXPECT_GE(list->count(), 1);
+    EXPECT_EQ(list->currentIndex(), -1);
+}
+
+TEST_F(AirTrafficView, TooltipsAndDoubleClicksFindTheDeviceUnderTheMouse)
+{
+    FillScene();
+    OpenView();
+    GoLive();
+    ASSERT_TRUE(WaitForRender());
+    const auto& rows = Display().Scene().InterfererRows();
+    ASSERT_FALSE(rows.empty());
+    const QPoint onRow = rows.front().area.center();
+    QHelpEvent help(QEvent::ToolTip, onRow, Display().mapToGlobal(onRow));
+    QApplication::sendEvent(&Display(), &help);
+    EXPECT_TRUE(QToolTip::text().startsWith(rows.front().label)) << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Duty Cycle: "))) << QToolTip::text().toStdString();
+    QToolTip::hideText();
+
+    int summaryTemplate = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* summary = qobject_cast<CClassifierSummaryDialog*>(QApplication::activeModalWidget())) {
+            summaryTemplate = summary->TemplateId();
+            test_pictures::Picture(*summary, kArea, QStringLiteral("summary-from-double-click"));
+            summary->reject();
+        }
+    });
+    QTest::mouseDClick(&Display(), Qt::LeftButton, {}, rows.front().box.center());
+    EXPECT_EQ(summaryTemplate, CClassifierSummaryDialog::kInterfererTemplate);
+}
+
+TEST_F(AirTrafficView, PicturesOfEachColouringOrderAndState)
+{
+    FillScene();
+    OpenView();
+    test_pictures::Picture(*view, kArea, QStringLiteral("no-session"));
+    GoLive();
+    struct Shot {
+        int coloring;
+        int order;
+        const char* name;
+    };
+    const Shot shots[] = {
+        {kColorDutyCycle, kOrderDutyCycle, "duty-cycle-colours-duty-cycle-order"},
+        {kColorNone, kOrderDutyCycle, "no-colours"},
+        {kColorPowerLevel, kOrderDutyCycle, "power-colours"},
+        {kColorDutyCycle, kOrderRecentDiscovery, "recent-discovery-order"},
+        {kColorDutyCycle, kOrderPowerLevel, "power-order"},
+        {kColorDutyCycle, kOrderUpTime, "up-time-order"},
+    };
+    for (const Shot& shot : shots) {
+        view->SetColorMode(shot.coloring);
+        view->SetOrder(shot.order);
+        ASSERT_TRUE(WaitForRender());
+        const QImage picture = test_pictures::Picture(*view, kArea, QString::fromLatin1(shot.name));
+        EXPECT_EQ(Display().InterfererRowCount(), 4) << shot.name;
+    }
+    const QImage withPanel = test_pictures::Picture(*view, kArea, QStringLiteral("scene"));
+    EXPECT_FALSE(test_pictures::PictureBeside(withPanel, *view->Panel(), kArea, QStringLiteral("panel")).isNull());
+
+    view->SetBand(BBCChannelizationID(QStringView(u"12345678-1234-5678-9012-000000000000")));
+    ASSERT_TRUE(WaitForRender());
+    test_pictures::Picture(*view, kArea, QStringLiteral("undefined-band"));
+    EXPECT_EQ(Display().BssBarCount(), 0);
+
+    view->SetBand(BBCChannelizationID(QStringView(QString::fromLatin1(airtraffictest::kWifi24))));
+    frame->showNormal();
+    frame->resize(68, 400);
+    ASSERT_TRUE(WaitForRender());
+    EXPECT_EQ(Display().width(), 40);
+    test_pictures::Picture(*view, kArea, QStringLiteral("narrow"));
+    EXPECT_FALSE(Display().Scene().HasAxis());
+}
+
+TEST_F(AirTrafficView, BarsComposeAsIfBlendedOneOverAnother)
+{
+    FillScene();
+    interferers.clear();
+    OpenView();
+    GoLive();
+    ASSERT_TRUE(WaitForRender());
+    const QImage picture = Display().grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    // Qt blending each bar over the white plot in turn.
+    const CAirTrafficDisplayColorScheme scheme;
+    QImage blended(picture.size(), QImage::Format_RGB32);
+    blended.fill(Qt::white);
+    QPainter painter(&blended);
+    QColor fill = QColor::fromRgb(scheme.bssFill);
+    fill.setAlpha(airtraffic::kBssFillAlpha);
+    std::vector<QRect> areas;
+    for (const airtraffic::BssBar& bar : Display().Scene().BssBars()) {
+        painter.fillRect(bar.area, fill);
+        areas.push_back(bar.area);
+    }
+    painter.end();
+    int compared = 0;
+    for (const airtraffic::CoverCell& cell : airtraffic::CoverCells(areas)) {
+        // A point clear of labels and outlines: the cell's bottom, above the bars' common end.
+        const QPoint point(cell.rect.center().x(), cell.rect.bottom() - 3);
+        if (cell.rect.height() < 8 || cell.rect.width() < 8)
+            continue;
+        const QColor shown = picture.pixelColor(point);
+        const QColor expected = blended.pixelColor(point);
+        EXPECT_NEAR(shown.red(), expected.red(), 2) << point.x() << "," << point.y() << " under " << cell.bars.size();
+        EXPECT_NEAR(shown.green(), expected.green(), 2) << point.x() << "," << point.y();
+        EXPECT_NEAR(shown.blue(), expected.blue(), 2) << point.x() << "," << point.y();
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);
+}
+
+// A display whose back buffer cannot be made shows the grey message.
+class NoBufferDisplay : public CAirTrafficDisplayWnd {
+protected:
+    QPixmap MakeBackBuffer(QSize) const override { return {}; }
+};
+
+TEST_F(AirTrafficView, WithoutABackBufferTheDisplaySaysSo)
+{
+    NoBufferDisplay display;
+    display.resize(500, 200);
+    display.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&display));
+    const QImage picture = test_pictures::Picture(display, kArea, QStringLiteral("no-back-buffer"));
+    EXPECT_EQ(picture.pixelColor(3, 3), QColor(120, 120, 120));
+    EXPECT_EQ(display.RenderCount(), 0);
+}
+
+}  // namespace
