@@ -191,12 +191,6 @@ void CAirTrafficView::OnViewActivated()
         ShowControlPanel();
 }
 
-bool CAirTrafficView::ShowHelp()
-{
-    UIUtilities::ShowHelpTopic(kHelpTopic);
-    return true;
-}
-
 void CAirTrafficView::OnRunningChanged(bool running)
 {
     if (running)

@@ -37,7 +37,7 @@ public:
     void StopView() override;
     bool ShowControlPanel() override;
     void OnViewActivated() override;
-    bool ShowHelp() override;
+    int HelpTopic() const override { return kHelpTopic; }
     void OnRunningChanged(bool running) override;
 
     void SetBand(const BBCChannelizationID& bandId);
