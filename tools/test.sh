@@ -27,7 +27,8 @@ stage_done() {
   stage_cpu=$cpu
 }
 tsan_build_pid=""
-trap '[ -z "$tsan_build_pid" ] || kill -TERM -- "-$tsan_build_pid" 2>/dev/null; read_cpu; rm -f "$times_file"; echo "whole run took $((SECONDS - run_start)) s (CPU $cpu s) on $(nproc) cores"' EXIT
+# A failed run stops the background build: ninja first (it stops its compilers), then cmake.
+trap '[ -z "$tsan_build_pid" ] || { pkill -TERM -P "$tsan_build_pid"; kill -TERM "$tsan_build_pid"; } 2>/dev/null; read_cpu; rm -f "$times_file"; echo "whole run took $((SECONDS - run_start)) s (CPU $cpu s) on $(nproc) cores"' EXIT
 
 jobs=$(nproc)
 build=${BUILD_DIR:-build/ci}
@@ -61,8 +62,9 @@ if [ "${SKIP_TSAN:-0}" != 1 ]; then
   # Built at the lowest priority while the tests run: they wait on sockets and timers for about a
   # quarter of their time, and the build takes that time instead of leaving it idle. The
   # benchmarks run after it, on a quiet machine.
-  # A session of its own, so that a failed run stops the whole build with it.
-  setsid nice -n 19 cmake --build "$tsan_build" -j "$jobs" --target $tsan_programs > "$tsan_build_log" 2>&1 &
+  # Not in a session of its own: the scheduler shares the processor fairly between sessions,
+  # whatever their priority.
+  nice -n 19 cmake --build "$tsan_build" -j "$jobs" --target $tsan_programs > "$tsan_build_log" 2>&1 &
   tsan_build_pid=$!
 fi
 
