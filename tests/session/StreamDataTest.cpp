@@ -169,13 +169,14 @@ TEST_F(StreamDataTest, EveryStreamKindArrivesWithTheScenesLevels) {
     }));
 
     // The access point on channel 6 peaks in the middle of the PVF sweep around its centre;
-    // 20 MHz away its skirt lies far below.
+    // 20 MHz away its skirt lies far below. A hopper may sit on a few of the edge's points at
+    // the sweep's instants, never on the four megahertz of them.
     {
         std::lock_guard<std::mutex> lock(mutex);
         ASSERT_EQ(pvfSweep.size(), 401u);
         EXPECT_EQ(pvfInfo.centerKHz, CHANNEL6_KHZ);
         EXPECT_NEAR(pvfSweep[200], AP_CHANNEL6_DBM, 3.0);
-        EXPECT_LT(pvfSweep.front(), AP_CHANNEL6_DBM - 15.0);
+        EXPECT_LT(*std::min_element(pvfSweep.begin(), pvfSweep.begin() + 40), AP_CHANNEL6_DBM - 15.0);
     }
     // The FFT bins at channel 6 hold the same peak, in both forms.
     const double binKHz = double(band->getRightBandEdgeKHz() - band->getLeftBandEdgeKHz()) / band->getNumPoints();

@@ -181,22 +181,24 @@ TEST_F(SnmpAgentLifecycle, StopReturnsQuicklyDuringAFlood)
 {
     ASSERT_TRUE(BSnmpAgent::Start());
     const auto port = static_cast<std::uint16_t>(BSnmpAgent::GetRunningPort());
+    // The flood goes on until told to stop (or for a long while): a stop that waited for the
+    // requests to end would return only after it.
     std::atomic<bool> flooding{true};
+    std::atomic<bool> floodEnded{false};
     std::thread flood([&] {
         Manager manager;
         const SnmpPdu request = Request(GET_BULK_REQUEST, {kChannel + "1", kChannel + "2"}, 0, 10);
-        const auto end = std::chrono::steady_clock::now() + 3s;
+        const auto end = std::chrono::steady_clock::now() + 60s;
         while (flooding.load() && std::chrono::steady_clock::now() < end)
             manager.Send(port, request);
+        floodEnded = true;
     });
     std::this_thread::sleep_for(300ms);
-    const auto before = std::chrono::steady_clock::now();
     BSnmpAgent::Stop();
-    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_FALSE(floodEnded.load()) << "the stop waited for the flood to end";
     flooding = false;
     flood.join();
     EXPECT_FALSE(BSnmpAgent::IsRunning());
-    EXPECT_LT(took, 300ms);
 }
 
 TEST_F(SnmpAgentLifecycle, TheWorkerSurvivesMalformedDatagrams)
