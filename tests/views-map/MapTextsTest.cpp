@@ -53,3 +53,11 @@ TEST(MapTexts, ReadingProgress)
     EXPECT_EQ(failing.Post(ReadingProgress::kDone, 3), ReadingProgress::Outcome::Cancelled);
     EXPECT_TRUE(failing.Failed());
 }
+
+TEST(MapTexts, PlanNotLoadedNamesTheFileAndReason)
+{
+    const QString text = maptexts::PlanNotLoadedMessage("/plans/floor 2.png", "Unsupported image format");
+    EXPECT_TRUE(text.contains("floor 2.png")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Unsupported image format")) << text.toStdString();
+    EXPECT_FALSE(text.contains("/plans/"));
+}

@@ -1,6 +1,10 @@
 #include "map/MapTexts.h"
 
+#include "map/MapStringIds.h"
+#include "support/StringTable.h"
 #include "xml/XmlNumbers.h"
+
+#include <QFileInfo>
 
 #include <array>
 
@@ -53,6 +57,11 @@ std::optional<float> DistanceFromText(const QString& text)
     if (!value || !(*value > 0.0f))
         return std::nullopt;
     return value;
+}
+
+QString PlanNotLoadedMessage(const QString& path, const QString& reason)
+{
+    return StringTable::Instance().Format(maptext::kPlanNotLoaded, QFileInfo(path).fileName(), reason);
 }
 
 }  // namespace maptexts

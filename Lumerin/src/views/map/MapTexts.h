@@ -22,6 +22,9 @@ float GridSpacingFromText(const QString& text);
 // The scale dialog's distance: none when nothing was read or the value is 0 or below.
 std::optional<float> DistanceFromText(const QString& text);
 
+// Message 829: the file's name and the reader's reason.
+QString PlanNotLoadedMessage(const QString& path, const QString& reason);
+
 }  // namespace maptexts
 
 // The progress dialog's state through the reading: percentages move the bar; 100 ends it, a
