@@ -19,6 +19,7 @@
 #include "charts/TimeChartSettingsKinds.h"
 #include "charts/ui/TimeChartWindowKinds.h"
 #include "finder/ui/CDevFinderView.h"
+#include "map/ui/PlanImage.h"
 #include "plots/ui/PlotWindowKinds.h"
 #include "settings/PlotSettingsKinds.h"
 #include "spectrum/ui/CSpectrumView.h"
@@ -56,6 +57,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -126,6 +128,8 @@ bool CLumerinApp::Start(const QStringList& arguments)
     RegistryInstallationIdStore ids;
     InstallationPrep::Run(ids, m_paths->DataFolder());
     BCrashDumper::SetDumpFlags(BCrashDumper::ReadDumpFlags());
+    // No picture the program opens (a floor plan) may take more memory than this to decode.
+    QImageReader::setAllocationLimit(ReaderPlanImage::kAllocationLimitMiB);
 
     // 2. The trace log.
     BTraceLogSingleton::GetInstance(m_paths->LogsFolder());

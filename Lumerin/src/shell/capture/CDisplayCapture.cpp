@@ -4,17 +4,15 @@
 
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
-#include "ui/ShellPrompts.h"
+#include "ui/ImageSave.h"
 #include "ui/UIUtilities.h"
 #include "ui/UiPrompts.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
 #include <QPixmap>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <ctime>
 
@@ -35,12 +33,6 @@ public:
 
 namespace displaycapture {
 
-QByteArray ImageFormatFor(const QString& path)
-{
-    const bool jpeg = QFileInfo(path).suffix().compare(QLatin1String(kJpegSuffix), Qt::CaseInsensitive) == 0;
-    return jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png");
-}
-
 QString LearnPrefix(const QString& chosenPath, const QString& timeStamp, const QString& prefix)
 {
     if (timeStamp.isEmpty()) {
@@ -49,20 +41,6 @@ QString LearnPrefix(const QString& chosenPath, const QString& timeStamp, const Q
     const QString fileName = QFileInfo(chosenPath).fileName();
     const qsizetype at = fileName.indexOf(timeStamp);
     return at > 0 ? fileName.left(at) : prefix;
-}
-
-bool WritePicture(const QImage& picture, const QString& path, const QByteArray& format)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    QImageWriter writer(&file, format);
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 }  // namespace displaycapture
@@ -116,14 +94,10 @@ bool CDisplayCapture::Capture()
     bool saved = false;
     {
         const WaitCursor wait;
-        saved = displaycapture::WritePicture(picture, *chosen, displaycapture::ImageFormatFor(*chosen));
+        saved = imagesave::Write(picture, *chosen, imagesave::FormatFor(*chosen));
     }
     if (!saved) {
-        ShellPrompts::Request message;
-        message.stringId = displaycapture::kNotSaved;
-        message.text = strings.Format(displaycapture::kNotSaved, *chosen);
-        message.icon = ShellPrompts::Icon::Warning;
-        ShellPrompts::Installed().Ask(message);
+        imagesave::WarnNotSaved(*chosen);
     }
     m_prefix = displaycapture::LearnPrefix(*chosen, stamp, m_prefix);
     return saved;

@@ -2,14 +2,12 @@
 // Display capture (command 32805): a picture of the whole main window saved as a JPEG or PNG
 // file the user names. The proposed name is a prefix (string 424 at first, then what the user
 // put before the time stamp) and the time; the folder is remembered as CaptureDisplayFolder.
-#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
 
 class CMainFrame;
-class QImage;
 class QWidget;
 
 namespace displaycapture {
@@ -18,16 +16,10 @@ inline constexpr std::uint32_t kCommand = 32805;
 inline constexpr int kNamePrefix = 424;
 inline constexpr int kDialogTitle = 425;
 inline constexpr int kDialogFilter = 426;
-inline constexpr int kNotSaved = 429;
 
-// "jpeg" when the file's extension is "jpg" in any case, else "png".
-QByteArray ImageFormatFor(const QString& path);
 // The prefix the next capture proposes: the chosen file name's text before the time stamp when
 // the name still holds the stamp and that text is not empty; otherwise the prefix as it was.
 QString LearnPrefix(const QString& chosenPath, const QString& timeStamp, const QString& prefix);
-// Writes the picture in the format through a temporary file that replaces the path only when
-// complete; false, leaving the path as it was, when anything fails.
-bool WritePicture(const QImage& picture, const QString& path, const QByteArray& format);
 
 }  // namespace displaycapture
 

@@ -1,0 +1,21 @@
+#pragma once
+// String ids of the map view, its panel and dialogs (Lumerin/res/strings/views-map.inc).
+
+namespace maptext {
+
+inline constexpr int kFitEntry = 825;
+inline constexpr int kZoomOutTip = 826;
+inline constexpr int kLoadTitle = 827;
+inline constexpr int kLoadFilter = 828;
+inline constexpr int kPlanNotLoaded = 829;
+inline constexpr int kZoomInTip = 830;
+inline constexpr int kDistanceNeeded = 831;
+inline constexpr int kFirstToolTip = 835;     // 835-838, the four tools
+inline constexpr int kFirstPlanTip = 839;     // 839-841, the plan strip
+inline constexpr int kFirstModel = 842;       // 842-845, location models 0-3
+inline constexpr int kFirstDeviceKind = 846;  // 846-852
+inline constexpr int kDeviceKindCount = 7;
+inline constexpr int kGridSpacingLabel = 853;
+inline constexpr int kRecordingExtension = 258;
+
+}  // namespace maptext

@@ -1,0 +1,66 @@
+// The map saved as a picture: the extension picks JPEG ("jpg" in any case) or PNG, the files read
+// back by QImageReader and by ImageMagick's identify; a folder gone before the write leaves no file.
+#include "ui/ImageSave.h"
+
+#include "common/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(MapSave, FormatsReadBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage map(640, 400, QImage::Format_RGB32);
+    map.fill(QColor(0x7F, 0x7F, 0x7F));
+    const QString identify = QStandardPaths::findExecutable("identify");
+
+    struct Case {
+        const char* name;
+        QByteArray format;
+        const char* identified;
+    };
+    const std::vector<Case> cases = {{"map.jpg", "jpeg", "JPEG"}, {"map.JPG", "jpeg", "JPEG"}, {"map.png", "png", "PNG"}};
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.name);
+        ASSERT_EQ(imagesave::FormatFor(path), c.format) << c.name;
+        ASSERT_TRUE(imagesave::Write(map, path, imagesave::FormatFor(path))) << c.name;
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(reader.format(), c.format) << c.name;
+        EXPECT_EQ(reader.size(), QSize(640, 400)) << c.name;
+        if (identify.isEmpty())
+            continue;
+        QProcess process;
+        process.start(identify, {"-format", "%m %w %h", path});
+        ASSERT_TRUE(process.waitForFinished());
+        EXPECT_EQ(process.readAllStandardOutput().trimmed(), QByteArray(c.identified) + " 640 400") << c.name;
+    }
+
+    // The folder removed before the write: failure, and nothing left behind.
+    const QString gone = dir.filePath("gone");
+    ASSERT_TRUE(QDir().mkdir(gone));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    const QString path = gone + "/map.png";
+    EXPECT_FALSE(imagesave::Write(map, path, imagesave::FormatFor(path)));
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // The user is told, with the path.
+    testcommon::ScriptedPrompts prompts;
+    ShellPrompts* const before = &ShellPrompts::Installed();
+    ShellPrompts::Install(&prompts);
+    imagesave::WarnNotSaved(path);
+    ShellPrompts::Install(before);
+    ASSERT_EQ(prompts.AskedIds(), std::vector<int>{imagesave::kNotSaved});
+    EXPECT_TRUE(prompts.asked.front().text.contains(path));
+    EXPECT_EQ(prompts.asked.front().icon, ShellPrompts::Icon::Warning);
+}
