@@ -27,8 +27,8 @@ stage_done() {
   stage_cpu=$cpu
 }
 tsan_build_pid=""
-# A failed run stops the background build: ninja first (it stops its compilers), then cmake.
-trap '[ -z "$tsan_build_pid" ] || { pkill -TERM -P "$tsan_build_pid"; kill -TERM "$tsan_build_pid"; } 2>/dev/null; read_cpu; rm -f "$times_file"; echo "whole run took $((SECONDS - run_start)) s (CPU $cpu s) on $(nproc) cores"' EXIT
+# A failed run stops the background build with its whole session.
+trap '[ -z "$tsan_build_pid" ] || kill -TERM -- "-$tsan_build_pid" 2>/dev/null; read_cpu; rm -f "$times_file"; echo "whole run took $((SECONDS - run_start)) s (CPU $cpu s) on $(nproc) cores"' EXIT
 
 jobs=$(nproc)
 build=${BUILD_DIR:-build/ci}
@@ -59,12 +59,11 @@ tsan_build=build/tsan
 tsan_build_log=$(realpath -m "$tsan_build")-build.log
 if [ "${SKIP_TSAN:-0}" != 1 ]; then
   cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_TSAN=ON -DWITH_BENCHMARKS=OFF "${ci_flags[@]}"
-  # Built at the lowest priority while the tests run: they wait on sockets and timers for about a
-  # quarter of their time, and the build takes that time instead of leaving it idle. The
-  # benchmarks run after it, on a quiet machine.
-  # Not in a session of its own: the scheduler shares the processor fairly between sessions,
-  # whatever their priority.
-  nice -n 19 cmake --build "$tsan_build" -j "$jobs" --target $tsan_programs > "$tsan_build_log" 2>&1 &
+  # Built while the tests run, in a session of its own: the scheduler shares the cores between
+  # the two sessions, and the tests, which wait on sockets and timers for much of their time,
+  # leave the build what they do not use: both together take about three quarters of their time
+  # one after the other. The benchmarks run after the build, on a quiet machine.
+  setsid -w cmake --build "$tsan_build" -j "$jobs" --target $tsan_programs > "$tsan_build_log" 2>&1 &
   tsan_build_pid=$!
 fi
 
