@@ -1,9 +1,9 @@
 // The devices list's sort keys under header clicks and column changes, and the row order over
 // group paths and both keys.
 
-#include "devices/DeviceRow.h"
 #include "devices/DeviceRowOrder.h"
 #include "devices/DevicesColumns.h"
+#include "texts/DeviceRow.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace col = devicescolumns;
+namespace col = devicecolumn;
 
 struct ClickCase {
     const char* name;
@@ -77,7 +77,7 @@ QStringList sortedNames(std::vector<DeviceRow*> rows, const DeviceRowOrder& orde
     std::stable_sort(rows.begin(), rows.end(), order);
     QStringList names;
     for (const DeviceRow* row : rows)
-        names << (row->IsGroup() ? row->groupPath.join(QLatin1Char('/')) + QLatin1Char('/') : row->texts[col::kName]);
+        names << (row->texts[col::kName].isEmpty() ? row->groupPath.join(QLatin1Char('/')) + QLatin1Char('/') : row->texts[col::kName]);
     return names;
 }
 

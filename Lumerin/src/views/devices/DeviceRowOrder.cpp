@@ -1,6 +1,6 @@
 #include "devices/DeviceRowOrder.h"
 
-#include "devices/DeviceRow.h"
+#include "texts/DeviceRow.h"
 
 #include <algorithm>
 
@@ -21,6 +21,11 @@ int compareChannelFrequencies(const std::vector<std::int64_t>& a, const std::vec
     return threeWay(a.size(), b.size());
 }
 
+bool isGroup(const DeviceRow& row)
+{
+    return row.texts[devicecolumn::kName].isEmpty();
+}
+
 int compareStartTimes(const DeviceRow& a, const DeviceRow& b)
 {
     if (!a.record || !b.record)
@@ -39,7 +44,7 @@ DeviceRowOrder::DeviceRowOrder(bool treeMode, const DevicesSortKeys& keys, Colum
 
 int DeviceRowOrder::CompareByColumn(const DeviceRow& a, const DeviceRow& b, int columnId, bool ascending)
 {
-    namespace col = devicescolumns;
+    namespace col = devicecolumn;
     int result = 0;
     switch (columnId) {
     case col::kPower: result = threeWay(a.powerKey, b.powerKey); break;
@@ -65,14 +70,14 @@ int DeviceRowOrder::CompareGroupPaths(const DeviceRow& a, const DeviceRow& b) co
         if (result == 0)
             continue;
         // The group names read downwards when the name column sorts descending.
-        const bool reversed = m_primaryId == devicescolumns::kName
+        const bool reversed = m_primaryId == devicecolumn::kName
                                   ? !m_keys[DevicesSortKeys::kPrimary].ascending
-                                  : m_secondaryId == devicescolumns::kName && !m_keys[DevicesSortKeys::kSecondary].ascending;
+                                  : m_secondaryId == devicecolumn::kName && !m_keys[DevicesSortKeys::kSecondary].ascending;
         return reversed ? -result : result;
     }
     if (const int result = threeWay(a.groupPath.size(), b.groupPath.size()))
         return result;
-    return threeWay(!a.IsGroup(), !b.IsGroup());
+    return threeWay(!isGroup(a), !isGroup(b));
 }
 
 int DeviceRowOrder::Compare(const DeviceRow& a, const DeviceRow& b) const

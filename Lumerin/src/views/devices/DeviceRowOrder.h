@@ -1,6 +1,7 @@
 #pragma once
 // The order of the devices list's rows: in tree mode first by group path, then by the primary
-// sort column and, unless both keys name the same position, by the secondary one.
+// sort column and, unless both keys name the same position, by the secondary one. A group row
+// (no name) comes before the device rows of its own path.
 
 #include "devices/DevicesColumns.h"
 

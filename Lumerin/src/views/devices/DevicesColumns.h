@@ -3,11 +3,13 @@
 // its two sort keys: a display position and a direction each. The keys follow the columns when
 // one is added or removed, and a header click or Shift-click moves or flips them.
 
+#include "texts/DeviceRow.h"
+
 #include <array>
 
 namespace devicescolumns {
 
-inline constexpr int kCount = 12;
+inline constexpr int kCount = devicecolumn::kCount;
 
 enum class Align { Left, Centre, Right };
 
@@ -32,18 +34,6 @@ inline constexpr std::array<Column, kCount> kColumns{{
     {551, Align::Left, 571, 80},
     {552, Align::Left, 572, 80},
 }};
-
-// Column ids whose rows compare by a key of their own; every other id by its text.
-inline constexpr int kName = 0;
-inline constexpr int kPower = 2;
-inline constexpr int kFrequency = 3;
-inline constexpr int kChannels = 4;
-inline constexpr int kDetails = 5;
-inline constexpr int kStartTime = 6;
-inline constexpr int kUpTime = 7;
-inline constexpr int kDutyCycle = 8;
-inline constexpr int kNetwork = 10;
-inline constexpr int kCategory = 11;
 
 }  // namespace devicescolumns
 
