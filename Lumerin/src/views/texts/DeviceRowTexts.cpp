@@ -106,10 +106,15 @@ void FillEntry(DeviceRow& row, std::shared_ptr<NetworkDevice> record, DeviceKind
         FillInterfererEntry(row, context);
 
     FormatStartTime(row, context.dateFormat);
+    FormatUpTime(row, context.sessionTime);
+}
+
+void FormatUpTime(DeviceRow& row, kestor::time32 now)
+{
     const NetworkDevice& device = *row.record;
     if (device.active == 1) {
         // A clock behind the device's first sighting shows no up-time rather than a negative one.
-        const std::int64_t up = std::max<std::int64_t>(0, std::int64_t{context.sessionTime} - device.firstSeen);
+        const std::int64_t up = std::max<std::int64_t>(0, std::int64_t{now} - device.firstSeen);
         row.seconds = up / kUpTimeStep * kUpTimeStep;
         row.texts[devicecolumn::kUpTime] = TimeSpanText(viewtext::kUpTimeSpan, row.seconds);
     } else {

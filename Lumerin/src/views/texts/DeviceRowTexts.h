@@ -29,6 +29,9 @@ void FillInterfererEntry(DeviceRow& row, const DeviceRowContext& context);
 void FillTransmitterEntry(DeviceRow& sub, const DeviceRow& main, int index, const DeviceRowContext& context);
 // Column 4 and the channel start frequencies.
 void FormatChannelList(DeviceRow& row, const DeviceTextSources& sources);
+// Column 7 and the seconds: an active device's up-time at now in 15-second steps, an ended
+// device's duration.
+void FormatUpTime(DeviceRow& row, kestor::time32 now);
 // Column 6 again, after a change of the date format.
 void FormatStartTime(DeviceRow& row, const QByteArray& dateFormat);
 
