@@ -7,7 +7,12 @@
 #include "common/FakeKestor.h"
 
 #include "devices/DeviceRowList.h"
+#include "devices/DevicesExport.h"
+#include "graphs-window/ExportRows.h"
 #include "settings/CDevicesViewSettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -295,6 +300,46 @@ TEST_F(RowListTest, ANetworksNewCategoryMovesItToAnotherGroup)
     list->ApplyNetworkCategory(network.uniqueId(), -6, QStringLiteral("In-network"));
     EXPECT_EQ(names(), (QStringList{"In-network/", "Brevind-Office"}));
     EXPECT_EQ(list->Find(network.uniqueId())->record->category, -6);
+}
+
+// The export as python3's csv module reads it back, its line ends made CR LF as the view's
+// export file writes them.
+std::vector<QStringList> readBack(const QString& text)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("devices.csv"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    return wintest::ExportCsvRows(path);
+}
+
+TEST_F(ListModeRowListTest, ExportQuotesWhatNeedsItAndReadsBack)
+{
+    Bss network = testcommon::MakeBss("Lab, \"Guest\"");
+    network.category = -3;
+    post(network);
+    const QString text = views::DevicesExportText(*list, QStringLiteral("Devices: all"), {col::kGroup, col::kName, col::kChannels},
+                                                  {QStringLiteral("Category"), QStringLiteral("Name"), QStringLiteral("Channels")});
+    const std::vector<QStringList> rows = readBack(text);
+    ASSERT_EQ(rows.size(), 4u) << text.toStdString();
+    EXPECT_EQ(rows[0], QStringList{"Devices: all"});
+    EXPECT_EQ(rows[2], (QStringList{"Category", "Name", "Channels"}));
+    EXPECT_EQ(rows[3], (QStringList{"Unknown networks", list->At(0).texts[col::kName], list->At(0).texts[col::kChannels]}));
+    EXPECT_TRUE(rows[3][1].contains(QStringLiteral("Lab, \"Guest\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral(",\"") + list->At(0).texts[col::kChannels] + QStringLiteral("\"\n")));
+}
+
+TEST_F(RowListTest, ExportWritesGroupsByDepth)
+{
+    post(interferer(1, 6));
+    const QString text = views::DevicesExportText(*list, QStringLiteral("Devices"), {col::kName}, {QStringLiteral("Name")});
+    const std::vector<QStringList> rows = readBack(text);
+    ASSERT_EQ(rows.size(), 6u) << text.toStdString();
+    EXPECT_EQ(rows[3], QStringList{"+ Bluetooth [1]"});
+    EXPECT_EQ(rows[4], QStringList{"++ Audio [1]"});
+    EXPECT_EQ(rows[5], QStringList{"Headset"});
 }
 
 }  // namespace
