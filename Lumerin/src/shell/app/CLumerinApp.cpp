@@ -410,15 +410,6 @@ int CLumerinApp::GetDocTemplate(std::uint32_t viewIndexOrCommand)
     return index <= 1 ? 0 : index - 1;
 }
 
-bool CLumerinApp::IsDeviceFinderAvailable() const
-{
-    if (BLocalSettings::GetInstance().IsRemoteSensor()) {
-        return false;
-    }
-    const BSensorStateMachine* machine = BSensorStateMachine::Existing();
-    return machine == nullptr || (!machine->IsSlave() && !machine->IsState(BSensorStateMachine::kPlayback));
-}
-
 bool CLumerinApp::IsCommandLineAddress() const
 {
     return m_commandLine.IsAddressValid();

@@ -91,7 +91,6 @@ public:
     // Template index of a view command or index (command modulo 32807): 0 for 0 and 1, else
     // index - 1.
     static int GetDocTemplate(std::uint32_t viewIndexOrCommand);
-    bool IsDeviceFinderAvailable() const;
 
     bool IsCommandLineAddress() const;
     bool IsCommandLineFile() const;
