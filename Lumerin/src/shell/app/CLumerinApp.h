@@ -25,6 +25,7 @@
 
 class BLocalSettings;
 class BMessageBoxNotifier;
+class DeviceTrapPort;
 class CMainFrame;
 class QtSensorStateUi;
 class LanguageLibrary;
@@ -118,6 +119,8 @@ private:
     QString m_crashCaption;
     std::unique_ptr<LanguageLibrary> m_language;
     std::unique_ptr<SessionLibrary> m_sessionLibrary;
+    // The devices view's records and running changes to the trap manager.
+    std::unique_ptr<DeviceTrapPort> m_trapFeed;
     SessionLibrary* m_previousSessionLibrary = nullptr;
     std::unique_ptr<MainWindowPorts> m_ports;
     std::unique_ptr<QtSensorStateUi> m_stateUi;
