@@ -2,7 +2,9 @@
 // group paths and both keys.
 
 #include "devices/DeviceRowOrder.h"
+#include "devices/DevicesColumnLayout.h"
 #include "devices/DevicesColumns.h"
+#include "settings/CDevicesViewSettings.h"
 #include "texts/DeviceRow.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +133,30 @@ TEST(DeviceRowOrderTest, ChannelListsCompareElementByElementThenShorterFirst)
     a.texts[9] = QStringLiteral("abc");
     b.texts[9] = QStringLiteral("ABD");
     EXPECT_LT(DeviceRowOrder::CompareByColumn(a, b, 9, true), 0);
+}
+
+TEST(ColumnLayout, TheAddMenuOffersTheHiddenColumnsOfTheMode)
+{
+    EXPECT_EQ(devicescolumns::AddableColumns(0, {0, 2, 8, 6, 7, 4, 9, 1}), (std::vector<int>{3, 5}));
+    EXPECT_EQ(devicescolumns::AddableColumns(1, {0, 2, 8, 6, 7, 4, 9, 1}), (std::vector<int>{3, 5, 10, 11}));
+    EXPECT_EQ(devicescolumns::AddableColumns(1, {}).front(), 1);  // column 0 is never offered
+}
+
+TEST(ColumnLayout, KeysAndLayoutGoThroughTheSettingsByColumnId)
+{
+    CDevicesViewSettings settings;
+    const std::vector<int> shown{11, 0, 2, 8};
+    // Defaults: column 0 ascending, column 8 descending.
+    EXPECT_EQ(devicescolumns::KeysFromSettings(settings, shown), DevicesSortKeys({1, true}, {3, false}));
+    EXPECT_EQ(devicescolumns::KeysFromSettings(settings, {0, 2}), DevicesSortKeys({0, true}, {0, false}));
+
+    devicescolumns::SaveLayout(settings, 1, {8, 11, 2}, {50, 60, 70}, DevicesSortKeys({2, false}, {0, true}));
+    EXPECT_EQ(settings.GetColumns(1), (std::vector<int>{8, 11, 2}));
+    EXPECT_EQ(settings.GetColumnWidth(11), 60);
+    EXPECT_EQ(settings.GetSortColumnId(0), 2);
+    EXPECT_EQ(settings.GetSortDirection(0), 1);
+    EXPECT_EQ(settings.GetSortColumnId(1), 8);
+    EXPECT_EQ(settings.GetSortDirection(1), 0);
 }
 
 }  // namespace
