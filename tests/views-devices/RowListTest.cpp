@@ -25,27 +25,61 @@ namespace {
 namespace col = devicecolumn;
 constexpr kestor::time32 kNow = 1'800'000'000;
 
-// Follows the flat list by its notices alone.
+// Follows the flat list by its notices alone; each change must come between its announcement
+// and its report, with nothing else in between.
 class MirrorList : public DeviceListListener {
 public:
     explicit MirrorList(const DeviceRowList& list) : m_list(list) {}
-    void RowsInserted(int first, int count) override
+    void BeginInsertRows(int first, int count) override { begin(first, count); }
+    void EndInsertRows() override
     {
-        for (int i = 0; i < count; ++i)
-            rows.insert(rows.begin() + first + i, &m_list.At(first + i));
+        for (int i = 0; i < m_count; ++i)
+            rows.insert(rows.begin() + m_first + i, &m_list.At(m_first + i));
+        end();
     }
-    void RowsRemoved(int first, int count) override { rows.erase(rows.begin() + first, rows.begin() + first + count); }
-    void RowChanged(int index) override { ASSERT_EQ(rows.at(static_cast<std::size_t>(index)), &m_list.At(index)); }
-    void ListReset() override
+    void BeginRemoveRows(int first, int count) override
+    {
+        begin(first, count);
+        EXPECT_EQ(rows.size(), static_cast<std::size_t>(m_list.Count()));  // not yet removed
+    }
+    void EndRemoveRows() override
+    {
+        rows.erase(rows.begin() + m_first, rows.begin() + m_first + m_count);
+        end();
+    }
+    void RowChanged(int index) override
+    {
+        EXPECT_FALSE(m_open);
+        ASSERT_EQ(rows.at(static_cast<std::size_t>(index)), &m_list.At(index));
+    }
+    void BeginReset() override { begin(0, 0); }
+    void EndReset() override
     {
         rows.clear();
         for (int i = 0; i < m_list.Count(); ++i)
             rows.push_back(&m_list.At(i));
+        end();
     }
     std::vector<const DeviceRow*> rows;
 
 private:
+    void begin(int first, int count)
+    {
+        EXPECT_FALSE(m_open);
+        m_open = true;
+        m_first = first;
+        m_count = count;
+    }
+    void end()
+    {
+        EXPECT_TRUE(m_open);
+        m_open = false;
+    }
+
     const DeviceRowList& m_list;
+    bool m_open = false;
+    int m_first = 0;
+    int m_count = 0;
 };
 
 class RowListTest : public ::testing::Test {

@@ -87,18 +87,24 @@ void DeviceRowList::BeginFill()
 
 void DeviceRowList::EndFill()
 {
+    if (m_listener)
+        m_listener->BeginReset();
     m_filling = false;
     m_placeholder = m_shown.empty();
-    sortAll();
+    sortRows();
+    if (m_listener)
+        m_listener->EndReset();
 }
 
 void DeviceRowList::clearPlaceholder()
 {
     if (!m_placeholder)
         return;
+    if (m_listener)
+        m_listener->BeginReset();
     m_placeholder = false;
     if (m_listener)
-        m_listener->ListReset();
+        m_listener->EndReset();
 }
 
 void DeviceRowList::OnDeviceRecord(std::unique_ptr<NetworkDevice> owned, DeviceKind kind)
@@ -188,13 +194,15 @@ void DeviceRowList::removeEntry(DeviceRow* main)
 
 void DeviceRowList::Clear()
 {
+    if (m_listener)
+        m_listener->BeginReset();
     m_shown.clear();
     m_rows.clear();
     qDeleteAll(m_groups);
     m_groups.clear();
     m_placeholder = false;
     if (m_listener)
-        m_listener->ListReset();
+        m_listener->EndReset();
 }
 
 DeviceRow* DeviceRowList::groupOf(const DeviceRow& row)
@@ -286,9 +294,11 @@ void DeviceRowList::insertRow(DeviceRow* row)
     const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), row,
                                      [this](const DeviceRow* a, const DeviceRow* b) { return less(a, b); });
     const int index = static_cast<int>(at - m_shown.begin());
+    if (m_listener)
+        m_listener->BeginInsertRows(index, 1);
     m_shown.insert(at, row);
     if (m_listener)
-        m_listener->RowsInserted(index, 1);
+        m_listener->EndInsertRows();
 }
 
 void DeviceRowList::updateRow(DeviceRow* row, bool resort)
@@ -315,16 +325,26 @@ void DeviceRowList::deleteRow(DeviceRow* row)
     const int index = IndexOf(row);
     if (index < 0)
         return;
+    const bool tell = m_listener && !m_filling;
+    if (tell)
+        m_listener->BeginRemoveRows(index, 1);
     m_shown.erase(m_shown.begin() + index);
-    if (m_listener && !m_filling)
-        m_listener->RowsRemoved(index, 1);
+    if (tell)
+        m_listener->EndRemoveRows();
+}
+
+void DeviceRowList::sortRows()
+{
+    std::stable_sort(m_shown.begin(), m_shown.end(), [this](const DeviceRow* a, const DeviceRow* b) { return less(a, b); });
 }
 
 void DeviceRowList::sortAll()
 {
-    std::stable_sort(m_shown.begin(), m_shown.end(), [this](const DeviceRow* a, const DeviceRow* b) { return less(a, b); });
     if (m_listener)
-        m_listener->ListReset();
+        m_listener->BeginReset();
+    sortRows();
+    if (m_listener)
+        m_listener->EndReset();
 }
 
 void DeviceRowList::appendChildRows(const DeviceRow& group, std::vector<DeviceRow*>& rows) const
@@ -343,8 +363,12 @@ bool DeviceRowList::SetGroupExpanded(int index, bool expanded)
     DeviceRow* group = m_shown[static_cast<std::size_t>(index)];
     group->expanded = expanded;
     if (expanded) {
+        if (m_listener)
+            m_listener->BeginReset();
         appendChildRows(*group, m_shown);
-        sortAll();
+        sortRows();
+        if (m_listener)
+            m_listener->EndReset();
         return true;
     }
     const auto depth = group->groupPath.size();
@@ -352,9 +376,13 @@ bool DeviceRowList::SetGroupExpanded(int index, bool expanded)
     while (end != m_shown.end() && !(IsGroup(**end) && (*end)->groupPath.size() <= depth))
         ++end;
     const int removed = static_cast<int>(end - (m_shown.begin() + index + 1));
+    if (removed == 0)
+        return true;
+    if (m_listener)
+        m_listener->BeginRemoveRows(index + 1, removed);
     m_shown.erase(m_shown.begin() + index + 1, end);
-    if (m_listener && removed > 0)
-        m_listener->RowsRemoved(index + 1, removed);
+    if (m_listener)
+        m_listener->EndRemoveRows();
     return true;
 }
 

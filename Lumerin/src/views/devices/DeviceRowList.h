@@ -22,16 +22,19 @@
 
 class CDevicesViewSettings;
 
-// What a view of the flat list hears. Indexes are those of the list after the change.
+// What a view of the flat list hears: each change announced before it is made and reported
+// after, as a table model must pass it on.
 class DeviceListListener {
 public:
     virtual ~DeviceListListener() = default;
-    virtual void RowsInserted(int first, int count) = 0;
-    // Indexes before the removal.
-    virtual void RowsRemoved(int first, int count) = 0;
+    virtual void BeginInsertRows(int first, int count) = 0;
+    virtual void EndInsertRows() = 0;
+    virtual void BeginRemoveRows(int first, int count) = 0;
+    virtual void EndRemoveRows() = 0;
     virtual void RowChanged(int index) = 0;
-    // Everything may have changed (a sort, a fill, the placeholder).
-    virtual void ListReset() = 0;
+    // Everything may change (a sort, a fill, the placeholder).
+    virtual void BeginReset() = 0;
+    virtual void EndReset() = 0;
 };
 
 struct DeviceRowKey {
@@ -117,6 +120,8 @@ private:
     void updateRow(DeviceRow* row, bool resort);
     void deleteRow(DeviceRow* row);
     void appendChildRows(const DeviceRow& group, std::vector<DeviceRow*>& rows) const;
+    void sortRows();
+    // Sorted with a reset around it.
     void sortAll();
     void clearPlaceholder();
     bool less(const DeviceRow* a, const DeviceRow* b) const { return m_order.Compare(*a, *b) < 0; }
