@@ -1,7 +1,5 @@
 #include "devices/DevicesColumns.h"
 
-#include <algorithm>
-
 void DevicesSortKeys::Click(int position, bool shift)
 {
     DevicesSortKey& key = m_keys[shift ? kSecondary : kPrimary];
@@ -32,7 +30,7 @@ bool DevicesSortKeys::ColumnRemoved(int position)
     bool moved = false;
     for (DevicesSortKey& key : m_keys) {
         if (key.position >= position && key.position > 0) {
-            key.position = std::max(0, key.position - 1);
+            --key.position;
             moved = true;
         }
     }
