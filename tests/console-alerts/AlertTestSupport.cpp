@@ -2,9 +2,6 @@
 
 #include "common/ProgramRun.h"
 #include "common/XercesTestEnvironment.h"
-#include "xml/BXmlDocument.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -31,20 +28,3 @@ QStringList ChildNames(const QString& file, const QString& path)
     return names;
 }
 
-bool WriteGroup(BSettingsContainer& group, const QString& path)
-{
-    BXmlDocument document("LocalSettings");
-    return group.Write(document) && document.SaveToFile(path);
-}
-
-void ReadGroup(BSettingsContainer& group, const QString& path, const QByteArray& body)
-{
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LocalSettings>" + body + "</LocalSettings>\n");
-    out.close();
-    BXmlDocument document;
-    const BXmlElement root = document.LoadFromFile(path);
-    ASSERT_TRUE(root);
-    EXPECT_TRUE(group.Read(root));
-}

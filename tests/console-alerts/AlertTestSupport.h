@@ -3,6 +3,7 @@
 // whose sensor type the test sets.
 
 #include "alerts/CAlertSettings.h"
+#include "common/SettingsGroupFiles.h"
 
 #include <QByteArray>
 
@@ -17,10 +18,8 @@ QString XPath(const QString& file, const QString& expression);
 // The names of the element children of the element at path, in document order.
 QStringList ChildNames(const QString& file, const QString& path);
 
-// Writes the group under a LocalSettings root, as the store does, into the file at path.
-bool WriteGroup(BSettingsContainer& group, const QString& path);
-// Writes a file at path whose root holds body and has the group read it.
-void ReadGroup(BSettingsContainer& group, const QString& path, const QByteArray& body);
+using testcommon::ReadGroup;
+using testcommon::WriteGroup;
 
 // A group whose switches follow `sensorType`.
 struct AlertGroup {

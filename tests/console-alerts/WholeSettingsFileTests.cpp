@@ -67,10 +67,11 @@ TEST_F(WholeSettingsFileTest, TheFirstSaveOfAFreshStartHoldsEveryElementInOrder)
     EXPECT_FALSE(store->Load(QString(), true));
     ASSERT_TRUE(store->Save());
 
-    // The views' stand-ins keep what a file gave them: a fresh start gives them nothing to
-    // write. The network filter writes its three lists, empty.
+    // The channels view's stand-in keeps what a file gave it: a fresh start gives it nothing to
+    // write. The devices view writes its defaults, the network filter its three lists, empty.
     QStringList expected = kConsoleElements;
-    expected << "ChannelSettings" << "AlertSettings" << "NetworkFilterSettings" << kSnmpElements;
+    expected << "ChannelSettings" << "DevicesViewSettings" << "AlertSettings" << "NetworkFilterSettings"
+             << kSnmpElements;
     EXPECT_EQ(ChildNames(settingsFile(), "/LocalSettings"), expected);
     EXPECT_EQ(ChildNames(settingsFile(), "/LocalSettings/AlertSettings").size(), 28);
     EXPECT_EQ(XPath(settingsFile(), "string(/LocalSettings/AlertSettings/TotalDutyCyleHighThreshold)"),
@@ -110,6 +111,12 @@ TEST_F(WholeSettingsFileTest, EveryGroupsElementComesBackInTheGroupOrder)
               QStringLiteral("4660"));
     EXPECT_EQ(XPath(settingsFile(), "count(/LocalSettings/NetworkFilterSettings/*/Device)"), QStringLiteral("1"));
     EXPECT_EQ(XPath(settingsFile(), "string(/LocalSettings/SNMPAgentPort)"), QStringLiteral("1161"));
+    // The devices view's group writes its own elements; an unknown one is not kept.
+    EXPECT_EQ(ChildNames(settingsFile(), "/LocalSettings/DevicesViewSettings"),
+              (QStringList{"DefaultViewMode", "SortColumnId1", "SortDirection1", "SortColumnId2", "SortDirection2",
+                           "TreeModeColumns", "ListModeColumns", "ColumnWidthArray"}));
+    EXPECT_EQ(XPath(settingsFile(), "count(/LocalSettings/DevicesViewSettings/ColumnWidthArray/ColumnWidth)"),
+              QStringLiteral("12"));
 }
 
 }  // namespace

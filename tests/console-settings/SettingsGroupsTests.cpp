@@ -1,5 +1,6 @@
-// The groups of the views that are not built yet keep whatever the file holds for them; the
-// SNMP group reads its values and writes them back unchanged from a save.
+// The groups of the views that are not built yet keep whatever the file holds for them, the
+// devices view's group writes its own elements in place of unknown ones; the SNMP group reads
+// its values and writes them back unchanged from a save.
 
 #include "SettingsTestSupport.h"
 
@@ -39,14 +40,13 @@ constexpr char kGroupsFile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </LocalSettings>
 )";
 
-// What the file says for the three groups: their two elements and the ten values in order.
+// What the file says for the kept group and the agent: its element and the ten values in order.
 std::vector<BXmlElementCopy> groupsOf(const QString& path)
 {
     BXmlDocument document;
     const BXmlElement root = document.LoadFromFile(path);
     std::vector<BXmlElementCopy> groups;
-    for (const char* name : {CDevicesViewSettings::kElementName, CChannelsViewSettings::kElementName})
-        groups.push_back(BXmlElementCopy::Capture(root.GetChild(name)));
+    groups.push_back(BXmlElementCopy::Capture(root.GetChild(CChannelsViewSettings::kElementName)));
     for (const char* name : BSettingsContainerSNMP::kValueNames)
         groups.push_back(BXmlElementCopy::Capture(root.GetChild(name)));
     return groups;
@@ -60,8 +60,8 @@ TEST(SettingsGroups, GroupsOfLaterViewsAndTheAgentComeBackUnchanged)
     QDir().mkpath(settingsFolder);
     WriteWholeFile(file, kGroupsFile);
     const std::vector<BXmlElementCopy> before = groupsOf(file);
-    ASSERT_EQ(before.size(), 12u);
-    EXPECT_EQ(before[0].children.size(), 4u);
+    ASSERT_EQ(before.size(), 11u);
+    EXPECT_EQ(before[0].children.size(), 1u);
 
     BLocalSettings store(settingsFolder.toStdU16String());
     CDevicesViewSettings& devices = CDevicesViewSettings::GetInstance(store);
@@ -70,10 +70,14 @@ TEST(SettingsGroups, GroupsOfLaterViewsAndTheAgentComeBackUnchanged)
     BSettingsContainerSNMP& snmp = BSettingsContainerSNMP::CreateInstance(store);
     ASSERT_TRUE(store.Load(QString(), true));
     EXPECT_EQ(snmp.GetAgentPort(), 1161);
-    ASSERT_TRUE(devices.GetKeptElement().has_value());
+    EXPECT_EQ(devices.GetColumns(CDevicesViewSettings::kTreeMode),
+              CDevicesViewSettings::DefaultColumns(CDevicesViewSettings::kTreeMode));
 
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(groupsOf(file), before);
+    const QByteArray written = ReadWholeFile(file);
+    EXPECT_TRUE(written.contains("<DefaultViewMode>0</DefaultViewMode>"));
+    EXPECT_FALSE(written.contains("<SortColumn>"));
     EXPECT_EQ(RunXmllint({QStringLiteral("--noout"), file}), 0);
 
     // The values under the root stay in the agent's order.
@@ -86,16 +90,18 @@ TEST(SettingsGroups, GroupsOfLaterViewsAndTheAgentComeBackUnchanged)
     }
 }
 
-TEST(SettingsGroups, AbsentViewGroupsWriteNothingAndTheSnmpGroupItsDefaults)
+TEST(SettingsGroups, AnAbsentKeptGroupWritesNothingTheOthersTheirDefaults)
 {
     QTemporaryDir folder;
     BLocalSettings store(folder.filePath(QStringLiteral("LocalSettings")).toStdU16String());
     CDevicesViewSettings::GetInstance(store);
+    CChannelsViewSettings::GetInstance(store);
     BSettingsContainerSNMP::CreateInstance(store);
     EXPECT_FALSE(store.Load(QString(), true));
     ASSERT_TRUE(store.Save());
     const QByteArray saved = ReadWholeFile(store.GetSettingsFilePath());
-    EXPECT_FALSE(saved.contains("DevicesViewSettings"));
+    EXPECT_FALSE(saved.contains("ChannelsViewSettings"));
+    EXPECT_TRUE(saved.contains("<SortColumnId2>8</SortColumnId2>"));
     EXPECT_TRUE(saved.contains("<SNMPAgentPort>161</SNMPAgentPort>"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/InstallationPrep.h"
 #include "app/ProgramStrings.h"
+#include "app/SnmpTrapFeed.h"
 #include "capture/CDisplayCapture.h"
 #include "diagnostics/BCrashDumper.h"
 #include "diagnostics/CAboutDlg.h"
@@ -203,6 +204,8 @@ bool CLumerinApp::Start(const QStringList& arguments)
         // source; both only exist where a session can.
         BSnmpAgent::SetHost(std::make_shared<SnmpConsoleAgentHost>());
         BSnmpManager::GetInstance(ConsoleTrapContext::Program(), SnmpSessionDataSource::Program().get());
+        m_trapFeed = std::make_unique<SnmpTrapFeed>();
+        DeviceTrapPort::Install(m_trapFeed.get());
     }
 
     // 17, 18. The main window, where it was left or maximised. The state machine finds the
@@ -359,7 +362,9 @@ int CLumerinApp::ExitInstance()
     if (m_settingsCreated) {
         // The agent stops for good, the settings are saved, then the state machine, SNMP traps,
         // band manager, UI helpers, store and trace log go, in that order.
-        ConsoleLifecycle::Exit(&m_snmp, [] {
+        ConsoleLifecycle::Exit(&m_snmp, [this] {
+            DeviceTrapPort::Install(nullptr);
+            m_trapFeed.reset();
             BSnmpManager::ReleaseInstance();
             UIUtilities::ReleaseInstance();
         });
@@ -416,15 +421,6 @@ int CLumerinApp::GetDocTemplate(std::uint32_t viewIndexOrCommand)
 {
     const int index = static_cast<int>(viewIndexOrCommand % kFirstViewCommand);
     return index <= 1 ? 0 : index - 1;
-}
-
-bool CLumerinApp::IsDeviceFinderAvailable() const
-{
-    if (BLocalSettings::GetInstance().IsRemoteSensor()) {
-        return false;
-    }
-    const BSensorStateMachine* machine = BSensorStateMachine::Existing();
-    return machine == nullptr || (!machine->IsSlave() && !machine->IsState(BSensorStateMachine::kPlayback));
 }
 
 bool CLumerinApp::IsCommandLineAddress() const

@@ -25,6 +25,7 @@
 
 class BLocalSettings;
 class BMessageBoxNotifier;
+class DeviceTrapPort;
 class CMainFrame;
 class QtSensorStateUi;
 class LanguageLibrary;
@@ -91,7 +92,6 @@ public:
     // Template index of a view command or index (command modulo 32807): 0 for 0 and 1, else
     // index - 1.
     static int GetDocTemplate(std::uint32_t viewIndexOrCommand);
-    bool IsDeviceFinderAvailable() const;
 
     bool IsCommandLineAddress() const;
     bool IsCommandLineFile() const;
@@ -119,6 +119,8 @@ private:
     QString m_crashCaption;
     std::unique_ptr<LanguageLibrary> m_language;
     std::unique_ptr<SessionLibrary> m_sessionLibrary;
+    // The devices view's records and running changes to the trap manager.
+    std::unique_ptr<DeviceTrapPort> m_trapFeed;
     SessionLibrary* m_previousSessionLibrary = nullptr;
     std::unique_ptr<MainWindowPorts> m_ports;
     std::unique_ptr<QtSensorStateUi> m_stateUi;

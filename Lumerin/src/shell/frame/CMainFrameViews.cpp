@@ -9,6 +9,7 @@
 #include "views/PlaceholderView.h"
 
 #include "session/BKestorPtr.h"
+#include "session/DeviceFinderAvailability.h"
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
 #include "ui/frames/CBaseFrame.h"
@@ -54,8 +55,7 @@ bool CMainFrame::IsViewAvailable(std::uint32_t command) const
     if (command != kDeviceFinderViewCommand) {
         return true;
     }
-    const CLumerinApp* app = CLumerinApp::Instance();
-    return app == nullptr || app->IsDeviceFinderAvailable();
+    return CLumerinApp::Instance() == nullptr || IsDeviceFinderAvailable();
 }
 
 void CMainFrame::SetViewAvailable(std::uint32_t command, bool available)

@@ -118,9 +118,14 @@ void FillEntry(DeviceRow& row, std::shared_ptr<NetworkDevice> record, DeviceKind
         FillInterfererEntry(row, context);
 
     FormatStartTime(row, context.dateFormat);
+    FormatUpTime(row, context.sessionTime);
+}
+
+void FormatUpTime(DeviceRow& row, kestor::time32 now)
+{
     const NetworkDevice& device = *row.record;
     if (device.active == 1) {
-        row.seconds = UpTimeSeconds(context.sessionTime, device.firstSeen);
+        row.seconds = UpTimeSeconds(now, device.firstSeen);
         row.texts[devicecolumn::kUpTime] = UpTimeText(row.seconds);
     } else {
         row.seconds = std::int64_t{device.lastSeen} - device.firstSeen;

@@ -34,6 +34,9 @@ void FormatChannelList(DeviceRow& row, const DeviceTextSources& sources);
 std::int64_t UpTimeSeconds(kestor::time32 sessionTime, kestor::time32 firstSeen);
 // The up-time as a time span of string 606.
 QString UpTimeText(std::int64_t seconds);
+// Column 7 and the seconds: an active device's up-time at now in 15-second steps, an ended
+// device's duration.
+void FormatUpTime(DeviceRow& row, kestor::time32 now);
 // Column 6 again, after a change of the date format.
 void FormatStartTime(DeviceRow& row, const QByteArray& dateFormat);
 

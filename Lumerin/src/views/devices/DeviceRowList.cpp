@@ -1,0 +1,443 @@
+#include "devices/DeviceRowList.h"
+
+#include "settings/CDevicesViewSettings.h"
+
+#include <algorithm>
+
+namespace {
+
+int rowCountOf(const NetworkDevice& record, DeviceKind kind)
+{
+    if (kind == DeviceKind::Bss)
+        return 1;
+    return std::max(1, static_cast<const Interferer&>(record).transmitterCount);
+}
+
+// Until the view gives its own: the name column ascending.
+DeviceRowOrder nameOrder(bool tree)
+{
+    return DeviceRowOrder(tree, DevicesSortKeys(), [](int) { return devicecolumn::kName; });
+}
+
+}  // namespace
+
+std::size_t DeviceRowKeyHash::operator()(const DeviceRowKey& key) const noexcept
+{
+    return std::hash<std::uint64_t>()(key.uniqueId ^ (std::uint64_t(key.transmitterIndex) * 0x9E3779B97F4A7C15ull));
+}
+
+DeviceRowList::DeviceRowList(const CDevicesViewSettings& settings, DeviceRowContext context)
+    : m_settings(settings), m_context(std::move(context)), m_order(nameOrder(IsTreeMode()))
+{
+}
+
+DeviceRowList::~DeviceRowList()
+{
+    qDeleteAll(m_groups);
+}
+
+void DeviceRowList::SetOrder(const DeviceRowOrder& order)
+{
+    m_order = order;
+    sortAll();
+}
+
+QString DeviceRowList::GroupKey(const QStringList& path)
+{
+    QString key;
+    for (const QString& element : path)
+        key += element + QLatin1Char('/');
+    return key;
+}
+
+int DeviceRowList::IndexOf(const DeviceRow* row) const
+{
+    const auto at = std::find(m_shown.begin(), m_shown.end(), row);
+    return at == m_shown.end() ? -1 : static_cast<int>(at - m_shown.begin());
+}
+
+DeviceRow* DeviceRowList::Find(std::uint64_t uniqueId, int transmitterIndex) const
+{
+    const auto at = m_rows.find(DeviceRowKey{uniqueId, transmitterIndex});
+    return at == m_rows.end() ? nullptr : at->second.get();
+}
+
+bool DeviceRowList::PassesFilter(const NetworkDevice& record) const
+{
+    const int ageOut = m_settings.GetAgeOutSeconds();
+    if (ageOut == 0 && record.active == 0)
+        return false;
+    if (ageOut > 0 && record.active == 0 && std::int64_t{m_context.sessionTime} - record.lastSeen > ageOut)
+        return false;
+    if (m_settings.IsAllChannels())
+        return true;
+    if (record.channelCount == NetworkDevice::NO_CHANNELS)
+        return false;
+    const int count = std::clamp(record.channelCount, 0, NetworkDevice::MAX_CHANNELS);
+    for (int i = 0; i < count; ++i)
+        if (m_settings.IsChannelInFilter(static_cast<std::int32_t>(record.channelIds[i])))
+            return true;
+    return false;
+}
+
+void DeviceRowList::BeginFill()
+{
+    m_filling = true;
+}
+
+void DeviceRowList::EndFill()
+{
+    if (m_listener)
+        m_listener->BeginReset();
+    m_filling = false;
+    m_placeholder = m_shown.empty();
+    sortRows();
+    if (m_listener)
+        m_listener->EndReset();
+}
+
+void DeviceRowList::clearPlaceholder()
+{
+    if (!m_placeholder)
+        return;
+    if (m_listener)
+        m_listener->BeginReset();
+    m_placeholder = false;
+    if (m_listener)
+        m_listener->EndReset();
+}
+
+void DeviceRowList::OnDeviceRecord(std::unique_ptr<NetworkDevice> owned, DeviceKind kind)
+{
+    clearPlaceholder();
+    if (kind == DeviceKind::Interferer && m_tap)
+        m_tap(static_cast<const Interferer&>(*owned));
+    const std::uint64_t id = owned->uniqueId();
+    if (!PassesFilter(*owned)) {
+        if (DeviceRow* main = Find(id))
+            removeEntry(main);
+        return;
+    }
+    std::shared_ptr<NetworkDevice> record(std::move(owned));
+    const int count = rowCountOf(*record, kind);
+    DeviceRow* main = Find(id);
+    int old = main ? main->rowCount : 1;
+    bool reused = main && ((count == 1) == (old == 1));
+    if (reused && IsTreeMode()) {
+        DeviceRow probe;
+        views::FillEntry(probe, record, kind, m_context);
+        reused = GroupKey(probe.groupPath) == GroupKey(main->groupPath);
+    }
+    if (reused) {
+        // Every row takes the new record before the old one can go.
+        for (int i = 0; i < old; ++i)
+            if (DeviceRow* row = Find(id, i))
+                row->record = record;
+    } else {
+        if (main)
+            removeEntry(main);
+        old = 1;
+        main = addRow(DeviceRowKey{id, 0});
+    }
+    views::FillEntry(*main, record, kind, m_context);
+    if (reused) {
+        updateRow(main, true);
+    } else {
+        if (IsTreeMode())
+            addToGroup(main, true);
+        insertRow(main);
+    }
+    const int kept = std::min(count, old);
+    for (int i = 1; i < kept; ++i) {
+        if (DeviceRow* sub = Find(id, i)) {
+            views::FillTransmitterEntry(*sub, *main, i, m_context);
+            updateRow(sub, true);
+        }
+    }
+    for (int i = kept; i < count; ++i) {
+        DeviceRow* sub = addRow(DeviceRowKey{id, i});
+        views::FillTransmitterEntry(*sub, *main, i, m_context);
+        if (IsTreeMode())
+            addToGroup(sub, true);
+        insertRow(sub);
+    }
+    for (int i = kept; i < old; ++i)
+        if (DeviceRow* sub = Find(id, i))
+            removeRow(sub);
+}
+
+DeviceRow* DeviceRowList::addRow(const DeviceRowKey& key)
+{
+    auto& slot = m_rows[key];
+    slot = std::make_unique<DeviceRow>();
+    return slot.get();
+}
+
+void DeviceRowList::removeRow(DeviceRow* row)
+{
+    const DeviceRowKey key{row->record->uniqueId(), row->transmitterIndex};
+    if (IsTreeMode())
+        removeFromGroup(row, true);
+    deleteRow(row);
+    m_rows.erase(key);
+}
+
+void DeviceRowList::removeEntry(DeviceRow* main)
+{
+    const int count = main->rowCount;
+    const std::uint64_t id = main->record->uniqueId();
+    removeRow(main);
+    for (int i = 1; i < count; ++i)
+        if (DeviceRow* sub = Find(id, i))
+            removeRow(sub);
+}
+
+void DeviceRowList::Clear()
+{
+    if (m_listener)
+        m_listener->BeginReset();
+    m_shown.clear();
+    m_rows.clear();
+    qDeleteAll(m_groups);
+    m_groups.clear();
+    m_placeholder = false;
+    if (m_listener)
+        m_listener->EndReset();
+}
+
+DeviceRow* DeviceRowList::groupOf(const DeviceRow& row)
+{
+    QStringList path = row.groupPath;
+    if (IsGroup(row))
+        path.removeLast();
+    if (path.isEmpty())
+        return nullptr;
+    const QString key = GroupKey(path);
+    DeviceRow*& group = m_groups[key];
+    if (!group) {
+        group = new DeviceRow;
+        group->groupPath = path;
+        group->kind = row.kind;
+    }
+    return group;
+}
+
+void DeviceRowList::countDevices(DeviceRow& row, int delta)
+{
+    for (DeviceRow* group = groupOf(row); group; group = group->groupPath.size() > 1 ? groupOf(*group) : nullptr) {
+        group->deviceCount += delta;
+        updateRow(group, false);
+    }
+}
+
+void DeviceRowList::addToGroup(DeviceRow* row, bool device)
+{
+    if (device)
+        countDevices(*row, 1);
+    DeviceRow* group = groupOf(*row);
+    if (!group)
+        return;
+    group->children.push_back(row);
+    if (group->children.size() > 1) {
+        updateRow(group, false);
+        return;
+    }
+    if (group->groupPath.size() > 1)
+        addToGroup(group, false);
+    insertRow(group);
+}
+
+void DeviceRowList::removeFromGroup(DeviceRow* row, bool device)
+{
+    if (device)
+        countDevices(*row, -1);
+    DeviceRow* group = groupOf(*row);
+    if (!group)
+        return;
+    auto& children = group->children;
+    children.erase(std::remove(children.begin(), children.end(), row), children.end());
+    if (!children.empty()) {
+        updateRow(group, false);
+        return;
+    }
+    if (group->groupPath.size() > 1)
+        removeFromGroup(group, false);
+    deleteRow(group);
+    m_groups.remove(GroupKey(group->groupPath));
+    delete group;
+}
+
+bool DeviceRowList::isRowVisible(const DeviceRow& row) const
+{
+    QStringList path = row.groupPath;
+    if (IsGroup(row))
+        path.removeLast();
+    // Every group above the row must be expanded.
+    while (!path.isEmpty()) {
+        const DeviceRow* group = m_groups.value(GroupKey(path));
+        if (!group || !group->expanded)
+            return false;
+        path.removeLast();
+    }
+    return true;
+}
+
+void DeviceRowList::insertRow(DeviceRow* row)
+{
+    if (m_filling) {
+        m_shown.push_back(row);
+        return;
+    }
+    if (IsTreeMode() && !isRowVisible(*row))
+        return;
+    // The first row that is not less than the new one: where a scan from the top would stop.
+    const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), row,
+                                     [this](const DeviceRow* a, const DeviceRow* b) { return less(a, b); });
+    const int index = static_cast<int>(at - m_shown.begin());
+    if (m_listener)
+        m_listener->BeginInsertRows(index, 1);
+    m_shown.insert(at, row);
+    if (m_listener)
+        m_listener->EndInsertRows();
+}
+
+void DeviceRowList::updateRow(DeviceRow* row, bool resort)
+{
+    if (m_filling)
+        return;
+    const int index = IndexOf(row);
+    if (index < 0)
+        return;
+    const std::size_t i = static_cast<std::size_t>(index);
+    const bool outOfOrder = resort && ((i > 0 && less(row, m_shown[i - 1])) ||
+                                       (i + 1 < m_shown.size() && less(m_shown[i + 1], row)));
+    if (!outOfOrder) {
+        if (m_listener)
+            m_listener->RowChanged(index);
+        return;
+    }
+    deleteRow(row);
+    insertRow(row);
+}
+
+void DeviceRowList::deleteRow(DeviceRow* row)
+{
+    const int index = IndexOf(row);
+    if (index < 0)
+        return;
+    const bool tell = m_listener && !m_filling;
+    if (tell)
+        m_listener->BeginRemoveRows(index, 1);
+    m_shown.erase(m_shown.begin() + index);
+    if (tell)
+        m_listener->EndRemoveRows();
+}
+
+void DeviceRowList::sortRows()
+{
+    std::stable_sort(m_shown.begin(), m_shown.end(), [this](const DeviceRow* a, const DeviceRow* b) { return less(a, b); });
+}
+
+void DeviceRowList::sortAll()
+{
+    if (m_listener)
+        m_listener->BeginReset();
+    sortRows();
+    if (m_listener)
+        m_listener->EndReset();
+}
+
+void DeviceRowList::appendChildRows(const DeviceRow& group, std::vector<DeviceRow*>& rows) const
+{
+    for (DeviceRow* child : group.children) {
+        rows.push_back(child);
+        if (IsGroup(*child) && child->expanded)
+            appendChildRows(*child, rows);
+    }
+}
+
+bool DeviceRowList::SetGroupExpanded(int index, bool expanded)
+{
+    if (index < 0 || index >= Count() || !IsGroup(At(index)) || m_shown[static_cast<std::size_t>(index)]->expanded == expanded)
+        return false;
+    DeviceRow* group = m_shown[static_cast<std::size_t>(index)];
+    group->expanded = expanded;
+    if (expanded) {
+        if (m_listener)
+            m_listener->BeginReset();
+        appendChildRows(*group, m_shown);
+        sortRows();
+        if (m_listener)
+            m_listener->EndReset();
+        return true;
+    }
+    const auto depth = group->groupPath.size();
+    auto end = m_shown.begin() + index + 1;
+    while (end != m_shown.end() && !(IsGroup(**end) && (*end)->groupPath.size() <= depth))
+        ++end;
+    const int removed = static_cast<int>(end - (m_shown.begin() + index + 1));
+    if (removed == 0)
+        return true;
+    if (m_listener)
+        m_listener->BeginRemoveRows(index + 1, removed);
+    m_shown.erase(m_shown.begin() + index + 1, end);
+    if (m_listener)
+        m_listener->EndRemoveRows();
+    return true;
+}
+
+bool DeviceRowList::ToggleGroup(int index)
+{
+    if (index < 0 || index >= Count() || !IsGroup(At(index)))
+        return false;
+    return SetGroupExpanded(index, !At(index).expanded);
+}
+
+bool DeviceRowList::AgeOutDevices()
+{
+    const int ageOut = m_settings.GetAgeOutSeconds();
+    std::vector<DeviceRow*> ended;
+    for (const auto& [key, row] : m_rows) {
+        const NetworkDevice& record = *row->record;
+        if (key.transmitterIndex == 0 && record.active == 0 &&
+            std::int64_t{m_context.sessionTime} - record.lastSeen > ageOut)
+            ended.push_back(row.get());
+    }
+    for (DeviceRow* main : ended)
+        removeEntry(main);
+    return !ended.empty();
+}
+
+bool DeviceRowList::UpdateUpTimes()
+{
+    bool changed = false;
+    for (DeviceRow* row : m_shown) {
+        if (IsGroup(*row) || row->record->active != 1)
+            continue;
+        const std::int64_t before = row->seconds;
+        views::FormatUpTime(*row, m_context.sessionTime);
+        changed = changed || row->seconds != before;
+    }
+    if (changed)
+        sortAll();
+    return changed;
+}
+
+void DeviceRowList::ApplyNetworkCategory(std::uint64_t uniqueId, int category, const QString& categoryName)
+{
+    DeviceRow* main = Find(uniqueId);
+    if (!main || main->kind != DeviceKind::Bss)
+        return;
+    // The rows share the record; a category written into it is seen by every holder.
+    main->record->category = category;
+    if (IsTreeMode()) {
+        deleteRow(main);
+        removeFromGroup(main, true);
+        main->groupPath = QStringList{categoryName};
+        addToGroup(main, true);
+        insertRow(main);
+    } else {
+        main->texts[devicecolumn::kGroup] = categoryName;
+        updateRow(main, true);
+    }
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The devices list without widgets: every device's rows (keyed by uniqueId and transmitter
+// index), the tree mode's group rows, and the flat list of the rows shown, kept in order. It
+// merges each record the session posts, filters by age-out time and band or channel, groups,
+// expands and collapses, ages devices out and refreshes up-times; a listener hears of every
+// change of the flat list, so a table model can follow it. GUI thread only.
+
+#include "devices/DeviceRowOrder.h"
+#include "texts/DeviceRow.h"
+#include "texts/DeviceRowTexts.h"
+
+#include <Kestor/KestorDevices.h>
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class CDevicesViewSettings;
+
+// What a view of the flat list hears: each change announced before it is made and reported
+// after, as a table model must pass it on.
+class DeviceListListener {
+public:
+    virtual ~DeviceListListener() = default;
+    virtual void BeginInsertRows(int first, int count) = 0;
+    virtual void EndInsertRows() = 0;
+    virtual void BeginRemoveRows(int first, int count) = 0;
+    virtual void EndRemoveRows() = 0;
+    virtual void RowChanged(int index) = 0;
+    // Everything may change (a sort, a fill, the placeholder).
+    virtual void BeginReset() = 0;
+    virtual void EndReset() = 0;
+};
+
+struct DeviceRowKey {
+    std::uint64_t uniqueId = 0;
+    int transmitterIndex = 0;
+
+    bool operator==(const DeviceRowKey&) const = default;
+};
+
+struct DeviceRowKeyHash {
+    std::size_t operator()(const DeviceRowKey& key) const noexcept;
+};
+
+class DeviceRowList {
+public:
+    // Every interferer record, before anything else looks at it (the trap feed).
+    using InterfererTap = std::function<void(const Interferer&)>;
+
+    // settings: the age-out time and the channel filter, read at each record; borrowed.
+    DeviceRowList(const CDevicesViewSettings& settings, DeviceRowContext context);
+    ~DeviceRowList();
+    DeviceRowList(const DeviceRowList&) = delete;
+    DeviceRowList& operator=(const DeviceRowList&) = delete;
+
+    void SetListener(DeviceListListener* listener) { m_listener = listener; }
+    void SetInterfererTap(InterfererTap tap) { m_tap = std::move(tap); }
+    // The texts' sources, mode and date format; its session time is the clock of the filter.
+    DeviceRowContext& Context() { return m_context; }
+    bool IsTreeMode() const { return m_context.mode == DeviceListMode::Tree; }
+    // Sorts the flat list by the new order.
+    void SetOrder(const DeviceRowOrder& order);
+
+    // The first fill: rows are appended unsorted until EndFill sorts them once; an empty list
+    // then shows the placeholder.
+    void BeginFill();
+    void EndFill();
+    // Merges a record the session posted (the list owns it from now on).
+    void OnDeviceRecord(std::unique_ptr<NetworkDevice> record, DeviceKind kind);
+    // Frees every row and group; the placeholder goes too.
+    void Clear();
+
+    // Removes the devices ended more than the age-out time before the context's session time;
+    // true when any went.
+    bool AgeOutDevices();
+    // Refreshes the up-times of active devices at the context's session time; re-sorts and
+    // returns true when any changed.
+    bool UpdateUpTimes();
+
+    // Tree mode: flips the group at index; false when index is no group row.
+    bool ToggleGroup(int index);
+    // Expands (true) or collapses the group at index; false when nothing changed.
+    bool SetGroupExpanded(int index, bool expanded);
+
+    // The flat list.
+    int Count() const { return static_cast<int>(m_shown.size()); }
+    const DeviceRow& At(int index) const { return *m_shown[static_cast<std::size_t>(index)]; }
+    int IndexOf(const DeviceRow* row) const;
+    bool IsPlaceholderShown() const { return m_placeholder; }
+    static bool IsGroup(const DeviceRow& row) { return row.texts[devicecolumn::kName].isEmpty(); }
+
+    // Rows of the map, for look-ups by key (the finder, the network category).
+    DeviceRow* Find(std::uint64_t uniqueId, int transmitterIndex = 0) const;
+    std::size_t RowCount() const { return m_rows.size(); }
+    std::size_t GroupCount() const { return static_cast<std::size_t>(m_groups.size()); }
+
+    bool PassesFilter(const NetworkDevice& record) const;
+    // Tree mode: the group key of a row, each path element followed by "/".
+    static QString GroupKey(const QStringList& path);
+
+    // Moves a BSS to another category (its rows re-grouped or its category text re-written).
+    void ApplyNetworkCategory(std::uint64_t uniqueId, int category, const QString& categoryName);
+
+private:
+    DeviceRow* addRow(const DeviceRowKey& key);
+    void removeEntry(DeviceRow* main);
+    void removeRow(DeviceRow* row);
+    DeviceRow* groupOf(const DeviceRow& row);
+    void countDevices(DeviceRow& row, int delta);
+    void addToGroup(DeviceRow* row, bool device);
+    void removeFromGroup(DeviceRow* row, bool device);
+    bool isRowVisible(const DeviceRow& row) const;
+    void insertRow(DeviceRow* row);
+    void updateRow(DeviceRow* row, bool resort);
+    void deleteRow(DeviceRow* row);
+    void appendChildRows(const DeviceRow& group, std::vector<DeviceRow*>& rows) const;
+    void sortRows();
+    // Sorted with a reset around it.
+    void sortAll();
+    void clearPlaceholder();
+    bool less(const DeviceRow* a, const DeviceRow* b) const { return m_order.Compare(*a, *b) < 0; }
+
+    const CDevicesViewSettings& m_settings;
+    DeviceRowContext m_context;
+    DeviceRowOrder m_order;
+    DeviceListListener* m_listener = nullptr;
+    InterfererTap m_tap;
+    std::unordered_map<DeviceRowKey, std::unique_ptr<DeviceRow>, DeviceRowKeyHash> m_rows;
+    QHash<QString, DeviceRow*> m_groups;  // owned
+    std::vector<DeviceRow*> m_shown;
+    bool m_filling = false;
+    bool m_placeholder = false;
+};

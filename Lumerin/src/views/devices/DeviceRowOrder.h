@@ -1,0 +1,31 @@
+#pragma once
+// The order of the devices list's rows: in tree mode first by group path, then by the primary
+// sort column and, unless both keys name the same position, by the secondary one. A group row
+// (no name) comes before the device rows of its own path.
+
+#include "devices/DevicesColumns.h"
+
+#include <functional>
+
+struct DeviceRow;
+
+class DeviceRowOrder {
+public:
+    // The column id shown at a display position (-1 when none).
+    using ColumnAt = std::function<int(int position)>;
+
+    DeviceRowOrder(bool treeMode, const DevicesSortKeys& keys, ColumnAt columnAt);
+
+    // Negative, 0 or positive.
+    int Compare(const DeviceRow& a, const DeviceRow& b) const;
+    bool operator()(const DeviceRow* a, const DeviceRow* b) const { return Compare(*a, *b) < 0; }
+
+    int CompareGroupPaths(const DeviceRow& a, const DeviceRow& b) const;
+    static int CompareByColumn(const DeviceRow& a, const DeviceRow& b, int columnId, bool ascending);
+
+private:
+    bool m_treeMode;
+    DevicesSortKeys m_keys;
+    int m_primaryId;
+    int m_secondaryId;
+};

@@ -1,0 +1,379 @@
+// The devices list without widgets over a fake session and a clock the test sets: merging
+// records (transmitter rows growing and shrinking, records replaced under a start-time sort),
+// the filter, the tree's group cascade and collapse range, age-out, up-times and the trap feed.
+// A mirror list follows the list's notices and must always equal the flat list.
+
+#include "common/DeviceRecordBuilders.h"
+#include "common/FakeKestor.h"
+
+#include "devices/DeviceRowList.h"
+#include "devices/DevicesExport.h"
+#include "graphs-window/ExportRows.h"
+#include "settings/CDevicesViewSettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace col = devicecolumn;
+constexpr kestor::time32 kNow = 1'800'000'000;
+
+// Follows the flat list by its notices alone; each change must come between its announcement
+// and its report, with nothing else in between.
+class MirrorList : public DeviceListListener {
+public:
+    explicit MirrorList(const DeviceRowList& list) : m_list(list) {}
+    void BeginInsertRows(int first, int count) override { begin(first, count); }
+    void EndInsertRows() override
+    {
+        for (int i = 0; i < m_count; ++i)
+            rows.insert(rows.begin() + m_first + i, &m_list.At(m_first + i));
+        end();
+    }
+    void BeginRemoveRows(int first, int count) override
+    {
+        begin(first, count);
+        EXPECT_EQ(rows.size(), static_cast<std::size_t>(m_list.Count()));  // not yet removed
+    }
+    void EndRemoveRows() override
+    {
+        rows.erase(rows.begin() + m_first, rows.begin() + m_first + m_count);
+        end();
+    }
+    void RowChanged(int index) override
+    {
+        EXPECT_FALSE(m_open);
+        ASSERT_EQ(rows.at(static_cast<std::size_t>(index)), &m_list.At(index));
+    }
+    void BeginReset() override { begin(0, 0); }
+    void EndReset() override
+    {
+        rows.clear();
+        for (int i = 0; i < m_list.Count(); ++i)
+            rows.push_back(&m_list.At(i));
+        end();
+    }
+    std::vector<const DeviceRow*> rows;
+
+private:
+    void begin(int first, int count)
+    {
+        EXPECT_FALSE(m_open);
+        m_open = true;
+        m_first = first;
+        m_count = count;
+    }
+    void end()
+    {
+        EXPECT_TRUE(m_open);
+        m_open = false;
+    }
+
+    const DeviceRowList& m_list;
+    bool m_open = false;
+    int m_first = 0;
+    int m_count = 0;
+};
+
+class RowListTest : public ::testing::Test {
+protected:
+    explicit RowListTest(DeviceListMode mode = DeviceListMode::Tree)
+    {
+        session.canned.classifiers.push_back(testcommon::MakeClassifier(5, u"Microwave oven", u"Ovens"));
+        kestor::Classifier headset = testcommon::MakeClassifier(6, u"Headset", u"Audio");
+        testcommon::SetRecordText(headset.supercategory, u"Bluetooth");
+        session.canned.classifiers.push_back(headset);
+        session.canned.categoryNames[-3] = u"Unknown networks";
+        session.canned.categoryNames[-6] = u"In-network";
+        list = std::make_unique<DeviceRowList>(
+            settings, DeviceRowContext{DeviceTextSources{&session, nullptr}, mode, kNow, QByteArrayLiteral("%H:%M:%S")});
+        mirror = std::make_unique<MirrorList>(*list);
+        list->SetListener(mirror.get());
+        list->SetInterfererTap([this](const Interferer& record) { tapped.push_back(record.instanceId); });
+    }
+    ~RowListTest() override { EXPECT_EQ(mirror->rows, shown()); }
+
+    std::vector<const DeviceRow*> shown() const
+    {
+        std::vector<const DeviceRow*> rows;
+        for (int i = 0; i < list->Count(); ++i)
+            rows.push_back(&list->At(i));
+        return rows;
+    }
+    // Column 0 of each shown row, a group row as its path and "/".
+    QStringList names() const
+    {
+        QStringList out;
+        for (const DeviceRow* row : shown())
+            out << (DeviceRowList::IsGroup(*row) ? DeviceRowList::GroupKey(row->groupPath) : row->texts[col::kName]);
+        return out;
+    }
+
+    static Interferer interferer(std::uint64_t id, int templateId, int transmitters = 1)
+    {
+        Interferer record = testcommon::MakeInterferer(id, {1});
+        record.templateId = templateId;
+        record.firstSeen = kNow - 100;
+        record.lastSeen = kNow;
+        record.transmitterCount = transmitters;
+        for (int i = 0; i < transmitters; ++i) {
+            record.transmitters[i].kind = 0;
+            record.transmitters[i].power = -60.0f - static_cast<float>(i);
+        }
+        return record;
+    }
+    void post(const Interferer& record) { list->OnDeviceRecord(std::make_unique<Interferer>(record), DeviceKind::Interferer); }
+    void post(const Bss& record) { list->OnDeviceRecord(std::make_unique<Bss>(record), DeviceKind::Bss); }
+
+    ::testing::NiceMock<testcommon::FakeKestor> session;
+    CDevicesViewSettings settings;
+    std::unique_ptr<DeviceRowList> list;
+    std::unique_ptr<MirrorList> mirror;
+    std::vector<std::uint64_t> tapped;
+};
+
+class ListModeRowListTest : public RowListTest {
+protected:
+    ListModeRowListTest() : RowListTest(DeviceListMode::List) {}
+};
+
+TEST_F(ListModeRowListTest, TransmitterRowsGrowAsANewDeviceAndShrinkInPlace)
+{
+    Interferer oven = interferer(7, 5, 1);
+    post(oven);
+    const std::uint64_t id = oven.uniqueId();
+    const DeviceRow* first = list->Find(id);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(list->Count(), 1);
+
+    oven.transmitterCount = 3;
+    oven.transmitters[1].kind = 1;
+    oven.transmitters[2].kind = 2;
+    post(oven);
+    EXPECT_EQ(list->Count(), 3);
+    ASSERT_NE(list->Find(id, 2), nullptr);
+    const DeviceRow* main = list->Find(id);
+
+    oven.transmitterCount = 2;
+    post(oven);
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Find(id), main);  // kept
+    EXPECT_EQ(list->Find(id, 2), nullptr);
+    EXPECT_EQ(list->RowCount(), 2u);
+    EXPECT_NE(first, nullptr);
+}
+
+TEST_F(ListModeRowListTest, KeysThatDifferOnlyInTheLowByteStayApart)
+{
+    // An interferer's id has a zero low byte; a network's id can be that id with 1 there,
+    // which the transmitter row 1 of the interferer would take if keys were ORed.
+    Interferer oven = interferer(0x0203, 5, 2);
+    oven.firstSeen = 0;
+    Bss network = testcommon::MakeBss("Lab-Guest");
+    const std::uint8_t mac[6] = {0x01, 0x03, 0x02, 0x00, 0x00, 0x00};
+    std::copy(std::begin(mac), std::end(mac), network.mac);
+    network.firstSeen = 0;
+    ASSERT_EQ(network.uniqueId(), oven.uniqueId() | 1);
+    post(oven);
+    post(network);
+    EXPECT_EQ(list->RowCount(), 3u);
+    EXPECT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->Find(oven.uniqueId(), 1)->kind, DeviceKind::Interferer);
+    EXPECT_EQ(list->Find(network.uniqueId())->kind, DeviceKind::Bss);
+}
+
+TEST_F(ListModeRowListTest, ARecordReplacedUnderAStartTimeSortLeavesNoRowOnAFreedRecord)
+{
+    list->SetOrder(DeviceRowOrder(false, DevicesSortKeys({0, true}, {1, false}),
+                                  [](int position) { return position == 0 ? col::kStartTime : col::kPower; }));
+    for (std::uint64_t id = 1; id <= 4; ++id) {
+        Interferer record = interferer(id, 5, 3);
+        record.firstSeen = kNow - static_cast<kestor::time32>(id * 10);
+        post(record);
+    }
+    for (int round = 0; round < 3; ++round)
+        for (std::uint64_t id = 1; id <= 4; ++id) {
+            Interferer record = interferer(id, 5, 3);
+            record.firstSeen = kNow - static_cast<kestor::time32>(id * 10);
+            record.transmitters[0].power = -40.0f - static_cast<float>(round);
+            post(record);
+        }
+    EXPECT_EQ(list->Count(), 12);
+    for (int i = 1; i < list->Count(); ++i)
+        EXPECT_LE(list->At(i - 1).record->firstSeen, list->At(i).record->firstSeen);
+}
+
+TEST_F(ListModeRowListTest, AgeOutZeroHidesAnEndedDeviceAtItsNextRecord)
+{
+    Interferer oven = interferer(7, 5);
+    post(oven);
+    oven.active = 0;
+    post(oven);
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(list->RowCount(), 0u);
+    EXPECT_EQ(tapped, (std::vector<std::uint64_t>{7, 7}));  // the hidden one reached the feed too
+}
+
+TEST_F(ListModeRowListTest, AgeOutKeepsAnEndedDeviceUntilItIsOlderThanTheTime)
+{
+    settings.SetAgeOutSeconds(3600);
+    Interferer oven = interferer(7, 5);
+    oven.active = 0;
+    oven.lastSeen = kNow;
+    post(oven);
+    EXPECT_EQ(list->Count(), 1);
+    list->Context().sessionTime = kNow + 3600;
+    EXPECT_FALSE(list->AgeOutDevices());
+    list->Context().sessionTime = kNow + 3601;
+    EXPECT_TRUE(list->AgeOutDevices());
+    EXPECT_EQ(list->Count(), 0);
+}
+
+TEST_F(ListModeRowListTest, NoChannelListIsHiddenByAnyChannelFilter)
+{
+    Interferer none = interferer(8, 5);
+    none.channelCount = NetworkDevice::NO_CHANNELS;
+    EXPECT_TRUE(list->PassesFilter(none));
+    settings.SetChannelFilterId(BBCChannelizationID());
+    EXPECT_FALSE(list->PassesFilter(none));
+    post(none);
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(tapped, (std::vector<std::uint64_t>{8}));
+}
+
+TEST_F(ListModeRowListTest, FirstFillSortsOnceAndShowsThePlaceholderWhenEmpty)
+{
+    list->BeginFill();
+    post(interferer(9, 5));
+    Interferer ended = interferer(10, 5);
+    ended.active = 0;
+    post(ended);
+    list->EndFill();
+    EXPECT_EQ(tapped, (std::vector<std::uint64_t>{9, 10}));
+    EXPECT_FALSE(list->IsPlaceholderShown());
+
+    list->Clear();
+    list->BeginFill();
+    list->EndFill();
+    EXPECT_TRUE(list->IsPlaceholderShown());
+    post(interferer(11, 5));
+    EXPECT_FALSE(list->IsPlaceholderShown());
+    EXPECT_EQ(list->Count(), 1);
+}
+
+TEST_F(ListModeRowListTest, UpTimesAdvanceInFifteenSecondSteps)
+{
+    Interferer oven = interferer(7, 5);
+    oven.firstSeen = kNow - 44;
+    post(oven);
+    EXPECT_EQ(list->At(0).seconds, 30);
+    list->Context().sessionTime = kNow + 1;
+    EXPECT_TRUE(list->UpdateUpTimes());
+    EXPECT_EQ(list->At(0).seconds, 45);
+    list->Context().sessionTime = kNow + 15;
+    EXPECT_FALSE(list->UpdateUpTimes());
+}
+
+TEST_F(RowListTest, TheLastDeviceOfAGroupTakesItsEmptyParentsWith)
+{
+    post(interferer(1, 6));  // Bluetooth / Audio
+    post(interferer(2, 5));  // Ovens
+    Bss network = testcommon::MakeBss("Warehouse");
+    network.category = -3;
+    post(network);
+    EXPECT_EQ(names(), (QStringList{"Bluetooth/", "Bluetooth/Audio/", "Headset", "Ovens/", "Microwave oven",
+                                    "Unknown networks/", "Warehouse"}));
+    EXPECT_EQ(list->At(0).deviceCount, 1);
+    EXPECT_EQ(list->GroupCount(), 4u);
+
+    Interferer ended = interferer(1, 6);
+    ended.active = 0;
+    post(ended);
+    EXPECT_EQ(names(), (QStringList{"Ovens/", "Microwave oven", "Unknown networks/", "Warehouse"}));
+    EXPECT_EQ(list->GroupCount(), 2u);
+}
+
+TEST_F(RowListTest, CollapsingRemovesTheRowsBelowUpToTheNextGroupOfItsDepth)
+{
+    post(interferer(1, 6));
+    post(interferer(3, 6, 2));
+    post(interferer(2, 5));
+    // A device of several transmitters is a group of its own below its category.
+    ASSERT_EQ(names().size(), 8) << names().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(list->At(0).deviceCount, 3);  // the headsets' rows
+    ASSERT_TRUE(DeviceRowList::IsGroup(list->At(3)));
+    EXPECT_TRUE(list->ToggleGroup(3));
+    EXPECT_EQ(list->Count(), 6);
+    EXPECT_EQ(list->At(4).groupPath, QStringList{"Ovens"});  // the next group of the same depth or lower
+    EXPECT_TRUE(list->ToggleGroup(3));
+    EXPECT_EQ(list->Count(), 8);
+    EXPECT_TRUE(list->ToggleGroup(0));
+    EXPECT_EQ(names(), (QStringList{"Bluetooth/", "Ovens/", "Microwave oven"}));
+    // A device arriving under a collapsed group stays out of sight.
+    post(interferer(4, 6));
+    EXPECT_EQ(list->Count(), 3);
+    EXPECT_FALSE(list->ToggleGroup(2));  // no group
+    EXPECT_TRUE(list->ToggleGroup(0));
+    EXPECT_EQ(list->Count(), 9);
+    EXPECT_EQ(list->At(1).groupPath, (QStringList{"Bluetooth", "Audio"}));
+    EXPECT_EQ(list->At(1).deviceCount, 4);
+}
+
+TEST_F(RowListTest, ANetworksNewCategoryMovesItToAnotherGroup)
+{
+    Bss network = testcommon::MakeBss("Brevind-Office");
+    network.category = -3;
+    post(network);
+    list->ApplyNetworkCategory(network.uniqueId(), -6, QStringLiteral("In-network"));
+    EXPECT_EQ(names(), (QStringList{"In-network/", "Brevind-Office"}));
+    EXPECT_EQ(list->Find(network.uniqueId())->record->category, -6);
+}
+
+// The export as python3's csv module reads it back, its line ends made CR LF as the view's
+// export file writes them.
+std::vector<QStringList> readBack(const QString& text)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("devices.csv"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    return wintest::ExportCsvRows(path);
+}
+
+TEST_F(ListModeRowListTest, ExportQuotesWhatNeedsItAndReadsBack)
+{
+    Bss network = testcommon::MakeBss("Lab, \"Guest\"");
+    network.category = -3;
+    post(network);
+    const QString text = views::DevicesExportText(*list, QStringLiteral("Devices: all"), {col::kGroup, col::kName, col::kChannels},
+                                                  {QStringLiteral("Category"), QStringLiteral("Name"), QStringLiteral("Channels")});
+    const std::vector<QStringList> rows = readBack(text);
+    ASSERT_EQ(rows.size(), 4u) << text.toStdString();
+    EXPECT_EQ(rows[0], QStringList{"Devices: all"});
+    EXPECT_EQ(rows[2], (QStringList{"Category", "Name", "Channels"}));
+    EXPECT_EQ(rows[3], (QStringList{"Unknown networks", list->At(0).texts[col::kName], list->At(0).texts[col::kChannels]}));
+    EXPECT_TRUE(rows[3][1].contains(QStringLiteral("Lab, \"Guest\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral(",\"") + list->At(0).texts[col::kChannels] + QStringLiteral("\"\n")));
+}
+
+TEST_F(RowListTest, ExportWritesGroupsByDepth)
+{
+    post(interferer(1, 6));
+    const QString text = views::DevicesExportText(*list, QStringLiteral("Devices"), {col::kName}, {QStringLiteral("Name")});
+    const std::vector<QStringList> rows = readBack(text);
+    ASSERT_EQ(rows.size(), 6u) << text.toStdString();
+    EXPECT_EQ(rows[3], QStringList{"+ Bluetooth [1]"});
+    EXPECT_EQ(rows[4], QStringList{"++ Audio [1]"});
+    EXPECT_EQ(rows[5], QStringList{"Headset"});
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The devices table model over the list, checked by Qt's model tester while records arrive,
+// groups collapse and the list is cleared and filled again.
+
+#include "common/DeviceRecordBuilders.h"
+
+#include "devices/ui/DevicesTableModel.h"
+#include "settings/CDevicesViewSettings.h"
+
+#include <QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DevicesTableModelTest, FollowsTheListUnderTheModelTester)
+{
+    CDevicesViewSettings settings;
+    DeviceRowList list(settings, DeviceRowContext{DeviceTextSources{}, DeviceListMode::List, 1'800'000'000, "%H:%M:%S"});
+    DevicesTableModel model(list, QStringLiteral("No devices"));
+    model.SetColumns({devicecolumn::kName, devicecolumn::kBssid, devicecolumn::kPower});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    list.BeginFill();
+    list.EndFill();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("No devices"));
+
+    for (std::uint8_t tail = 1; tail <= 5; ++tail) {
+        Bss network = testcommon::MakeBss("Lab-Guest", tail);
+        network.rssi = -40.0f - tail;
+        list.OnDeviceRecord(std::make_unique<Bss>(network), DeviceKind::Bss);
+    }
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.index(0, 1).data().toString(), list.At(0).texts[devicecolumn::kBssid]);
+    Bss ended = testcommon::MakeBss("Lab-Guest", 3);
+    ended.active = 0;
+    list.OnDeviceRecord(std::make_unique<Bss>(ended), DeviceKind::Bss);
+    EXPECT_EQ(model.rowCount(), 4);
+    list.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+}  // namespace
