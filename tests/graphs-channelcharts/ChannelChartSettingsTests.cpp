@@ -3,6 +3,8 @@
 // the interference power and SNR charts), and copies through the clipboard's transfer file.
 #include "ChannelChartsTestSupport.h"
 
+#include "graphs-settings/TransferRoundTrip.h"
+
 #include "charts/CChannelChartSettings.h"
 #include "charts/CChartSettingsDCvCh.h"
 #include "charts/ChartSettingsKinds.h"
@@ -10,9 +12,7 @@
 
 #include "ports/GraphTypeTable.h"
 #include "session/BSensorStateMachine.h"
-#include "view/GraphTransfer.h"
 
-#include <QTemporaryDir>
 
 namespace {
 
@@ -88,7 +88,6 @@ TEST_F(ChannelChartSettings, TheDutyCycleTypeIsStoredAndReadsTotalOffWifi)
 
 TEST_F(ChannelChartSettings, CopyAndPasteThroughTheTransferFileGiveEqualSections)
 {
-    QTemporaryDir folder;
     graphtest::TestWindowList source;
     source.Add(kDutyCycleVsChannel, true);
     source.Add(kDevicesVsChannel, true);
@@ -102,14 +101,8 @@ TEST_F(ChannelChartSettings, CopyAndPasteThroughTheTransferFileGiveEqualSections
     Select(dynamic_cast<CChartSettingsPvCh&>(*source.windows[3].settings).ChannelSet(), {1, 11});
     Select(dynamic_cast<CChartSettingsSNR&>(*source.windows[4].settings).ChannelSet(), {6, 11, 1});
 
-    const int wifi = BSensorStateMachine::kSensorTypeWifi;
-    const QByteArray block = graphtransfer::CopyWindows(source, wifi, folder.path().toStdString());
-    ASSERT_FALSE(block.isEmpty());
     graphtest::TestWindowList target;
-    ASSERT_TRUE(graphtransfer::PasteWindows(target, block, wifi, folder.path().toStdString()).done);
-    ASSERT_EQ(target.Commands(), source.Commands());
-    for (std::size_t i = 0; i < source.windows.size(); ++i)
-        EXPECT_EQ(graphtest::ViewBytes(*target.windows[i].settings), graphtest::ViewBytes(*source.windows[i].settings)) << i;
+    graphtest::ExpectCopyAndPasteKeep(source, target);
 }
 
 }  // namespace

@@ -6,16 +6,15 @@
 
 #include "bbc/BBCBand.h"
 #include "bbc/BBCChannel.h"
+#include "graphs-settings/TransferRoundTrip.h"
+
 #include "charts/CChartSettingsDCvT.h"
 #include "charts/CChartSettingsDvT.h"
 #include "charts/TimeChartSettingsKinds.h"
 #include "ports/GraphTypeTable.h"
-#include "session/BSensorStateMachine.h"
-#include "view/GraphTransfer.h"
 #include "viewfile/SavedViewFormat.h"
 #include "xml/BXmlNodeList.h"
 
-#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -185,7 +184,6 @@ TEST_F(TimeChartSettings, TheRefreshPeriodAndTheIntervalFollowTheRange)
 
 TEST_F(TimeChartSettings, CopyAndPasteThroughTheTransferFileGiveEqualSections)
 {
-    QTemporaryDir folder;
     graphtest::TestWindowList source;
     source.Add(graphcommand::kDutyCycleVsTime, true);
     source.Add(graphcommand::kDevicesVsTime, true);
@@ -196,14 +194,10 @@ TEST_F(TimeChartSettings, CopyAndPasteThroughTheTransferFileGiveEqualSections)
     devices.Trace(3).SetOn(true);
     devices.Trace(3).SetCategoryId(-7);
 
-    const int wifi = BSensorStateMachine::kSensorTypeWifi;
-    const QByteArray block = graphtransfer::CopyWindows(source, wifi, folder.path().toStdString());
-    ASSERT_FALSE(block.isEmpty());
     graphtest::TestWindowList target;
-    ASSERT_TRUE(graphtransfer::PasteWindows(target, block, wifi, folder.path().toStdString()).done);
-    ASSERT_EQ(target.Commands(), source.Commands());
-    for (std::size_t i = 0; i < source.windows.size(); ++i)
-        EXPECT_EQ(graphtest::ViewBytes(*target.windows[i].settings), graphtest::ViewBytes(*source.windows[i].settings)) << i;
+    graphtest::ExpectCopyAndPasteKeep(source, target);
+    if (HasFatalFailure())
+        return;
     // The pasted chart's trace 0 stays off.
     EXPECT_FALSE(dynamic_cast<CChartSettingsDCvT&>(*target.windows[0].settings).Trace(0).IsOn());
 }
