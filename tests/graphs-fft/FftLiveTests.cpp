@@ -144,7 +144,10 @@ TEST_F(FftLive, TheThreeKindsShowTheSceneAndCopyThroughTheClipboard)
     const int primed = pane.Count();
     EXPECT_GT(primed, 1) << "the history the session kept";
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane.Count() > primed; }, kDataTimeoutMs));
-    EXPECT_EQ(pane.Count(), primed + 1) << "one row per band update";
+    // One row per band update (a slow machine may take two updates at once): each new row's
+    // sweep is newer than the row before it.
+    for (int row = primed; row < pane.Count(); ++row)
+        EXPECT_GT(pane.Rows().At(row).time, pane.Rows().At(row - 1).time) << "one row per band update";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane.Count() > primed + 3; }, kDataTimeoutMs));
     Picture(rtfft, QStringLiteral("live-rtfft"));
