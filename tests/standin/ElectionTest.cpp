@@ -79,6 +79,8 @@ TEST(StandInElection, MasterKicksAClientThatThenHearsWhoKickedIt) {
     auto standIn = startStandIn(remoteOptions());
     auto master = connectClient(*standIn, {.name = u"boss"});
     ASSERT_TRUE(master);
+    // Its status says it joined: a second client connecting before that could join first.
+    ASSERT_TRUE(master->receiveType(0x0206));
     auto other = connectClient(*standIn);
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->receiveType(0x2224));
