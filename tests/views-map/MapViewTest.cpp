@@ -188,6 +188,17 @@ TEST_F(MapView, ScaleToolDrawsTheArrowAndEndsTheSurvey)
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(300, 200));
     EXPECT_EQ(view->ToolMode(), MapToolMode::Scale);
     ASSERT_NE(view->Overlay(), nullptr);
+
+    // Near an edge the plan reaches beyond, the line scrolls the plan into view (timer 102), up
+    // to 10 pixels a tick; a release outside the plan cancels the line.
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(view, QPoint(795, 300));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return view->DisplayedRect().left <= -20; }));
+    EXPECT_EQ(view->DisplayedRect().left % 10, 0);
+    EXPECT_EQ(view->DisplayedRect().top, 0);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(900, 300));
+    EXPECT_EQ(view->ToolMode(), MapToolMode::Scale);
+
     // Another tool removes the overlay.
     view->Command(CMapView::kZoomTool)->trigger();
     EXPECT_EQ(view->Overlay(), nullptr);
@@ -209,6 +220,11 @@ TEST_F(MapView, GridAndBordersWithAScale)
         view->SetGridSpacing(spacing);
         EXPECT_FALSE(test_pictures::HasColor(view->MapPicture(), grid, QRect(0, 0, 400, 300))) << spacing;
     }
+    // Outside the plan the forbidden cursor, on it the tool's own.
+    QTest::mouseMove(view, QPoint(600, 400));
+    EXPECT_EQ(view->cursor().shape(), Qt::ForbiddenCursor);
+    QTest::mouseMove(view, QPoint(200, 100));
+    EXPECT_EQ(view->cursor().shape(), Qt::BitmapCursor);
     view->SetGridSpacing(5.0f);
     view->SetGridVisible(false);
     EXPECT_FALSE(test_pictures::HasColor(view->MapPicture(), grid, QRect(0, 0, 400, 300)));
