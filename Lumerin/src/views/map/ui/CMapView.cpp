@@ -2,25 +2,18 @@
 
 #include "map/MapGeometry.h"
 #include "map/MapGrid.h"
-#include "map/MapTexts.h"
 #include "map/ui/CCoverWnd.h"
 #include "map/ui/CMapViewControl.h"
 #include "map/ui/MapCursors.h"
-#include "map/ui/MapDrops.h"
 #include "map/ui/MapSurvey.h"
 #include "map/ui/PlanImage.h"
 
 #include "ui/forms/FormLoader.h"
-#include "ui/frames/CBaseFrame.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
-#include <QCoreApplication>
 #include <QCursor>
-#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
