@@ -233,6 +233,7 @@ TEST_F(MapView, GridAndBordersWithAScale)
 TEST_F(MapView, BadPlansKeepThePlanAndSay829)
 {
     Load(QSize(640, 480));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
     const QByteArray png = [this] {
         QFile file(SavePlan(QStringLiteral("good.png"), QSize(320, 200)));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -240,7 +241,8 @@ TEST_F(MapView, BadPlansKeepThePlanAndSay829)
     }();
     for (const QString& path : {WriteBytes(QStringLiteral("truncated.png"), png.left(png.size() / 2)),
                                 WriteBytes(QStringLiteral("notes.png"), "not a picture\n"),
-                                WriteBytes(QStringLiteral("empty.png"), {}), dir.filePath(QStringLiteral("missing.png"))}) {
+                                WriteBytes(QStringLiteral("empty.png"), {}), dir.filePath(QStringLiteral("missing.png")),
+                                dir.filePath(QStringLiteral("folder.png"))}) {
         prompts.asked.clear();
         EXPECT_FALSE(view->LoadPlan(path));
         ASSERT_EQ(Asked(), std::vector<int>{maptext::kPlanNotLoaded}) << path.toStdString();
