@@ -288,7 +288,8 @@ void CDevicesView::StartView()
         return;
     }
     m_started = true;
-    RefreshSessionTime();
+    // This session's classifiers, categories and channels, and the date format of now.
+    m_list->Context() = DeviceRowContext::Current(ListModeOf(m_mode));
     m_model->BeginBatch();
     m_list->Clear();
     m_list->BeginFill();
