@@ -18,6 +18,7 @@
 #include "ui/frames/ActiveView.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -396,11 +397,13 @@ void CDevicesView::MergePosted()
     std::optional<std::uint64_t> followed;
     const SelectionMark mark = MarkSelection();
     m_model->BeginBatch();
+    m_list->BeginMerge();
     for (PostedDeviceRecord& record : posted) {
         if (following && static_cast<std::int64_t>(record.record->geigerId()) == finder->GetDeviceId())
             followed = record.record->uniqueId();
         m_list->OnDeviceRecord(std::move(record.record), record.kind);
     }
+    m_list->EndMerge();
     if (m_model->EndBatch())
         RestoreSelection(mark);
     // The finder shows the followed device under its name of now.
