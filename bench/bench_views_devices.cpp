@@ -13,7 +13,7 @@
 // quick look) feeds for 2 s instead of 20.
 
 #include "common/DeviceRecordBuilders.h"
-#include "common/FakeDeviceBuffers.h"
+#include "common/FakeDeviceLists.h"
 #include "common/ProgramBbcManager.h"
 #include "devices/DeviceRecordSink.h"
 #include "devices/ui/CDevicesView.h"
@@ -170,13 +170,7 @@ public:
 struct ViewWorld {
     ViewWorld()
     {
-        using ::testing::_;
-        std::vector<std::uint32_t> channelIds;
-        for (const BBCChannel* channel : bbc.Manager().GetMonitoredChannels()) {
-            std::int32_t id = 0;
-            if (channel->GetRFRange().GetStartFreq() < 3'000'000'000 && channel->GetRuntimeId(id))
-                channelIds.push_back(static_cast<std::uint32_t>(id));
-        }
+        const std::vector<std::uint32_t> channelIds = bbc.Wifi24RuntimeIds();
         const auto channelAt = [&](int i) { return channelIds[static_cast<std::size_t>(i) % channelIds.size()]; };
         for (int i = 0; i < kInterferers; ++i) {
             Interferer record = testcommon::MakeInterferer(static_cast<std::uint64_t>(i + 1), {channelAt(i)});
@@ -185,25 +179,13 @@ struct ViewWorld {
             for (int t = 1; t < record.transmitterCount; ++t)
                 record.transmitters[t] = record.transmitters[0];
             record.firstSeen = 1'700'000'000 - i;
-            interferers.push_back(record);
+            lists.interferers.push_back(record);
         }
         for (int i = 0; i < kNetworks; ++i) {
             Bss record = testcommon::MakeBss("network-" + std::to_string(i), static_cast<std::uint8_t>(i), {channelAt(i)});
             record.mac[4] = static_cast<std::uint8_t>(i >> 8);
-            networks.push_back(record);
+            lists.networks.push_back(record);
         }
-        ON_CALL(bbc.session, openInterfererBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
-            interfererSink = sink;
-            auto* buffer = new testcommon::FakeInterfererBuffer;
-            buffer->records = &interferers;
-            return buffer;
-        });
-        ON_CALL(bbc.session, openBssBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
-            bssSink = sink;
-            auto* buffer = new testcommon::FakeBssBuffer;
-            buffer->records = &networks;
-            return buffer;
-        });
         CDevicesViewSettings& settings = CDevicesViewSettings::GetInstance(BLocalSettings::GetInstance());
         settings.SetDefaultViewMode(CDevicesViewSettings::kTreeMode);
         settings.SetSortColumnId(0, kPowerColumn);
@@ -223,10 +205,7 @@ struct ViewWorld {
     }
 
     testcommon::ProgramBbcManager bbc;
-    std::vector<Interferer> interferers;
-    std::vector<Bss> networks;
-    NotificationCallback* interfererSink = nullptr;
-    NotificationCallback* bssSink = nullptr;
+    testcommon::FakeDeviceLists lists{bbc.session};
     MergeCounter counter;
     CDevicesView* view = nullptr;
 };
@@ -254,7 +233,7 @@ FeedFigures RunFeed(NotificationCallback* interfererSink, NotificationCallback* 
 {
     const long long mergedBefore = merged();
     GuiThreadWatch watch;
-    DeliveryThread delivery(interfererSink, networkSink, g_world->interferers, g_world->networks, interval);
+    DeliveryThread delivery(interfererSink, networkSink, g_world->lists.interferers, g_world->lists.networks, interval);
     QEventLoop loop;
     QTimer::singleShot(g_run, &loop, &QEventLoop::quit);
     loop.exec();
@@ -290,7 +269,7 @@ void BM_ViewFeed(benchmark::State& state)
     const std::chrono::milliseconds interval(state.range(0));
     for (auto _ : state) {
         g_world->view->Restart();
-        g_view[IntervalIndex(interval.count())] = RunFeed(g_world->interfererSink, g_world->bssSink, interval,
+        g_view[IntervalIndex(interval.count())] = RunFeed(g_world->lists.interfererSink, g_world->lists.bssSink, interval,
                                                           [] { return g_world->counter.merged; });
     }
 }

@@ -52,7 +52,8 @@ CDevicesView::CDevicesView(QWidget* parent)
       m_channelText(m_feed, [] { return std::int64_t{BSensorStateMachine::GetInstance().GetDataTime()}; })
 {
     s_instance = this;
-    m_list = std::make_unique<DeviceRowList>(m_settings, DeviceRowContext::Current(ListModeOf(m_mode)));
+    // Each start takes the session's sources; until then the list knows none.
+    m_list = std::make_unique<DeviceRowList>(m_settings, DeviceRowContext{DeviceTextSources{}, ListModeOf(m_mode), 0, QByteArray()});
     m_list->SetInterfererTap([](const Interferer& record) {
         if (DeviceTrapPort* traps = DeviceTrapPort::Installed())
             traps->OnInterfererUpdate(record);
