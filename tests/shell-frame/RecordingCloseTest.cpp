@@ -3,6 +3,7 @@
 #include "app/CLumerinApp.h"
 #include "frame/CMainFrame.h"
 
+#include "common/FakeDeviceLists.h"
 #include "common/FakeKestor.h"
 #include "common/FakeSessionLibrary.h"
 #include "session/BSensorStateMachine.h"
@@ -24,6 +25,8 @@ TEST(FrameClose, WhileRecordingNoKeepsEverythingAndYesCloses)
     NiceMock<testcommon::FakeKestor> session;
     NiceMock<testcommon::FakeSessionLibrary> library;
     library.live = &session;
+    // The devices view opens the session's device lists.
+    testcommon::FakeDeviceLists deviceLists(session);
 
     CLumerinApp::Options options;
     options.paths = env.Paths();

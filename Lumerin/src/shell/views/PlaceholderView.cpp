@@ -1,5 +1,6 @@
 #include "views/PlaceholderView.h"
 
+#include "devices/ui/CDevicesView.h"
 #include "ports/ChannelViewsPort.h"
 #include "support/StringTable.h"
 #include "texts/DeviceNames.h"
@@ -48,7 +49,10 @@ public:
     {
         return views::FormatBssName(bss, DeviceTextSources::Current());
     }
-    QString GetChannelDevicesText(const BBCChannelizationID&, std::int64_t, int) override { return {}; }
+    QString GetChannelDevicesText(const BBCChannelizationID& channel, std::int64_t time, int sortKind) override
+    {
+        return CDevicesView::GetChannelDevicesText(channel, time, sortKind);
+    }
 };
 
 }  // namespace

@@ -41,19 +41,6 @@ private:
 };
 
 // The view classes of the document templates not built yet.
-// Until the devices list exists: the channel it was last asked to show, and no devices.
-class CDevicesView : public PlaceholderView, public SingleInstance<CDevicesView> {
-    Q_OBJECT
-public:
-    explicit CDevicesView(QWidget* parent = nullptr) : PlaceholderView(519, parent) {}
-
-    void FilterByChannel(const BBCChannelizationID& channel) { m_filter = channel; }
-    const BBCChannelizationID& FilteredChannel() const { return m_filter; }
-
-private:
-    BBCChannelizationID m_filter;
-};
-
 // Until the channel list exists: no rows.
 class CChannelsView : public PlaceholderView, public SingleInstance<CChannelsView> {
     Q_OBJECT
@@ -64,5 +51,6 @@ public:
     void SelectChannel(const BBCChannelizationID&) {}
 };
 
-// Installs the channel-views port of the graph windows on the two views above.
+// Installs the channel-views port of the graph windows on the channels view above and the
+// devices view.
 void InstallPlaceholderChannelViews();

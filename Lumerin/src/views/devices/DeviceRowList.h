@@ -71,6 +71,10 @@ public:
     // then shows the placeholder.
     void BeginFill();
     void EndFill();
+    // Records merged together: between the two the rows are not placed one by one; the end
+    // sorts once and tells the listener once (a reset), when anything changed.
+    void BeginMerge();
+    void EndMerge();
     // Merges a record the session posted (the list owns it from now on).
     void OnDeviceRecord(std::unique_ptr<NetworkDevice> record, DeviceKind kind);
     // Frees every row and group; the placeholder goes too.
@@ -82,6 +86,10 @@ public:
     // Refreshes the up-times of active devices at the context's session time; re-sorts and
     // returns true when any changed.
     bool UpdateUpTimes();
+
+    // Column 6 of every device row again, after a change of the date format (the order keeps:
+    // it follows the records' start times).
+    void FormatStartTimes(const QByteArray& dateFormat);
 
     // Tree mode: flips the group at index; false when index is no group row.
     bool ToggleGroup(int index);
@@ -135,5 +143,7 @@ private:
     QHash<QString, DeviceRow*> m_groups;  // owned
     std::vector<DeviceRow*> m_shown;
     bool m_filling = false;
+    bool m_merging = false;
+    bool m_mergeChanged = false;
     bool m_placeholder = false;
 };
