@@ -1,0 +1,45 @@
+#pragma once
+// A widget that paints a survey's layers over a white plan as the map view does when the scale is
+// set (map, spots and positions, scale line), so a test can grab them without the view.
+
+#include "map/MapSurvey.h"
+#include "map/ui/SurveyPainter.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace surveytest {
+
+class SurveyCanvas : public QWidget {
+public:
+    SurveyCanvas(MapSurvey& survey, surveypainter::Viewport viewport)
+        : m_survey(survey), m_viewport(viewport), m_pictures(surveypainter::SurveyPictures::Load())
+    {
+        resize(viewport.client);
+    }
+
+    surveypainter::Viewport viewport() const { return m_viewport; }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
+        painter.fillRect(m_viewport.displayed.ToQRect(), Qt::white);
+        if (!m_survey.Scale().set)
+            return;
+        if (m_survey.Map())
+            surveypainter::DrawProbabilityMap(painter, m_layer.Image(m_survey), *m_survey.Map(), m_survey.Scale(),
+                                              m_viewport);
+        surveypainter::DrawSpotsAndPositions(painter, m_survey, m_pictures, m_viewport);
+        surveypainter::DrawScaleLine(painter, m_survey.Scale(), m_viewport);
+    }
+
+private:
+    MapSurvey& m_survey;
+    surveypainter::Viewport m_viewport;
+    surveypainter::SurveyPictures m_pictures;
+    surveypainter::ProbabilityLayer m_layer;
+};
+
+}  // namespace surveytest
