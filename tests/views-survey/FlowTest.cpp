@@ -83,14 +83,15 @@ protected:
     testcommon::FakeMapManagerOpener opener;
     QWidget view;
     int redraws = 0;
-    MapSurveyController controller{view, [this] { ++redraws; },
-                                   [this](const MapManagerParams& params, MapManagerCallback&) { return opener(params); }};
+    MapSurveyController controller{
+        view, [this] { ++redraws; },
+        [this](const MapManagerParams& params, MapManagerCallback&) { return opener(params); }};
 };
 
 TEST_F(SurveyFlow, TheScaleDialogAcceptedSetsTheScaleAndOpensTheManager)
 {
     WithModal<CDlgScale>([](CDlgScale& dialog) {
-        EXPECT_TRUE(FormLoader::Control<QRadioButton>(dialog, CDlgScale::kFeetRadio)->isChecked()) << "feet first";
+        EXPECT_TRUE(FormLoader::Control<QRadioButton>(dialog, CDlgScale::kFeetRadio)->isChecked());
         QTest::keyClicks(dialog.DistanceEdit(), QStringLiteral("10"));
         dialog.ModelList()->setCurrentIndex(1);
         QTest::mouseClick(FormLoader::Control<QPushButton>(dialog, CDlgScale::kOkButton), Qt::LeftButton);

@@ -90,7 +90,7 @@ protected:
         manager.heatMap[2 * 11 + 3] = 20.01f;
         manager.heatMap[4 * 11 + 7] = 90.0f;
         ASSERT_FALSE(survey.BeginReading(QPointF(95, 5)));
-        survey.FinishReading(MapSurvey::ReadingEnd::Accepted);
+        survey.FinishReading(LocationSurvey::ReadingEnd::Accepted);
         ASSERT_TRUE(survey.Map());
     }
 };
@@ -105,8 +105,8 @@ TEST_F(SurveyLayerPixels, CornersReadBackFromTheGrab)
     // Grid point (c, r) lies on client pixel (10 c, 60 - 10 r).
     const QColor low = OverWhite(UIUtilities::GetRampColor(0.2001f));
     const QColor high = OverWhite(UIUtilities::GetRampColor(0.9f));
-    EXPECT_TRUE(Near(grab.pixelColor(30, 40), low)) << grab.pixelColor(30, 40).name().toStdString() << " " << low.name().toStdString();
-    EXPECT_TRUE(Near(grab.pixelColor(70, 20), high)) << grab.pixelColor(70, 20).name().toStdString() << " " << high.name().toStdString();
+    EXPECT_TRUE(Near(grab.pixelColor(30, 40), low)) << grab.pixelColor(30, 40).name().toStdString();
+    EXPECT_TRUE(Near(grab.pixelColor(70, 20), high)) << grab.pixelColor(70, 20).name().toStdString();
     EXPECT_EQ(grab.pixelColor(30, 50), QColor(Qt::white)) << "a 20 per cent corner beside a coloured one";
     EXPECT_EQ(grab.pixelColor(50, 10), QColor(Qt::white));
     EXPECT_NE(grab.pixelColor(35, 40), QColor(Qt::white)) << "the cell between them shades";
@@ -117,7 +117,8 @@ TEST_F(SurveyLayerPixels, CornersReadBackFromTheGrab)
     surveytest::SurveyCanvas panned(survey, {{-20, 0, 80, 60}, 1.0f, QSize(120, 80)});
     panned.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panned));
-    const QImage moved = test_pictures::Picture(panned, QStringLiteral("views-survey"), QStringLiteral("corners-panned"));
+    const QImage moved =
+        test_pictures::Picture(panned, QStringLiteral("views-survey"), QStringLiteral("corners-panned"));
     EXPECT_TRUE(Near(moved.pixelColor(10, 40), low));
     EXPECT_TRUE(Near(moved.pixelColor(50, 20), high));
 }
@@ -142,7 +143,7 @@ TEST(SurveyLayer, APlanWithSpotsAPositionTheMapAndTheScaleLine)
     ASSERT_TRUE(language.IsLoaded());
     testcommon::FakeMapManager manager;
     testcommon::FakeMapManagerOpener opener{&manager, {}};
-    MapSurvey survey([&opener](const MapManagerParams& params) { return opener(params); });
+    LocationSurvey survey([&opener](const MapManagerParams& params) { return opener(params); });
     survey.AddDevice(9);
     // 400 x 300 pixels, 20 m drawn along 200 pixels: 40 m x 30 m; grid points 2 m apart.
     ASSERT_TRUE(survey.SetScale(20.0f, false, QPointF(40, 270), QPointF(240, 270), QSize(400, 300)));
@@ -158,7 +159,7 @@ TEST(SurveyLayer, APlanWithSpotsAPositionTheMapAndTheScaleLine)
     manager.location = MapLocation{25.0, 18.0};
     for (const QPointF at : {QPointF(60, 60), QPointF(330, 80), QPointF(120, 220), QPointF(300, 240)}) {
         ASSERT_FALSE(survey.BeginReading(at));
-        EXPECT_FALSE(survey.FinishReading(MapSurvey::ReadingEnd::Accepted));
+        EXPECT_FALSE(survey.FinishReading(LocationSurvey::ReadingEnd::Accepted));
     }
     survey.SelectSpot(2);
     ASSERT_EQ(survey.Positions().size(), 1u);

@@ -51,7 +51,7 @@ TEST(SurveyLive, FiveReadingsLocateASceneInterfererOnABlankPlan)
         view.show();
         MapSurveyController controller(view, [] {});
         controller.AddDevice(target->uniqueId());
-        MapSurvey& survey = controller.Survey();
+        LocationSurvey& survey = controller.Survey();
 
         // 300 x 200 pixels, 10 m along 100 of them: a 30 m x 20 m plan.
         ASSERT_TRUE(survey.SetScale(10.0f, false, QPointF(20, 190), QPointF(120, 190), QSize(300, 200)));
@@ -68,7 +68,7 @@ TEST(SurveyLive, FiveReadingsLocateASceneInterfererOnABlankPlan)
         for (const QPointF& spot : spots) {
             guard.start();
             controller.TakeReading(spot);
-            ASSERT_EQ(survey.Spots().back().image, spot) << "the reading at " << spot.x() << "," << spot.y() << " ran to its end";
+            ASSERT_EQ(survey.Spots().back().image, spot) << "the reading at " << spot.x() << "," << spot.y();
         }
         guard.stop();
         EXPECT_EQ(survey.Spots().size(), 5u);
@@ -81,7 +81,8 @@ TEST(SurveyLive, FiveReadingsLocateASceneInterfererOnABlankPlan)
         surveytest::SurveyCanvas canvas(survey, {{0, 0, 300, 200}, 1.0f, QSize(320, 220)});
         canvas.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
-        const QImage picture = test_pictures::Picture(canvas, QStringLiteral("views-survey"), QStringLiteral("live-survey"));
+        const QImage picture =
+            test_pictures::Picture(canvas, QStringLiteral("views-survey"), QStringLiteral("live-survey"));
         EXPECT_TRUE(test_pictures::InkBox(picture, Qt::white, QRect(0, 0, 300, 200)).isValid());
 
         // A plan of 1 x 1 unit: the session gives no manager and the reading tool stays off.

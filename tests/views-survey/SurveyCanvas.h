@@ -2,7 +2,7 @@
 // A widget that paints a survey's layers over a white plan as the map view does when the scale is
 // set (map, spots and positions, scale line), so a test can grab them without the view.
 
-#include "map/MapSurvey.h"
+#include "map/LocationSurvey.h"
 #include "map/ui/SurveyPainter.h"
 
 #include <QPainter>
@@ -12,7 +12,7 @@ namespace surveytest {
 
 class SurveyCanvas : public QWidget {
 public:
-    SurveyCanvas(MapSurvey& survey, surveypainter::Viewport viewport)
+    SurveyCanvas(LocationSurvey& survey, surveypainter::Viewport viewport)
         : m_survey(survey), m_viewport(viewport), m_pictures(surveypainter::SurveyPictures::Load())
     {
         resize(viewport.client);
@@ -36,7 +36,7 @@ protected:
     }
 
 private:
-    MapSurvey& m_survey;
+    LocationSurvey& m_survey;
     surveypainter::Viewport m_viewport;
     surveypainter::SurveyPictures m_pictures;
     surveypainter::ProbabilityLayer m_layer;

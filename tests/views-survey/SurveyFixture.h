@@ -2,7 +2,7 @@
 // A survey over the fake map manager, scaled on a 200 x 100 pixel plan by a 2-pixel line of
 // 10 m (5 m a pixel: 1000 m x 500 m), with the manager open and a device followed.
 
-#include "map/MapSurvey.h"
+#include "map/LocationSurvey.h"
 
 #include "common/FakeMapManager.h"
 
@@ -35,7 +35,7 @@ protected:
 
     testcommon::FakeMapManager manager;
     testcommon::FakeMapManagerOpener opener;
-    MapSurvey survey;
+    LocationSurvey survey;
 };
 
 }  // namespace surveytest

@@ -21,7 +21,7 @@ using Calls = std::vector<std::string>;
 TEST(Survey, ScaleFromTheLineAndTheSpacingFromThePlansSmallerSide)
 {
     testcommon::FakeMapManagerOpener opener;
-    MapSurvey survey([&opener](const MapManagerParams& params) { return opener(params); });
+    LocationSurvey survey([&opener](const MapManagerParams& params) { return opener(params); });
     EXPECT_TRUE(survey.Scale().feet) << "the first dialog offers feet";
     EXPECT_FALSE(survey.SetScale(10.0f, false, QPointF(5, 5), QPointF(5, 5), kPlan)) << "a line of no length";
     EXPECT_FALSE(survey.SetScale(0.0f, false, QPointF(5, 5), QPointF(7, 5), kPlan));
@@ -40,12 +40,12 @@ TEST(Survey, ScaleFromTheLineAndTheSpacingFromThePlansSmallerSide)
 TEST(Survey, TheManagersParametersForEachUnitAndModel)
 {
     for (const bool feet : {false, true}) {
-        for (int model = 0; model < MapSurvey::kModelCount; ++model) {
+        for (int model = 0; model < LocationSurvey::kModelCount; ++model) {
             SCOPED_TRACE(testing::Message() << "feet " << feet << " model " << model);
             testcommon::FakeMapManager manager;
             testcommon::FakeMapManagerOpener opener{&manager, {}};
             {
-                MapSurvey survey([&opener](const MapManagerParams& params) { return opener(params); });
+                LocationSurvey survey([&opener](const MapManagerParams& params) { return opener(params); });
                 ASSERT_TRUE(survey.SetScale(10.0f, feet, QPointF(0, 0), QPointF(3, 4), QSize(300, 150)));
                 ASSERT_TRUE(survey.OpenMapManager(model));
                 EXPECT_TRUE(survey.ReadingEnabled());
@@ -97,7 +97,7 @@ TEST_F(SurveyFixture, AnAcceptedReadingUpdatesThePositionAndTheMap)
     EXPECT_EQ(survey.Selected(), 0);
     const unsigned before = survey.LocationGeneration();
 
-    EXPECT_FALSE(survey.FinishReading(MapSurvey::ReadingEnd::Accepted));
+    EXPECT_FALSE(survey.FinishReading(LocationSurvey::ReadingEnd::Accepted));
     ASSERT_EQ(survey.Positions().size(), 1u);
     EXPECT_EQ(survey.Positions()[0], QPointF(50, 80));
     ASSERT_TRUE(survey.Map());
@@ -113,10 +113,11 @@ TEST_F(SurveyFixture, AnAcceptedReadingUpdatesThePositionAndTheMap)
 TEST_F(SurveyFixture, ACancelledOrFailedReadingRemovesItsSpotAndReadingsAndFreesItsNumber)
 {
     struct Case {
-        MapSurvey::ReadingEnd end;
+        LocationSurvey::ReadingEnd end;
         bool told;
     };
-    for (const Case& c : {Case{MapSurvey::ReadingEnd::Cancelled, false}, Case{MapSurvey::ReadingEnd::Failed, true}}) {
+    const Case cases[] = {{LocationSurvey::ReadingEnd::Cancelled, false}, {LocationSurvey::ReadingEnd::Failed, true}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
         manager.calls.clear();
         ASSERT_FALSE(survey.BeginReading(QPointF(40, 60)));
@@ -136,7 +137,7 @@ TEST_F(SurveyFixture, ADraggedSpotIsDeletedWhereItsReadingsWereTaken)
 {
     for (const QPointF at : {QPointF(40, 60), QPointF(100, 20), QPointF(160, 80)}) {
         ASSERT_FALSE(survey.BeginReading(at));
-        survey.FinishReading(MapSurvey::ReadingEnd::Accepted);
+        survey.FinishReading(LocationSurvey::ReadingEnd::Accepted);
     }
     survey.SelectSpot(1);
     manager.calls.clear();
@@ -159,7 +160,7 @@ TEST_F(SurveyFixture, DeletingTheLastSpotLeavesNoPositionAndNoMap)
     GiveMap();
     manager.location = MapLocation{250.0, 100.0};
     ASSERT_FALSE(survey.BeginReading(QPointF(40, 60)));
-    survey.FinishReading(MapSurvey::ReadingEnd::Accepted);
+    survey.FinishReading(LocationSurvey::ReadingEnd::Accepted);
     ASSERT_TRUE(survey.Map());
     manager.calls.clear();
     EXPECT_FALSE(survey.DeleteSelected());
@@ -173,7 +174,7 @@ TEST(Survey, ADeviceAddedBeforeAnyManagerReachesTheNextOne)
 {
     testcommon::FakeMapManager manager;
     testcommon::FakeMapManagerOpener opener{&manager, {}};
-    MapSurvey survey([&opener](const MapManagerParams& params) { return opener(params); });
+    LocationSurvey survey([&opener](const MapManagerParams& params) { return opener(params); });
     survey.AddDevice(77);
     EXPECT_TRUE(opener.opened.empty());
     ASSERT_TRUE(survey.SetScale(1.0f, true, QPointF(0, 0), QPointF(0, 10), QSize(100, 100)));
@@ -186,7 +187,7 @@ TEST(Survey, ADeviceAddedBeforeAnyManagerReachesTheNextOne)
 TEST(Survey, WithoutAManagerTheReadingToolStaysOffAndSaysWhy)
 {
     testcommon::FakeMapManagerOpener opener;  // the session gives none
-    MapSurvey survey([&opener](const MapManagerParams& params) { return opener(params); });
+    LocationSurvey survey([&opener](const MapManagerParams& params) { return opener(params); });
     ASSERT_TRUE(survey.SetScale(1.0f, false, QPointF(0, 0), QPointF(10, 0), QSize(10, 10)));
     EXPECT_FALSE(survey.OpenMapManager(0));
     EXPECT_EQ(opener.opened.size(), 1u);
@@ -220,7 +221,7 @@ TEST_F(SurveyFixture, AGridOrHeatMapThatDoesNotFitGivesNoMap)
         {"no values", {3, 2, 1.0f}, 0},
     };
     ASSERT_FALSE(survey.BeginReading(QPointF(40, 60)));
-    survey.FinishReading(MapSurvey::ReadingEnd::Accepted);
+    survey.FinishReading(LocationSurvey::ReadingEnd::Accepted);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         manager.grid = c.grid;
@@ -245,7 +246,8 @@ TEST_F(SurveyFixture, APositionOutsideThePlanIsToldWithBothCoordinatesAndTheUnit
         bool inside;
     };
     // The plan is 1000 m x 500 m; its right and bottom edges are outside.
-    const Case cases[] = {{{999.9, 0.1}, true}, {{1000.0, 250.0}, false}, {{400.0, 0.0}, false}, {{1250.5, 20.0}, false}};
+    const Case cases[] = {
+        {{999.9, 0.1}, true}, {{1000.0, 250.0}, false}, {{400.0, 0.0}, false}, {{1250.5, 20.0}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at.x);
         manager.location = c.at;

@@ -43,7 +43,8 @@ std::optional<CellRange> VisibleCells(const ProbabilityMap& map, const PlanWindo
 {
     CellRange range;
     const double cell = map.cellSize;
-    if (!(cell > 0.0) || !AxisCells(visible.left, visible.right, map.columns, cell, range.firstColumn, range.endColumn) ||
+    if (!(cell > 0.0) ||
+        !AxisCells(visible.left, visible.right, map.columns, cell, range.firstColumn, range.endColumn) ||
         !AxisCells(visible.bottom, visible.top, map.rows, cell, range.firstRow, range.endRow))
         return std::nullopt;
     return range;

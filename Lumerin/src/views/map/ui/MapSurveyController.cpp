@@ -52,14 +52,14 @@ void MapSurveyController::TakeReading(QPointF image)
         return;
     }
     m_redraw();
-    MapSurvey::ReadingEnd end = MapSurvey::ReadingEnd::Cancelled;
+    LocationSurvey::ReadingEnd end = LocationSurvey::ReadingEnd::Cancelled;
     {
         CDlgProgress dialog(&m_view);
         m_callback.SetDialog(&dialog);
         if (dialog.exec() == QDialog::Accepted)
-            end = MapSurvey::ReadingEnd::Accepted;
+            end = LocationSurvey::ReadingEnd::Accepted;
         else if (dialog.Failed())
-            end = MapSurvey::ReadingEnd::Failed;
+            end = LocationSurvey::ReadingEnd::Failed;
         m_callback.SetDialog(nullptr);
     }
     const std::optional<SurveyNotice> notice = m_survey.FinishReading(end);

@@ -4,7 +4,7 @@
 // spot and following a device, each showing the survey's notices. It owns the callback and the
 // survey, in that order, so the manager is always ended (shutdown) before its callback goes.
 
-#include "map/MapSurvey.h"
+#include "map/LocationSurvey.h"
 #include "map/ui/MapViewCallback.h"
 
 #include <QPointF>
@@ -19,7 +19,8 @@ class QWidget;
 class MapSurveyController {
 public:
     // Opens the session's manager for the plan with the view's callback.
-    using SessionOpener = std::function<MapManagerObject*(const MapManagerParams& params, MapManagerCallback& callback)>;
+    using SessionOpener =
+        std::function<MapManagerObject*(const MapManagerParams& params, MapManagerCallback& callback)>;
     // The live session's openMapManager; none without a session.
     static MapManagerObject* OpenOnSession(const MapManagerParams& params, MapManagerCallback& callback);
 
@@ -44,8 +45,8 @@ public:
     void DeleteSelected();
     void AddDevice(std::uint64_t uniqueId) { m_survey.AddDevice(uniqueId); }
 
-    MapSurvey& Survey() { return m_survey; }
-    const MapSurvey& Survey() const { return m_survey; }
+    LocationSurvey& Survey() { return m_survey; }
+    const LocationSurvey& Survey() const { return m_survey; }
     MapViewCallback& Callback() { return m_callback; }
 
 private:
@@ -54,5 +55,5 @@ private:
     QWidget& m_view;
     std::function<void()> m_redraw;
     MapViewCallback m_callback;
-    MapSurvey m_survey;
+    LocationSurvey m_survey;
 };

@@ -68,7 +68,7 @@ QImage LayerImage(const ProbabilityMap& map)
     return image;
 }
 
-const QImage& ProbabilityLayer::Image(const MapSurvey& survey)
+const QImage& ProbabilityLayer::Image(const LocationSurvey& survey)
 {
     if (!m_built || m_generation != survey.LocationGeneration()) {
         m_image = survey.Map() ? LayerImage(*survey.Map()) : QImage();
@@ -121,7 +121,7 @@ void DrawProbabilityMap(QPainter& painter, const QImage& layer, const Probabilit
     painter.restore();
 }
 
-void DrawSpotsAndPositions(QPainter& painter, const MapSurvey& survey, const SurveyPictures& pictures,
+void DrawSpotsAndPositions(QPainter& painter, const LocationSurvey& survey, const SurveyPictures& pictures,
                            const Viewport& viewport)
 {
     painter.save();

@@ -4,7 +4,7 @@
 // line with its text. The view draws them while the scale is set, its grid between the map and
 // the spots.
 
-#include "map/MapSurvey.h"
+#include "map/LocationSurvey.h"
 #include "map/PlanRect.h"
 
 #include <QImage>
@@ -57,7 +57,7 @@ QImage LayerImage(const ProbabilityMap& map);
 class ProbabilityLayer {
 public:
     // Null when the survey has no map.
-    const QImage& Image(const MapSurvey& survey);
+    const QImage& Image(const LocationSurvey& survey);
 
 private:
     bool m_built = false;
@@ -70,7 +70,7 @@ private:
 void DrawProbabilityMap(QPainter& painter, const QImage& layer, const ProbabilityMap& map, const MapScale& scale,
                         const Viewport& viewport);
 // The spots from the last to the first, each with its number, then the positions.
-void DrawSpotsAndPositions(QPainter& painter, const MapSurvey& survey, const SurveyPictures& pictures,
+void DrawSpotsAndPositions(QPainter& painter, const LocationSurvey& survey, const SurveyPictures& pictures,
                            const Viewport& viewport);
 // The arrow from the scale line's start to its end and the scale text centred above its middle.
 void DrawScaleLine(QPainter& painter, const MapScale& scale, const Viewport& viewport);

@@ -39,7 +39,8 @@ QString NoticeText(const SurveyNotice& notice, bool feet)
 {
     if (notice.kind != SurveyNotice::Kind::OutsidePlan)
         return StringTable::Instance().Text(NoticeStringId(notice));
-    return StringTable::Instance().Format(maptext::kOutsidePlan, UIUtilities::FormatSignificant(notice.plan.x(), kDecimals),
+    return StringTable::Instance().Format(maptext::kOutsidePlan,
+                                          UIUtilities::FormatSignificant(notice.plan.x(), kDecimals),
                                           UIUtilities::FormatSignificant(notice.plan.y(), kDecimals), UnitText(feet));
 }
 

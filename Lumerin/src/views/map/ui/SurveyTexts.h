@@ -1,7 +1,7 @@
 #pragma once
 // The survey's texts: the unit, the scale line's label and the notices the view shows.
 
-#include "map/MapSurvey.h"
+#include "map/LocationSurvey.h"
 
 #include <QString>
 

@@ -48,16 +48,16 @@ struct SurveyNotice {
     QPointF plan;  // OutsidePlan: the estimated position in plan units
 };
 
-class MapSurvey {
+class LocationSurvey {
 public:
     // A twentieth of the plan's smaller side is the grid's spacing.
     static constexpr float kGridDivisions = 20.0f;
     static constexpr int kModelCount = 4;
 
-    explicit MapSurvey(MapManagerOpener opener);
-    ~MapSurvey();
-    MapSurvey(const MapSurvey&) = delete;
-    MapSurvey& operator=(const MapSurvey&) = delete;
+    explicit LocationSurvey(MapManagerOpener opener);
+    ~LocationSurvey();
+    LocationSurvey(const LocationSurvey&) = delete;
+    LocationSurvey& operator=(const LocationSurvey&) = delete;
 
     // Spots, positions and map gone, the manager ended, no scale; the followed device stays.
     void Clear();

@@ -1,4 +1,4 @@
-#include "map/MapSurvey.h"
+#include "map/LocationSurvey.h"
 
 #include "map/MapGeometry.h"
 
@@ -10,14 +10,14 @@
 #include <cmath>
 #include <utility>
 
-MapSurvey::MapSurvey(MapManagerOpener opener) : m_opener(std::move(opener)) {}
+LocationSurvey::LocationSurvey(MapManagerOpener opener) : m_opener(std::move(opener)) {}
 
-MapSurvey::~MapSurvey()
+LocationSurvey::~LocationSurvey()
 {
     EndManager();
 }
 
-void MapSurvey::EndManager()
+void LocationSurvey::EndManager()
 {
     if (m_manager == nullptr)
         return;
@@ -25,7 +25,7 @@ void MapSurvey::EndManager()
     std::exchange(m_manager, nullptr)->shutdown();
 }
 
-void MapSurvey::Clear()
+void LocationSurvey::Clear()
 {
     m_spots.clear();
     m_nextNumber = 1;
@@ -38,7 +38,7 @@ void MapSurvey::Clear()
     m_scale.feet = feet;
 }
 
-bool MapSurvey::SetScale(float distance, bool feet, QPointF lineStart, QPointF lineEnd, QSize image)
+bool LocationSurvey::SetScale(float distance, bool feet, QPointF lineStart, QPointF lineEnd, QSize image)
 {
     const double length = QLineF(lineStart, lineEnd).length();
     if (!(length > 0.0) || !(distance > 0.0f) || !std::isfinite(distance))
@@ -55,7 +55,7 @@ bool MapSurvey::SetScale(float distance, bool feet, QPointF lineStart, QPointF l
     return true;
 }
 
-bool MapSurvey::OpenMapManager(int modelType)
+bool LocationSurvey::OpenMapManager(int modelType)
 {
     EndManager();
     if (!m_scale.set || !m_opener)
@@ -71,14 +71,14 @@ bool MapSurvey::OpenMapManager(int modelType)
     return m_manager != nullptr;
 }
 
-void MapSurvey::AddDevice(std::uint64_t uniqueId)
+void LocationSurvey::AddDevice(std::uint64_t uniqueId)
 {
     m_device = uniqueId;
     if (m_manager != nullptr)
         m_manager->addDevice(uniqueId);
 }
 
-std::optional<SurveyNotice> MapSurvey::BeginReading(QPointF image)
+std::optional<SurveyNotice> LocationSurvey::BeginReading(QPointF image)
 {
     if (!ReadingEnabled())
         return SurveyNotice{SurveyNotice::Kind::NotLocatable, {}};
@@ -92,7 +92,7 @@ std::optional<SurveyNotice> MapSurvey::BeginReading(QPointF image)
     return std::nullopt;
 }
 
-std::optional<SurveyNotice> MapSurvey::FinishReading(ReadingEnd end)
+std::optional<SurveyNotice> LocationSurvey::FinishReading(ReadingEnd end)
 {
     if (!m_reading)
         return std::nullopt;
@@ -111,12 +111,12 @@ std::optional<SurveyNotice> MapSurvey::FinishReading(ReadingEnd end)
     return std::nullopt;
 }
 
-void MapSurvey::SelectSpot(int index)
+void LocationSurvey::SelectSpot(int index)
 {
     m_selected = index >= 0 && index < static_cast<int>(m_spots.size()) ? index : -1;
 }
 
-void MapSurvey::RemoveSpot(int index)
+void LocationSurvey::RemoveSpot(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_spots.size()))
         return;
@@ -125,7 +125,7 @@ void MapSurvey::RemoveSpot(int index)
         m_selected = static_cast<int>(m_spots.size()) - 1;
 }
 
-std::optional<SurveyNotice> MapSurvey::DeleteSelected()
+std::optional<SurveyNotice> LocationSurvey::DeleteSelected()
 {
     if (m_selected < 0 || m_selected >= static_cast<int>(m_spots.size()))
         return std::nullopt;
@@ -136,20 +136,20 @@ std::optional<SurveyNotice> MapSurvey::DeleteSelected()
     return UpdateLocation();
 }
 
-void MapSurvey::MoveSelected(QPointF image)
+void LocationSurvey::MoveSelected(QPointF image)
 {
     if (m_selected >= 0 && m_selected < static_cast<int>(m_spots.size()))
         m_spots[static_cast<std::size_t>(m_selected)].image = image;
 }
 
-void MapSurvey::ClearLocation()
+void LocationSurvey::ClearLocation()
 {
     m_positions.clear();
     m_map.reset();
     ++m_generation;
 }
 
-std::optional<SurveyNotice> MapSurvey::UpdateLocation()
+std::optional<SurveyNotice> LocationSurvey::UpdateLocation()
 {
     ClearLocation();
     if (m_spots.empty() || m_manager == nullptr)
@@ -170,12 +170,12 @@ std::optional<SurveyNotice> MapSurvey::UpdateLocation()
     return notice;
 }
 
-QPointF MapSurvey::ImageToPlan(QPointF image) const
+QPointF LocationSurvey::ImageToPlan(QPointF image) const
 {
     return mapgeometry::ImageToPlan(image, m_scale.image.height(), m_scale.unitsPerPixel);
 }
 
-QPointF MapSurvey::PlanToImage(QPointF plan) const
+QPointF LocationSurvey::PlanToImage(QPointF plan) const
 {
     return mapgeometry::PlanToImage(plan, m_scale.image, m_scale.unitsPerPixel);
 }
