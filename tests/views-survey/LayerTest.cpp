@@ -121,6 +121,14 @@ TEST_F(SurveyLayerPixels, CornersReadBackFromTheGrab)
         test_pictures::Picture(panned, QStringLiteral("views-survey"), QStringLiteral("corners-panned"));
     EXPECT_TRUE(Near(moved.pixelColor(10, 40), low));
     EXPECT_TRUE(Near(moved.pixelColor(50, 20), high));
+
+    // So deep a zoom that the scaled layer is not kept: point (3, 2) at 50 x brought to (50, 50).
+    surveytest::SurveyCanvas deep(survey, {{-1450, -1950, -1450 + 5000, -1950 + 3000}, 50.0f, QSize(120, 80)});
+    deep.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&deep));
+    const QImage zoomed = test_pictures::Picture(deep, QStringLiteral("views-survey"), QStringLiteral("corners-deep"));
+    EXPECT_TRUE(Near(zoomed.pixelColor(50, 50), low)) << zoomed.pixelColor(50, 50).name().toStdString();
+    EXPECT_NE(zoomed.pixelColor(100, 50), QColor(Qt::white)) << "the cell shades towards its next corner";
 }
 
 TEST_F(SurveyLayerPixels, TheLayerImageIsKeptUntilTheLocationChanges)

@@ -28,9 +28,7 @@ protected:
         painter.fillRect(m_viewport.displayed.ToQRect(), Qt::white);
         if (!m_survey.Scale().set)
             return;
-        if (m_survey.Map())
-            surveypainter::DrawProbabilityMap(painter, m_layer.Image(m_survey), *m_survey.Map(), m_survey.Scale(),
-                                              m_viewport);
+        m_layer.Draw(painter, m_survey, m_viewport);
         surveypainter::DrawSpotsAndPositions(painter, m_survey, m_pictures, m_viewport);
         surveypainter::DrawScaleLine(painter, m_survey.Scale(), m_viewport);
     }

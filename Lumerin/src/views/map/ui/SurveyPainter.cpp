@@ -68,56 +68,137 @@ QImage LayerImage(const ProbabilityMap& map)
     return image;
 }
 
+namespace {
+
+// The cells holding a point that CornerColor paints.
+std::optional<probabilitymap::CellRange> ColouredCells(const QImage& layer)
+{
+    int minColumn = layer.width();
+    int maxColumn = -1;
+    int minLine = layer.height();
+    int maxLine = -1;
+    for (int line = 0; line < layer.height(); ++line) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(layer.constScanLine(line));
+        for (int column = 0; column < layer.width(); ++column) {
+            if (pixels[column] == 0)
+                continue;
+            minColumn = std::min(minColumn, column);
+            maxColumn = std::max(maxColumn, column);
+            minLine = std::min(minLine, line);
+            maxLine = std::max(maxLine, line);
+        }
+    }
+    if (maxColumn < 0)
+        return std::nullopt;
+    // Cell c lies between points c and c + 1; the image's lines run down from the top row.
+    const int rows = layer.height();
+    const int minRow = rows - 1 - maxLine;
+    const int maxRow = rows - 1 - minLine;
+    const probabilitymap::CellRange cells{std::max(minColumn - 1, 0), std::min(maxColumn + 1, layer.width() - 1),
+                                          std::max(minRow - 1, 0), std::min(maxRow + 1, rows - 1)};
+    if (cells.firstColumn >= cells.endColumn || cells.firstRow >= cells.endRow)
+        return std::nullopt;
+    return cells;
+}
+
+std::optional<probabilitymap::CellRange> Intersected(const probabilitymap::CellRange& a,
+                                                     const probabilitymap::CellRange& b)
+{
+    const probabilitymap::CellRange both{std::max(a.firstColumn, b.firstColumn), std::min(a.endColumn, b.endColumn),
+                                         std::max(a.firstRow, b.firstRow), std::min(a.endRow, b.endRow)};
+    if (both.firstColumn >= both.endColumn || both.firstRow >= both.endRow)
+        return std::nullopt;
+    return both;
+}
+
+// The map's grid on the client relative to the displayed rectangle's top-left.
+struct LayerPlacement {
+    double cellPixels = 0.0;
+    double planBottom = 0.0;  // the plan's bottom edge
+
+    double X(int column) const { return column * cellPixels; }
+    double Y(int row) const { return planBottom - row * cellPixels; }
+    // The pixels from the cells' first grid point to their last, both included.
+    QRect Pixels(const probabilitymap::CellRange& cells) const
+    {
+        const auto pixel = [](double at) { return static_cast<int>(std::floor(at)); };
+        return QRect(QPoint(pixel(X(cells.firstColumn)), pixel(Y(cells.endRow))),
+                     QPoint(pixel(X(cells.endColumn)), pixel(Y(cells.firstRow))));
+    }
+    // Where the whole layer image goes: pixel (u, v) covers [u, u + 1), so its centre u + 0.5 sits
+    // on grid point u at the client pixel's centre.
+    QRectF Target(const ProbabilityMap& map) const
+    {
+        return QRectF(X(0) + 0.5 - cellPixels / 2.0, Y(map.rows - 1) + 0.5 - cellPixels / 2.0,
+                      map.columns * cellPixels, map.rows * cellPixels);
+    }
+};
+
+}  // namespace
+
 const QImage& ProbabilityLayer::Image(const LocationSurvey& survey)
 {
     if (!m_built || m_generation != survey.LocationGeneration()) {
         m_image = survey.Map() ? LayerImage(*survey.Map()) : QImage();
+        m_coloured = m_image.isNull() ? std::nullopt : ColouredCells(m_image);
+        m_scaled = QImage();
+        m_scaledZoom = 0.0f;
         m_generation = survey.LocationGeneration();
         m_built = true;
     }
     return m_image;
 }
 
-void DrawProbabilityMap(QPainter& painter, const QImage& layer, const ProbabilityMap& map, const MapScale& scale,
-                        const Viewport& viewport)
+void ProbabilityLayer::Draw(QPainter& painter, const LocationSurvey& survey, const Viewport& viewport)
 {
-    if (layer.isNull() || layer.width() != map.columns || layer.height() != map.rows || !(scale.unitsPerPixel > 0.0f))
+    const QImage& layer = Image(survey);
+    const MapScale& scale = survey.Scale();
+    if (layer.isNull() || !m_coloured || !survey.Map() || !(scale.unitsPerPixel > 0.0f))
         return;
+    const ProbabilityMap& map = *survey.Map();
     const QRect visibleClient = viewport.displayed.ToQRect() & QRect(QPoint(0, 0), viewport.client);
     if (visibleClient.isEmpty())
         return;
     const double upp = scale.unitsPerPixel;
     const double imageHeight = scale.image.height();
     const QPointF topLeft = mapgeometry::ClientToImage(visibleClient.topLeft(), viewport.displayed, viewport.zoom);
-    const QPointF bottomRight = mapgeometry::ClientToImage(
-        visibleClient.bottomRight() + QPoint(1, 1), viewport.displayed, viewport.zoom);
+    const QPointF bottomRight =
+        mapgeometry::ClientToImage(visibleClient.bottomRight() + QPoint(1, 1), viewport.displayed, viewport.zoom);
     const probabilitymap::PlanWindow window{topLeft.x() * upp, (imageHeight - bottomRight.y()) * upp,
                                             bottomRight.x() * upp, (imageHeight - topLeft.y()) * upp};
-    const std::optional<probabilitymap::CellRange> cells = probabilitymap::VisibleCells(map, window);
+    const std::optional<probabilitymap::CellRange> visible = probabilitymap::VisibleCells(map, window);
+    const std::optional<probabilitymap::CellRange> cells = visible ? Intersected(*visible, *m_coloured) : std::nullopt;
     if (!cells)
         return;
-
-    // Grid point (c, r) on the client, continuous: the layer's pixel centres land on these.
-    const double cellPixels = map.cellSize / upp * viewport.zoom;
-    const double left = viewport.displayed.left;
-    const double bottom = viewport.displayed.top + imageHeight * viewport.zoom;
-    const auto clientX = [&](int column) { return left + column * cellPixels; };
-    const auto clientY = [&](int row) { return bottom - row * cellPixels; };
-    const QRect drawn = QRect(QPoint(static_cast<int>(std::floor(clientX(cells->firstColumn))),
-                                     static_cast<int>(std::floor(clientY(cells->endRow)))),
-                              QPoint(static_cast<int>(std::floor(clientX(cells->endColumn))),
-                                     static_cast<int>(std::floor(clientY(cells->firstRow))))) &
-                        visibleClient;
+    const LayerPlacement placement{map.cellSize / upp * viewport.zoom, imageHeight * viewport.zoom};
+    const QPoint origin(viewport.displayed.left, viewport.displayed.top);
+    const QRect drawn = placement.Pixels(*cells).translated(origin) & visibleClient;
     if (drawn.isEmpty())
         return;
-    // Pixel (u, v) of the layer covers [u, u + 1): its centre u + 0.5 sits on point u, at the
-    // client pixel's centre.
-    const QRectF target(clientX(0) + 0.5 - cellPixels / 2.0, clientY(map.rows - 1) + 0.5 - cellPixels / 2.0,
-                        map.columns * cellPixels, map.rows * cellPixels);
+
+    if (m_scaledZoom != viewport.zoom || m_scaledUnitsPerPixel != scale.unitsPerPixel) {
+        m_scaledZoom = viewport.zoom;
+        m_scaledUnitsPerPixel = scale.unitsPerPixel;
+        const QRect coloured = placement.Pixels(*m_coloured);
+        m_scaled = QImage();
+        if (static_cast<qint64>(coloured.width()) * coloured.height() <= kMaxScaledPixels) {
+            m_scaled = QImage(coloured.size(), QImage::Format_ARGB32_Premultiplied);
+            m_scaled.fill(Qt::transparent);
+            QPainter scaler(&m_scaled);
+            scaler.translate(-coloured.topLeft());
+            scaler.setRenderHint(QPainter::SmoothPixmapTransform);
+            scaler.drawImage(placement.Target(map), layer, QRectF(layer.rect()));
+            m_scaledOffset = coloured.topLeft();
+        }
+    }
     painter.save();
     painter.setClipRect(drawn, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, layer, QRectF(layer.rect()));
+    if (!m_scaled.isNull()) {
+        painter.drawImage(origin + m_scaledOffset, m_scaled);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(placement.Target(map).translated(origin), layer, QRectF(layer.rect()));
+    }
     painter.restore();
 }
 

@@ -13,6 +13,7 @@
 #include <QSize>
 
 #include <array>
+#include <optional>
 
 class QPainter;
 
@@ -53,22 +54,32 @@ QRgb CornerColor(float percent);
 // The map as an image of its grid points' colours (premultiplied), the plan's top row first.
 QImage LayerImage(const ProbabilityMap& map);
 
-// The layer image of a survey's map, made again only when its location changed.
+// The probability map's layer: an image of the grid points' colours, scaled with bilinear filtering
+// so that its pixel centres sit on the grid points' client pixels, over the cells in view that have
+// a coloured corner. The image is made again only when the survey's location changed, and its
+// scaled picture only when the zoom changed too, so panning copies it.
 class ProbabilityLayer {
 public:
     // Null when the survey has no map.
     const QImage& Image(const LocationSurvey& survey);
+    void Draw(QPainter& painter, const LocationSurvey& survey, const Viewport& viewport);
+
+    // Scaled pictures above this many pixels (deep zooms) are not kept: the layer is scaled anew.
+    static constexpr qint64 kMaxScaledPixels = 4'000'000;
 
 private:
+    // The map's cells that hold a coloured corner; none when no corner is coloured.
+    std::optional<probabilitymap::CellRange> m_coloured;
     bool m_built = false;
     unsigned m_generation = 0;
     QImage m_image;
+    // The coloured cells at `m_scaledZoom`, placed relative to the displayed rectangle's top-left.
+    QImage m_scaled;
+    QPoint m_scaledOffset;
+    float m_scaledZoom = 0.0f;
+    float m_scaledUnitsPerPixel = 0.0f;
 };
 
-// The layer image scaled with bilinear filtering so that its pixel centres sit on the grid points'
-// client pixels; only the cells in view, between the grid's points.
-void DrawProbabilityMap(QPainter& painter, const QImage& layer, const ProbabilityMap& map, const MapScale& scale,
-                        const Viewport& viewport);
 // The spots from the last to the first, each with its number, then the positions.
 void DrawSpotsAndPositions(QPainter& painter, const LocationSurvey& survey, const SurveyPictures& pictures,
                            const Viewport& viewport);
