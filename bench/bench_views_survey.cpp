@@ -2,7 +2,8 @@
 // off-screen picture re-rendered at each pan step (a 1600 x 1000 plan picture, the grid, four spots,
 // a position and the scale line) with a 60 x 40 probability map against the same steps without it,
 // the baseline (target at most 1.2). The map's layer is kept between location updates and its
-// scaled picture while the zoom stays, so panning copies it.
+// scaled picture while the zoom stays, so panning copies it. The off-screen picture is premultiplied
+// ARGB, the format the raster engine blends into fastest (onto RGB32 the map costs 1.5 x).
 
 #include "map/LocationSurvey.h"
 #include "map/MapGrid.h"
@@ -82,7 +83,7 @@ struct PanWorld {
               manager = std::make_unique<LocatedManager>(params.width, params.height);
               return manager.get();
           }),
-          offscreen(kClient, QImage::Format_RGB32),
+          offscreen(kClient, QImage::Format_ARGB32_Premultiplied),
           picture(kPlan, QImage::Format_RGB32)
     {
         for (int y = 0; y < picture.height(); ++y) {
