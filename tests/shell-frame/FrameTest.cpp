@@ -3,6 +3,7 @@
 #include "app/CLumerinApp.h"
 #include "frame/CMainFrame.h"
 #include "frame/CMsgControl.h"
+#include "map/ui/CMapView.h"
 #include "spectrum/ui/CSpectrumView.h"
 
 #include "settings/BLocalSettings.h"
@@ -253,6 +254,8 @@ TEST(Frame, MapViewHasNoControlPanelCommand)
     ASSERT_TRUE(console.started);
     console.frame->ActivateView(32812);
     console.frame->UpdateCommandUi();
+    ASSERT_NE(CMapView::GetInstance(), nullptr);
+    EXPECT_EQ(console.frame->GetView(32812)->GetMainView(), CMapView::GetInstance());
     EXPECT_FALSE(console.frame->Action(32777)->isEnabled());
     EXPECT_TRUE(console.frame->Action(32774)->isEnabled());
 }

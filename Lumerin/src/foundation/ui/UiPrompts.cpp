@@ -22,6 +22,20 @@ std::optional<QString> QtUiPrompts::AskSaveFileName(const SaveFileRequest& reque
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<QString> QtUiPrompts::AskOpenFileName(const OpenFileRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.initialFolder.isEmpty())
+        dialog.setDirectory(request.initialFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 void QtUiPrompts::ShowMessage(const QString& text)
 {
     QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(), text,

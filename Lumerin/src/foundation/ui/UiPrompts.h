@@ -14,12 +14,27 @@ struct SaveFileRequest
     bool promptOverwrite = true;
 };
 
+struct OpenFileRequest
+{
+    QString title;
+    QString filter;          // Qt form, as above
+    QString defaultSuffix;   // without the dot
+    QString initialFolder;   // empty: the dialog's own choice
+};
+
 class UiPrompts
 {
 public:
     virtual ~UiPrompts() = default;
     // The chosen path, or nullopt when the user cancels.
     virtual std::optional<QString> AskSaveFileName(const SaveFileRequest& request) = 0;
+    // An existing file the user picks, or nullopt when the user cancels (as answered unless
+    // overridden).
+    virtual std::optional<QString> AskOpenFileName(const OpenFileRequest& request)
+    {
+        (void)request;
+        return std::nullopt;
+    }
     // A message with an OK button.
     virtual void ShowMessage(const QString& text) = 0;
 };
@@ -29,5 +44,6 @@ class QtUiPrompts : public UiPrompts
 {
 public:
     std::optional<QString> AskSaveFileName(const SaveFileRequest& request) override;
+    std::optional<QString> AskOpenFileName(const OpenFileRequest& request) override;
     void ShowMessage(const QString& text) override;
 };

@@ -20,6 +20,7 @@
 #include "charts/TimeChartSettingsKinds.h"
 #include "charts/ui/TimeChartWindowKinds.h"
 #include "finder/ui/CDevFinderView.h"
+#include "map/ui/CMapView.h"
 #include "map/ui/PlanImage.h"
 #include "plots/ui/PlotWindowKinds.h"
 #include "settings/PlotSettingsKinds.h"

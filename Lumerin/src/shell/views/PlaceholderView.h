@@ -64,11 +64,5 @@ public:
     void SelectChannel(const BBCChannelizationID&) {}
 };
 
-class CMapView : public PlaceholderView, public SingleInstance<CMapView> {
-    Q_OBJECT
-public:
-    explicit CMapView(QWidget* parent = nullptr) : PlaceholderView(824, parent) {}
-};
-
 // Installs the channel-views port of the graph windows on the two views above.
 void InstallPlaceholderChannelViews();

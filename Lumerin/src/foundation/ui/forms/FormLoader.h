@@ -41,4 +41,17 @@ T* Control(const QWidget& form, int controlId)
     return form.findChild<T*>(ControlName(controlId));
 }
 
+// The form's control of that id and type; when the form lacks it (no language loaded), a hidden
+// stand-in made on the form under the control's name, so the window works without it.
+template <typename T>
+T* ControlOrStandIn(QWidget& form, int controlId)
+{
+    if (T* control = Control<T>(form, controlId))
+        return control;
+    auto* control = new T(&form);
+    control->setObjectName(ControlName(controlId));
+    control->hide();
+    return control;
+}
+
 }  // namespace FormLoader

@@ -141,13 +141,7 @@ CDevFinderView* CDevFinderView::GetInstance()
 template <typename T>
 T* CDevFinderView::Take(int id)
 {
-    if (T* control = FormLoader::Control<T>(*m_form, id))
-        return control;
-    // A form without the control (no language loaded) gets a hidden stand-in, so the view works.
-    auto* control = new T(m_form);
-    control->setObjectName(FormLoader::ControlName(id));
-    control->hide();
-    return control;
+    return FormLoader::ControlOrStandIn<T>(*m_form, id);
 }
 
 void CDevFinderView::FindControls()

@@ -1,0 +1,192 @@
+// The map view's commands, the plan files it loads and the map it saves, and dropped files.
+#include "map/ui/CMapView.h"
+
+#include "map/MapStringIds.h"
+#include "map/MapTexts.h"
+#include "map/ui/MapDrops.h"
+#include "map/ui/MapSurvey.h"
+#include "map/ui/PlanImage.h"
+
+#include "support/ConsoleRegEntry.h"
+#include "support/StringTable.h"
+#include "ui/ImageSave.h"
+#include "ui/ShellPrompts.h"
+#include "ui/UIUtilities.h"
+#include "ui/UiPrompts.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+
+#include <array>
+
+namespace {
+
+constexpr std::array kCommands = {CMapView::kBlankPlan,   CMapView::kLoadPlan,   CMapView::kSelectTool,
+                                  CMapView::kZoomTool,    CMapView::kScaleTool,  CMapView::kReadingTool,
+                                  CMapView::kDeleteSpot,  CMapView::kPlanMenu,   CMapView::kSaveMap};
+constexpr int kPictureFilter = 426;  // the display capture's JPEG and PNG filter
+constexpr char kPlanSuffix[] = "jpg";
+constexpr char kMapSuffix[] = "jpg";
+// The longest folder the registry value holds, as the console's other remembered folders.
+constexpr int kMaxFolderLength = 260;
+
+// Item `index` of a command's "menu text\nstatus text".
+QString CommandTextItem(int command, int index)
+{
+    return StringTable::Instance().Text(command).section(QLatin1Char('\n'), index, index);
+}
+
+// The menu text as a title: no mnemonic, no ellipsis.
+QString CommandTitle(int command)
+{
+    QString title = CommandTextItem(command, 0).remove(QLatin1Char('&'));
+    if (title.endsWith(QLatin1String("...")))
+        title.chop(3);
+    return title;
+}
+
+std::optional<QString> DroppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty() || !data->urls().constFirst().isLocalFile())
+        return std::nullopt;
+    return data->urls().constFirst().toLocalFile();
+}
+
+}  // namespace
+
+void CMapView::CreateCommands()
+{
+    for (const int command : kCommands) {
+        auto* action = new QAction(CommandTextItem(command, 0), this);
+        action->setStatusTip(CommandTextItem(command, 1));
+        action->setCheckable(command >= kSelectTool && command <= kReadingTool);
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        m_commands.insert(command, action);
+    }
+    UpdateCommands();
+}
+
+QAction* CMapView::Command(int command) const
+{
+    return m_commands.value(command, nullptr);
+}
+
+void CMapView::UpdateCommands()
+{
+    const MapToolMode mode = m_tools.Mode();
+    m_commands[kSelectTool]->setChecked(mode == MapToolMode::Select);
+    m_commands[kZoomTool]->setChecked(mode == MapToolMode::Zoom);
+    m_commands[kScaleTool]->setChecked(mode == MapToolMode::Scale);
+    m_commands[kReadingTool]->setChecked(mode == MapToolMode::Reading);
+    m_commands[kReadingTool]->setEnabled(m_scaleSet);
+    m_commands[kDeleteSpot]->setEnabled(m_survey->HasSpots());
+}
+
+void CMapView::OnCommand(int command)
+{
+    switch (command) {
+    case kBlankPlan:
+        ResetToBlankPlan();
+        break;
+    case kLoadPlan:
+        AskAndLoadPlan();
+        break;
+    case kSelectTool:
+    case kZoomTool:
+    case kScaleTool:
+    case kReadingTool:
+        ChooseTool(command);
+        break;
+    case kDeleteSpot:
+        if (m_survey->HasSpots()) {
+            m_survey->DeleteSelectedSpot();
+            Redraw(true);
+        }
+        break;
+    case kSaveMap:
+        SaveMap();
+        break;
+    default:
+        break;
+    }
+    UpdateCommands();
+}
+
+void CMapView::AskAndLoadPlan()
+{
+    const BConsoleRegEntry_CU registry;
+    std::optional<QString> folder = registry.GetString(regvalue::kMapLoadFolder);
+    if (folder && (folder->isEmpty() || folder->size() > kMaxFolderLength || !QDir().mkpath(*folder)))
+        folder.reset();
+
+    const StringTable& strings = StringTable::Instance();
+    OpenFileRequest request;
+    request.title = strings.Text(maptext::kLoadTitle);
+    request.filter = strings.Text(maptext::kLoadFilter);
+    request.defaultSuffix = QLatin1String(kPlanSuffix);
+    request.initialFolder = folder.value_or(QString());
+    const std::optional<QString> chosen = UIUtilities::Prompts().AskOpenFileName(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString chosenFolder = QFileInfo(*chosen).absolutePath();
+    if (chosenFolder != folder.value_or(QString()))
+        registry.SetString(regvalue::kMapLoadFolder, chosenFolder);
+    LoadPlan(*chosen);
+}
+
+void CMapView::SaveMap()
+{
+    SaveFileRequest request;
+    request.title = CommandTitle(kSaveMap);
+    request.filter = StringTable::Instance().Text(kPictureFilter);
+    request.defaultSuffix = QLatin1String(kMapSuffix);
+    const std::optional<QString> chosen = UIUtilities::Prompts().AskSaveFileName(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    if (!imagesave::Write(MapPicture(), *chosen, imagesave::FormatFor(*chosen)))
+        imagesave::WarnNotSaved(*chosen);
+}
+
+void CMapView::ShowPlanNotLoaded(const QString& path, const QString& reason)
+{
+    ShellPrompts::Request request;
+    request.stringId = maptext::kPlanNotLoaded;
+    request.text = maptexts::PlanNotLoadedMessage(path, reason);
+    request.buttons = ShellPrompts::Buttons::Ok;
+    request.icon = ShellPrompts::Icon::Warning;
+    ShellPrompts::Installed().Ask(request);
+}
+
+void CMapView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void CMapView::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> path = DroppedFile(event->mimeData());
+    if (!path)
+        return;
+    const PlanPicture picture = m_reader->Load(*path);
+    if (picture.Loaded()) {
+        event->acceptProposedAction();
+        SetPicture(picture.image);
+        return;
+    }
+    QWidget* top = window();
+    if (mapdrops::IsRecording(*path) && top != this) {
+        // The main window plays recordings back: the same drop goes on to it. Straight to its
+        // handler: the application would deliver a drop to the drag's current target, this view.
+        QDropEvent forwarded(top->mapFromGlobal(mapToGlobal(event->position())), event->possibleActions(),
+                             event->mimeData(), event->buttons(), event->modifiers());
+        static_cast<QObject*>(top)->event(&forwarded);
+        event->setDropAction(forwarded.dropAction());
+        event->setAccepted(forwarded.isAccepted());
+        return;
+    }
+    ShowPlanNotLoaded(*path, picture.reason);
+}
