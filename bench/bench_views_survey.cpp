@@ -129,7 +129,7 @@ struct PanWorld {
     QImage picture;
     surveypainter::SurveyPictures pictures;
     surveypainter::ProbabilityLayer layer;
-    surveypainter::Viewport viewport{{0, 0, kPlan.width(), kPlan.height()}, 1.0f, kClient};
+    MapViewport viewport{{0, 0, kPlan.width(), kPlan.height()}, 1.0f, kClient};
     int step = 0;
 };
 

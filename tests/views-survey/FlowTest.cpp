@@ -1,6 +1,8 @@
 // The survey's dialog steps offscreen with real key and mouse events: the scale dialog accepted
 // and cancelled, and readings whose progress and end come from another thread through the map
 // view's real callback while the progress dialog runs modally, also after it closed.
+#include "ModalDialogs.h"
+
 #include "map/MapStringIds.h"
 #include "map/ui/CDlgProgress.h"
 #include "map/ui/CDlgScale.h"
@@ -19,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,22 +29,8 @@
 
 namespace {
 
+using surveytest::InNextModal;
 using FlowCalls = std::vector<std::string>;
-
-// Runs `step` with the modal dialog of type T once it is up (inside its loop).
-template <typename T>
-void WithModal(std::function<void(T&)> step)
-{
-    QTimer::singleShot(0, [step = std::move(step)] {
-        T* dialog = nullptr;
-        const bool up = QTest::qWaitFor([&] {
-            dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-            return dialog != nullptr && dialog->isVisible();
-        });
-        ASSERT_TRUE(up);
-        step(*dialog);
-    });
-}
 
 // Calls the callback on a thread of its own, as the session library does, and waits for it.
 void FromLibraryThread(const std::function<void()>& call)
@@ -68,7 +55,7 @@ protected:
     // The 200 x 100 pixel plan scaled in metres by the dialog, model 0, the manager open.
     void Scaled()
     {
-        WithModal<CDlgScale>([](CDlgScale& dialog) {
+        InNextModal<CDlgScale>([](CDlgScale& dialog) {
             FormLoader::Control<QRadioButton>(dialog, CDlgScale::kMetresRadio)->click();
             QTest::keyClicks(dialog.DistanceEdit(), QStringLiteral("10"));
             QTest::keyClick(dialog.DistanceEdit(), Qt::Key_Return);
@@ -90,7 +77,7 @@ protected:
 
 TEST_F(SurveyFlow, TheScaleDialogAcceptedSetsTheScaleAndOpensTheManager)
 {
-    WithModal<CDlgScale>([](CDlgScale& dialog) {
+    InNextModal<CDlgScale>([](CDlgScale& dialog) {
         EXPECT_TRUE(FormLoader::Control<QRadioButton>(dialog, CDlgScale::kFeetRadio)->isChecked());
         QTest::keyClicks(dialog.DistanceEdit(), QStringLiteral("10"));
         dialog.ModelList()->setCurrentIndex(1);
@@ -113,7 +100,7 @@ TEST_F(SurveyFlow, TheScaleDialogAcceptedSetsTheScaleAndOpensTheManager)
 
 TEST_F(SurveyFlow, TheScaleDialogCancelledChangesNothing)
 {
-    WithModal<CDlgScale>([](CDlgScale& dialog) {
+    InNextModal<CDlgScale>([](CDlgScale& dialog) {
         QTest::keyClicks(dialog.DistanceEdit(), QStringLiteral("10"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
@@ -125,7 +112,7 @@ TEST_F(SurveyFlow, TheScaleDialogCancelledChangesNothing)
 TEST_F(SurveyFlow, APlanNoManagerCoversKeepsTheReadingToolOffAndSaysWhy)
 {
     opener.manager = nullptr;
-    WithModal<CDlgScale>([](CDlgScale& dialog) {
+    InNextModal<CDlgScale>([](CDlgScale& dialog) {
         QTest::keyClicks(dialog.DistanceEdit(), QStringLiteral("0.5"));
         QTest::keyClick(dialog.DistanceEdit(), Qt::Key_Return);
     });
@@ -146,7 +133,7 @@ TEST_F(SurveyFlow, TheBarFollowsProgressFromTheLibraryThreadUntilTheReadingIsDon
     MapViewCallback& callback = controller.Callback();
     std::vector<int> positions;
     QStringList texts;
-    WithModal<CDlgProgress>([&](CDlgProgress& dialog) {
+    InNextModal<CDlgProgress>([&](CDlgProgress& dialog) {
         EXPECT_EQ(controller.Survey().Spots().size(), 1u) << "the spot shows under the dialog";
         for (int percent = 10; percent <= 90; percent += 10) {
             FromLibraryThread([&callback, percent] { callback.readingProgress(percent); });
@@ -174,7 +161,7 @@ TEST_F(SurveyFlow, ADialogClosedWhileCallbacksStillArriveTakesNoneOfThem)
 {
     Scaled();
     MapViewCallback& callback = controller.Callback();
-    WithModal<CDlgProgress>([&](CDlgProgress& dialog) {
+    InNextModal<CDlgProgress>([&](CDlgProgress& dialog) {
         FromLibraryThread([&callback] { callback.readingProgress(50); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Position() == 50; }));
         // Posted but not yet delivered when the user cancels: they arrive after the dialog went.
@@ -197,7 +184,7 @@ TEST_F(SurveyFlow, ADialogClosedWhileCallbacksStillArriveTakesNoneOfThem)
     EXPECT_TRUE(prompts.asked.empty()) << "a cancelled reading goes silently";
 
     // A reading the library ends as failed: removed too, and told.
-    WithModal<CDlgProgress>([&](CDlgProgress&) {
+    InNextModal<CDlgProgress>([&](CDlgProgress&) {
         FromLibraryThread([&callback] { callback.readingDone(0x203, false); });
     });
     controller.TakeReading(QPointF(40, 60));

@@ -12,13 +12,13 @@ namespace surveytest {
 
 class SurveyCanvas : public QWidget {
 public:
-    SurveyCanvas(LocationSurvey& survey, surveypainter::Viewport viewport)
+    SurveyCanvas(LocationSurvey& survey, MapViewport viewport)
         : m_survey(survey), m_viewport(viewport), m_pictures(surveypainter::SurveyPictures::Load())
     {
         resize(viewport.client);
     }
 
-    surveypainter::Viewport viewport() const { return m_viewport; }
+    MapViewport viewport() const { return m_viewport; }
 
 protected:
     void paintEvent(QPaintEvent* /*event*/) override
@@ -35,7 +35,7 @@ protected:
 
 private:
     LocationSurvey& m_survey;
-    surveypainter::Viewport m_viewport;
+    MapViewport m_viewport;
     surveypainter::SurveyPictures m_pictures;
     surveypainter::ProbabilityLayer m_layer;
 };

@@ -27,10 +27,12 @@ constexpr int kNumberHeight = 20;
 constexpr int kScaleTextMargin = 50;
 constexpr int kScaleTextHeight = 20;
 
-QPoint ClientOf(QPointF image, const Viewport& viewport)
+QPoint ClientOf(QPointF image, const MapViewport& viewport)
 {
-    return mapgeometry::ImageToClient(image, viewport.displayed, viewport.zoom);
+    return viewport.ImageToClient(image);
 }
+
+constexpr int kMarkerHalf = 2;
 
 }  // namespace
 
@@ -149,7 +151,7 @@ const QImage& ProbabilityLayer::Image(const LocationSurvey& survey)
     return m_image;
 }
 
-void ProbabilityLayer::Draw(QPainter& painter, const LocationSurvey& survey, const Viewport& viewport)
+void ProbabilityLayer::Draw(QPainter& painter, const LocationSurvey& survey, const MapViewport& viewport)
 {
     const QImage& layer = Image(survey);
     const MapScale& scale = survey.Scale();
@@ -203,7 +205,7 @@ void ProbabilityLayer::Draw(QPainter& painter, const LocationSurvey& survey, con
 }
 
 void DrawSpotsAndPositions(QPainter& painter, const LocationSurvey& survey, const SurveyPictures& pictures,
-                           const Viewport& viewport)
+                           const MapViewport& viewport)
 {
     painter.save();
     painter.setPen(QColor::fromRgba(kSurveyBlue));
@@ -227,7 +229,7 @@ void DrawSpotsAndPositions(QPainter& painter, const LocationSurvey& survey, cons
     painter.restore();
 }
 
-void DrawScaleLine(QPainter& painter, const MapScale& scale, const Viewport& viewport)
+void DrawScaleLine(QPainter& painter, const MapScale& scale, const MapViewport& viewport)
 {
     const QPoint start = ClientOf(scale.lineStart, viewport);
     const QPoint end = ClientOf(scale.lineEnd, viewport);
@@ -239,6 +241,22 @@ void DrawScaleLine(QPainter& painter, const MapScale& scale, const Viewport& vie
     painter.save();
     painter.setPen(blue);
     painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, surveytexts::ScaleText(scale.distance, scale.feet));
+    painter.restore();
+}
+
+void DrawMarkers(QPainter& painter, const LocationSurvey& survey, QPoint topLeft, float imageToThumbnail)
+{
+    const auto paint = [&](QPointF image, const QColor& color) {
+        const QPointF at = QPointF(topLeft) + image * imageToThumbnail;
+        painter.setPen(color);
+        painter.setBrush(color);
+        painter.drawEllipse(at, kMarkerHalf, kMarkerHalf);
+    };
+    painter.save();
+    for (const SurveySpot& spot : survey.Spots())
+        paint(spot.image, Qt::blue);
+    for (const QPointF& position : survey.Positions())
+        paint(position, Qt::red);
     painter.restore();
 }
 

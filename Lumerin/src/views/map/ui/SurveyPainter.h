@@ -5,7 +5,7 @@
 // the spots.
 
 #include "map/LocationSurvey.h"
-#include "map/PlanRect.h"
+#include "map/MapViewport.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -18,14 +18,6 @@
 class QPainter;
 
 namespace surveypainter {
-
-// Where the plan lies on the client: the displayed image rectangle at `zoom`, in a client of
-// `client` pixels.
-struct Viewport {
-    PlanRect displayed;
-    float zoom = 1.0f;
-    QSize client;
-};
 
 // Image list 834: 30-pixel pictures of a spot, the selected spot and the device's position.
 class SurveyPictures {
@@ -62,7 +54,7 @@ class ProbabilityLayer {
 public:
     // Null when the survey has no map.
     const QImage& Image(const LocationSurvey& survey);
-    void Draw(QPainter& painter, const LocationSurvey& survey, const Viewport& viewport);
+    void Draw(QPainter& painter, const LocationSurvey& survey, const MapViewport& viewport);
 
     // Scaled pictures above this many pixels (deep zooms) are not kept: the layer is scaled anew.
     static constexpr qint64 kMaxScaledPixels = 4'000'000;
@@ -82,8 +74,11 @@ private:
 
 // The spots from the last to the first, each with its number, then the positions.
 void DrawSpotsAndPositions(QPainter& painter, const LocationSurvey& survey, const SurveyPictures& pictures,
-                           const Viewport& viewport);
+                           const MapViewport& viewport);
 // The arrow from the scale line's start to its end and the scale text centred above its middle.
-void DrawScaleLine(QPainter& painter, const MapScale& scale, const Viewport& viewport);
+void DrawScaleLine(QPainter& painter, const MapScale& scale, const MapViewport& viewport);
+// The pan view's markers: spots in blue and positions in red, 4 pixels across, at `topLeft` +
+// image position x `imageToThumbnail`.
+void DrawMarkers(QPainter& painter, const LocationSurvey& survey, QPoint topLeft, float imageToThumbnail);
 
 }  // namespace surveypainter
