@@ -3,9 +3,16 @@
 // rendered as the view renders its off-screen picture (plan, grid, spots, borders). Beside it, as
 // the baseline of the same run, drawing the visible part of the plan alone into the same picture;
 // targets: at most 2 x the baseline and at most one 16 ms frame a step.
+// The same steps with the survey over the plan (four spots, the device's position and the scale
+// line) with a 60 x 40 probability map, beside the same survey without the map (target at most
+// 1.2): the map's layer is kept between location updates and its scaled picture while the zoom
+// stays, so panning copies it.
 
 #include "map/ui/CMapView.h"
+#include "map/ui/CMapViewSurvey.h"
 #include "map/ui/MapSurvey.h"
+
+#include <Kestor/KestorBuffers.h>
 
 #include "bench/QtBenchmarkMain.h"
 #include "bench/RatioReporter.h"
@@ -16,6 +23,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -59,6 +67,93 @@ public:
     }
 };
 
+// A manager that locates the device in the plan's middle with a 60 x 40 probability map peaking
+// there (in view through most of the pan), or (`withMap` false) gives no map.
+class LocatedManager final : public MapManagerObject {
+public:
+    static constexpr int kColumns = 60;
+    static constexpr int kRows = 40;
+
+    LocatedManager(double width, double height, bool withMap)
+        : m_withMap(withMap),
+          m_cell(static_cast<float>(width / (kColumns - 1))),
+          m_location{0.5 * width, 0.5 * height}
+    {
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const double dx = column - 0.5 * kColumns;
+                const double dy = row - 0.5 * kRows;
+                m_values.push_back(static_cast<float>(100.0 * std::exp(-(dx * dx + dy * dy) / 50.0)));
+            }
+        }
+    }
+    void close() override {}
+    kestor::StreamStatus status() override { return kestor::STREAM_OPEN_NO_DATA; }
+    int size() override { return 0; }
+    void disable() override {}
+    bool addDevice(std::uint64_t) override { return true; }
+    bool setModelType(int) override { return true; }
+    int getModelType() override { return 0; }
+    bool getGrid(int* across, int* down, float* spacing) override
+    {
+        *across = kColumns;
+        *down = kRows;
+        *spacing = m_cell;
+        return m_withMap;
+    }
+    bool startMapReading(const MapLocation*) override { return true; }
+    bool stopMapReading() override { return true; }
+    int removeReadings(double, double) override { return 0; }
+    std::vector<float> getHeatMap(const HeatMapParam*) override { return m_values; }
+    bool getDeviceLocation(std::uint64_t, MapLocation* out, double* power) override
+    {
+        *out = m_location;
+        *power = -50.0;
+        return true;
+    }
+    void shutdown() override { delete this; }
+
+private:
+    bool m_withMap;
+    float m_cell;
+    MapLocation m_location;
+    std::vector<float> m_values;
+};
+
+// A view on the plan with the survey: scaled by a 400-pixel line of 4 m, four readings taken.
+void Survey(CMapView& view, const QString& path, bool withMap)
+{
+    view.resize(kClient);
+    view.LoadPlan(path);
+    auto survey =
+        std::make_unique<CMapViewSurvey>(view, [withMap](const MapManagerParams& params, MapManagerCallback&) {
+            return new LocatedManager(params.width, params.height, withMap);
+        });
+    LocationSurvey& location = survey->Controller().Survey();
+    location.AddDevice(1);
+    location.SetScale(4.0f, false, QPointF(200, 2800), QPointF(600, 2800), kPlan);
+    location.OpenMapManager(0);
+    for (const QPointF at : {QPointF(500, 500), QPointF(3500, 600), QPointF(700, 2500), QPointF(3300, 2600)}) {
+        location.BeginReading(at);
+        location.FinishReading(LocationSurvey::ReadingEnd::Accepted);
+    }
+    const MapScale scale = location.Scale();
+    view.SetSurvey(std::move(survey));
+    view.SetScale(scale.unitsPerPixel, scale.feet, scale.gridSpacing);
+    view.SetZoom(kZoom);
+}
+
+// The next pan step of a view: across the plan and back.
+QPoint NextStep(const CMapView& view, QPoint& direction)
+{
+    const PlanRect displayed = view.DisplayedRect();
+    if (displayed.left + direction.x() * 8 > 0 || displayed.right + direction.x() * 8 < kClient.width())
+        direction.rx() = -direction.x();
+    if (displayed.top + direction.y() * 5 > 0 || displayed.bottom + direction.y() * 5 < kClient.height())
+        direction.ry() = -direction.y();
+    return {direction.x() * 8, direction.y() * 5};
+}
+
 // The view with the plan loaded through its reader, at zoom 0.5, scale set and grid shown.
 struct PanningWorld {
     PanningWorld()
@@ -72,21 +167,16 @@ struct PanningWorld {
         view.SetZoom(kZoom);
         plan = MakePlan();
         picture.fill(Qt::white);
+        Survey(surveyed, path, true);
+        Survey(unmapped, path, false);
     }
 
-    // The next pan step: across the plan and back.
-    QPoint Step()
-    {
-        const PlanRect displayed = view.DisplayedRect();
-        if (displayed.left + direction.x() * 8 > 0 || displayed.right + direction.x() * 8 < kClient.width())
-            direction.rx() = -direction.x();
-        if (displayed.top + direction.y() * 5 > 0 || displayed.bottom + direction.y() * 5 < kClient.height())
-            direction.ry() = -direction.y();
-        return {direction.x() * 8, direction.y() * 5};
-    }
+    QPoint Step() { return NextStep(view, direction); }
 
     QTemporaryDir folder;
     CMapView view;
+    CMapView surveyed;
+    CMapView unmapped;
     QImage plan;
     QImage picture{kClient, QImage::Format_RGB32};
     QPoint direction{-1, -1};
@@ -130,6 +220,32 @@ void BM_PanStep(benchmark::State& state)
 }
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
 
+// A pan step of a surveyed view, as BM_PanStep renders it.
+void SurveyedPanStep(benchmark::State& state, CMapView& view)
+{
+    PanningWorld& world = World();
+    QPoint direction(-1, -1);
+    for (auto _ : state) {
+        const QPoint step = NextStep(view, direction);
+        view.PanBy(step.x(), step.y(), 1.0f);
+        world.picture.fill(Qt::white);
+        QPainter painter(&world.picture);
+        view.Render(painter, MapPanTarget::RenderMode::PlanAndOverlays, {});
+    }
+}
+
+void BM_PanStepSurveyWithoutMap(benchmark::State& state)
+{
+    SurveyedPanStep(state, World().unmapped);
+}
+BENCHMARK(BM_PanStepSurveyWithoutMap)->Unit(benchmark::kMillisecond);
+
+void BM_PanStepSurveyWithMap(benchmark::State& state)
+{
+    SurveyedPanStep(state, World().surveyed);
+}
+BENCHMARK(BM_PanStepSurveyWithMap)->Unit(benchmark::kMillisecond);
+
 void PrintRatios(const RatioReporter& reporter)
 {
     const double plan = reporter.Seconds("BM_VisiblePlanOnly");
@@ -139,6 +255,12 @@ void PrintRatios(const RatioReporter& reporter)
     std::printf("\nmap pan step %.2f ms = %.2f x drawing the visible plan alone (%.2f ms; target 2), "
                 "%.2f of a 16 ms frame (target 1)\n",
                 step * 1e3, step / plan, plan * 1e3, step / kFrameSeconds);
+    const double without = reporter.Seconds("BM_PanStepSurveyWithoutMap");
+    const double with = reporter.Seconds("BM_PanStepSurveyWithMap");
+    if (without > 0.0 && with > 0.0)
+        std::printf("map pan step with a %d x %d probability map %.2f ms = %.2f x without it (%.2f ms; target 1.2)\n",
+                    LocatedManager::kColumns, LocatedManager::kRows, with * 1e3, with / without,
+                    without * 1e3);
 }
 
 }  // namespace

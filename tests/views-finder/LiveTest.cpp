@@ -3,6 +3,7 @@
 // scene's interferers live (its Geiger id is the instance id), restarts its readings from the
 // panel, and ends its search when the session stops.
 #include "common/LiveConsoleApp.h"
+#include "common/SceneInterferer.h"
 #include "common/TestPictures.h"
 
 #include "finder/ui/CDevFinderView.h"
@@ -29,35 +30,6 @@ namespace {
 
 constexpr int kDataTimeoutMs = 20000;
 
-class Unheard final : public NotificationCallback {
-public:
-    void notify() override {}
-};
-
-// A classified interferer of the scene, once the session reports one.
-std::optional<Interferer> SceneInterferer()
-{
-    Unheard sink;
-    BKestorPtr session;
-    InterfererBuffer* buffer = session->openInterfererBuffer(&sink);
-    if (buffer == nullptr)
-        return std::nullopt;
-    std::optional<Interferer> found;
-    (void)QTest::qWaitFor(
-        [&] {
-            std::vector<Interferer> records(100);
-            records.resize(static_cast<std::size_t>(buffer->cpyInterferers(records.data(), 100)));
-            for (const Interferer& record : records) {
-                if (record.templateId != 0 && record.instanceId != 0)
-                    found = record;
-            }
-            return found.has_value();
-        },
-        kDataTimeoutMs);
-    buffer->close();
-    return found;
-}
-
 TEST(FinderLive, FollowsASceneInterfererLive)
 {
     testcommon::LiveConsoleApp live;
@@ -69,7 +41,7 @@ TEST(FinderLive, FollowsASceneInterfererLive)
     frame->resize(700, 760);
     frame->show();
 
-    const std::optional<Interferer> target = SceneInterferer();
+    const std::optional<Interferer> target = testcommon::SceneInterferer(kDataTimeoutMs);
     ASSERT_TRUE(target.has_value()) << live.env.Trace();
     view->FindDevice(nullptr, QStringLiteral("Scene interferer"), static_cast<kestor::DeviceType>(1), &*target, 0);
     ASSERT_TRUE(view->IsFinding()) << live.env.Trace();

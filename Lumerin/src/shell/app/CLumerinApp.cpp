@@ -22,6 +22,7 @@
 #include "devices/ui/CDevicesView.h"
 #include "finder/ui/CDevFinderView.h"
 #include "map/ui/CMapView.h"
+#include "map/ui/CMapViewSurvey.h"
 #include "map/ui/PlanImage.h"
 #include "plots/ui/PlotWindowKinds.h"
 #include "settings/PlotSettingsKinds.h"
@@ -317,7 +318,7 @@ void CLumerinApp::RegisterViewFactories(const AppPaths& paths)
     table.Register(32809, [] { return new CDevicesView; });
     table.Register(32810, [] { return new CChannelsView; });
     table.Register(32811, [] { return new CDevFinderView; });
-    table.Register(32812, [] { return new CMapView; });
+    table.Register(32812, [] { return CMapViewSurvey::CreateView(); });
     InstallPlaceholderChannelViews();
     InstallSpectrumSavedViewDialogs();
 }

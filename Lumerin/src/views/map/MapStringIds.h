@@ -17,5 +17,11 @@ inline constexpr int kFirstDeviceKind = 846;  // 846-852
 inline constexpr int kDeviceKindCount = 7;
 inline constexpr int kGridSpacingLabel = 853;
 inline constexpr int kRecordingExtension = 258;
+// The survey's.
+inline constexpr int kReadingFailed = 382;  // shared with the device finder
+inline constexpr int kMetres = 833;
+inline constexpr int kFeet = 834;
+inline constexpr int kOutsidePlan = 857;
+inline constexpr int kNotLocatable = 858;
 
 }  // namespace maptext

@@ -1,14 +1,11 @@
 #include "map/ui/CCoverWnd.h"
 
 #include "map/PlanRect.h"
+#include "map/ui/MapArrow.h"
 
 #include <QCursor>
 #include <QEvent>
-#include <QLineF>
 #include <QPainter>
-#include <QPainterPath>
-
-#include <cmath>
 
 CCoverWnd* CCoverWnd::CreateOver(QWidget& owner)
 {
@@ -78,30 +75,6 @@ void CCoverWnd::Clear()
     update();
 }
 
-namespace {
-
-// The line with a filled head ending at `end`; sizes in pen widths as the head scales with the pen.
-void PaintArrow(QPainter& painter, QPointF start, QPointF end)
-{
-    const QLineF line(start, end);
-    const qreal length = CCoverWnd::kHeadLength * CCoverWnd::kArrowPenWidth;
-    const qreal halfWidth = CCoverWnd::kHeadWidth * CCoverWnd::kArrowPenWidth / 2.0;
-    const QPointF along = (end - start) / line.length();
-    const QPointF across(-along.y(), along.x());
-    const QPointF base = end - along * length;
-
-    painter.setPen(QPen(Qt::black, CCoverWnd::kArrowPenWidth, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(start, base);
-    QPainterPath head;
-    head.moveTo(end);
-    head.lineTo(base + across * halfWidth);
-    head.lineTo(base - across * halfWidth);
-    head.closeSubpath();
-    painter.fillPath(head, Qt::black);
-}
-
-}  // namespace
-
 void CCoverWnd::paintEvent(QPaintEvent* /*event*/)
 {
     if (m_mode == Mode::None)
@@ -110,10 +83,7 @@ void CCoverWnd::paintEvent(QPaintEvent* /*event*/)
     if (m_mode == Mode::Arrow) {
         painter.fillRect(0, m_end.y(), width(), 1, QColor(kCrosshairColor));
         painter.fillRect(m_end.x(), 0, 1, height(), QColor(kCrosshairColor));
-        if (m_start != m_end) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            PaintArrow(painter, m_start, m_end);
-        }
+        maparrow::Paint(painter, m_start, m_end, Qt::black);
         return;
     }
     // One pixel inside the rectangle between the points, right and bottom edges excluded.

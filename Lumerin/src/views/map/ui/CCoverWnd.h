@@ -12,10 +12,6 @@ public:
     enum class Mode { None = 0, Arrow = 1, Rectangle = 2 };
 
     static constexpr QRgb kCrosshairColor = 0x7F7F7F;
-    static constexpr qreal kArrowPenWidth = 2.0;
-    // The arrow head in pen widths: across and along the line.
-    static constexpr qreal kHeadWidth = 8.0;
-    static constexpr qreal kHeadLength = 4.0;
 
     // Made over the owner's client area; the owner deletes it with itself or through Destroy.
     static CCoverWnd* CreateOver(QWidget& owner);

@@ -195,7 +195,7 @@ void CMapView::ShowModelName(const QString& name)
 
 void CMapView::ChooseTool(int command)
 {
-    if (command < kSelectTool || command > kReadingTool || (command == kReadingTool && !m_scaleSet))
+    if (command < kSelectTool || command > kReadingTool || (command == kReadingTool && !ReadingToolEnabled()))
         return;
     if (m_tools.Dragging())
         m_tools.Cancel();
@@ -598,6 +598,11 @@ void CMapView::FinishScaleLine(QPoint client)
 {
     m_autoScrollTimer.stop();
     const QPointF end = Viewport().ClientToImage(client);
+    // A click without movement draws no line: it ends at the next release.
+    if (end == m_scaleStart) {
+        m_tools.SetMode(MapToolMode::ScaleLine);
+        return;
+    }
     // Back in the scale tool unless the survey takes the line and chooses another tool.
     m_tools.SetMode(MapToolMode::Scale);
     if (m_overlay != nullptr)

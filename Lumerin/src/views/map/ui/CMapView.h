@@ -96,6 +96,8 @@ public:
     QSize ImageSize() const { return m_imageSize; }
     bool HasPicture() const { return !m_picture.isNull(); }
     bool ScaleSet() const { return m_scaleSet; }
+    // The scale is set and the survey can take readings.
+    bool ReadingToolEnabled() const;
     bool Feet() const { return m_feet; }
     bool GridShown() const { return m_gridShown; }
     float GridSpacing() const { return m_gridSpacing; }

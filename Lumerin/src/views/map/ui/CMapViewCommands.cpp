@@ -3,6 +3,7 @@
 
 #include "map/MapStringIds.h"
 #include "map/MapTexts.h"
+#include "map/ui/CMapViewControl.h"
 #include "map/ui/MapDrops.h"
 #include "map/ui/MapSurvey.h"
 #include "map/ui/PlanImage.h"
@@ -69,6 +70,11 @@ void CMapView::CreateCommands()
     UpdateCommands();
 }
 
+bool CMapView::ReadingToolEnabled() const
+{
+    return m_scaleSet && m_survey->CanTakeReadings();
+}
+
 QAction* CMapView::Command(int command) const
 {
     return m_commands.value(command, nullptr);
@@ -81,7 +87,9 @@ void CMapView::UpdateCommands()
     m_commands[kZoomTool]->setChecked(mode == MapToolMode::Zoom);
     m_commands[kScaleTool]->setChecked(mode == MapToolMode::Scale);
     m_commands[kReadingTool]->setChecked(mode == MapToolMode::Reading);
-    m_commands[kReadingTool]->setEnabled(m_scaleSet);
+    m_commands[kReadingTool]->setEnabled(ReadingToolEnabled());
+    if (m_panel)  // not yet while the commands are made
+        m_panel->EnableReadingTool(ReadingToolEnabled());
     m_commands[kDeleteSpot]->setEnabled(m_survey->HasSpots());
 }
 

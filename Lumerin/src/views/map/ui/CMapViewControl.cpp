@@ -4,6 +4,7 @@
 #include "map/MapTexts.h"
 #include "map/ui/CMapView.h"
 #include "map/ui/CPanView.h"
+#include "map/ui/SurveyTexts.h"
 
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
@@ -28,8 +29,6 @@ constexpr int kStripMargin = 2;
 constexpr int kPlanBitmap = 841;
 constexpr int kToolBitmap = 839;
 constexpr int kZoomBitmap = 831;
-constexpr int kMetresText = 833;
-constexpr int kFeetText = 834;
 constexpr int kSpacingDigits = 2;
 constexpr int kZoomDigits = 2;
 
@@ -202,7 +201,7 @@ bool CMapViewControl::ShowGridSpacing(float spacing)
 
 void CMapViewControl::ShowUnits(bool feet)
 {
-    const QString unit = StringTable::Instance().Text(feet ? kFeetText : kMetresText);
+    const QString unit = surveytexts::UnitText(feet);
     FormLoader::Control<QLabel>(*m_form, kUnitText)->setText(unit);
     FormLoader::Control<QLabel>(*m_form, kSpacingLabel)
         ->setText(StringTable::Instance().Format(maptext::kGridSpacingLabel, unit));
@@ -216,6 +215,11 @@ void CMapViewControl::ShowCursorPosition(float x, float y)
     };
     FormLoader::Control<QLabel>(*m_form, kCursorX)->setText(text(x));
     FormLoader::Control<QLabel>(*m_form, kCursorY)->setText(text(y));
+}
+
+void CMapViewControl::EnableReadingTool(bool enabled)
+{
+    Strip(kToolStrip)->EnableButton(3, enabled);
 }
 
 void CMapViewControl::ShowModelName(const QString& name)

@@ -52,6 +52,8 @@ public:
     // True when the grid box is checked (the grid shows).
     bool ShowGridSpacing(float spacing);
     void ShowUnits(bool feet);
+    // The reading tool's button (the view's command 32904 decides).
+    void EnableReadingTool(bool enabled);
     // Negative values show nothing.
     void ShowCursorPosition(float x, float y);
     void ShowModelName(const QString& name);

@@ -39,4 +39,6 @@ public:
     virtual void Clear() {}
     // The device pane's device to locate.
     virtual void AddDevice(const QString& /*name*/, std::uint64_t /*uniqueId*/, int /*value*/) {}
+    // While the scale is set, whether readings can be taken (a map manager covers the plan).
+    virtual bool CanTakeReadings() const { return true; }
 };

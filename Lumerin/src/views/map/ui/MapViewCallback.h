@@ -2,11 +2,12 @@
 // The map manager's callback. Progress arrives on the session library's thread: each message is
 // posted to the GUI thread and reaches the progress dialog there only while that dialog exists.
 
+#include "map/ui/CDlgProgress.h"
+
 #include <Kestor/KestorCallbacks.h>
 
 #include <QPointer>
 
-class CDlgProgress;
 class QObject;
 
 class MapViewCallback : public MapManagerCallback {
