@@ -117,6 +117,12 @@ TEST_F(WholeSettingsFileTest, EveryGroupsElementComesBackInTheGroupOrder)
                            "TreeModeColumns", "ListModeColumns", "ColumnWidthArray"}));
     EXPECT_EQ(XPath(settingsFile(), "count(/LocalSettings/DevicesViewSettings/ColumnWidthArray/ColumnWidth)"),
               QStringLiteral("12"));
+    // So does the channels view's group: the unknown <Columns> goes.
+    EXPECT_EQ(ChildNames(settingsFile(), "/LocalSettings/ChannelsViewSettings"),
+              (QStringList{"SortColumnId", "SortDirection", "WifiTypeColumns", "OtherTypeColumns",
+                           "WifiTypeColumnWidth", "OtherTypeColumnWidth"}));
+    EXPECT_EQ(XPath(settingsFile(), "count(/LocalSettings/ChannelsViewSettings/WifiTypeColumns/ColumnId)"),
+              QStringLiteral("11"));
 }
 
 }  // namespace

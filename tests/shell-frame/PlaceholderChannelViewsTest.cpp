@@ -1,6 +1,8 @@
 // The graph windows' look-ups into the devices and channels views, answered by the shell's
-// placeholder views until the real ones replace them.
+// placeholder devices view and the channels view.
 #include "views/PlaceholderView.h"
+
+#include "channels/ui/CChannelsView.h"
 
 #include "bbc/BBCChannelizationID.h"
 #include "ports/ChannelViewsPort.h"
@@ -25,7 +27,7 @@ TEST(PlaceholderChannelViews, ThePortReachesWhicheverViewIsOpen)
         port->FilterByChannel(channel);
         EXPECT_EQ(devices.FilteredChannel(), channel);
         port->SelectChannel(channel);
-        EXPECT_FALSE(port->HasChannel(channel));  // the placeholder has no rows
+        EXPECT_FALSE(port->HasChannel(channel));  // no channel is monitored: no rows
         EXPECT_TRUE(port->GetChannelDevicesText(channel, 0, 1).isEmpty());
     }
     ChannelViewsPort::Install(nullptr);

@@ -1,5 +1,6 @@
 #include "views/PlaceholderView.h"
 
+#include "channels/ui/CChannelsView.h"
 #include "ports/ChannelViewsPort.h"
 #include "support/StringTable.h"
 #include "texts/DeviceNames.h"

@@ -54,21 +54,12 @@ private:
     BBCChannelizationID m_filter;
 };
 
-// Until the channel list exists: no rows.
-class CChannelsView : public PlaceholderView, public SingleInstance<CChannelsView> {
-    Q_OBJECT
-public:
-    explicit CChannelsView(QWidget* parent = nullptr) : PlaceholderView(130, parent) {}
-
-    bool HasChannel(const BBCChannelizationID&) const { return false; }
-    void SelectChannel(const BBCChannelizationID&) {}
-};
-
 class CMapView : public PlaceholderView, public SingleInstance<CMapView> {
     Q_OBJECT
 public:
     explicit CMapView(QWidget* parent = nullptr) : PlaceholderView(824, parent) {}
 };
 
-// Installs the channel-views port of the graph windows on the two views above.
+// Installs the channel-views port of the graph windows on the devices view above and the
+// channels view.
 void InstallPlaceholderChannelViews();
