@@ -7,11 +7,13 @@
 #include "channels/ChannelColumns.h"
 #include "channels/ui/CChannelsView.h"
 #include "channels/ui/ChannelsTableModel.h"
-#include "views/PlaceholderView.h"
+#include "devices/ui/CDevicesView.h"
 
 #include "alerts/CAlertSettings.h"
 #include "bbc/BBCChannel.h"
 #include "bbc/BBCManager.h"
+#include "settings/BLocalSettings.h"
+#include "settings/CDevicesViewSettings.h"
 
 #include <QTest>
 
@@ -90,7 +92,9 @@ TEST(ChannelsLive, SummariesAlertsAndTheDevicesView)
     view->OnCommand(32879, -1, busiestId);
     EXPECT_EQ(console.frame->ActiveViewCommand(), 32809u);
     ASSERT_NE(CDevicesView::GetInstance(), nullptr);
-    EXPECT_EQ(CDevicesView::GetInstance()->FilteredChannel(), busiest->GetId());
+    const CDevicesViewSettings& devices = CDevicesViewSettings::GetInstance(BLocalSettings::GetInstance());
+    EXPECT_FALSE(devices.IsAllChannels());
+    EXPECT_EQ(devices.GetChannelFilterId(), busiest->GetId());
     EXPECT_EQ(console.Close(), 0);
 }
 

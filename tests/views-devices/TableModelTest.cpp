@@ -40,4 +40,35 @@ TEST(DevicesTableModelTest, FollowsTheListUnderTheModelTester)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// A batch reaches the view as one notice: a reset when rows came or went, else one change.
+TEST(DevicesTableModelTest, ABatchIsOneNotice)
+{
+    CDevicesViewSettings settings;
+    DeviceRowList list(settings, DeviceRowContext{DeviceTextSources{}, DeviceListMode::List, 1'800'000'000, "%H:%M:%S"});
+    DevicesTableModel model(list, QStringLiteral("No devices"));
+    model.SetColumns({devicecolumn::kName, devicecolumn::kPower});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int resets = 0;
+    int changes = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [] { ADD_FAILURE() << "a row notice in a batch"; });
+
+    model.BeginBatch();
+    for (std::uint8_t tail = 1; tail <= 4; ++tail)
+        list.OnDeviceRecord(std::make_unique<Bss>(testcommon::MakeBss("Lab-Guest", tail)), DeviceKind::Bss);
+    EXPECT_TRUE(model.EndBatch());
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(model.rowCount(), 4);
+
+    // The same networks again, in place: one change over the rows touched.
+    model.BeginBatch();
+    for (std::uint8_t tail = 2; tail <= 3; ++tail)
+        list.OnDeviceRecord(std::make_unique<Bss>(testcommon::MakeBss("Lab-Guest", tail)), DeviceKind::Bss);
+    EXPECT_FALSE(model.EndBatch());
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Signal Strength"));
+}
+
 }  // namespace

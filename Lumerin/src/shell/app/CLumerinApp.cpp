@@ -20,6 +20,7 @@
 #include "charts/TimeChartSettingsKinds.h"
 #include "charts/ui/TimeChartWindowKinds.h"
 #include "channels/ui/CChannelsView.h"
+#include "devices/ui/CDevicesView.h"
 #include "finder/ui/CDevFinderView.h"
 #include "map/ui/PlanImage.h"
 #include "plots/ui/PlotWindowKinds.h"

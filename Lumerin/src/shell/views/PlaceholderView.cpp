@@ -1,6 +1,7 @@
 #include "views/PlaceholderView.h"
 
 #include "channels/ui/CChannelsView.h"
+#include "devices/ui/CDevicesView.h"
 #include "ports/ChannelViewsPort.h"
 #include "support/StringTable.h"
 #include "texts/DeviceNames.h"
@@ -49,7 +50,10 @@ public:
     {
         return views::FormatBssName(bss, DeviceTextSources::Current());
     }
-    QString GetChannelDevicesText(const BBCChannelizationID&, std::int64_t, int) override { return {}; }
+    QString GetChannelDevicesText(const BBCChannelizationID& channel, std::int64_t time, int sortKind) override
+    {
+        return CDevicesView::GetChannelDevicesText(channel, time, sortKind);
+    }
 };
 
 }  // namespace

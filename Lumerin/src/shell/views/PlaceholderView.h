@@ -1,7 +1,6 @@
 #pragma once
 // A view whose real content comes with the graph and view windows: it shows its title and
 // keeps the single-instance accessor the main window and the dialogs use.
-#include "bbc/BBCChannelizationID.h"
 #include "ui/frames/CBaseView.h"
 
 class QLabel;
@@ -41,25 +40,11 @@ private:
 };
 
 // The view classes of the document templates not built yet.
-// Until the devices list exists: the channel it was last asked to show, and no devices.
-class CDevicesView : public PlaceholderView, public SingleInstance<CDevicesView> {
-    Q_OBJECT
-public:
-    explicit CDevicesView(QWidget* parent = nullptr) : PlaceholderView(519, parent) {}
-
-    void FilterByChannel(const BBCChannelizationID& channel) { m_filter = channel; }
-    const BBCChannelizationID& FilteredChannel() const { return m_filter; }
-
-private:
-    BBCChannelizationID m_filter;
-};
-
 class CMapView : public PlaceholderView, public SingleInstance<CMapView> {
     Q_OBJECT
 public:
     explicit CMapView(QWidget* parent = nullptr) : PlaceholderView(824, parent) {}
 };
 
-// Installs the channel-views port of the graph windows on the devices view above and the
-// channels view.
+// Installs the channel-views port of the graph windows on the devices and channels views.
 void InstallPlaceholderChannelViews();

@@ -386,6 +386,13 @@ bool DeviceRowList::SetGroupExpanded(int index, bool expanded)
     return true;
 }
 
+void DeviceRowList::FormatStartTimes(const QByteArray& dateFormat)
+{
+    m_context.dateFormat = dateFormat;
+    for (const auto& entry : m_rows)
+        views::FormatStartTime(*entry.second, dateFormat);
+}
+
 bool DeviceRowList::ToggleGroup(int index)
 {
     if (index < 0 || index >= Count() || !IsGroup(At(index)))

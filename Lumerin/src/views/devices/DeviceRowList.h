@@ -83,6 +83,10 @@ public:
     // returns true when any changed.
     bool UpdateUpTimes();
 
+    // Column 6 of every device row again, after a change of the date format (the order keeps:
+    // it follows the records' start times).
+    void FormatStartTimes(const QByteArray& dateFormat);
+
     // Tree mode: flips the group at index; false when index is no group row.
     bool ToggleGroup(int index);
     // Expands (true) or collapses the group at index; false when nothing changed.

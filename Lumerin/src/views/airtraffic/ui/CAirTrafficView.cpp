@@ -9,14 +9,13 @@
 #include "ui/ShellPrompts.h"
 #include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
-#include "ui/frames/CBaseFrame.h"
+#include "ui/frames/ActiveView.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
 #include <Kestor/KestorBuffers.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -48,10 +47,8 @@ CAirTrafficView::CAirTrafficView(QWidget* parent) : CBaseView(parent), m_gate(th
 CAirTrafficView::~CAirTrafficView()
 {
     m_registration = {};
-    const auto* frame = qobject_cast<const CBaseFrame*>(parentWidget());
-    const QMdiArea* area = frame != nullptr ? frame->mdiArea() : nullptr;
     CSpectrumControlBar* host = CSpectrumControlBar::GetInstance();
-    if (host != nullptr && area != nullptr && area->activeSubWindow() == frame)
+    if (host != nullptr && IsActiveFrameView(*this))
         host->HideControl();
     m_display->SetBuffers(nullptr, nullptr);
     StopView();

@@ -3,6 +3,7 @@
 #include "channels/ui/ChannelsTableModel.h"
 #include "devices/HeaderTitleLayout.h"
 
+#include "ui/controls/MaskedImages.h"
 #include "ui/forms/LanguageResources.h"
 
 #include <QContextMenuEvent>
@@ -19,17 +20,13 @@ constexpr QMargins kTitleMargins(3, 1, 13, 3);
 constexpr QMargins kDrawMargins(3, 1, 3, 3);
 constexpr int kHeightPadding = 4;
 constexpr int kArrowAboveBottom = 14;
-constexpr QColor kArrowMask(0, 255, 0);
 constexpr int kTitleFlags = Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop;
 
 }  // namespace
 
 CChannelsHeader::CChannelsHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
-    QPixmap arrows(LanguageResources::Current().BitmapPath(kSortBitmap));
-    if (!arrows.isNull())
-        arrows.setMask(arrows.createMaskFromColor(kArrowMask));
-    m_arrows = arrows;
+    m_arrows = CutMaskedImages(QImage(LanguageResources::Current().BitmapPath(kSortBitmap)), kArrowWidth);
     setSectionsMovable(true);
     setSectionsClickable(true);
     setHighlightSections(false);
@@ -77,17 +74,19 @@ void CChannelsHeader::paintSection(QPainter* painter, const QRect& rect, int log
         return;
     QStyleOptionHeader frame;
     initStyleOption(&frame);
+    initStyleOptionForIndex(&frame, logicalIndex);
     frame.rect = rect;
-    frame.section = logicalIndex;
-    frame.state |= QStyle::State_Raised;
     style()->drawControl(QStyle::CE_HeaderSection, &frame, painter, this);
 
     QRect box = rect.marginsRemoved(kDrawMargins);
-    if (logicalIndex == m_sortIndex && !m_arrows.isNull()) {
+    // A pressed section's content moves one pixel right and down.
+    if (frame.state & QStyle::State_Sunken)
+        box.translate(1, 1);
+    if (logicalIndex == m_sortIndex) {
         box.setRight(box.right() - kArrowWidth);
-        const int image = m_sortAscending ? 1 : 0;
-        painter->drawPixmap(QPoint(box.right() + 1, rect.bottom() - kDrawMargins.bottom() - kArrowAboveBottom),
-                            m_arrows, QRect(image * kArrowWidth, 0, kArrowWidth, m_arrows.height()));
+        const int image = m_sortAscending ? kArrowAscending : kArrowDescending;
+        if (image < m_arrows.size())
+            painter->drawPixmap(box.right() + 1, box.bottom() + 1 - kArrowAboveBottom, m_arrows[image]);
     }
     const int sectionWidth = rect.width();
     const HeaderTitleLayout layout = LayOutPlainHeaderTitle(

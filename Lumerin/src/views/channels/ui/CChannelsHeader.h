@@ -5,6 +5,7 @@
 // and the right button's menu request. Section ids come from the model (kColumnIdRole).
 
 #include <QHeaderView>
+#include <QList>
 #include <QPixmap>
 
 class CChannelsHeader : public QHeaderView {
@@ -13,6 +14,9 @@ class CChannelsHeader : public QHeaderView {
 public:
     static constexpr int kSortBitmap = 134;
     static constexpr int kArrowWidth = 10;
+    // Images of the bitmap's strip.
+    static constexpr int kArrowDescending = 0;
+    static constexpr int kArrowAscending = 1;
 
     explicit CChannelsHeader(QWidget* parent = nullptr);
 
@@ -38,7 +42,7 @@ private:
     // The height of a title word-wrapped into the section's text width.
     int titleHeight(const QString& text, int sectionWidth) const;
 
-    QPixmap m_arrows;
+    QList<QPixmap> m_arrows;
     int m_sortIndex = 0;
     bool m_sortAscending = true;
 };

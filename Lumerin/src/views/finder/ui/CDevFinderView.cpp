@@ -18,7 +18,7 @@
 #include "ui/chart/ChartWidget.h"
 #include "ui/controls/CLabel.h"
 #include "ui/forms/FormLoader.h"
-#include "ui/frames/CBaseFrame.h"
+#include "ui/frames/ActiveView.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
 #include <Kestor/KestorBuffers.h>
@@ -28,7 +28,6 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -121,9 +120,7 @@ CDevFinderView::~CDevFinderView()
     StopFinding(true);
     m_statusTimer.stop();
     if (CSpectrumControlBar* bar = CSpectrumControlBar::GetInstance()) {
-        const auto* frame = qobject_cast<const CBaseFrame*>(parentWidget());
-        const bool active = frame != nullptr && frame->mdiArea() != nullptr && frame->mdiArea()->activeSubWindow() == frame;
-        if (active && bar->CurrentControl() == m_panel.get())
+        if (IsActiveFrameView(*this) && bar->CurrentControl() == m_panel.get())
             bar->HideControl();
     }
     m_panel.reset();

@@ -1,0 +1,552 @@
+#include "devices/ui/CDevicesView.h"
+
+#include "devices/DevicesColumnLayout.h"
+#include "devices/DevicesExport.h"
+#include "devices/ui/CDevicesHeader.h"
+#include "devices/ui/DevicesItemDelegate.h"
+#include "devices/ui/DevicesTableModel.h"
+#include "finder/ui/CDevFinderView.h"
+#include "ports/DeviceTrapPort.h"
+#include "session/BKestorPtr.h"
+#include "settings/BLocalSettings.h"
+#include "settings/CDevicesViewSettings.h"
+#include "support/StringTable.h"
+#include "texts/ViewStringIds.h"
+#include "ui/ShellPrompts.h"
+#include "ui/UIUtilities.h"
+#include "ui/forms/FormLoader.h"
+#include "ui/frames/ActiveView.h"
+#include "ui/frames/CSpectrumControlBar.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+CDevicesView* s_instance = nullptr;
+
+constexpr int kMargin = 10;
+constexpr int kSpacing = 4;
+constexpr int kTitlePixelHeight = 14;
+constexpr int kTitleWeight = 500;
+
+DeviceListMode ListModeOf(int mode)
+{
+    return mode == CDevicesViewSettings::kListMode ? DeviceListMode::List : DeviceListMode::Tree;
+}
+
+}  // namespace
+
+CDevicesView::CDevicesView(QWidget* parent)
+    : CBaseView(parent),
+      m_settings(CDevicesViewSettings::GetInstance(BLocalSettings::GetInstance())),
+      m_mode(m_settings.GetDefaultViewMode()),
+      m_feed([this] { QMetaObject::invokeMethod(this, &CDevicesView::OnRecordsPosted, Qt::QueuedConnection); }),
+      m_channelText(m_feed, [] { return std::int64_t{BSensorStateMachine::GetInstance().GetDataTime()}; })
+{
+    s_instance = this;
+    m_list = std::make_unique<DeviceRowList>(m_settings, DeviceRowContext::Current(ListModeOf(m_mode)));
+    m_list->SetInterfererTap([](const Interferer& record) {
+        if (DeviceTrapPort* traps = DeviceTrapPort::Installed())
+            traps->OnInterfererUpdate(record);
+    });
+    m_model = std::make_unique<DevicesTableModel>(*m_list, StringTable::Instance().Text(kPlaceholderText));
+    m_panel = std::make_unique<CDevicesViewControl>(*this, m_settings);
+    if (CSpectrumControlBar* host = CSpectrumControlBar::GetInstance())
+        host->AddControl(m_panel.get());
+    BuildLayout();
+    BuildColumns();
+
+    m_mergeTimer.setSingleShot(true);
+    m_mergeTimer.setInterval(kMergeIntervalMs);
+    connect(&m_mergeTimer, &QTimer::timeout, this, &CDevicesView::MergePosted);
+    m_ageOutTimer.setInterval(kAgeOutIntervalMs);
+    connect(&m_ageOutTimer, &QTimer::timeout, this, &CDevicesView::AgeOutDevices);
+    m_upTimeTimer.setInterval(kUpTimeIntervalMs);
+    connect(&m_upTimeTimer, &QTimer::timeout, this, &CDevicesView::UpdateUpTimes);
+    m_focusTimer.setSingleShot(true);
+    m_focusTimer.setInterval(kFocusDelayMs);
+    connect(&m_focusTimer, &QTimer::timeout, this, [this] {
+        // Only while the view is still the active one: focus would activate its frame again.
+        if (IsActiveFrameView(*this))
+            m_table->setFocus(Qt::OtherFocusReason);
+    });
+    m_registration = BSensorStateMachine::Registration(BSensorStateMachine::GetInstance(), this);
+    StartView();
+}
+
+CDevicesView::~CDevicesView()
+{
+    m_registration = {};
+    CSpectrumControlBar* host = CSpectrumControlBar::GetInstance();
+    if (host != nullptr && IsActiveFrameView(*this))
+        host->HideControl();
+    SaveColumnLayout();
+    m_settings.SetDefaultViewMode(m_mode);
+    StopView();
+    m_table->setModel(nullptr);
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+CDevicesView* CDevicesView::GetInstance()
+{
+    return s_instance;
+}
+
+void CDevicesView::BuildLayout()
+{
+    QWidget* form = FormLoader::Load(kTemplateId, this);
+    m_title = form != nullptr ? FormLoader::Control<QLabel>(*form, kTitleLabel) : nullptr;
+    m_table = form != nullptr ? FormLoader::Control<QTableView>(*form, kListControl) : nullptr;
+    if (m_title == nullptr) {
+        m_title = new QLabel();
+        m_title->setObjectName(FormLoader::ControlName(kTitleLabel));
+    }
+    if (m_table == nullptr) {
+        m_table = new QTableView();
+        m_table->setObjectName(FormLoader::ControlName(kListControl));
+    }
+    m_title->setParent(this);
+    m_table->setParent(this);
+    // The controls now belong to the view; the form's empty shell goes.
+    delete form;
+
+    QFont titleFont(StringTable::Instance().Text(kTitleFaceText));
+    titleFont.setPixelSize(kTitlePixelHeight);
+    titleFont.setWeight(static_cast<QFont::Weight>(kTitleWeight));
+    titleFont.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
+    m_title->setFont(titleFont);
+
+    m_header = new CDevicesHeader(m_table);
+    m_table->setHorizontalHeader(m_header);
+    m_delegate = new DevicesItemDelegate(m_table);
+    m_table->setItemDelegate(m_delegate);
+    m_table->setModel(m_model.get());
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    m_table->viewport()->installEventFilter(this);
+    m_table->installEventFilter(this);
+    // The placeholder's text runs across the whole row.
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, [this] {
+        m_table->clearSpans();
+        if (m_list->IsPlaceholderShown() && m_model->columnCount() > 1)
+            m_table->setSpan(0, 0, 1, m_model->columnCount());
+    });
+    connect(m_header, &QHeaderView::sectionClicked, this, &CDevicesView::OnColumnClicked);
+    connect(m_header, &CDevicesHeader::ColumnMenuRequested, this, &CDevicesView::ShowColumnMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { ShowRowMenu(m_table->indexAt(position)); });
+    connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        const DeviceRow* row = RowAt(index);
+        if (row != nullptr && !DeviceRowList::IsGroup(*row))
+            OpenSummary(*row);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    const int margin = UIUtilities::IsSmallScreen() ? 0 : kMargin;
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(UIUtilities::IsSmallScreen() ? 0 : kSpacing);
+    layout->addWidget(m_title);
+    layout->addWidget(m_table, 1);
+}
+
+// --- Columns
+
+int CDevicesView::ColumnIdAt(int logicalIndex) const
+{
+    const std::vector<int>& ids = m_model->Columns();
+    return logicalIndex >= 0 && logicalIndex < static_cast<int>(ids.size()) ? ids[static_cast<std::size_t>(logicalIndex)]
+                                                                            : -1;
+}
+
+std::vector<int> CDevicesView::DisplayedColumns() const
+{
+    std::vector<int> ids;
+    for (int visual = 0; visual < m_header->count(); ++visual)
+        ids.push_back(ColumnIdAt(m_header->logicalIndex(visual)));
+    return ids;
+}
+
+void CDevicesView::BuildColumns()
+{
+    const bool selectionVisible = IsSelectionVisible();
+    const std::vector<int>& ids = m_settings.GetColumns(m_mode);
+    m_model->SetColumns(ids);
+    m_header->SetTreeMode(m_mode == CDevicesViewSettings::kTreeMode);
+    m_delegate->SetTreeMode(m_mode == CDevicesViewSettings::kTreeMode);
+    for (int logical = 0; logical < m_header->count(); ++logical) {
+        m_header->moveSection(m_header->visualIndex(logical), logical);
+        m_header->resizeSection(logical, m_settings.GetColumnWidth(ColumnIdAt(logical)));
+    }
+    m_keys = devicescolumns::KeysFromSettings(m_settings, ids);
+    ApplySortKeys();
+    if (selectionVisible)
+        EnsureSelectionVisible();
+}
+
+void CDevicesView::SaveColumnLayout()
+{
+    std::vector<int> widths;
+    DevicesSortKeys shownKeys = m_keys;
+    for (int key : {DevicesSortKeys::kPrimary, DevicesSortKeys::kSecondary})
+        shownKeys[key].position = m_header->visualIndex(m_keys[key].position);
+    for (int visual = 0; visual < m_header->count(); ++visual)
+        widths.push_back(m_header->sectionSize(m_header->logicalIndex(visual)));
+    devicescolumns::SaveLayout(m_settings, m_mode, DisplayedColumns(), widths, shownKeys);
+}
+
+void CDevicesView::ApplySortKeys()
+{
+    const SelectionMark mark = MarkSelection();
+    m_header->SetSortKeys(m_keys);
+    m_list->SetOrder(DeviceRowOrder(m_mode == CDevicesViewSettings::kTreeMode, m_keys,
+                                    [this](int position) { return ColumnIdAt(position); }));
+    RestoreSelection(mark);
+}
+
+void CDevicesView::OnColumnClicked(int logicalIndex)
+{
+    const bool selectionVisible = IsSelectionVisible();
+    m_keys.Click(logicalIndex, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    ApplySortKeys();
+    if (selectionVisible)
+        EnsureSelectionVisible();
+}
+
+void CDevicesView::AddColumn(int columnId, int logicalIndex)
+{
+    std::vector<int> ids = m_model->Columns();
+    const int at = logicalIndex < 0 ? static_cast<int>(ids.size()) : logicalIndex + 1;
+    std::vector<int> widths;
+    for (int logical = 0; logical < m_header->count(); ++logical)
+        widths.push_back(m_header->sectionSize(logical));
+    ids.insert(ids.begin() + at, columnId);
+    widths.insert(widths.begin() + at, m_settings.GetColumnWidth(columnId));
+    m_model->SetColumns(ids);
+    for (int logical = 0; logical < m_header->count(); ++logical)
+        m_header->resizeSection(logical, widths[static_cast<std::size_t>(logical)]);
+    if (m_keys.ColumnInserted(at))
+        m_header->SetSortKeys(m_keys);
+}
+
+void CDevicesView::RemoveColumn(int logicalIndex)
+{
+    std::vector<int> ids = m_model->Columns();
+    if (logicalIndex < 1 || logicalIndex >= static_cast<int>(ids.size()))
+        return;
+    std::vector<int> widths;
+    for (int logical = 0; logical < m_header->count(); ++logical)
+        widths.push_back(m_header->sectionSize(logical));
+    ids.erase(ids.begin() + logicalIndex);
+    widths.erase(widths.begin() + logicalIndex);
+    m_model->SetColumns(ids);
+    for (int logical = 0; logical < m_header->count(); ++logical)
+        m_header->resizeSection(logical, widths[static_cast<std::size_t>(logical)]);
+    // The rows keep their order until the next sort.
+    if (m_keys.ColumnRemoved(logicalIndex))
+        m_header->SetSortKeys(m_keys);
+}
+
+// --- Start and stop
+
+void CDevicesView::UpdateTitle()
+{
+    const QString name = StringTable::Instance().Text(kTitleText).section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('&'));
+    UIUtilities::SetWindowTextRefresh(m_title, name + QStringLiteral(": ") + m_settings.GetAgeOutText()
+                                                   + QStringLiteral(", ") + m_settings.GetChannelFilterText());
+}
+
+void CDevicesView::StartView()
+{
+    if (!BSensorStateMachine::GetInstance().IsSessionRunning())
+        return;
+    UpdateTitle();
+    if (!m_started) {
+        if (m_settings.GetAgeOutSeconds() != 0 && !m_ageOutTimer.isActive())
+            m_ageOutTimer.start();
+        if (!m_upTimeTimer.isActive())
+            m_upTimeTimer.start();
+    }
+    BKestorPtr session;
+    if (!session || !m_feed.Open(*session.Get())) {
+        StopView();
+        ShellPrompts::AskString(viewtext::kDeviceBuffersRefused, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Warning);
+        return;
+    }
+    m_started = true;
+    RefreshSessionTime();
+    m_model->BeginBatch();
+    m_list->Clear();
+    m_list->BeginFill();
+    for (PostedDeviceRecord& posted : m_feed.CopyAll())
+        m_list->OnDeviceRecord(std::move(posted.record), posted.kind);
+    m_list->EndFill();
+    m_model->EndBatch();
+}
+
+void CDevicesView::StopView()
+{
+    m_ageOutTimer.stop();
+    m_upTimeTimer.stop();
+    m_mergeTimer.stop();
+    // The buffers close before anything they post to goes; what they posted is freed.
+    m_feed.Close();
+    m_list->Clear();
+    m_started = false;
+}
+
+void CDevicesView::Restart()
+{
+    StopView();
+    StartView();
+}
+
+void CDevicesView::SetViewMode(int mode)
+{
+    mode = mode == CDevicesViewSettings::kListMode ? CDevicesViewSettings::kListMode : CDevicesViewSettings::kTreeMode;
+    if (mode == m_mode)
+        return;
+    SaveColumnLayout();
+    StopView();
+    m_mode = mode;
+    m_list->Context().mode = ListModeOf(mode);
+    BuildColumns();
+    StartView();
+}
+
+void CDevicesView::OnRunningChanged(bool running)
+{
+    if (DeviceTrapPort* traps = DeviceTrapPort::Installed())
+        traps->OnSessionRunning(running);
+    if (running)
+        StartView();
+    else
+        StopView();
+}
+
+bool CDevicesView::ShowControlPanel()
+{
+    CSpectrumControlBar* host = CSpectrumControlBar::GetInstance();
+    return host != nullptr && host->ShowControl(m_panel.get());
+}
+
+void CDevicesView::OnViewActivated()
+{
+    if (!m_focusTimer.isActive())
+        m_focusTimer.start();
+    if (BSensorStateMachine::GetInstance().GetState() != BSensorStateMachine::kIdle)
+        ShowControlPanel();
+}
+
+void CDevicesView::OnDateFormatChanged()
+{
+    m_list->FormatStartTimes(BLocalSettings::GetInstance().GetDateFormats().toUtf8());
+    m_table->viewport()->update();
+}
+
+void CDevicesView::FilterByChannel(const BBCChannelizationID& channel)
+{
+    m_panel->SelectChannel(channel);
+}
+
+QString CDevicesView::GetChannelDevicesText(const BBCChannelizationID& channel, std::int64_t time, int sortKind)
+{
+    CDevicesView* view = GetInstance();
+    if (view == nullptr || !view->m_started)
+        return {};
+    return view->m_channelText.Text(channel, time, sortKind, DeviceTextSources::Current());
+}
+
+// --- Records
+
+void CDevicesView::OnRecordsPosted()
+{
+    if (!m_mergeTimer.isActive())
+        m_mergeTimer.start();
+}
+
+void CDevicesView::RefreshSessionTime()
+{
+    m_list->Context().sessionTime = BKestorPtr().GetSessionTime();
+}
+
+void CDevicesView::MergePosted()
+{
+    std::vector<PostedDeviceRecord> posted = m_feed.TakePosted();
+    if (!m_started || posted.empty())
+        return;
+    RefreshSessionTime();
+    CDevFinderView* finder = CDevFinderView::GetInstance();
+    const bool following = finder != nullptr && finder->GetRequester() == this;
+    std::optional<std::uint64_t> followed;
+    const SelectionMark mark = MarkSelection();
+    m_model->BeginBatch();
+    for (PostedDeviceRecord& record : posted) {
+        if (following && static_cast<std::int64_t>(record.record->geigerId()) == finder->GetDeviceId())
+            followed = record.record->uniqueId();
+        m_list->OnDeviceRecord(std::move(record.record), record.kind);
+    }
+    if (m_model->EndBatch())
+        RestoreSelection(mark);
+    // The finder shows the followed device under its name of now.
+    if (followed) {
+        if (const DeviceRow* row = m_list->Find(*followed, finder->GetTransmitterIndex()))
+            finder->SetDeviceName(GetFinderName(*row));
+    }
+}
+
+void CDevicesView::AgeOutDevices()
+{
+    RefreshSessionTime();
+    const SelectionMark mark = MarkSelection();
+    m_model->BeginBatch();
+    m_list->AgeOutDevices();
+    if (m_model->EndBatch())
+        RestoreSelection(mark);
+}
+
+void CDevicesView::UpdateUpTimes()
+{
+    RefreshSessionTime();
+    const bool selectionVisible = IsSelectionVisible();
+    const SelectionMark mark = MarkSelection();
+    m_model->BeginBatch();
+    const bool changed = m_list->UpdateUpTimes();
+    if (m_model->EndBatch())
+        RestoreSelection(mark);
+    if (changed && selectionVisible)
+        EnsureSelectionVisible();
+}
+
+// --- Selection
+
+const DeviceRow* CDevicesView::RowAt(const QModelIndex& index) const
+{
+    if (!index.isValid() || m_list->IsPlaceholderShown() || index.row() >= m_list->Count())
+        return nullptr;
+    return &m_list->At(index.row());
+}
+
+const DeviceRow* CDevicesView::SelectedRow() const
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : RowAt(rows.front());
+}
+
+CDevicesView::SelectionMark CDevicesView::MarkSelection() const
+{
+    SelectionMark mark;
+    mark.scroll = m_table->verticalScrollBar()->value();
+    if (const DeviceRow* row = SelectedRow()) {
+        if (DeviceRowList::IsGroup(*row))
+            mark.group = DeviceRowList::GroupKey(row->groupPath);
+        else
+            mark.device = DeviceRowKey{row->record->uniqueId(), row->transmitterIndex};
+    }
+    return mark;
+}
+
+void CDevicesView::RestoreSelection(const SelectionMark& mark)
+{
+    m_table->verticalScrollBar()->setValue(mark.scroll);
+    const DeviceRow* row = nullptr;
+    if (mark.device) {
+        row = m_list->Find(mark.device->uniqueId, mark.device->transmitterIndex);
+    } else if (!mark.group.isEmpty()) {
+        for (int i = 0; i < m_list->Count() && row == nullptr; ++i)
+            if (DeviceRowList::IsGroup(m_list->At(i)) && DeviceRowList::GroupKey(m_list->At(i).groupPath) == mark.group)
+                row = &m_list->At(i);
+    }
+    const int index = row != nullptr ? m_list->IndexOf(row) : -1;
+    if (index >= 0)
+        m_table->selectionModel()->select(m_model->index(index, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool CDevicesView::IsSelectionVisible() const
+{
+    const QModelIndexList rows = m_table->selectionModel() ? m_table->selectionModel()->selectedRows() : QModelIndexList();
+    if (rows.isEmpty())
+        return false;
+    const QRect place = m_table->visualRect(rows.front());
+    return place.isValid() && m_table->viewport()->rect().contains(place.topLeft())
+           && m_table->viewport()->rect().contains(place.bottomLeft());
+}
+
+void CDevicesView::EnsureSelectionVisible()
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        m_table->scrollTo(rows.front(), QAbstractItemView::EnsureVisible);
+}
+
+// --- Mouse and keys of the list
+
+bool CDevicesView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton && OnListClick(press->position().toPoint()))
+            return true;
+    }
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        if (OnListKey(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+    }
+    return CBaseView::eventFilter(watched, event);
+}
+
+bool CDevicesView::OnListClick(const QPoint& position)
+{
+    if (m_mode != CDevicesViewSettings::kTreeMode)
+        return false;
+    const QModelIndex index = m_table->indexAt(position);
+    const DeviceRow* row = RowAt(index);
+    if (row == nullptr || !DeviceRowList::IsGroup(*row) || ColumnIdAt(index.column()) != devicecolumn::kName)
+        return false;
+    const int x = position.x() - m_table->visualRect(index).left();
+    const int left = DevicesItemDelegate::GlyphLeft(static_cast<int>(row->groupPath.size()));
+    if (x < left || x >= left + DevicesItemDelegate::kGlyphWidth)
+        return false;
+    const SelectionMark mark = MarkSelection();
+    if (m_list->ToggleGroup(index.row()))
+        RestoreSelection(mark);
+    return false;
+}
+
+bool CDevicesView::OnListKey(int key)
+{
+    if (m_mode != CDevicesViewSettings::kTreeMode || (key != Qt::Key_Left && key != Qt::Key_Right))
+        return false;
+    if (key == Qt::Key_Left && m_table->horizontalScrollBar()->value() != 0)
+        return false;
+    const DeviceRow* row = SelectedRow();
+    if (row == nullptr || !DeviceRowList::IsGroup(*row))
+        return false;
+    const SelectionMark mark = MarkSelection();
+    if (!m_list->SetGroupExpanded(m_list->IndexOf(row), key == Qt::Key_Right))
+        return false;
+    RestoreSelection(mark);
+    EnsureSelectionVisible();
+    return true;
+}
+
+void CDevicesView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), UIUtilities::BlendColors(UIUtilities::GetThemeColor(0), Qt::white, 500));
+}
