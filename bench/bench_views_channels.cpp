@@ -6,8 +6,8 @@
 // The view runs over the test areas' band/channel manager on the fake session, live through the
 // sensor state machine, with the fake summary buffer.
 
-#include "channels/ChannelColumns.h"
 #include "channels/ui/CChannelsView.h"
+#include "channels/ui/ChannelsTableModel.h"
 #include "common/FakeDeviceBuffers.h"
 #include "common/ProgramBbcManager.h"
 #include "session/BSensorStateMachine.h"

@@ -3,6 +3,7 @@
 #include "views/PlaceholderView.h"
 
 #include "bbc/BBCChannelizationID.h"
+#include "bbc/BBCManager.h"
 #include "channels/ui/CChannelsView.h"
 #include "devices/ui/CDevicesView.h"
 #include "ports/ChannelViewsPort.h"
@@ -30,6 +31,9 @@ TEST(PlaceholderChannelViews, ThePortReachesWhicheverViewIsOpen)
         EXPECT_TRUE(port->GetChannelDevicesText(channel, 0, 1).isEmpty());
     }
     ChannelViewsPort::Install(nullptr);
+    // The devices view's filter made the program's band/channel manager: it goes before the
+    // trace log it writes to at its end.
+    BBCManager::ReleaseInstance();
 }
 
 }  // namespace

@@ -59,8 +59,9 @@ CChannelsView::CChannelsView(QWidget* parent) : CBaseView(parent)
     inner->setContentsMargins(margin, margin, margin, margin);
     inner->addWidget(m_list);
 
+    // The cells' sources come with the first refresh: a view without a session makes no
+    // band/channel manager.
     m_model = new ChannelsTableModel(m_table, this);
-    m_model->SetSources(ChannelCellSources::Current());
     m_header = new CChannelsHeader(m_list);
     m_list->setModel(m_model);
     m_list->setHorizontalHeader(m_header);
@@ -111,7 +112,8 @@ CChannelsView* CChannelsView::GetInstance()
 void CChannelsView::StartView()
 {
     StopView();
-    const BBCManager* manager = BBCManager::GetInstance();
+    m_model->SetSources(ChannelCellSources::Current());
+    const BBCManager* manager = m_model->Sources().channels;
     m_table.Start(manager != nullptr ? ChannelTable::MonitoredRuntimeIds(*manager) : std::vector<std::int32_t>{});
     m_delegate->SetHasChannels(!m_table.MonitoredIds().empty());
     m_model->Reset();
@@ -175,7 +177,7 @@ void CChannelsView::RefreshChannels()
     m_table.Refresh(*m_buffer, [manager](std::int32_t id) {
         return manager != nullptr && ChannelTable::IsMonitored(*manager, id);
     });
-    m_model->Reset();
+    m_model->Update();
     if (selected != 0)
         SelectRuntimeId(selected);
     ++m_refreshCount;
@@ -206,6 +208,8 @@ void CChannelsView::SelectRuntimeId(std::int32_t runtimeId)
 
 std::int32_t CChannelsView::RuntimeIdOf(const BBCChannelizationID& id) const
 {
+    if (m_table.MonitoredIds().empty())
+        return 0;
     const BBCManager* manager = BBCManager::GetInstance();
     const BBCChannel* channel = manager != nullptr ? manager->GetChannel(id) : nullptr;
     std::int32_t runtimeId = 0;
@@ -261,7 +265,7 @@ void CChannelsView::ApplySort(const channelcolumn::SortKey& key)
     const std::vector<int>& shown = m_model->Columns();
     const auto sorted = std::find(shown.begin(), shown.end(), key.columnId);
     m_header->SetSortIndicator(static_cast<int>(sorted - shown.begin()), key.ascending);
-    m_model->Reset();
+    m_model->Update();
 }
 
 void CChannelsView::BuildColumns()

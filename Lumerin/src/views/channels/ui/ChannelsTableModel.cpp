@@ -15,6 +15,7 @@ void ChannelsTableModel::SetColumns(std::vector<int> columnIds)
 {
     beginResetModel();
     m_columns = std::move(columnIds);
+    m_rows = m_table.ItemCount();
     endResetModel();
 }
 
@@ -27,7 +28,17 @@ int ChannelsTableModel::ColumnId(int column) const
 void ChannelsTableModel::Reset()
 {
     beginResetModel();
+    m_rows = m_table.ItemCount();
     endResetModel();
+}
+
+void ChannelsTableModel::Update()
+{
+    if (rowCount() != m_rows || columnCount() == 0) {
+        Reset();
+        return;
+    }
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 ChannelCellInfo ChannelsTableModel::CellInfo(const QModelIndex& index) const
@@ -37,7 +48,7 @@ ChannelCellInfo ChannelsTableModel::CellInfo(const QModelIndex& index) const
 
 int ChannelsTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_table.ItemCount();
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int ChannelsTableModel::columnCount(const QModelIndex& parent) const

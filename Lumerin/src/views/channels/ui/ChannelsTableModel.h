@@ -37,6 +37,8 @@ public:
 
     // The table changed under the model: every row and cell anew.
     void Reset();
+    // The rows' contents or order changed, not their number: the list keeps its scroll position.
+    void Update();
 
     ChannelCellInfo CellInfo(const QModelIndex& index) const;
 
@@ -49,4 +51,6 @@ private:
     const ChannelTable& m_table;
     ChannelCellSources m_sources;
     std::vector<int> m_columns;
+    // The table's item count as the list last learnt it.
+    int m_rows = 0;
 };
