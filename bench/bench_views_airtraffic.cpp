@@ -11,7 +11,7 @@
 #include "airtraffic/ui/CAirTrafficDisplayWnd.h"
 #include "airtraffic/ui/CAirTrafficView.h"
 #include "common/DeviceRecordBuilders.h"
-#include "common/FakeDeviceBuffers.h"
+#include "common/FakeDeviceLists.h"
 #include "common/ProgramBbcManager.h"
 #include "session/BSensorStateMachine.h"
 
@@ -52,39 +52,21 @@ public:
 struct ViewWorld {
     ViewWorld()
     {
-        using ::testing::_;
-        std::vector<std::uint32_t> channelIds;
-        for (const BBCChannel* channel : bbc.Manager().GetMonitoredChannels()) {
-            std::int32_t id = 0;
-            if (channel->GetRFRange().GetStartFreq() < 3'000'000'000 && channel->GetRuntimeId(id))
-                channelIds.push_back(static_cast<std::uint32_t>(id));
-        }
+        const std::vector<std::uint32_t> channelIds = bbc.Wifi24RuntimeIds();
         const auto channelAt = [&](int i) { return channelIds[static_cast<std::size_t>(i) % channelIds.size()]; };
         for (int i = 0; i < kInterferers; ++i) {
             Interferer record = testcommon::MakeInterferer(static_cast<std::uint64_t>(i + 1), {channelAt(i), channelAt(i + 2)});
             record.hasLevel16 = i % 7 != 0 ? 1 : 0;
             record.level16 = static_cast<float>(i % 97);
             record.firstSeen = 1'700'000'000 - i;
-            interferers.push_back(record);
+            lists.interferers.push_back(record);
         }
         for (int i = 0; i < kNetworks; ++i)
-            networks.push_back(testcommon::MakeBss("network-" + std::to_string(i), static_cast<std::uint8_t>(i), {channelAt(i)}));
+            lists.networks.push_back(testcommon::MakeBss("network-" + std::to_string(i), static_cast<std::uint8_t>(i), {channelAt(i)}));
 
-        ON_CALL(bbc.session, openInterfererBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
-            interfererSink = sink;
-            auto* buffer = new testcommon::FakeInterfererBuffer;
-            buffer->records = &interferers;
-            return buffer;
-        });
-        ON_CALL(bbc.session, openBssBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
-            bssSink = sink;
-            auto* buffer = new testcommon::FakeBssBuffer;
-            buffer->records = &networks;
-            return buffer;
-        });
-        ownInterferers.records = &interferers;
+        ownInterferers.records = &lists.interferers;
         ownInterferers.callerOwned = true;
-        ownNetworks.records = &networks;
+        ownNetworks.records = &lists.networks;
         ownNetworks.callerOwned = true;
         interferersBuffer = &ownInterferers;
         networksBuffer = &ownNetworks;
@@ -105,10 +87,7 @@ struct ViewWorld {
     }
 
     testcommon::ProgramBbcManager bbc;
-    std::vector<Interferer> interferers;
-    std::vector<Bss> networks;
-    NotificationCallback* interfererSink = nullptr;
-    NotificationCallback* bssSink = nullptr;
+    testcommon::FakeDeviceLists lists{bbc.session};
     CAirTrafficView* view = nullptr;
     // Buffers over the same records for a display of the benchmark's own.
     testcommon::FakeInterfererBuffer* interferersBuffer = nullptr;
@@ -171,8 +150,8 @@ void BM_CopyAndLayout(benchmark::State& state)
     inputs.textHeight = 13;
     inputs.connected = true;
     for (auto _ : state) {
-        scene.bssRecords = g_world->networks;
-        scene.interfererRecords = g_world->interferers;
+        scene.bssRecords = g_world->lists.networks;
+        scene.interfererRecords = g_world->lists.interferers;
         scene.Layout(scheme, inputs);
         benchmark::DoNotOptimize(scene.InterfererRows().data());
     }
@@ -188,8 +167,8 @@ void BM_NoticesAgainstPaints(benchmark::State& state)
         const int paintsBefore = g_world->paintCounter.paints;
         std::atomic<bool> running{true};
         std::atomic<int> notices{0};
-        NotificationCallback* sink = g_world->interfererSink;
-        sink->word1 = reinterpret_cast<std::uintptr_t>(&g_world->interferers.front());
+        NotificationCallback* sink = g_world->lists.interfererSink;
+        sink->word1 = reinterpret_cast<std::uintptr_t>(&g_world->lists.interferers.front());
         std::thread delivery([&] {
             auto next = std::chrono::steady_clock::now();
             while (running.load()) {

@@ -54,7 +54,7 @@ tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor
 # Programs that paint real windows: Qt's raster engine hands images to its own pool threads
 # through Qt's uninstrumented locks, so accesses made inside Qt's libraries are not checked there
 # (ours still are).
-tsan_painting_programs="shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-channels_tests"
+tsan_painting_programs="shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-devices_tests views-channels_tests"
 tsan_build=build/tsan
 tsan_build_log=$(realpath -m "$tsan_build")-build.log
 if [ "${SKIP_TSAN:-0}" != 1 ]; then

@@ -6,6 +6,7 @@
 // time; it releases the manager, the settings store and the session when it ends. Header only,
 // for areas that link the console foundation and the fakes.
 
+#include "bbc/BBCChannel.h"
 #include "bbc/BBCManager.h"
 #include "common/FakeKestor.h"
 #include "common/FakeSessionLibrary.h"
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace testcommon {
 
@@ -54,6 +56,18 @@ public:
     ProgramBbcManager& operator=(const ProgramBbcManager&) = delete;
 
     BBCManager& Manager() const { return *BBCManager::GetInstance(); }
+
+    // The runtime ids of the monitored channels below 3 GHz, in the manager's order.
+    std::vector<std::uint32_t> Wifi24RuntimeIds() const
+    {
+        std::vector<std::uint32_t> ids;
+        for (const BBCChannel* channel : Manager().GetMonitoredChannels()) {
+            std::int32_t id = 0;
+            if (channel->GetRFRange().GetStartFreq() < 3'000'000'000 && channel->GetRuntimeId(id))
+                ids.push_back(static_cast<std::uint32_t>(id));
+        }
+        return ids;
+    }
 
     QTemporaryDir data;
     ::testing::NiceMock<FakeKestor> session;

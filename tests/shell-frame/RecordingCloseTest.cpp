@@ -3,7 +3,7 @@
 #include "app/CLumerinApp.h"
 #include "frame/CMainFrame.h"
 
-#include "common/FakeDeviceBuffers.h"
+#include "common/FakeDeviceLists.h"
 #include "common/FakeKestor.h"
 #include "common/FakeSessionLibrary.h"
 #include "session/BSensorStateMachine.h"
@@ -26,12 +26,7 @@ TEST(FrameClose, WhileRecordingNoKeepsEverythingAndYesCloses)
     NiceMock<testcommon::FakeSessionLibrary> library;
     library.live = &session;
     // The devices view opens the session's device lists.
-    ON_CALL(session, openBssBuffer(::testing::_)).WillByDefault([](NotificationCallback*) {
-        return new testcommon::FakeBssBuffer;
-    });
-    ON_CALL(session, openInterfererBuffer(::testing::_)).WillByDefault([](NotificationCallback*) {
-        return new testcommon::FakeInterfererBuffer;
-    });
+    testcommon::FakeDeviceLists deviceLists(session);
 
     CLumerinApp::Options options;
     options.paths = env.Paths();

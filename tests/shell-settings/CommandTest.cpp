@@ -4,6 +4,7 @@
 #include "SettingsTestEnv.h"
 
 #include "app/CLumerinApp.h"
+#include "common/FakeDeviceLists.h"
 #include "common/FakeKestor.h"
 #include "common/FakeSessionLibrary.h"
 #include "frame/CMainFrame.h"
@@ -50,6 +51,8 @@ TEST(SettingsCommand, OpensFromTheMainWindowWhileASessionRunsAndMessagesReachThe
 {
     shelltest::ShellTestEnv env;
     NiceMock<testcommon::FakeKestor> session;
+    // The devices view opens the session's device lists.
+    testcommon::FakeDeviceLists deviceLists(session);
     NiceMock<testcommon::FakeSessionLibrary> library;
     library.live = &session;
     CLumerinApp::Options options;

@@ -1,13 +1,12 @@
 #pragma once
 // The air-traffic view in a frame of an MDI area beside the control-panel host, on the fake
-// session of the program's band/channel manager: the session hands out fake buffers over the
-// test's records and keeps the sinks it was given; prompts are scripted.
+// session of the program's band/channel manager with fake device lists; prompts are scripted.
 
 #include "AirTrafficTestSupport.h"
 
 #include "common/EnglishLanguageTree.h"
-#include "common/FakeDeviceBuffers.h"
 #include "common/ScriptedPrompts.h"
+#include "common/ViewWindowRig.h"
 
 #include "airtraffic/ui/CAirTrafficControlPanel.h"
 #include "airtraffic/ui/CAirTrafficDisplayWnd.h"
@@ -15,44 +14,18 @@
 #include "session/BSensorStateMachine.h"
 #include "ui/ShellPrompts.h"
 #include "ui/frames/CBaseFrame.h"
-#include "ui/frames/CSpectrumControlBar.h"
 
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QTest>
 
 #include <gmock/gmock.h>
 
 namespace airtraffictest {
 
-class AirTrafficWindows : public AirTrafficFixture {
+class AirTrafficWindows : public AirTrafficFixture,
+                          protected testcommon::FakeDeviceLists,
+                          protected testcommon::ViewHostWindow {
 protected:
-    AirTrafficWindows()
-    {
-        using ::testing::_;
-        ON_CALL(wifi.program.session, openInterfererBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
-            interfererSink = sink;
-            auto* buffer = new testcommon::FakeInterfererBuffer;
-            buffer->records = &interferers;
-            ++opens;
-            return buffer;
-        });
-        ON_CALL(wifi.program.session, openBssBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
-            bssSink = sink;
-            ++opens;
-            if (refuseNetworks)
-                return static_cast<testcommon::FakeBssBuffer*>(nullptr);
-            auto* buffer = new testcommon::FakeBssBuffer;
-            buffer->records = &networks;
-            return buffer;
-        });
-        ShellPrompts::Install(&prompts);
-        area = new QMdiArea(&host);
-        host.setCentralWidget(area);
-        controlBar = new CSpectrumControlBar(&host);
-        host.addDockWidget(Qt::RightDockWidgetArea, controlBar);
-        host.resize(1200, 620);
-    }
+    AirTrafficWindows() : FakeDeviceLists(wifi.program.session) { ShellPrompts::Install(&prompts); }
 
     ~AirTrafficWindows() override
     {
@@ -86,13 +59,8 @@ protected:
     // A new view in its frame, shown and painted once.
     CAirTrafficView& OpenView()
     {
-        frame = new CBaseFrame;
         view = new CAirTrafficView;
-        frame->SetView(view);
-        area->addSubWindow(frame);
-        frame->showMaximized();
-        host.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+        frame = Show(view);
         frame->StartView();
         view->OnViewActivated();
         WaitForRender();
@@ -116,24 +84,8 @@ protected:
         return QTest::qWaitFor([this] { return Display().IsRendered(); });
     }
 
-    // A record notice through a sink, as the session's delivery thread gives it.
-    static void Notify(NotificationCallback* sink, const void* record)
-    {
-        sink->word1 = reinterpret_cast<std::uintptr_t>(record);
-        sink->notify();
-    }
-
     EnglishLanguageTree language;
     testcommon::ScriptedPrompts prompts;
-    std::vector<Interferer> interferers;
-    std::vector<Bss> networks;
-    NotificationCallback* interfererSink = nullptr;
-    NotificationCallback* bssSink = nullptr;
-    int opens = 0;
-    bool refuseNetworks = false;
-    QMainWindow host;
-    QMdiArea* area = nullptr;
-    CSpectrumControlBar* controlBar = nullptr;
     CBaseFrame* frame = nullptr;
     CAirTrafficView* view = nullptr;
 };

@@ -1,14 +1,13 @@
 #pragma once
 // The devices view in a frame of an MDI area beside the control-panel host, on the fake session
-// of the program's band/channel manager with the Wi-Fi plans monitored: the session hands out
-// fake buffers over the test's records and keeps the sinks it was given; the trap port is a
-// recorder; prompts are scripted.
+// of the program's band/channel manager with the Wi-Fi plans monitored and fake device lists;
+// the trap port is a recorder; prompts are scripted.
 
 #include "views-texts/TextsTestSupport.h"
 
 #include "common/EnglishLanguageTree.h"
-#include "common/FakeDeviceBuffers.h"
 #include "common/ScriptedPrompts.h"
+#include "common/ViewWindowRig.h"
 
 #include "devices/ui/CDevicesView.h"
 #include "ports/DeviceTrapPort.h"
@@ -17,11 +16,8 @@
 #include "settings/CDevicesViewSettings.h"
 #include "ui/ShellPrompts.h"
 #include "ui/frames/CBaseFrame.h"
-#include "ui/frames/CSpectrumControlBar.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
@@ -46,33 +42,22 @@ public:
     std::vector<std::uint64_t> interferers;
 };
 
-class DevicesWindows : public ::testing::Test {
+// The session comes before the lists that serve from it.
+struct MonitoredSession {
+    textstest::MonitoredWifi wifi;
+};
+
+class DevicesWindows : public ::testing::Test,
+                       protected MonitoredSession,
+                       protected testcommon::FakeDeviceLists,
+                       protected testcommon::ViewHostWindow {
 protected:
-    DevicesWindows()
+    DevicesWindows() : FakeDeviceLists(wifi.program.session)
     {
-        using ::testing::_;
-        ON_CALL(wifi.program.session, openInterfererBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
-            interfererSink = sink;
-            auto* buffer = new testcommon::FakeInterfererBuffer;
-            buffer->records = &interferers;
-            ++opens;
-            return buffer;
-        });
-        ON_CALL(wifi.program.session, openBssBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
-            bssSink = sink;
-            auto* buffer = new testcommon::FakeBssBuffer;
-            buffer->records = &networks;
-            return buffer;
-        });
         wifi.program.session.canned.categoryNames[-3] = u"Unknown Networks";
         wifi.program.session.canned.categoryNames[-6] = u"In-Network";
         wifi.program.session.canned.categoryNames[-7] = u"Known Networks";
         ShellPrompts::Install(&prompts);
-        area = new QMdiArea(&host);
-        host.setCentralWidget(area);
-        controlBar = new CSpectrumControlBar(&host);
-        host.addDockWidget(Qt::RightDockWidgetArea, controlBar);
-        host.resize(1200, 620);
     }
 
     ~DevicesWindows() override
@@ -94,13 +79,8 @@ protected:
     // A new view in its frame, shown.
     CDevicesView& OpenView()
     {
-        frame = new CBaseFrame;
         view = new CDevicesView;
-        frame->SetView(view);
-        area->addSubWindow(frame);
-        frame->showMaximized();
-        host.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+        frame = Show(view);
         view->OnViewActivated();
         return *view;
     }
@@ -112,13 +92,7 @@ protected:
         view = nullptr;
     }
 
-    // A record notice through a sink, as the session's delivery thread gives it, then the
-    // merge that takes it.
-    void Post(NotificationCallback* sink, const void* record)
-    {
-        sink->word1 = reinterpret_cast<std::uintptr_t>(record);
-        sink->notify();
-    }
+    // Until a merge shows that many rows.
     bool WaitForRows(int count)
     {
         return QTest::qWaitFor([&] { return view->List().Count() == count && !view->List().IsPlaceholderShown(); });
@@ -165,18 +139,9 @@ protected:
     }
 
     EnglishLanguageTree language;
-    textstest::MonitoredWifi wifi;
     testcommon::ScriptedPrompts prompts;
     TrapRecorder traps;
-    std::vector<Interferer> interferers;
-    std::vector<Bss> networks;
-    NotificationCallback* interfererSink = nullptr;
-    NotificationCallback* bssSink = nullptr;
-    int opens = 0;
     std::vector<std::string> menuItems;
-    QMainWindow host;
-    QMdiArea* area = nullptr;
-    CSpectrumControlBar* controlBar = nullptr;
     CBaseFrame* frame = nullptr;
     CDevicesView* view = nullptr;
 };

@@ -300,6 +300,33 @@ TEST_F(RowListTest, TheLastDeviceOfAGroupTakesItsEmptyParentsWith)
     EXPECT_EQ(list->GroupCount(), 2u);
 }
 
+// A merge places nothing until its end, which sorts once and tells the mirror once: groups
+// appear and empty as with single records, a collapsed group keeps its rows hidden.
+TEST_F(RowListTest, AMergeEndsInTheOrderOfSingleRecords)
+{
+    post(interferer(1, 6));
+    Bss network = testcommon::MakeBss("Warehouse");
+    network.category = -3;
+    post(network);
+    list->SetGroupExpanded(list->IndexOf(list->Find(network.uniqueId())) - 1, false);
+
+    list->BeginMerge();
+    Interferer ended = interferer(1, 6);
+    ended.active = 0;
+    post(ended);                   // its groups go
+    post(interferer(2, 5, 3));     // a new group with three rows
+    Bss moved = network;
+    moved.rssi = -30.0f;
+    post(moved);                   // below a collapsed group: stays hidden
+    Bss second = testcommon::MakeBss("Lab-Guest", 2);
+    second.category = -6;
+    post(second);
+    EXPECT_NE(names().front(), QStringLiteral("In-network/")) << "nothing placed before the end";
+    list->EndMerge();
+    EXPECT_EQ(names(), (QStringList{"In-network/", "Lab-Guest", "Ovens/", "Ovens/Microwave oven      0/",
+                                    "Transmitter 1", "Transmitter 2", "Transmitter 3", "Unknown networks/"}));
+}
+
 TEST_F(RowListTest, CollapsingRemovesTheRowsBelowUpToTheNextGroupOfItsDepth)
 {
     post(interferer(1, 6));

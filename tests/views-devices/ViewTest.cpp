@@ -79,8 +79,8 @@ TEST_F(DevicesViewTest, FillsMergesAndFeedsEveryInterfererToTheTraps)
         three.transmitters[i] = three.transmitters[0];
     Bss unlisted = testcommon::MakeBss("Hidden", 9);
     unlisted.macValid = 0;
-    Post(bssSink, &unlisted);
-    Post(interfererSink, &three);
+    Notify(bssSink, &unlisted);
+    Notify(interfererSink, &three);
     ASSERT_TRUE(WaitForRows(9));
     EXPECT_EQ(Names()[0], "Unknown Category [5]");
     EXPECT_THAT(traps.interferers, ElementsAre(11u, 12u, 13u));
@@ -88,7 +88,7 @@ TEST_F(DevicesViewTest, FillsMergesAndFeedsEveryInterfererToTheTraps)
     // An ended device goes at its next record (age-out 0), yet the traps hear of it first.
     Interferer ended = interferers[0];
     ended.active = 0;
-    Post(interfererSink, &ended);
+    Notify(interfererSink, &ended);
     ASSERT_TRUE(WaitForRows(8));
     EXPECT_THAT(traps.interferers, ElementsAre(11u, 12u, 13u, 11u));
 
@@ -110,7 +110,7 @@ TEST_F(DevicesViewTest, ListModeAndThePlaceholder)
 
     StockScene();
     for (const Bss& network : networks)
-        Post(bssSink, &network);
+        Notify(bssSink, &network);
     interferers.clear();
     ASSERT_TRUE(WaitForRows(2));
     // List mode: a flat list with the category column first.

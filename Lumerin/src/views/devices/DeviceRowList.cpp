@@ -96,10 +96,28 @@ void DeviceRowList::EndFill()
         m_listener->EndReset();
 }
 
+void DeviceRowList::BeginMerge()
+{
+    m_merging = true;
+    m_mergeChanged = false;
+}
+
+void DeviceRowList::EndMerge()
+{
+    m_merging = false;
+    if (m_mergeChanged)
+        sortAll();
+}
+
 void DeviceRowList::clearPlaceholder()
 {
     if (!m_placeholder)
         return;
+    if (m_merging) {
+        m_placeholder = false;
+        m_mergeChanged = true;
+        return;
+    }
     if (m_listener)
         m_listener->BeginReset();
     m_placeholder = false;
@@ -290,6 +308,11 @@ void DeviceRowList::insertRow(DeviceRow* row)
     }
     if (IsTreeMode() && !isRowVisible(*row))
         return;
+    if (m_merging) {
+        m_shown.push_back(row);
+        m_mergeChanged = true;
+        return;
+    }
     // The first row that is not less than the new one: where a scan from the top would stop.
     const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), row,
                                      [this](const DeviceRow* a, const DeviceRow* b) { return less(a, b); });
@@ -305,6 +328,10 @@ void DeviceRowList::updateRow(DeviceRow* row, bool resort)
 {
     if (m_filling)
         return;
+    if (m_merging) {
+        m_mergeChanged = true;
+        return;
+    }
     const int index = IndexOf(row);
     if (index < 0)
         return;
@@ -325,7 +352,8 @@ void DeviceRowList::deleteRow(DeviceRow* row)
     const int index = IndexOf(row);
     if (index < 0)
         return;
-    const bool tell = m_listener && !m_filling;
+    const bool tell = m_listener && !m_filling && !m_merging;
+    m_mergeChanged = m_mergeChanged || m_merging;
     if (tell)
         m_listener->BeginRemoveRows(index, 1);
     m_shown.erase(m_shown.begin() + index);

@@ -71,6 +71,10 @@ public:
     // then shows the placeholder.
     void BeginFill();
     void EndFill();
+    // Records merged together: between the two the rows are not placed one by one; the end
+    // sorts once and tells the listener once (a reset), when anything changed.
+    void BeginMerge();
+    void EndMerge();
     // Merges a record the session posted (the list owns it from now on).
     void OnDeviceRecord(std::unique_ptr<NetworkDevice> record, DeviceKind kind);
     // Frees every row and group; the placeholder goes too.
@@ -139,5 +143,7 @@ private:
     QHash<QString, DeviceRow*> m_groups;  // owned
     std::vector<DeviceRow*> m_shown;
     bool m_filling = false;
+    bool m_merging = false;
+    bool m_mergeChanged = false;
     bool m_placeholder = false;
 };

@@ -5,11 +5,10 @@
 #include "bbc/BBCBand.h"
 #include "bbc/BBCManager.h"
 #include "ui/ShellPrompts.h"
-#include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/frames/ControlPanelForm.h"
 
 #include <QComboBox>
-#include <QVBoxLayout>
 
 #include <array>
 
@@ -43,17 +42,7 @@ void FillChoices(QComboBox& list, std::size_t first, std::size_t end, int select
 
 CAirTrafficControlPanel::CAirTrafficControlPanel(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_form = FormLoader::Load(kTemplateId, this);
-    if (m_form != nullptr) {
-        layout->addWidget(m_form);
-        m_form->setAutoFillBackground(false);
-    }
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, UIUtilities::GetThemeColor(2));
-    setPalette(background);
+    m_form = LoadControlPanelForm(*this, kTemplateId);
 
     if (QComboBox* coloring = List(kColoringList))
         connect(coloring, &QComboBox::activated, this, &CAirTrafficControlPanel::OnColoringChosen);

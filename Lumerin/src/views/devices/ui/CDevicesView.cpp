@@ -18,6 +18,7 @@
 #include "ui/frames/ActiveView.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,7 +52,8 @@ CDevicesView::CDevicesView(QWidget* parent)
       m_channelText(m_feed, [] { return std::int64_t{BSensorStateMachine::GetInstance().GetDataTime()}; })
 {
     s_instance = this;
-    m_list = std::make_unique<DeviceRowList>(m_settings, DeviceRowContext::Current(ListModeOf(m_mode)));
+    // Each start takes the session's sources; until then the list knows none.
+    m_list = std::make_unique<DeviceRowList>(m_settings, DeviceRowContext{DeviceTextSources{}, ListModeOf(m_mode), 0, QByteArray()});
     m_list->SetInterfererTap([](const Interferer& record) {
         if (DeviceTrapPort* traps = DeviceTrapPort::Installed())
             traps->OnInterfererUpdate(record);
@@ -288,7 +290,8 @@ void CDevicesView::StartView()
         return;
     }
     m_started = true;
-    RefreshSessionTime();
+    // This session's classifiers, categories and channels, and the date format of now.
+    m_list->Context() = DeviceRowContext::Current(ListModeOf(m_mode));
     m_model->BeginBatch();
     m_list->Clear();
     m_list->BeginFill();
@@ -395,11 +398,13 @@ void CDevicesView::MergePosted()
     std::optional<std::uint64_t> followed;
     const SelectionMark mark = MarkSelection();
     m_model->BeginBatch();
+    m_list->BeginMerge();
     for (PostedDeviceRecord& record : posted) {
         if (following && static_cast<std::int64_t>(record.record->geigerId()) == finder->GetDeviceId())
             followed = record.record->uniqueId();
         m_list->OnDeviceRecord(std::move(record.record), record.kind);
     }
+    m_list->EndMerge();
     if (m_model->EndBatch())
         RestoreSelection(mark);
     // The finder shows the followed device under its name of now.

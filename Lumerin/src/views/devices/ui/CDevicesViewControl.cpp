@@ -6,29 +6,20 @@
 #include "bbc/BBCManager.h"
 #include "settings/CDevicesViewSettings.h"
 #include "support/StringTable.h"
-#include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/frames/ControlPanelForm.h"
 
 #include <QComboBox>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 CDevicesViewControl::CDevicesViewControl(DevicesPanelActions& view, CDevicesViewSettings& settings, QWidget* parent)
     : QWidget(parent), m_view(view), m_settings(settings)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_form = FormLoader::Load(kTemplateId, this);
+    m_form = LoadControlPanelForm(*this, kTemplateId);
     if (m_form != nullptr) {
-        layout->addWidget(m_form);
-        m_form->setAutoFillBackground(false);
         m_ageOut = FormLoader::Control<QComboBox>(*m_form, kAgeOutCombo);
         m_channels = FormLoader::Control<QComboBox>(*m_form, kChannelCombo);
     }
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, UIUtilities::GetThemeColor(2));
-    setPalette(background);
 
     FillAgeOutCombo();
     if (m_ageOut != nullptr)

@@ -1,25 +1,16 @@
 #include "finder/ui/CDevFinderViewControl.h"
 
-#include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/frames/ControlPanelForm.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
 
 CDevFinderViewControl::CDevFinderViewControl(FinderPanelActions& view, QWidget* parent)
     : QWidget(parent), m_view(view)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_form = FormLoader::Load(kTemplateId, this);
+    m_form = LoadControlPanelForm(*this, kTemplateId);
     if (m_form == nullptr)
         return;
-    layout->addWidget(m_form);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, UIUtilities::GetThemeColor(2));
-    setPalette(background);
-    m_form->setAutoFillBackground(false);
     if (QPushButton* stop = Button(kStopButton))
         connect(stop, &QPushButton::clicked, this, [this] { m_view.StopFinding(false); });
     if (QPushButton* restart = Button(kRestartButton))
