@@ -1,5 +1,5 @@
 #pragma once
-// Device, channel-summary, duty-cycle and device-statistics buffers for console tests and
+// Device, channel-summary (channels and categories), duty-cycle and device-statistics buffers for console tests and
 // benchmarks (the channel and time charts):
 // they hand out the records of a vector the caller keeps (their own by default) and count their
 // copies (every copy call counts once). close deletes a buffer made with new (as the session's buffers go with their close);
@@ -73,8 +73,11 @@ public:
 
 class FakeSummaryBuffer : public ChannelSummaryBuffer {
 public:
-    int getChannelSummaryCount() override { return 0; }
-    int cpyChannelSummaries(ChannelSummary*, int) override { return 0; }
+    int getChannelSummaryCount() override { return static_cast<int>(channelRecords.size()); }
+    int cpyChannelSummaries(ChannelSummary* out, int max) override
+    {
+        return CopyFakeRecords(channelRecords, out, std::min(max, channelCopyLimit), channelCopies);
+    }
     int getCategorySummaryCount() override { return static_cast<int>(records->size()); }
     int cpyCategorySummaries(ChannelCatagorySummary* out, int max) override
     {
@@ -87,6 +90,11 @@ public:
     int ownPulls = 0;
     int* pulls = &ownPulls;
     bool callerOwned = false;
+    // The channel summaries; a copy hands out at most channelCopyLimit of them (as a buffer
+    // that lost records between its count and its copy).
+    std::vector<ChannelSummary> channelRecords;
+    int channelCopyLimit = 1 << 30;
+    int channelCopies = 0;
 };
 
 // The duty-cycle points of a time chart's trace: cpyRange hands out `records` (oldest first) up

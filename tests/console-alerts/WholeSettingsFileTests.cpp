@@ -67,11 +67,11 @@ TEST_F(WholeSettingsFileTest, TheFirstSaveOfAFreshStartHoldsEveryElementInOrder)
     EXPECT_FALSE(store->Load(QString(), true));
     ASSERT_TRUE(store->Save());
 
-    // The channels view's stand-in keeps what a file gave it: a fresh start gives it nothing to
-    // write. The devices view writes its defaults, the network filter its three lists, empty.
+    // The devices and channels views write their defaults, the network filter its three lists,
+    // empty.
     QStringList expected = kConsoleElements;
-    expected << "ChannelSettings" << "DevicesViewSettings" << "AlertSettings" << "NetworkFilterSettings"
-             << kSnmpElements;
+    expected << "ChannelSettings" << "DevicesViewSettings" << "ChannelsViewSettings" << "AlertSettings"
+             << "NetworkFilterSettings" << kSnmpElements;
     EXPECT_EQ(ChildNames(settingsFile(), "/LocalSettings"), expected);
     EXPECT_EQ(ChildNames(settingsFile(), "/LocalSettings/AlertSettings").size(), 28);
     EXPECT_EQ(XPath(settingsFile(), "string(/LocalSettings/AlertSettings/TotalDutyCyleHighThreshold)"),
@@ -117,6 +117,12 @@ TEST_F(WholeSettingsFileTest, EveryGroupsElementComesBackInTheGroupOrder)
                            "TreeModeColumns", "ListModeColumns", "ColumnWidthArray"}));
     EXPECT_EQ(XPath(settingsFile(), "count(/LocalSettings/DevicesViewSettings/ColumnWidthArray/ColumnWidth)"),
               QStringLiteral("12"));
+    // So does the channels view's group: the unknown <Columns> goes.
+    EXPECT_EQ(ChildNames(settingsFile(), "/LocalSettings/ChannelsViewSettings"),
+              (QStringList{"SortColumnId", "SortDirection", "WifiTypeColumns", "OtherTypeColumns",
+                           "WifiTypeColumnWidth", "OtherTypeColumnWidth"}));
+    EXPECT_EQ(XPath(settingsFile(), "count(/LocalSettings/ChannelsViewSettings/WifiTypeColumns/ColumnId)"),
+              QStringLiteral("11"));
 }
 
 }  // namespace

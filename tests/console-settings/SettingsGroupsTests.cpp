@@ -1,6 +1,5 @@
-// The groups of the views that are not built yet keep whatever the file holds for them, the
-// devices view's group writes its own elements in place of unknown ones; the SNMP group reads
-// its values and writes them back unchanged from a save.
+// The devices and channels views' groups write their own elements in place of unknown ones; the
+// SNMP group reads its values and writes them back unchanged from a save.
 
 #include "SettingsTestSupport.h"
 
@@ -40,19 +39,18 @@ constexpr char kGroupsFile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </LocalSettings>
 )";
 
-// What the file says for the kept group and the agent: its element and the ten values in order.
+// What the file says for the agent: its ten values in order.
 std::vector<BXmlElementCopy> groupsOf(const QString& path)
 {
     BXmlDocument document;
     const BXmlElement root = document.LoadFromFile(path);
     std::vector<BXmlElementCopy> groups;
-    groups.push_back(BXmlElementCopy::Capture(root.GetChild(CChannelsViewSettings::kElementName)));
     for (const char* name : BSettingsContainerSNMP::kValueNames)
         groups.push_back(BXmlElementCopy::Capture(root.GetChild(name)));
     return groups;
 }
 
-TEST(SettingsGroups, GroupsOfLaterViewsAndTheAgentComeBackUnchanged)
+TEST(SettingsGroups, TheAgentComesBackUnchangedTheViewsWriteTheirOwn)
 {
     QTemporaryDir folder;
     const QString settingsFolder = folder.filePath(QStringLiteral("LocalSettings"));
@@ -60,8 +58,7 @@ TEST(SettingsGroups, GroupsOfLaterViewsAndTheAgentComeBackUnchanged)
     QDir().mkpath(settingsFolder);
     WriteWholeFile(file, kGroupsFile);
     const std::vector<BXmlElementCopy> before = groupsOf(file);
-    ASSERT_EQ(before.size(), 11u);
-    EXPECT_EQ(before[0].children.size(), 1u);
+    ASSERT_EQ(before.size(), 10u);
 
     BLocalSettings store(settingsFolder.toStdU16String());
     CDevicesViewSettings& devices = CDevicesViewSettings::GetInstance(store);
@@ -78,6 +75,8 @@ TEST(SettingsGroups, GroupsOfLaterViewsAndTheAgentComeBackUnchanged)
     const QByteArray written = ReadWholeFile(file);
     EXPECT_TRUE(written.contains("<DefaultViewMode>0</DefaultViewMode>"));
     EXPECT_FALSE(written.contains("<SortColumn>"));
+    EXPECT_FALSE(written.contains("<ShowHidden>"));
+    EXPECT_TRUE(written.contains("<WifiTypeColumns>"));
     EXPECT_EQ(RunXmllint({QStringLiteral("--noout"), file}), 0);
 
     // The values under the root stay in the agent's order.
@@ -90,7 +89,7 @@ TEST(SettingsGroups, GroupsOfLaterViewsAndTheAgentComeBackUnchanged)
     }
 }
 
-TEST(SettingsGroups, AnAbsentKeptGroupWritesNothingTheOthersTheirDefaults)
+TEST(SettingsGroups, AbsentGroupsWriteTheirDefaults)
 {
     QTemporaryDir folder;
     BLocalSettings store(folder.filePath(QStringLiteral("LocalSettings")).toStdU16String());
@@ -100,7 +99,7 @@ TEST(SettingsGroups, AnAbsentKeptGroupWritesNothingTheOthersTheirDefaults)
     EXPECT_FALSE(store.Load(QString(), true));
     ASSERT_TRUE(store.Save());
     const QByteArray saved = ReadWholeFile(store.GetSettingsFilePath());
-    EXPECT_FALSE(saved.contains("ChannelsViewSettings"));
+    EXPECT_TRUE(saved.contains("<OtherTypeColumnWidth>"));
     EXPECT_TRUE(saved.contains("<SortColumnId2>8</SortColumnId2>"));
     EXPECT_TRUE(saved.contains("<SNMPAgentPort>161</SNMPAgentPort>"));
 }

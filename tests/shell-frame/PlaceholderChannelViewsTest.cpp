@@ -1,8 +1,10 @@
-// The graph windows' look-ups into the devices and channels views, answered by the shell's
-// placeholder views until the real ones replace them.
+// The graph windows' look-ups into the devices and channels views, answered by whichever of
+// the two is open.
 #include "views/PlaceholderView.h"
 
 #include "bbc/BBCChannelizationID.h"
+#include "bbc/BBCManager.h"
+#include "channels/ui/CChannelsView.h"
 #include "devices/ui/CDevicesView.h"
 #include "ports/ChannelViewsPort.h"
 
@@ -25,10 +27,13 @@ TEST(PlaceholderChannelViews, ThePortReachesWhicheverViewIsOpen)
         CChannelsView channels;
         port->FilterByChannel(channel);  // no session: the view stays stopped
         port->SelectChannel(channel);
-        EXPECT_FALSE(port->HasChannel(channel));  // the placeholder has no rows
+        EXPECT_FALSE(port->HasChannel(channel));  // no channel is monitored: no rows
         EXPECT_TRUE(port->GetChannelDevicesText(channel, 0, 1).isEmpty());
     }
     ChannelViewsPort::Install(nullptr);
+    // The devices view's filter made the program's band/channel manager: it goes before the
+    // trace log it writes to at its end.
+    BBCManager::ReleaseInstance();
 }
 
 }  // namespace

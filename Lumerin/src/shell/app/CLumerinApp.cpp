@@ -19,6 +19,7 @@
 #include "charts/ui/ChartWindowKinds.h"
 #include "charts/TimeChartSettingsKinds.h"
 #include "charts/ui/TimeChartWindowKinds.h"
+#include "channels/ui/CChannelsView.h"
 #include "devices/ui/CDevicesView.h"
 #include "finder/ui/CDevFinderView.h"
 #include "map/ui/CMapView.h"

@@ -3,11 +3,13 @@
 #include "frame/CMainFrame.h"
 
 #include "app/CLumerinApp.h"
+#include "channels/ui/CChannelsView.h"
 #include "frame/CMsgControl.h"
 #include "views/CDevicePane.h"
 #include "spectrum/ui/CSpectrumView.h"
 #include "views/PlaceholderView.h"
 
+#include "ports/DevicePanePort.h"
 #include "session/BKestorPtr.h"
 #include "session/DeviceFinderAvailability.h"
 #include "settings/BLocalSettings.h"
@@ -176,8 +178,12 @@ void CMainFrame::BroadcastDateFormatChanged()
 
 void CMainFrame::ApplyAlertSettings()
 {
-    // The devices and channels views apply alert settings once they exist as such; the
-    // placeholders have none.
+    // The devices view applies alert settings once it exists as such; the placeholder has none.
+    if (CChannelsView* channels = CChannelsView::GetInstance()) {
+        channels->RefreshChannels();
+        if (DevicePanePort* pane = DevicePanePort::Installed())
+            pane->RedrawTree();
+    }
     for (const std::uint32_t command : {BSensorStateMachine::kFirstSpectrumView, BSensorStateMachine::kSecondSpectrumView}) {
         if (auto* view = dynamic_cast<CSpectrumView*>(FrameViews::SpectrumViewOf(GetView(command))))
             view->ApplyAlertSettings();

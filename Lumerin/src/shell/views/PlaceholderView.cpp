@@ -1,5 +1,6 @@
 #include "views/PlaceholderView.h"
 
+#include "channels/ui/CChannelsView.h"
 #include "devices/ui/CDevicesView.h"
 #include "ports/ChannelViewsPort.h"
 #include "support/StringTable.h"

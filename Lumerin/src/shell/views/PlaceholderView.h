@@ -1,7 +1,6 @@
 #pragma once
 // A view whose real content comes with the graph and view windows: it shows its title and
 // keeps the single-instance accessor the main window and the dialogs use.
-#include "bbc/BBCChannelizationID.h"
 #include "ui/frames/CBaseView.h"
 
 class QLabel;
@@ -40,17 +39,5 @@ private:
     static inline SingleInstance* s_instance = nullptr;
 };
 
-// The view classes of the document templates not built yet.
-// Until the channel list exists: no rows.
-class CChannelsView : public PlaceholderView, public SingleInstance<CChannelsView> {
-    Q_OBJECT
-public:
-    explicit CChannelsView(QWidget* parent = nullptr) : PlaceholderView(130, parent) {}
-
-    bool HasChannel(const BBCChannelizationID&) const { return false; }
-    void SelectChannel(const BBCChannelizationID&) {}
-};
-
-// Installs the channel-views port of the graph windows on the channels view above and the
-// devices view.
+// Installs the channel-views port of the graph windows on the devices and channels views.
 void InstallPlaceholderChannelViews();

@@ -2,13 +2,23 @@
 
 #include <algorithm>
 
+namespace {
+
+// The top of a text block `textHeight` high whose last line sits on the bottom.
+int bottomAlignedTop(int height, int textHeight)
+{
+    return std::max(1, height - textHeight);
+}
+
+}  // namespace
+
 HeaderTitleLayout LayOutHeaderTitle(const QString& title, const QString& mark, int height,
                                     const WrappedTextHeight& measure)
 {
     HeaderTitleLayout layout;
     // The underscore keeps the mark on its word's line when wrapping.
     const int joined = measure(title + QLatin1Char('_') + mark);
-    layout.top = std::max(1, height - joined);
+    layout.top = bottomAlignedTop(height, joined);
     const QString spaced = title + QLatin1Char(' ') + mark;
     if (joined == measure(spaced) && joined == measure(title)) {
         layout.wrapped = spaced;
@@ -26,5 +36,13 @@ HeaderTitleLayout LayOutHeaderTitle(const QString& title, const QString& mark, i
     }
     layout.wrapped = lead;
     layout.lastLine = title.mid(lead.size() + 1) + QLatin1Char(' ') + mark;
+    return layout;
+}
+
+HeaderTitleLayout LayOutPlainHeaderTitle(const QString& title, int height, const WrappedTextHeight& measure)
+{
+    HeaderTitleLayout layout;
+    layout.wrapped = title;
+    layout.top = bottomAlignedTop(height, measure(title));
     return layout;
 }

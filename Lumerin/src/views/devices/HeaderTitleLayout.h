@@ -23,3 +23,7 @@ using WrappedTextHeight = std::function<int(const QString& text)>;
 // the secondary.
 HeaderTitleLayout LayOutHeaderTitle(const QString& title, const QString& mark, int height,
                                     const WrappedTextHeight& measure);
+
+// A title without a mark (the channels list draws its sort arrow beside it): word-wrapped and
+// bottom-aligned like the titles above, so that titles of different heights share their last line.
+HeaderTitleLayout LayOutPlainHeaderTitle(const QString& title, int height, const WrappedTextHeight& measure);
