@@ -28,7 +28,7 @@
 #include "plots/ui/PlotWindowKinds.h"
 #include "settings/PlotSettingsKinds.h"
 #include "spectrum/ui/CSpectrumView.h"
-#include "views/PlaceholderView.h"
+#include "views/ChannelViewsLink.h"
 
 #include "alerts/CAlertSettings.h"
 #include "ports/CNetworkFilterSettings.h"
@@ -320,7 +320,7 @@ void CLumerinApp::RegisterViewFactories(const AppPaths& paths)
     table.Register(32810, [] { return new CChannelsView; });
     table.Register(32811, [] { return new CDevFinderView; });
     table.Register(32812, [] { return CMapViewSurvey::CreateView(); });
-    InstallPlaceholderChannelViews();
+    InstallChannelViewsLink();
     InstallSpectrumSavedViewDialogs();
 }
 

@@ -7,7 +7,6 @@
 #include "frame/CMsgControl.h"
 #include "views/CDevicePane.h"
 #include "spectrum/ui/CSpectrumView.h"
-#include "views/PlaceholderView.h"
 
 #include "ports/DevicePanePort.h"
 #include "session/BKestorPtr.h"

@@ -1,35 +1,14 @@
-#include "views/PlaceholderView.h"
+#include "views/ChannelViewsLink.h"
 
 #include "channels/ui/CChannelsView.h"
 #include "devices/ui/CDevicesView.h"
 #include "ports/ChannelViewsPort.h"
-#include "support/StringTable.h"
 #include "texts/DeviceNames.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
-
-QString PlaceholderView::DocumentStringItem(const QString& documentString, int index)
-{
-    const QStringList items = documentString.split(u'\n');
-    return index < items.size() ? items[index] : QString();
-}
-
-PlaceholderView::PlaceholderView(int documentStringId, QWidget* parent)
-    : CBaseView(parent), m_title(DocumentStringItem(StringTable::Instance().Text(documentStringId), 1))
-{
-    setWindowTitle(m_title);
-    auto* label = new QLabel(m_title, this);
-    label->setAlignment(Qt::AlignCenter);
-    label->setEnabled(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-}
 
 namespace {
 
 // The graph windows' look-ups, answered by whichever of the two views is open.
-class PlaceholderChannelViews final : public ChannelViewsPort {
+class ChannelViewsLink final : public ChannelViewsPort {
 public:
     bool HasChannel(const BBCChannelizationID& channel) const override
     {
@@ -58,8 +37,8 @@ public:
 
 }  // namespace
 
-void InstallPlaceholderChannelViews()
+void InstallChannelViewsLink()
 {
-    static PlaceholderChannelViews port;
+    static ChannelViewsLink port;
     ChannelViewsPort::Install(&port);
 }

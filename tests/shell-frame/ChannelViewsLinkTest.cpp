@@ -1,6 +1,6 @@
 // The graph windows' look-ups into the devices and channels views, answered by whichever of
 // the two is open.
-#include "views/PlaceholderView.h"
+#include "views/ChannelViewsLink.h"
 
 #include "bbc/BBCChannelizationID.h"
 #include "bbc/BBCManager.h"
@@ -12,9 +12,9 @@
 
 namespace {
 
-TEST(PlaceholderChannelViews, ThePortReachesWhicheverViewIsOpen)
+TEST(ChannelViewsLink, ThePortReachesWhicheverViewIsOpen)
 {
-    InstallPlaceholderChannelViews();
+    InstallChannelViewsLink();
     ChannelViewsPort* port = ChannelViewsPort::Installed();
     ASSERT_NE(port, nullptr);
     BBCChannelizationID channel;
