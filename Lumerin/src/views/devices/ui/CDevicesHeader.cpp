@@ -89,9 +89,11 @@ void CDevicesHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     const QString mark = MarkOf(logicalIndex);
     painter->setPen(palette().color(QPalette::ButtonText));
     if (mark.isEmpty()) {
-        const int height = painter->boundingRect(text, kWrapFlags, title).height();
-        text.setTop(text.top() + std::max(0, text.height() - height));
-        painter->drawText(text, kWrapFlags, title);
+        const HeaderTitleLayout layout = LayOutPlainHeaderTitle(title, text.height(), [&](const QString& part) {
+            return painter->boundingRect(text, kWrapFlags, part).height();
+        });
+        text.setTop(text.top() + layout.top);
+        painter->drawText(text, kWrapFlags, layout.wrapped);
         painter->restore();
         return;
     }
