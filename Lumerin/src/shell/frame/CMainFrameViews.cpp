@@ -4,7 +4,7 @@
 
 #include "app/CLumerinApp.h"
 #include "frame/CMsgControl.h"
-#include "views/CDevicePane.h"
+#include "pane/ui/CDevicePane.h"
 #include "spectrum/ui/CSpectrumView.h"
 #include "views/PlaceholderView.h"
 
@@ -143,10 +143,6 @@ void CMainFrame::ShowControlPanel(bool show)
 
 void CMainFrame::OnDockVisibility(QDockWidget* pane, bool visible)
 {
-    if (pane == m_devicePane && visible && m_deviceTree == nullptr) {
-        m_deviceTree = new CDevicePane(this);
-        m_devicePane->setWidget(m_deviceTree);
-    }
     if (pane == m_controlBar && !m_controlPanelGuard && !isHidden()) {
         // Only the user's own showing or closing changes what is wanted.
         m_controlPanelWanted = !m_controlBar->isHidden();
@@ -182,6 +178,8 @@ void CMainFrame::ApplyAlertSettings()
         if (auto* view = dynamic_cast<CSpectrumView*>(FrameViews::SpectrumViewOf(GetView(command))))
             view->ApplyAlertSettings();
     }
+    if (CDevicePane* pane = CDevicePane::GetInstance())
+        pane->RedrawTree();
 }
 
 // --- Ctrl+Tab: the MDI area would take it for its own window cycling.

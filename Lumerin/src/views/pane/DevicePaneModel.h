@@ -34,6 +34,12 @@ public:
     void ChangeDeviceCategory(std::uint64_t key, int category);
 
     DisplayDevice* Find(std::uint64_t key) const;
+    template <typename Visit>
+    void ForEachDevice(Visit visit) const
+    {
+        for (const auto& [key, device] : m_devices)
+            visit(static_cast<const DisplayDevice&>(*device));
+    }
     // The display record of a device leaf (an item with a device and no children); null else.
     DisplayDevice* LeafDevice(TreeItemId item) const;
     std::size_t DeviceCount() const { return m_devices.size(); }
