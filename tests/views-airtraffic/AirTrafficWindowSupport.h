@@ -6,7 +6,7 @@
 #include "AirTrafficTestSupport.h"
 
 #include "common/EnglishLanguageTree.h"
-#include "common/FakeDeviceBuffers.h"
+#include "common/FakeDeviceFeed.h"
 #include "common/ScriptedPrompts.h"
 
 #include "airtraffic/ui/CAirTrafficControlPanel.h"
@@ -29,23 +29,7 @@ class AirTrafficWindows : public AirTrafficFixture {
 protected:
     AirTrafficWindows()
     {
-        using ::testing::_;
-        ON_CALL(wifi.program.session, openInterfererBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
-            interfererSink = sink;
-            auto* buffer = new testcommon::FakeInterfererBuffer;
-            buffer->records = &interferers;
-            ++opens;
-            return buffer;
-        });
-        ON_CALL(wifi.program.session, openBssBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
-            bssSink = sink;
-            ++opens;
-            if (refuseNetworks)
-                return static_cast<testcommon::FakeBssBuffer*>(nullptr);
-            auto* buffer = new testcommon::FakeBssBuffer;
-            buffer->records = &networks;
-            return buffer;
-        });
+        feed.InstallOn(wifi.program.session);
         ShellPrompts::Install(&prompts);
         area = new QMdiArea(&host);
         host.setCentralWidget(area);
@@ -117,20 +101,17 @@ protected:
     }
 
     // A record notice through a sink, as the session's delivery thread gives it.
-    static void Notify(NotificationCallback* sink, const void* record)
-    {
-        sink->word1 = reinterpret_cast<std::uintptr_t>(record);
-        sink->notify();
-    }
+    static void Notify(NotificationCallback* sink, const void* record) { testcommon::FakeDeviceFeed::Notify(sink, record); }
 
     EnglishLanguageTree language;
     testcommon::ScriptedPrompts prompts;
-    std::vector<Interferer> interferers;
-    std::vector<Bss> networks;
-    NotificationCallback* interfererSink = nullptr;
-    NotificationCallback* bssSink = nullptr;
-    int opens = 0;
-    bool refuseNetworks = false;
+    testcommon::FakeDeviceFeed feed;
+    std::vector<Interferer>& interferers = feed.interferers;
+    std::vector<Bss>& networks = feed.networks;
+    NotificationCallback*& interfererSink = feed.interfererSink;
+    NotificationCallback*& bssSink = feed.bssSink;
+    int& opens = feed.opens;
+    bool& refuseNetworks = feed.refuseNetworks;
     QMainWindow host;
     QMdiArea* area = nullptr;
     CSpectrumControlBar* controlBar = nullptr;

@@ -16,23 +16,26 @@ inline constexpr std::uint32_t kSingleClassifier = 41;   // S > C, one device
 inline constexpr std::uint32_t kFindableClassifier = 42;  // "Jammers", findable
 inline constexpr std::uint32_t kUnknownClassifier = 99;
 
+// The session's category names and the tests' classifiers.
+inline void StockSession(testcommon::FakeKestor& session)
+{
+    auto& canned = session.canned;
+    canned.categoryNames = {{-7, u"Wi-Fi APs (Known)"}, {-6, u"Wi-Fi APs (In-Network)"},
+                            {-3, u"Wi-Fi APs (Unknown)"}, {-2, u"Ad-hoc"}, {-5, u"Analog Video"}};
+    kestor::Classifier network = testcommon::MakeClassifier(kNetworkClassifier, u"Headset", u"C");
+    testcommon::SetRecordText(network.supercategory, u"S");
+    testcommon::SetRecordText(network.networkLabel, u"N");
+    network.displayNetwork = 1;
+    kestor::Classifier single = testcommon::MakeClassifier(kSingleClassifier, u"microwave", u"C");
+    testcommon::SetRecordText(single.supercategory, u"S");
+    kestor::Classifier findable = testcommon::MakeClassifier(kFindableClassifier, u"Jammer", u"Jammers");
+    findable.findable = 1;
+    canned.classifiers = {network, single, findable};
+}
+
 class PaneSession {
 public:
-    PaneSession()
-    {
-        auto& canned = session.canned;
-        canned.categoryNames = {{-7, u"Wi-Fi APs (Known)"}, {-6, u"Wi-Fi APs (In-Network)"},
-                                {-3, u"Wi-Fi APs (Unknown)"}, {-2, u"Ad-hoc"}, {-5, u"Analog Video"}};
-        kestor::Classifier network = testcommon::MakeClassifier(kNetworkClassifier, u"Headset", u"C");
-        testcommon::SetRecordText(network.supercategory, u"S");
-        testcommon::SetRecordText(network.networkLabel, u"N");
-        network.displayNetwork = 1;
-        kestor::Classifier single = testcommon::MakeClassifier(kSingleClassifier, u"microwave", u"C");
-        testcommon::SetRecordText(single.supercategory, u"S");
-        kestor::Classifier findable = testcommon::MakeClassifier(kFindableClassifier, u"Jammer", u"Jammers");
-        findable.findable = 1;
-        canned.classifiers = {network, single, findable};
-    }
+    PaneSession() { StockSession(session); }
 
     DeviceTextSources Sources() { return DeviceTextSources{&session, nullptr}; }
 

@@ -33,6 +33,12 @@ CDeviceTreeCtrl::CDeviceTreeCtrl(QWidget* parent) : CDblBufferTree(parent)
     const QString path = LanguageResources::Current().BitmapPath(kStateBitmap);
     if (!path.isEmpty())
         m_stateImages = CutMaskedImages(QImage(path), kStateImageWidth);
+    // State 0 shows no picture; an empty one keeps the texts of all device items aligned.
+    if (!m_stateImages.isEmpty()) {
+        QPixmap none(m_stateImages.front().size());
+        none.fill(Qt::transparent);
+        m_stateImages.front() = none;
+    }
     UIUtilities::CreateToolTip(this);
 }
 
@@ -207,12 +213,11 @@ bool CDeviceTreeCtrl::viewportEvent(QEvent* event)
 
 void CDeviceTreeCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QPoint local = viewport()->mapFromGlobal(event->globalPos());
-    const TreeItemId item = HitTest(local);
+    // The viewport passes its own events on: the position is the viewport's.
+    const TreeItemId item = HitTest(event->pos());
     // The hit item becomes the selection; beside all items the selection goes.
-    if (QTreeWidgetItem* hit = ItemOf(item))
-        setCurrentItem(hit);
-    else
+    setCurrentItem(ItemOf(item));
+    if (item == 0)
         clearSelection();
     emit RightClicked(item, event->globalPos());
     event->accept();

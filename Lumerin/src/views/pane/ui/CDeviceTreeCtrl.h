@@ -1,6 +1,7 @@
 #pragma once
 // The device pane's tree (control 1162): the tree model's surface over the double-buffered tree,
-// with the state pictures of bitmap 747 before device items, alert backgrounds, tooltips asked
+// with the state pictures of bitmap 747 (1 security alert, 2 device alert, 3 both) before device
+// items, alert backgrounds, tooltips asked
 // of the pane, and clicks reported by item: a right click (on an item or beside all), a double
 // click that never expands or collapses a node.
 
