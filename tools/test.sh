@@ -50,11 +50,11 @@ stage_done "sanitizer build"
 # ThreadSanitizer: the test programs whose tests start threads, built once more in a folder of
 # their own and run once, side by side; any report fails the run. A new threaded test program
 # is added by naming it here.
-tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests kestor-session_tests kestor-playback_tests kestor-caches_tests console-statemachine_tests kestor-fifo_tests snmp-agent_tests snmp-traps_tests shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-devices_tests views-map_tests views-survey_tests views-channels_tests"
+tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests kestor-session_tests kestor-playback_tests kestor-caches_tests console-statemachine_tests kestor-fifo_tests snmp-agent_tests snmp-traps_tests shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-devices_tests views-map_tests views-survey_tests views-channels_tests views-pane_tests"
 # Programs that paint real windows: Qt's raster engine hands images to its own pool threads
 # through Qt's uninstrumented locks, so accesses made inside Qt's libraries are not checked there
 # (ours still are).
-tsan_painting_programs="shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-map_tests views-devices_tests views-survey_tests views-channels_tests"
+tsan_painting_programs="shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-map_tests views-devices_tests views-survey_tests views-channels_tests views-pane_tests"
 tsan_build=build/tsan
 tsan_build_log=$(realpath -m "$tsan_build")-build.log
 if [ "${SKIP_TSAN:-0}" != 1 ]; then

@@ -15,7 +15,11 @@ namespace testcommon {
 
 class FakeDeviceLists {
 public:
-    explicit FakeDeviceLists(FakeKestor& session)
+    FakeDeviceLists() = default;
+    explicit FakeDeviceLists(FakeKestor& session) { InstallOn(session); }
+
+    // The session's openInterfererBuffer and openBssBuffer answer from these lists from now on.
+    void InstallOn(FakeKestor& session)
     {
         using ::testing::_;
         ON_CALL(session, openInterfererBuffer(_)).WillByDefault([this](NotificationCallback* sink) {

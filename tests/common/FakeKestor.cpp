@@ -1,5 +1,7 @@
 #include "common/FakeKestor.h"
 
+#include "common/FakeDeviceBuffers.h"
+
 #include <algorithm>
 
 namespace testcommon {
@@ -57,6 +59,11 @@ std::vector<Channel> FakeKestor::ChannelsOf(int bandId)
 
 void FakeKestor::InstallCannedBehaviours()
 {
+    // Device buffers of a sensor that hears nothing yet; each deletes itself on close.
+    ON_CALL(*this, openBssBuffer).WillByDefault([](NotificationCallback*) -> BssBuffer* { return new FakeBssBuffer; });
+    ON_CALL(*this, openInterfererBuffer).WillByDefault([](NotificationCallback*) -> InterfererBuffer* {
+        return new FakeInterfererBuffer;
+    });
     ON_CALL(*this, getStatus).WillByDefault([this] { return canned.status; });
     ON_CALL(*this, startSensor).WillByDefault([this](bool* isMaster, const char16_t*, char16_t**) {
         if (isMaster)

@@ -2,6 +2,7 @@
 // A session for console tests: a gmock of the session interface whose defaults behave like a
 // small sensor. startSensor starts it (status 3); monitorBands echoes the ranges into the
 // monitored bands (ids 0, -1, -2...; status 4); addChannel appends channels (ids 1, 2, 3...);
+// the BSS and interferer buffers open empty (tests/common/FakeDeviceBuffers.h);
 // capture information, Wi-Fi support and the current time come from `canned`. Tests change
 // `canned` or override a method with EXPECT_CALL/ON_CALL. GUI-thread use only.
 

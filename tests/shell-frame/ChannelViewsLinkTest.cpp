@@ -6,6 +6,8 @@
 #include "bbc/BBCManager.h"
 #include "channels/ui/CChannelsView.h"
 #include "devices/ui/CDevicesView.h"
+#include "map/ui/CMapView.h"
+#include "pane/DevicePaneLinks.h"
 #include "ports/ChannelViewsPort.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,29 @@ TEST(ChannelViewsLink, ThePortReachesWhicheverViewIsOpen)
     ChannelViewsPort::Install(nullptr);
     // The devices view's filter made the program's band/channel manager: it goes before the
     // trace log it writes to at its end.
+    BBCManager::ReleaseInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// The device pane reaches the channels, map and devices views through links each view sets for
+// as long as it lives.
+TEST(DevicePaneLinks, EachViewLinksThePaneWhileItLives)
+{
+    DevicePaneLinks& links = DevicePaneLinks::Installed();
+    {
+        CChannelsView channels;
+        CMapView map;
+        CDevicesView devices;
+        EXPECT_TRUE(links.deviceAlertLevel);
+        EXPECT_TRUE(links.addDeviceToMap);
+        EXPECT_TRUE(links.applyNetworkCategory);
+    }
+    EXPECT_FALSE(links.deviceAlertLevel);
+    EXPECT_FALSE(links.addDeviceToMap);
+    EXPECT_FALSE(links.applyNetworkCategory);
     BBCManager::ReleaseInstance();
 }
 

@@ -134,6 +134,11 @@ bool CAlertSettings::IsCategorySelected(std::int32_t categoryId) const
            m_selectedCategories.end();
 }
 
+int CAlertSettings::GetSecurityAlertLevel(std::int32_t categoryId) const
+{
+    return IsCategorySelected(categoryId) && IsSecurityAlertEnabled() ? kLevelHigh : kLevelNone;
+}
+
 void CAlertSettings::ClearSelectedCategories()
 {
     m_selectedCategories.clear();

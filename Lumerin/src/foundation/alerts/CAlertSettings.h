@@ -120,6 +120,9 @@ public:
     // file, it is no longer replaced by the defaults when a session starts.
     void ClearSelectedCategories();
     bool IsCategorySelected(std::int32_t categoryId) const;
+    // A device of the category raises a security alarm (2) when security alerts are on and the
+    // category is selected; else 0.
+    int GetSecurityAlertLevel(std::int32_t categoryId) const;
     const std::vector<std::int32_t>& GetSelectedCategories() const { return m_selectedCategories; }
     bool AreCategoriesLoaded() const { return m_categoriesLoaded; }
     // Unless the file chose the categories: -2 and the current session's jammer category.

@@ -1,7 +1,7 @@
 #pragma once
-// What the devices view asks of the frame's device pane, which lives in the shell above the
-// views: a network moved to another category, and a redraw of its tree. Nothing is installed
-// while the pane has no tree of its own; the view then tells nobody.
+// What the devices view and the channels view ask of the frame's device pane: a network moved
+// to another category, and a redraw of its tree. The pane installs itself while it lives;
+// without a pane the views tell nobody.
 
 class Bss;
 

@@ -3,8 +3,8 @@
 
 #include "app/CLumerinApp.h"
 #include "frame/CMsgControl.h"
+#include "pane/ui/CDevicePane.h"
 #include "language/LanguageLibrary.h"
-#include "views/CDevicePane.h"
 
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
@@ -216,9 +216,10 @@ void CMainFrame::CreatePanes()
         QApplication::primaryScreen() != nullptr ? QApplication::primaryScreen()->size() : QSize(1280, 800));
     const int width = UIUtilities::IsSmallScreen(screen) ? kSmallScreenPaneWidth : kPaneWidth;
 
-    // The device tree is made when its pane first shows.
+    // The device pane lives with the frame, whether its dock shows or not.
+    m_deviceTree = new CDevicePane(this);
     m_devicePane = CXTPCustomPaneManager::CreatePane(*this, QString::fromLatin1(kDevicePaneName),
-                                                     StringText(kDevicePaneTitle), nullptr, Qt::LeftDockWidgetArea);
+                                                     StringText(kDevicePaneTitle), m_deviceTree, Qt::LeftDockWidgetArea);
     m_devicePane->setAllowedAreas(Qt::AllDockWidgetAreas);
     m_devicePane->setWindowIcon(m_actions.Get(32774)->icon());
 

@@ -5,10 +5,9 @@
 #include "app/CLumerinApp.h"
 #include "channels/ui/CChannelsView.h"
 #include "frame/CMsgControl.h"
-#include "views/CDevicePane.h"
+#include "pane/ui/CDevicePane.h"
 #include "spectrum/ui/CSpectrumView.h"
 
-#include "ports/DevicePanePort.h"
 #include "session/BKestorPtr.h"
 #include "session/DeviceFinderAvailability.h"
 #include "settings/BLocalSettings.h"
@@ -144,10 +143,6 @@ void CMainFrame::ShowControlPanel(bool show)
 
 void CMainFrame::OnDockVisibility(QDockWidget* pane, bool visible)
 {
-    if (pane == m_devicePane && visible && m_deviceTree == nullptr) {
-        m_deviceTree = new CDevicePane(this);
-        m_devicePane->setWidget(m_deviceTree);
-    }
     if (pane == m_controlBar && !m_controlPanelGuard && !isHidden()) {
         // Only the user's own showing or closing changes what is wanted.
         m_controlPanelWanted = !m_controlBar->isHidden();
@@ -177,16 +172,14 @@ void CMainFrame::BroadcastDateFormatChanged()
 
 void CMainFrame::ApplyAlertSettings()
 {
-    // The devices view applies alert settings once it exists as such; the placeholder has none.
-    if (CChannelsView* channels = CChannelsView::GetInstance()) {
+    if (CChannelsView* channels = CChannelsView::GetInstance())
         channels->RefreshChannels();
-        if (DevicePanePort* pane = DevicePanePort::Installed())
-            pane->RedrawTree();
-    }
     for (const std::uint32_t command : {BSensorStateMachine::kFirstSpectrumView, BSensorStateMachine::kSecondSpectrumView}) {
         if (auto* view = dynamic_cast<CSpectrumView*>(FrameViews::SpectrumViewOf(GetView(command))))
             view->ApplyAlertSettings();
     }
+    if (CDevicePane* pane = CDevicePane::GetInstance())
+        pane->RedrawTree();
 }
 
 // --- Ctrl+Tab: the MDI area would take it for its own window cycling.

@@ -5,6 +5,9 @@
 #include "channels/ui/ChannelCellDelegate.h"
 #include "channels/ui/ChannelWndCallback.h"
 #include "channels/ui/ChannelsTableModel.h"
+#include "alerts/CAlertSettings.h"
+#include "pane/DeviceAlerts.h"
+#include "pane/DevicePaneLinks.h"
 
 #include "bbc/BBCChannel.h"
 #include "bbc/BBCManager.h"
@@ -39,8 +42,19 @@ CChannelsViewSettings& Settings()
 
 CChannelsView::CChannelsView(QWidget* parent) : CBaseView(parent)
 {
-    if (g_instance == nullptr)
+    if (g_instance == nullptr) {
         g_instance = this;
+        // The device pane rates a device's duty cycle against this view's channel summaries.
+        DevicePaneLinks::Installed().deviceAlertLevel = [this](const NetworkDevice& record, DeviceKind kind, int,
+                                                              QString& text) {
+            const CAlertSettings* alerts = CAlertSettings::GetInstance();
+            if (alerts == nullptr)
+                return 0;
+            return devicealerts::GetDeviceAlertLevel(
+                record, kind, *alerts,
+                [this](std::uint32_t runtimeId) { return FindSummary(static_cast<std::int32_t>(runtimeId)); }, text);
+        };
+    }
     setWindowTitle(StringText(130).section(QLatin1Char('\n'), 1, 1));
     m_form = FormLoader::Load(kTemplateId, nullptr);
     if (m_form == nullptr)
@@ -98,8 +112,10 @@ CChannelsView::~CChannelsView()
     m_registration = {};
     SaveColumns();
     StopView();
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        DevicePaneLinks::Installed().deviceAlertLevel = nullptr;
+    }
 }
 
 CChannelsView* CChannelsView::GetInstance()

@@ -2,6 +2,7 @@
 
 #include "devices/DevicesColumnLayout.h"
 #include "devices/DevicesExport.h"
+#include "pane/DevicePaneLinks.h"
 #include "devices/ui/CDevicesHeader.h"
 #include "devices/ui/DevicesItemDelegate.h"
 #include "devices/ui/DevicesTableModel.h"
@@ -52,6 +53,10 @@ CDevicesView::CDevicesView(QWidget* parent)
       m_channelText(m_feed, [] { return std::int64_t{BSensorStateMachine::GetInstance().GetDataTime()}; })
 {
     s_instance = this;
+    // A network category chosen in the device pane shows here too.
+    DevicePaneLinks::Installed().applyNetworkCategory = [this](const Bss& record, int category) {
+        ApplyNetworkCategory(record, category);
+    };
     // Each start takes the session's sources; until then the list knows none.
     m_list = std::make_unique<DeviceRowList>(m_settings, DeviceRowContext{DeviceTextSources{}, ListModeOf(m_mode), 0, QByteArray()});
     m_list->SetInterfererTap([](const Interferer& record) {
@@ -93,8 +98,10 @@ CDevicesView::~CDevicesView()
     m_settings.SetDefaultViewMode(m_mode);
     StopView();
     m_table->setModel(nullptr);
-    if (s_instance == this)
+    if (s_instance == this) {
         s_instance = nullptr;
+        DevicePaneLinks::Installed().applyNetworkCategory = nullptr;
+    }
 }
 
 CDevicesView* CDevicesView::GetInstance()

@@ -2,6 +2,7 @@
 
 #include "map/MapGeometry.h"
 #include "map/MapGrid.h"
+#include "pane/DevicePaneLinks.h"
 #include "map/ui/CCoverWnd.h"
 #include "map/ui/CMapViewControl.h"
 #include "map/ui/MapCursors.h"
@@ -48,8 +49,13 @@ QString TemplateTitle(int templateId)
 CMapView::CMapView(QWidget* parent)
     : CBaseView(parent), m_reader(std::make_unique<ReaderPlanImage>()), m_survey(std::make_unique<MapSurvey>())
 {
-    if (g_mapView == nullptr)
+    if (g_mapView == nullptr) {
         g_mapView = this;
+        // The device pane's "find" locates a device here while this view is the active one.
+        DevicePaneLinks::Installed().addDeviceToMap = [this](const QString& name, std::uint64_t uniqueId, int value) {
+            AddDevice(name, uniqueId, value);
+        };
+    }
     setWindowTitle(TemplateTitle(kTemplateId));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -83,8 +89,10 @@ CMapView::~CMapView()
             bar->HideControl();
     }
     m_panel.reset();
-    if (g_mapView == this)
+    if (g_mapView == this) {
         g_mapView = nullptr;
+        DevicePaneLinks::Installed().addDeviceToMap = nullptr;
+    }
 }
 
 CMapView* CMapView::GetInstance()

@@ -1,7 +1,0 @@
-#include "views/CDevicePane.h"
-
-CDevicePane::CDevicePane(QWidget* parent) : QTreeWidget(parent)
-{
-    setObjectName(QStringLiteral("DeviceTree"));
-    setHeaderHidden(true);
-}
