@@ -60,6 +60,27 @@ TEST(SpectrogramStream, PrimesFromTheHistoryOldestFirstThenAddsARowPerSweep)
     EXPECT_EQ(later.rows[0].time, 1003u);
     // Later rows are whole dB: -150 stops at the byte's -128 instead of wrapping to +106.
     EXPECT_EQ(later.rows[0].values, (std::vector<float>{-128.0F, -40.0F}));
+
+    // A notice that comes after its sweep was already taken (a lagging GUI thread) adds nothing.
+    EXPECT_TRUE(stream.OnStreamData().rows.empty());
+}
+
+TEST(SpectrogramStream, TheHistorysNewestSweepIsNotAddedAgainByTheNextNotice)
+{
+    ::testing::NiceMock<testcommon::FakeKestor> session;
+    auto* buffer = new ffttest::FakeRtFftBuffer(0);
+    EXPECT_CALL(session, openRtFftPlotBuffer(_, _, _, 0, _)).WillOnce(Return(buffer));
+    spectrogram::SpectrogramStream stream;
+    ASSERT_EQ(stream.Open({1, 0, 0, 0}, &session, nullptr, false), 9);
+    buffer->numPoints = 2;
+    buffer->history = {{-90.0F, -91.0F}, {-80.0F, -81.0F}};
+    buffer->historyTime = 1000;
+    buffer->newest = {-80.0F, -81.0F};
+    buffer->time = 1001;  // the notice of the sweep the history already ends with
+    ASSERT_EQ(stream.OnStreamData().rows.size(), 2u);
+    EXPECT_TRUE(stream.OnStreamData().rows.empty());
+    buffer->time = 1002;
+    EXPECT_EQ(stream.OnStreamData().rows.size(), 1u);
 }
 
 TEST(SpectrogramRows, TheThousandAndFirstRowDropsTheOldest)

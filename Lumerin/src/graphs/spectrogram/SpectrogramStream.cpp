@@ -11,6 +11,7 @@ int SpectrogramStream::Open(const fft::Request& request, Kestor* session, Notifi
                             bool playback)
 {
     m_primed = false;
+    m_lastRowTime.reset();
     return m_streams.Open(0, request, session, callback, playback);
 }
 
@@ -50,12 +51,18 @@ SpectrogramStream::Data SpectrogramStream::OnStreamData()
         data.rows = History(*buffer, fftType, points);
         data.primed = true;
         m_primed = true;
+        if (!data.rows.empty())
+            m_lastRowTime = data.rows.back().time;
         return data;
     }
     FftSweep sweep(fftType, points);
     const int copied = buffer->cpyLastSweep(&sweep);
-    if (copied > 0)
+    // Notices can lag the buffer: the newest sweep may already be a row (the history held it, or
+    // the notice before copied it). One sweep is one row however many notices name it.
+    if (copied > 0 && sweep.getTimeStamp() != m_lastRowTime) {
+        m_lastRowTime = sweep.getTimeStamp();
         data.rows.push_back(RowOf(sweep, static_cast<unsigned>(copied)));
+    }
     return data;
 }
 

@@ -8,6 +8,8 @@
 #include "plots/FftStream.h"
 #include "spectrogram/SpectrogramRows.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class Kestor;
@@ -44,6 +46,7 @@ private:
     // The one stream, as trace 0.
     fft::FftStreams m_streams;
     bool m_primed = false;
+    std::optional<std::uint32_t> m_lastRowTime;  // of the newest row handed out
 };
 
 }  // namespace spectrogram
