@@ -88,7 +88,8 @@ TEST_F(MapView, PlanZoomsAtTheCursorAndPans)
         Wheel(cursor, -120);
     EXPECT_FLOAT_EQ(view->Zoom(), 0.5f);  // never below the fit zoom
 
-    // Escape without a drag: zoom 1.
+    // Escape without a drag: zoom 1 around the mouse, which an earlier test may have left anywhere.
+    QTest::mouseMove(view, cursor);
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FLOAT_EQ(view->Zoom(), 1.0f);
