@@ -2,14 +2,13 @@
 // back by QImageReader and by ImageMagick's identify; a folder gone before the write leaves no file.
 #include "ui/ImageSave.h"
 
+#include "common/ProgramRun.h"
 #include "common/ScriptedPrompts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,7 +21,8 @@ TEST(MapSave, FormatsReadBack)
     ASSERT_TRUE(dir.isValid());
     QImage map(640, 400, QImage::Format_RGB32);
     map.fill(QColor(0x7F, 0x7F, 0x7F));
-    const QString identify = QStandardPaths::findExecutable("identify");
+    // Run through the tests' own program runner: a QProcess child trips ThreadSanitizer's fork.
+    const bool identify = testcommon::ToolPresent("identify");
 
     struct Case {
         const char* name;
@@ -38,12 +38,11 @@ TEST(MapSave, FormatsReadBack)
         reader.setDecideFormatFromContent(true);
         EXPECT_EQ(reader.format(), c.format) << c.name;
         EXPECT_EQ(reader.size(), QSize(640, 400)) << c.name;
-        if (identify.isEmpty())
+        if (!identify)
             continue;
-        QProcess process;
-        process.start(identify, {"-format", "%m %w %h", path});
-        ASSERT_TRUE(process.waitForFinished());
-        EXPECT_EQ(process.readAllStandardOutput().trimmed(), QByteArray(c.identified) + " 640 400") << c.name;
+        const testcommon::ProgramRun run = testcommon::RunProgram({"identify", "-format", "%m %w %h", path.toStdString()});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output, std::string(c.identified) + " 640 400") << c.name;
     }
 
     // The folder removed before the write: failure, and nothing left behind.
