@@ -211,7 +211,8 @@ TEST_F(StandInRecording, RecordStopPlayReplayAndSave)
     ASSERT_NE(slider, nullptr);
     EXPECT_TRUE(Visible(32824) && Visible(32825) && Visible(32827) && Visible(32830));
     EXPECT_FALSE(Visible(32823) || Visible(32826) || Visible(32828) || Visible(32831));
-    EXPECT_TRUE(slider->isEnabled());
+    // The bar follows the state through a queued notice, which may come after the state itself.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slider->isEnabled(); }, kWaitMs));
     EXPECT_TRUE(frame->PositionLabelAction()->isVisible());
     GrabBar("live");
 
