@@ -1,7 +1,7 @@
 #pragma once
-// The spectrogram's data cache: the held rows (up to 1000, oldest first), each a sweep's time
-// stamp, its values and their 8-bit colour codes, apart from the pixels (WaterfallImage), so
-// that a colour-range change recolours the rows from their codes. Also the geometry of the
+// The rows the spectrogram keeps (up to 1000, oldest first): each a sweep's time stamp, its
+// values and their 8-bit colour codes. The pixels live in WaterfallImage; keeping the codes here
+// lets a colour-range change recolour the rows. Also the geometry of the
 // image pane (how many rows show at which height, the gap above them) and the text export of
 // the rows.
 
