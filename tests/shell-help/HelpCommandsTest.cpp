@@ -31,9 +31,12 @@
 #include "spectrogram/ui/CPlotWndSpec.h"
 #include "spectrum/SpectrumViewRules.h"
 #include "window/TitleBarButtons.h"
+#include "window/ui/CGraphWnd.h"
 
 #include "ui/UIUtilities.h"
 #include "ui/controls/CToolCtrl.h"
+#include "ui/frames/CBaseFrame.h"
+#include "ui/frames/CBaseView.h"
 #include "ui/forms/FormLoader.h"
 #include "ui/UiPrompts.h"
 #include "ui/help/HelpWindow.h"
@@ -43,7 +46,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPoint>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>

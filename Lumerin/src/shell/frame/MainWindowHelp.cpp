@@ -4,12 +4,15 @@
 #include "frame/CMainFrame.h"
 #include "ui/UIUtilities.h"
 #include "ui/frames/CBaseFrame.h"
+#include "ui/frames/CBaseView.h"
 #include "view/ui/CGraphView.h"
+#include "window/ui/CGraphWnd.h"  // CGraphView.h holds a QPointer to it
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QWidget>
 
 namespace {
 
