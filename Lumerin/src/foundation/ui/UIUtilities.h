@@ -82,8 +82,9 @@ public:
     // The copy menu at the cursor; true when the export command was chosen.
     static bool TrackCopyMenu(QWidget* owner);
 
-    // Help pages: <program folder>/help/<topic>.html, opened by the opener (the desktop's
-    // browser unless replaced).
+    // Help pages: <program folder>/help/<topic>.html, opened by the opener: the console's own
+    // help window (HelpWindow) unless replaced. A missing page or folder gets a message naming
+    // it, and false.
     using HelpOpener = std::function<bool(int topic, const QUrl& page)>;
     static bool ShowHelpTopic(int topic);
     static QUrl HelpTopicPage(int topic);

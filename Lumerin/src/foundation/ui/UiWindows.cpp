@@ -6,10 +6,10 @@
 #include "ui/ToolTipStyle.h"
 #include "ui/UiPrompts.h"
 #include "ui/UiStringIds.h"
+#include "ui/help/HelpWindow.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPointer>
@@ -22,7 +22,7 @@ UIUtilities* g_instance = nullptr;
 
 UIUtilities::HelpOpener& HelpOpenerSlot()
 {
-    static UIUtilities::HelpOpener opener = [](int, const QUrl& page) { return QDesktopServices::openUrl(page); };
+    static UIUtilities::HelpOpener opener = [](int topic, const QUrl& page) { return HelpWindow::Open(page, topic); };
     return opener;
 }
 
@@ -50,6 +50,7 @@ UIUtilities* UIUtilities::CreateInstance()
 
 void UIUtilities::ReleaseInstance()
 {
+    HelpWindow::CloseCurrent();
     delete g_instance;
     g_instance = nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include "app/CLumerinApp.h"
 #include "frame/CMsgControl.h"
+#include "frame/MainWindowHelp.h"
 #include "pane/ui/CDevicePane.h"
 #include "language/LanguageLibrary.h"
 
@@ -139,6 +140,7 @@ bool CMainFrame::Create()
 
     ConnectCommands();
     qApp->installEventFilter(this);
+    new MainWindowHelp(*this);
     m_statusTimer = startTimer(kStatusTimerMs);
     m_startupTimer = startTimer(kStartupTimerMs);
     UpdateCommandUi();

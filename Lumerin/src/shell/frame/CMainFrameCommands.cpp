@@ -1,5 +1,6 @@
 // The main window's commands with their update rules, the close sequence and dropped files.
 #include "frame/CMainFrame.h"
+#include "frame/MainWindowHelp.h"
 
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr int kRecordingExtension = 258;
 constexpr int kStopRecordingOnClose = 688;
 constexpr int kNotARecording = 709;
-constexpr int kHelpTopic = 19;
 
 constexpr std::uint32_t kDeviceTree = 32774;
 constexpr std::uint32_t kControlPanel = 32777;
@@ -72,7 +72,7 @@ void CMainFrame::OnCommand(std::uint32_t command)
     } else if (command == kExit) {
         close();
     } else if (command == kHelpFinder) {
-        UIUtilities::ShowHelpTopic(kHelpTopic);
+        UIUtilities::ShowHelpTopic(MainWindowHelp::kMainWindowTopic);
     } else if (const auto registered = m_registered.find(command); registered != m_registered.end()) {
         registered->second.handler();
     }

@@ -2,6 +2,7 @@
 
 #include "session/DialogColors.h"
 #include "support/StringTable.h"
+#include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
 
 #include <QLabel>
@@ -12,6 +13,7 @@ namespace {
 constexpr int kMessage = 1109;
 constexpr int kRetryButton = 1;
 constexpr int kIgnoreButton = 5;
+constexpr int kHelpButton = 1062;
 constexpr int kRecordingMissing = 20;
 
 bool IsOpenFailure(int code)
@@ -69,6 +71,9 @@ CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& name, QWid
         if (auto* button = FormLoader::Control<QPushButton>(*m_form, id)) {
             connect(button, &QPushButton::clicked, this, [this, answer = answer] { done(answer); });
         }
+    }
+    if (auto* help = FormLoader::Control<QPushButton>(*m_form, kHelpButton)) {
+        connect(help, &QPushButton::clicked, this, [] { UIUtilities::ShowHelpTopic(kHelpTopic); });
     }
     if (code == kAntennaWarning) {
         return;

@@ -98,13 +98,16 @@ CBaseFrame::CBaseFrame(QWidget* parent) : QMdiSubWindow(parent)
     CloseKeyFilter::Retain();
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, this, &CBaseFrame::ShowViewHelp);
+}
+
+void CBaseFrame::ShowViewHelp()
+{
     // One F1 for the frame and its view: the view answers first.
-    connect(help, &QShortcut::activated, this, [this] {
-        if (!m_view)
-            UIUtilities::ShowHelpTopic(CBaseView::kHelpTopic);
-        else if (!m_view->ShowHelp())
-            UIUtilities::ShowHelpTopic(m_view->HelpTopic());
-    });
+    if (!m_view)
+        UIUtilities::ShowHelpTopic(CBaseView::kHelpTopic);
+    else if (!m_view->ShowHelp())
+        UIUtilities::ShowHelpTopic(m_view->HelpTopic());
 }
 
 CBaseFrame::~CBaseFrame()

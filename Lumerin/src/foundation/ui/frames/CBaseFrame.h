@@ -31,6 +31,9 @@ public:
     virtual void StopView();
     // The view's answer, or agreement (1) without a view.
     virtual int QueryClose();
+    // What F1 in the frame opens: the view's own help, else the view's topic (the views' topic
+    // without a view). The main window passes its F1 here for the views that decide.
+    void ShowViewHelp();
 
     // The view kept by the frame; null before SetView or once the view is gone.
     CBaseView* GetMainView() const { return m_view; }
