@@ -212,7 +212,7 @@ TEST_F(PanelOnScreen, SwitchesButtonsAndToolsReachTheWindow)
     // The delta marker: the value row is relabelled and shows where the main marker is.
     StepDropDown(kMarkerType, Qt::Key_Down);
     EXPECT_EQ(settings.GetMarkerType(), 1U);
-    EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QStringLiteral("Delta Frequency"));
+    EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QString::fromUtf8("\xCE\x94 Position"));
     EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kMarkerValue)->GetDoubleValue(),
               static_cast<double>(settings.GetMarkerValue()));
     EXPECT_EQ(TakeCalls(), (Calls{{0x8078, 0}}));
@@ -252,7 +252,7 @@ TEST_F(PanelOnScreen, ADeltaMarkerFromTheSettingsIsShownUnderItsOwnCaption)
     settings.SetMarkerRValue(settings.GetCenterFreq() + 1'000'000);
     Open();
     EXPECT_EQ(Row(kMarkerType)->GetValue(), QStringLiteral("Delta"));
-    EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QStringLiteral("Delta Frequency"));
+    EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QString::fromUtf8("\xCE\x94 Position"));
     EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kMarkerValue)->GetDoubleValue(),
               static_cast<double>(settings.GetMarkerRValue()));
 }
