@@ -231,8 +231,10 @@ std::uint32_t CGraphView::BackgroundColour() const
 void CGraphView::OnThemeChanged()
 {
     ApplyBackground();
-    for (const Entry& entry : m_windows)
+    for (const Entry& entry : m_windows) {
+        entry.window->ApplyFrameColours();
         entry.window->Repaint(true);
+    }
 }
 
 void CGraphView::OnWhitePlotChanged()
