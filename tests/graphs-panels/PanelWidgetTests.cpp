@@ -9,6 +9,7 @@
 #include "panels/ui/CGraphControl.h"
 #include "settings/CPlotSettingsPvF.h"
 #include "ui/controls/CToolCtrl.h"
+#include "ui/propgrid/PropGrid.h"
 #include "ui/propgrid/CPropGridItemEditSpin.h"
 #include "ui/propgrid/CPropGridItemOnOffClr.h"
 #include "ui/propgrid/CPropGridItemTools.h"
@@ -253,6 +254,8 @@ TEST_F(PanelOnScreen, ADeltaMarkerFromTheSettingsIsShownUnderItsOwnCaption)
     Open();
     EXPECT_EQ(Row(kMarkerType)->GetValue(), QStringLiteral("Delta"));
     EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QString::fromUtf8("\xCE\x94 Position"));
+    // A caption cut short in a narrow pane shows whole on hover.
+    EXPECT_EQ(Row(kMarkerValue)->toolTip(PropGrid::kCaptionColumn), Row(kMarkerValue)->GetCaption());
     EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kMarkerValue)->GetDoubleValue(),
               static_cast<double>(settings.GetMarkerRValue()));
 }
