@@ -100,8 +100,9 @@ void SpectrumStreams::due(const StreamInfo& s, StreamState& state, SceneTime at,
     case StreamKind::Pvf: {
         if (s.triggered && !s.armed)
             break;
-        const SweepStatistics sweep = measureSweep(scene_, FrequencyGrid::across(s.centreKHz, s.spanKHz, s.points),
-                                                   at - interval, at, static_cast<std::uint64_t>(at / interval),
+        FrequencyGrid grid = FrequencyGrid::across(s.centreKHz, s.spanKHz, s.points);
+        grid.levelPointKHz = s.bandPointKHz;
+        const SweepStatistics sweep = measureSweep(scene_, grid, at - interval, at, static_cast<std::uint64_t>(at / interval),
                                                    PVF_INSTANTS);
         const bool fired = s.triggered && !sweep.peakDbm.empty() &&
                            *std::max_element(sweep.peakDbm.begin(), sweep.peakDbm.end()) >= s.triggerDbm;

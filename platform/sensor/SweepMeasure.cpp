@@ -42,7 +42,12 @@ void addEmission(const Emission& e, const FrequencyGrid& grid, std::span<double>
         return;
     const auto begin = static_cast<std::size_t>(std::max(0.0, first));
     const auto end = std::min(grid.count, static_cast<std::size_t>(last) + 1);
-    const double level = toMilliwatts(e.levelDbm);
+    double level = toMilliwatts(e.levelDbm);
+    if (grid.levelPointKHz > 0 && e.widthKHz > 0) {
+        // A point narrower than the emission holds only its share of the power; one wider than
+        // the emission holds all of it.
+        level *= std::min(grid.stepKHz, e.widthKHz) / std::min(grid.levelPointKHz, e.widthKHz);
+    }
     for (std::size_t i = begin; i < end; ++i) {
         const float db = shapeDb(e, grid.frequencyKHz(i) - e.centreKHz, grid.stepKHz);
         if (db > FLOOR_DB)

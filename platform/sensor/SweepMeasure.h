@@ -19,6 +19,10 @@ struct FrequencyGrid {
     double firstKHz = 0;  // centre of the first point
     double stepKHz = 1;
     std::size_t count = 0;
+    // The point width at which an emission shows its level; a point of another width sees the
+    // share of a wide emission's power that falls into it (10 log10 of the width ratio). 0: every
+    // point shows the level whatever its width.
+    double levelPointKHz = 0;
 
     double frequencyKHz(std::size_t i) const { return firstKHz + stepKHz * static_cast<double>(i); }
     // Points spread evenly over the span, each at the middle of its share, as the client

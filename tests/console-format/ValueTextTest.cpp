@@ -166,7 +166,7 @@ TEST(EnglishTexts, ReadAsAnEngineerExpects)
 {
     StringTable::Instance().Reset();
     EXPECT_EQ(FormatValueKind2Int(2412000000LL), QStringLiteral("2.412 GHz"));
-    EXPECT_EQ(FormatValueKind2(902750000.0), QStringLiteral("902.8 MHz"));
+    EXPECT_EQ(FormatValueKind2(902750000.0), QStringLiteral("902.75 MHz"));
     EXPECT_EQ(FormatValueKind2(-312500.0), QStringLiteral("-312.5 kHz"));
     EXPECT_EQ(FormatValueKind3Int(250, -1), QStringLiteral("250 \u00B5s"));
     EXPECT_EQ(FormatValueKind4(-92.8), QStringLiteral("-92 dBm"));

@@ -45,7 +45,7 @@ TEST_F(NumericItems, EnterTakesTheTypedNumberWithItsUnit)
     Type(edit, QStringLiteral("2.45"));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(demo.centre->GetDoubleValue(), 2450e6);
-    EXPECT_EQ(edit->text(), QStringLiteral("2.450 GHz"));
+    EXPECT_EQ(edit->text(), QStringLiteral("2.45 GHz"));
     EXPECT_EQ(log.Count(propgrid::kValueChanged, demo.centre), 1);
 
     // Beyond the range: held at the limit.
@@ -56,7 +56,7 @@ TEST_F(NumericItems, EnterTakesTheTypedNumberWithItsUnit)
     Type(edit, QStringLiteral("nan"));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(demo.centre->GetDoubleValue(), 2500e6);
-    EXPECT_EQ(edit->text(), QStringLiteral("2.500 GHz"));
+    EXPECT_EQ(edit->text(), QStringLiteral("2.5 GHz"));
     EXPECT_EQ(log.Count(propgrid::kValueChanged, demo.centre), 3);
 }
 
@@ -88,7 +88,7 @@ TEST_F(NumericItems, ArrowKeysStepSilentlyAndReportOnceWhenLetGo)
         QTest::keyPress(edit, Qt::Key_Up);
     }
     EXPECT_DOUBLE_EQ(demo.centre->GetDoubleValue(), 2440e6);
-    EXPECT_EQ(edit->text(), QStringLiteral("2.440 GHz"));
+    EXPECT_EQ(edit->text(), QStringLiteral("2.44 GHz"));
     EXPECT_EQ(demo.centre->GetStep(), 1e6);
     EXPECT_TRUE(log.events.empty());
     QTest::keyRelease(edit, Qt::Key_Up);

@@ -76,7 +76,7 @@ TEST(NumericItemValue, NotANumberIsRefused)
 TEST(NumericItemValue, TextIsTheUnitKindsFormat)
 {
     NumericItemValue number(kFrequencyHz, 0, 6e9, 2450e6);
-    EXPECT_EQ(number.Text(), QStringLiteral("2.450 GHz"));
+    EXPECT_EQ(number.Text(), QStringLiteral("2.45 GHz"));
     number.SetRange(-130, 6, -72);
     EXPECT_EQ(number.Text(), FormatValueByKind(kFrequencyHz, -72));
 }

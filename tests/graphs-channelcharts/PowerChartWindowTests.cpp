@@ -236,7 +236,7 @@ TEST_F(PowerChartWindow, SnrBarsFitTheAxisWithTheAlertBands)
     EXPECT_FALSE(chart->HasData());
     chart->RunPull();
     EXPECT_TRUE(chart->HasData());
-    EXPECT_EQ(chart->GetTitle(), QStringLiteral("Signal to Interference"));
+    EXPECT_EQ(chart->GetTitle(), QStringLiteral("SNR"));
     ASSERT_EQ(Model().seriesCount(), 1);
     EXPECT_THAT(Values(0), ElementsAre(20.0, kGap, 30.0));
     EXPECT_EQ(Model().seriesColour(0), chart->GetTraceColor(0).rgba());

@@ -228,10 +228,11 @@ TEST_F(Markers, TheRefreshSnapsBothMarkersToPointsAndFillsTheReadouts)
     EXPECT_EQ(Marker(), MHz(2410));
     EXPECT_EQ(Settings().GetMarkerRValue(), MHz(2430));
     EXPECT_EQ(window.TakeLog(), (std::vector<std::string>{"RefreshPanelItem 291", "RefreshPanelItem 291"}));
-    EXPECT_EQ(window.readouts[0], QStringLiteral("Freq 2.410 GHz"));
+    EXPECT_EQ(window.readouts[0], QStringLiteral("At 2.41 GHz"));
     EXPECT_EQ(window.readouts[1], QStringLiteral("Level -40.0 dBm"));
-    EXPECT_EQ(window.readouts[2], QStringLiteral("Freq 2.430 GHz"));
-    EXPECT_EQ(window.readouts[3], QString::fromUtf8("\xCE\x94 Level -10.0 dBm"));
+    EXPECT_EQ(window.readouts[2], QStringLiteral("At 2.43 GHz"));
+    // A difference of two levels, main minus delta, is in dB.
+    EXPECT_EQ(window.readouts[3], QString::fromUtf8("\xCE\x94 Level -10.0 dB"));
     // The shapes sit on their points.
     const QPointF point = model.pointPixel(0, 20);
     EXPECT_EQ(core->Markers().MainPosition(), QPoint(chart::RoundPixel(point.x()) - 3, chart::RoundPixel(point.y()) - 3));

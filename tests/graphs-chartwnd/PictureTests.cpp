@@ -123,7 +123,7 @@ TEST_F(ChartPictures, MarkersBracketsAndGroupsOnBothPlots)
             EXPECT_TRUE(test_pictures::HasColor(picture, QColor::fromRgba(colour), QRect(position, QSize(8, 8))))
                 << position.x() << "," << position.y();
         }
-        EXPECT_EQ(window.readouts[0], QStringLiteral("Freq 2.412 GHz"));
+        EXPECT_EQ(window.readouts[0], QStringLiteral("At 2.412 GHz"));
 
         // Four brackets: the second in the green, the others in the blue, each with its power.
         const std::vector<chartwnd::ChannelBracket>& brackets = core->Overlay().brackets;

@@ -96,13 +96,34 @@ TEST(SpectrogramRows, TheThousandAndFirstRowDropsTheOldest)
     EXPECT_FLOAT_EQ(range.hi, -51.0F);
 }
 
-TEST(SpectrogramRows, ColourCodesRoundHalfUp)
+TEST(SpectrogramRows, ColourCodesRoundHalfUpAndKeepTheDeepestLevels)
 {
-    EXPECT_EQ(static_cast<std::int8_t>(spectrogram::ColourCode(-40.4F, false)), -40);
-    EXPECT_EQ(static_cast<std::int8_t>(spectrogram::ColourCode(-100.6F, false)), -101);
-    EXPECT_EQ(static_cast<std::int8_t>(spectrogram::ColourCode(-170.0F, false)), -128);
+    using Codes = chart::ColourMap::Codes;
+    const auto power = [](float value) { return chart::ColourMap::CodeValue(Codes::PowerDbmWide, spectrogram::ColourCode(value, false)); };
+    struct Case {
+        float value;
+        double coded;
+    };
+    const Case cases[] = {
+        {-40.4F, -40.0}, {-100.6F, -101.0}, {-128.0F, -128.0}, {-129.0F, -129.0},
+        {-170.0F, -170.0}, {-176.0F, -176.0}, {-250.0F, -200.0}, {20.0F, 20.0},
+        {255.0F, 55.0},  // the sensor's no-value level stays above every range
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(power(c.value), c.coded) << c.value;
     EXPECT_EQ(spectrogram::ColourCode(100.0F, true), 200);
     EXPECT_EQ(spectrogram::ColourCode(37.5F, true), 76) << "38 % in half per cent";
+
+    // With the range reaching down to -170 dBm, levels below -128 dBm are told apart, and only
+    // those below the bottom take the below-range colour.
+    const chart::ColourMap colours(Codes::PowerDbmWide, -170, -100, CPlotWndSpecData::kBelowRange,
+                                   CPlotWndSpecData::kAboveRange);
+    const auto colourOf = [&colours](float value) { return colours.colour(spectrogram::ColourCode(value, false)); };
+    EXPECT_EQ(colourOf(-176.0F), CPlotWndSpecData::kBelowRange);
+    EXPECT_NE(colourOf(-170.0F), CPlotWndSpecData::kBelowRange);
+    EXPECT_NE(colourOf(-150.0F), colourOf(-128.0F));
+    EXPECT_EQ(colourOf(-150.0F), UIUtilities::GetRampColor(20.0F / 70.0F));
+    EXPECT_EQ(colourOf(-90.0F), CPlotWndSpecData::kAboveRange);
 }
 
 TEST(SpectrogramRows, LayoutShowsTheNewestRowsOrStretchesThemAll)
@@ -197,7 +218,7 @@ TEST_F(SpectrogramPane, ExportOfFiveRowsAndThreeBinsIsReadBackByPython)
               "Top|-40 dBm\n"
               "Bottom|-100 dBm\n"
               "\n"
-              "Frequency|Sweep 0|Sweep -1|Sweep -2|Sweep -3|Sweep -4\n"
+              "Frequency (MHz)|Sweep 0|Sweep -1|Sweep -2|Sweep -3|Sweep -4\n"
               "2400.50|-86.0|-87.0|-88.0|-89.0|-90.0\n"
               "2401.50|-76.5|-77.5|-78.5|-79.5|-80.5\n"
               "2402.50|-66.1|-67.1|-68.1|-69.1|-70.1\n");

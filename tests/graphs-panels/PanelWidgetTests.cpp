@@ -9,6 +9,7 @@
 #include "panels/ui/CGraphControl.h"
 #include "settings/CPlotSettingsPvF.h"
 #include "ui/controls/CToolCtrl.h"
+#include "ui/propgrid/PropGrid.h"
 #include "ui/propgrid/CPropGridItemEditSpin.h"
 #include "ui/propgrid/CPropGridItemOnOffClr.h"
 #include "ui/propgrid/CPropGridItemTools.h"
@@ -212,7 +213,7 @@ TEST_F(PanelOnScreen, SwitchesButtonsAndToolsReachTheWindow)
     // The delta marker: the value row is relabelled and shows where the main marker is.
     StepDropDown(kMarkerType, Qt::Key_Down);
     EXPECT_EQ(settings.GetMarkerType(), 1U);
-    EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QStringLiteral("Delta Frequency"));
+    EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QString::fromUtf8("\xCE\x94 Position"));
     EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kMarkerValue)->GetDoubleValue(),
               static_cast<double>(settings.GetMarkerValue()));
     EXPECT_EQ(TakeCalls(), (Calls{{0x8078, 0}}));
@@ -252,7 +253,9 @@ TEST_F(PanelOnScreen, ADeltaMarkerFromTheSettingsIsShownUnderItsOwnCaption)
     settings.SetMarkerRValue(settings.GetCenterFreq() + 1'000'000);
     Open();
     EXPECT_EQ(Row(kMarkerType)->GetValue(), QStringLiteral("Delta"));
-    EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QStringLiteral("Delta Frequency"));
+    EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QString::fromUtf8("\xCE\x94 Position"));
+    // A caption cut short in a narrow pane shows whole on hover.
+    EXPECT_EQ(Row(kMarkerValue)->toolTip(PropGrid::kCaptionColumn), Row(kMarkerValue)->GetCaption());
     EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kMarkerValue)->GetDoubleValue(),
               static_cast<double>(settings.GetMarkerRValue()));
 }

@@ -225,8 +225,34 @@ TEST_F(PvtWindowTest, UpAndDownMoveNothingLeftAndRightStepOnePoint)
     }
     QTest::keyClick(window, Qt::Key_Right);
     EXPECT_EQ(Settings().GetMarkerValue(), before + 50) << "one point of 50 µs";
-    EXPECT_TRUE(window->Label(CGraphWnd::kMarkerValue)->Text().contains(QStringLiteral("ms")))
-        << window->Label(CGraphWnd::kMarkerValue)->Text().toStdString();
+    QTRY_COMPARE(window->Label(CGraphWnd::kMarkerValue)->Text(), QStringLiteral("At 2.550 ms"));
+}
+
+TEST_F(PvtWindowTest, MarkersReadAsTimesNeverAsFrequencies)
+{
+    ExpectBuffers(1);
+    StartStreaming();
+    Feed(OvenSweep(100, 0, 5000, 0));
+    window->ApplySettingChange(settingchange::MarkerOn, 0);
+    Settings().SetMarkerType(1);
+    window->ApplySettingChange(settingchange::MarkerType, 0);
+    struct Case {
+        std::int64_t main;
+        std::int64_t delta;
+        const char* mainText;
+        const char* deltaText;
+    };
+    const Case cases[] = {
+        {2500, 4000, "At 2.500 ms", "At 4.000 ms"},
+        {0, 900, "At 0 \u00B5s", "At 900 \u00B5s"},
+    };
+    for (const Case& c : cases) {
+        Settings().SetMarkerValue(c.main);
+        Settings().SetMarkerRValue(c.delta);
+        window->ApplySettingChange(settingchange::MarkerValue, 0);
+        QTRY_COMPARE(window->Label(CGraphWnd::kMarkerValue)->Text(), QString::fromUtf8(c.mainText));
+        QTRY_COMPARE(window->Label(CGraphWnd::kDeltaValue)->Text(), QString::fromUtf8(c.deltaText));
+    }
 }
 
 TEST_F(PvtWindowTest, PanelFillsFromTheSettingsAndTheSession)

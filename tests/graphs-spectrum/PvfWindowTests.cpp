@@ -195,6 +195,23 @@ TEST_F(PvfWindowTest, ThreeTracesStreamThroughTheWindowAndStopCleanly)
     EXPECT_EQ(Settings().GetTriggerState(), PlotTrigger::kStopped);
 }
 
+TEST_F(PvfWindowTest, ResettingAMaximumHoldStartsItAgainFromTheNextSweep)
+{
+    ExpectBuffers(kTraces);
+    StartStreaming();
+    FeedAll({-60.0F, -50.0F, -70.0F});
+    FeedAll({-80.0F, -80.0F, -80.0F});
+    ASSERT_EQ(Last(2), (std::vector<float>{-60.0F, -50.0F, -70.0F}));
+
+    window->ApplySettingChange(settingchange::DropTraceData, 2);
+    EXPECT_TRUE(Last(2).empty());
+    FeedAll({-75.0F, -78.0F, -79.0F});
+    EXPECT_EQ(Last(2), (std::vector<float>{-75.0F, -78.0F, -79.0F})) << "the hold starts from the next sweep";
+    window->RefreshFromData();
+    EXPECT_EQ(Settings().GetTrace(2)->GetPointCount(), 3);
+    EXPECT_EQ(Model().value(2, 1), -78.0) << "the chart draws the trace again";
+}
+
 TEST_F(PvfWindowTest, SingleShotHoldsUntilRearmedAndFreeRunHidesTheLine)
 {
     EXPECT_EQ(Model().constantLine(0).value, pvf::kHiddenTriggerLevel) << "a free run's line is out of sight";

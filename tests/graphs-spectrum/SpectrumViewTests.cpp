@@ -15,6 +15,7 @@
 #include "support/AppPaths.h"
 
 #include <QAction>
+#include <QFile>
 
 namespace {
 
@@ -107,6 +108,52 @@ TEST_F(SpectrumViewTest, CaptionsNumberTheSecondViewAndNameTheView)
     QTRY_VERIFY(spectrum->Window(2)->isVisible() && spectrum->Window(2)->x() >= 0);
     const QImage picture = test_pictures::Picture(*host, QStringLiteral("graphs-spectrum"), QStringLiteral("spectrum-view"));
     EXPECT_FALSE(picture.isNull());
+}
+
+TEST_F(SpectrumViewTest, AnUnreadableViewLeavesTheViewUnnamedAndAFullOneSaysSo)
+{
+    GoLive();
+    AddSpectrumWindows(5);
+    SaveAs(QStringLiteral("Five"));
+    const fs::path five = dialogs.viewsFolder / "WIFI" / "Five.xml";
+    QFile file(QString::fromStdString(five.string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    // The same five windows twice: ten sections for a view of nine.
+    const qsizetype open = saved.indexOf("<OpenPlots>") + qsizetype(sizeof "<OpenPlots>") - 1;
+    const qsizetype close = saved.indexOf("</OpenPlots>");
+    ASSERT_GT(close, open);
+    const QByteArray sections = saved.mid(open, close - open);
+    QFile ten(QString::fromStdString((dialogs.viewsFolder / "WIFI" / "Ten.xml").string()));
+    ASSERT_TRUE(ten.open(QIODevice::WriteOnly));
+    ten.write(saved.left(close) + sections + saved.mid(close));
+    ten.close();
+    QFile broken(QString::fromStdString((dialogs.viewsFolder / "WIFI" / "Broken.xml").string()));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<SpectrumViewSettings><OpenPlots>");
+    broken.close();
+
+    struct Case {
+        const char* name;
+        int windows;
+        const char* caption;
+        std::vector<int> asked;
+    };
+    const Case cases[] = {
+        {"Ten", 9, "Spectrum 'Ten'", {461}},
+        {"Broken", 0, "Spectrum", {}},
+        {"Five", 5, "Spectrum 'Five'", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.asked.clear();
+        dialogs.answers = {ViewResult{true, QString::fromUtf8(c.name), QString()}};
+        spectrum->OnViewOpen();
+        EXPECT_EQ(spectrum->GetWindowCount(), c.windows);
+        EXPECT_EQ(spectrum->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(prompts.AskedIds(), c.asked);
+    }
 }
 
 TEST_F(SpectrumViewTest, TheRecordingsViewFileKeepsAnUnnamedViewUnnamed)

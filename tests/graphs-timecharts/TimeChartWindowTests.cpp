@@ -15,6 +15,8 @@
 #include "bbc/BBCBand.h"
 #include "bbc/BBCChannel.h"
 #include "charts/CChartSettingsDCvT.h"
+#include "charts/ChartTexts.h"
+#include "charts/TimeChartTexts.h"
 #include "charts/CChartSettingsDvT.h"
 #include "charts/TimeChartSettingsKinds.h"
 #include "charts/ui/CChartControlDCvT.h"
@@ -25,6 +27,8 @@
 #include "ports/GraphTypeTable.h"
 #include "propgrid/PropGridCodes.h"
 #include "session/BSensorStateMachine.h"
+#include "support/StringTable.h"
+#include "ui/chart/ChartWidget.h"
 #include "ui/controls/CLabel.h"
 #include "ui/propgrid/CPropGridItem.h"
 #include "ui/propgrid/PropGrid.h"
@@ -397,6 +401,27 @@ TEST_F(TimeChartWindow, DevicesOnABandTheManagerDoesNotKnowOpenNoBuffer)
     for (const Opened& open : opened)
         EXPECT_NE(open.channel, BBCManager::kNoRuntimeId);
     EXPECT_EQ(chart->DeviceSettings().GetChannelId(), bbc.Manager().GetFallbackBand().GetId());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TimeChartWindow, ANewDevicesChartWithEveryTraceOffSaysHowToSwitchOneOn)
+{
+    GoLive();
+    auto* chart = Show<DevicesProbe>();
+    const QString hint = StringTable::Instance().Text(timetext::kNoTraceOn);
+    ASSERT_FALSE(hint.isEmpty());
+    EXPECT_EQ(chart->Chart()->model().overlayText(charttext::kStatusTextNumber), hint);
+    test_pictures::Picture(*chart, QStringLiteral("graphs-timecharts"), QStringLiteral("devices-all-off"));
+
+    chart->DeviceSettings().Trace(1).SetOn(true);
+    chart->ApplySettingChange(settingchange::StartTrace, 1);
+    QTRY_VERIFY(chart->Chart()->model().overlayText(charttext::kStatusTextNumber).isEmpty());
+    chart->DeviceSettings().Trace(1).SetOn(false);
+    chart->ApplySettingChange(settingchange::StopTrace, 1);
+    QTRY_COMPARE(chart->Chart()->model().overlayText(charttext::kStatusTextNumber), hint);
 }
 
 }  // namespace

@@ -146,11 +146,19 @@ protected:
             names += (i == 0 ? "" : " ") + view->Window(i)->objectName().toStdString();
         return names;
     }
+    // The selected windows' names in display order; every window's own flag must agree with the
+    // view's selection, since markers, keys and dragging go by the flag.
     std::string Selected() const
     {
         std::string names;
         for (const int index : view->SelectionModel().SelectedInDisplayOrder())
             names += (names.empty() ? "" : " ") + view->Window(index)->objectName().toStdString();
+        std::string flagged;
+        for (int i = 0; i < view->GetWindowCount(); ++i) {
+            if (view->Window(i)->IsSelected())
+                flagged += (flagged.empty() ? "" : " ") + view->Window(i)->objectName().toStdString();
+        }
+        EXPECT_EQ(flagged, names) << "windows flagged selected";
         return names;
     }
     void Select(std::initializer_list<int> indices)

@@ -10,6 +10,9 @@
 #include "support/StringTable.h"
 #include "view/GraphGridLayout.h"
 #include "ui/controls/CLabel.h"
+#include "ui/UIUtilities.h"
+#include "support/ConsoleRegEntry.h"
+#include "console-ui/ScratchFolders.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -89,6 +92,32 @@ TEST_F(ViewTest, ClosingSelectsTheNeighbourAndShiftArrowsWrap)
     WaitPlaced();
     // The closed windows go once their events are over.
     QTRY_COMPARE(view->Content().findChildren<CGraphWnd*>().size(), 2);
+}
+
+TEST_F(ViewTest, AThemeChangeRepaintsEveryWindowsFrameAtOnce)
+{
+    ScratchFolders folders;
+    ASSERT_TRUE(folders.IsValid());
+    const BConsoleRegEntry_CU registry;
+    GoLive();
+    AddWindows(2);
+    Select({1});
+    const auto frameOf = [this](int index) {
+        CLabel* title = view->Window(index)->Label(CGraphWnd::kScaleCaption);
+        return title->grab().toImage().pixelColor(1, 1);
+    };
+    const QColor before = frameOf(0);
+    for (const int row : {1, 0}) {
+        registry.SetDWord(UIUtilities::kThemeRowValue, static_cast<std::uint32_t>(row));
+        UIUtilities::DetectTheme();
+        view->OnThemeChanged();
+        for (const int index : {0, 1}) {
+            EXPECT_EQ(frameOf(index), view->Window(index)->GetFrameColour()) << "row " << row << ", window " << index;
+        }
+        if (row == 1) {
+            EXPECT_NE(frameOf(0), before) << "the unselected frame follows the theme";
+        }
+    }
 }
 
 TEST_F(ViewTest, SeveralBandWarningsGiveOneBox)

@@ -138,7 +138,7 @@ TEST_F(WindowTest, NormalizeRangeFitsTheSettingsAndRefillsTheFrequencyItem)
     EXPECT_EQ(settings.GetStartFreq(), 2'411'900'000);
     EXPECT_EQ(settings.GetStopFreq(), 2'412'200'000);
     EXPECT_THAT(log, ElementsAre("fill 202"));
-    EXPECT_EQ(a.Label(CGraphWnd::kStatusLeft)->Text(), QStringLiteral("Start 2.412 GHz"));
+    EXPECT_EQ(a.Label(CGraphWnd::kStatusLeft)->Text(), QStringLiteral("Start 2.4119 GHz"));
 
     // A fitted range, an RBW of 0 or a negative span change nothing.
     log.clear();

@@ -83,6 +83,24 @@ TEST(StandInScene, AccessPointLevelsOnTheirChannels) {
     EXPECT_LT(sweep.averageDbm[pointNearest(grid, 2462000)], sweep.averageDbm[channel6] - 10);
 }
 
+TEST(StandInScene, ANarrowerPointHoldsLessOfAWideSignal) {
+    const RadioScene scene(1, 60);
+    const FrequencyGrid band = FrequencyGrid::across(BAND24_CENTRE, BAND24_SPAN, BAND24_POINTS);
+    const double bandPoint = band.stepKHz;
+    struct Case {
+        double pointKHz;
+        double dropDb;  // from the band's own sweeps, on channel 6's plateau
+    };
+    const Case cases[] = {{bandPoint, 0.0}, {bandPoint / 10, 10.0}, {bandPoint / 100, 20.0}};
+    for (const Case& c : cases) {
+        const auto points = static_cast<std::size_t>(std::lround(20000 / c.pointKHz));
+        FrequencyGrid grid = FrequencyGrid::across(2437000, 20000, points);
+        grid.levelPointKHz = bandPoint;
+        const auto sweep = brevind::measureSweep(scene, grid, 0, SECOND, 1, 48);
+        EXPECT_NEAR(sweep.peakDbm[pointNearest(grid, 2437000)], -45.0 - c.dropDb, 1.0) << c.pointKHz << " kHz";
+    }
+}
+
 TEST(StandInScene, MicrowaveOvenIsOnForHalfOfEveryMainsCycleAndWanders) {
     const RadioScene scene(1, 60);
     const std::size_t oven = deviceOfKind(scene, "microwave");

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "StandInFixture.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -167,7 +168,9 @@ TEST_F(StandInStreams, EveryBandStreamSendsItsLayoutAtTheBandsRate) {
     const Bytes& sweep = newest[{0x2220, 30}];
     ASSERT_EQ(sweep.size(), 20u + 2 * 200);
     EXPECT_EQ(get32(sweep, 8), 2437000u);
-    EXPECT_NEAR(sweepPoint(sweep, 100), -45.0f, 1.0f);
+    // 200 kHz points against the band's 156 kHz: a little more of the access point's power each.
+    const double wider = 10 * std::log10((40000.0 / 200) / (static_cast<double>(BAND24_SPAN) / BAND24_POINTS));
+    EXPECT_NEAR(sweepPoint(sweep, 100), -45.0 + wider, 1.0);
 
     // 20 ms at the oven: on for half of each mains cycle.
     const Bytes& time = newest[{0x2221, 31}];

@@ -16,6 +16,9 @@ using Argb = std::uint32_t;
 
 // A point value or X value of 1e308 hides the point: a line breaks there, a bar is empty.
 inline constexpr double kHidden = 1e308;
+// Wide power codes of the intensity pictures: an 8-bit code is the whole dBm value less this,
+// so the codes reach from -200 dBm (below the deepest high-definition levels) to 55 dBm.
+inline constexpr int kWideCodeLowestDbm = -200;
 // What a mapping answers when it has no answer: off the plot, no plot, a hidden value.
 inline constexpr double kNoValue = DBL_MAX;
 // A point colour of 0 (alpha 0) means "the series colour".

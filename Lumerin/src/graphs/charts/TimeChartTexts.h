@@ -29,6 +29,8 @@ inline constexpr int kRangeCaption = 536;
 inline constexpr int kDevicesHeading = 734;
 inline constexpr int kDutyCycleHeading = 736;
 inline constexpr int kTimeHeading = 739;
+// Shown over the chart while every trace is off, in the chart's status text.
+inline constexpr int kNoTraceOn = 577;
 
 // Both charts open the duty cycle vs time chart's topic.
 inline constexpr int kHelpTopic = 8;

@@ -20,9 +20,11 @@ QString DeltaFrequencyText(std::int64_t hertz)
     return StringTable::Instance().Format(markerstring::kDeltaFrequency, FormatValueKind2Int(hertz));
 }
 
+// A difference of two levels is in dB, not dBm.
 QString DeltaLevelText(double level)
 {
-    return StringTable::Instance().Format(markerstring::kDeltaLevel, FormatValueString318(level));
+    const QString decibels = FormatValueString818(level) + u' ' + StringTable::Instance().Text(markerstring::kDecibels);
+    return StringTable::Instance().Format(markerstring::kDeltaLevel, decibels);
 }
 
 }  // namespace chartwnd

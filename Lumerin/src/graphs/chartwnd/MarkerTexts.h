@@ -1,6 +1,6 @@
 #pragma once
 // The marker readouts of a chart-drawn window as its base formats them: frequencies with an
-// automatic unit, levels in dBm (strings 314-317).
+// automatic unit, levels in dBm and the difference of two levels in dB (strings 314-317).
 
 #include <QString>
 
@@ -15,6 +15,8 @@ inline constexpr int kMarkerFrequency = 316;
 inline constexpr int kMarkerLevel = 317;
 // What a hidden marker's frequency readout shows.
 inline constexpr int kNoMarker = 304;
+// The unit of a level difference.
+inline constexpr int kDecibels = 804;
 }  // namespace markerstring
 
 QString MarkerFrequencyText(std::int64_t hertz);

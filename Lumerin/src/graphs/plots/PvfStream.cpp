@@ -231,7 +231,10 @@ StreamData PvfStreams::OnStreamData(int trace, CPlotSettingsPvF& settings, const
         data.traceState = kStateNoData;
         return data;
     }
-    const CPlotTraceSettings* traceSettings = settings.GetTrace(trace);
+    CPlotTraceSettings* traceSettings = settings.GetTrace(trace);
+    // A trace reset from its panel dropped its point count; its next sweep gives it back.
+    if (traceSettings != nullptr && traceSettings->GetPointCount() == 0)
+        traceSettings->SetPointCount(static_cast<std::int32_t>(sweep->getCount()));
     ProcessSweep(traceSettings != nullptr ? traceSettings->GetTraceType() : kLive, last, *sweep);
     const SweepOutcome outcome = ApplyTriggerOutcome(settings);
     data.traceState = outcome.traceState;

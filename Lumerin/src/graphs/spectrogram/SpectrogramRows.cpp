@@ -1,5 +1,6 @@
 #include "spectrogram/SpectrogramRows.h"
 
+#include "chart/ChartTypes.h"
 #include "support/StringTable.h"
 
 #include <Kestor/KestorSweeps.h>
@@ -39,7 +40,8 @@ std::uint8_t ColourCode(float value, bool dutyCycle)
     const std::int32_t whole = fft::WholeValue(value);
     if (dutyCycle)
         return static_cast<std::uint8_t>(std::clamp(whole * kHalfPercentSteps, 0, 255));
-    return static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(whole, -128, 127)));
+    constexpr int kLowest = chart::kWideCodeLowestDbm;
+    return static_cast<std::uint8_t>(std::clamp(whole, kLowest, kLowest + 255) - kLowest);
 }
 
 void SpectrogramRows::Add(SweepRow row, bool dutyCycle)

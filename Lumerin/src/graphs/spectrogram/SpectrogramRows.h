@@ -28,8 +28,9 @@ struct SweepRow {
 // The first `points` points of the sweep (at most its count).
 SweepRow RowOf(const Sweep& sweep, unsigned points);
 
-// The code of a value for the colour map: its whole value (floor(x + 0.5)) as a signed dBm
-// byte, or for duty cycle as half per cent; held within the byte.
+// The code of a value for the colour map: its whole value (floor(x + 0.5)) as a wide dBm code
+// (-200 .. 55 dBm, so the deepest high-definition levels keep their colour), or for duty cycle
+// as half per cent; held within the byte.
 std::uint8_t ColourCode(float value, bool dutyCycle);
 
 class SpectrogramRows {

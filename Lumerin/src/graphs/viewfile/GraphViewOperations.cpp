@@ -46,7 +46,7 @@ Outcome LoadViewFile(GraphWindowList& windows, const QString& path)
     }
     if (made)
         windows.LayoutWindows();
-    return {made, contents.messageId};
+    return {made, contents.messageId, contents.readable};
 }
 
 bool SaveViewFile(const GraphWindowList& windows, const QString& path, bool selectedOnly)

@@ -21,6 +21,8 @@ struct Outcome {
     // What the operation reports: see each operation.
     bool done = false;
     int messageId = 0;
+    // Loading: false when the file could not be read or parsed.
+    bool readable = true;
 };
 
 // done: the command is a graph kind's (handled, even when refused). A full view and a kind at

@@ -34,6 +34,10 @@ SavedViewContents SavedViewReader::ReadMemory(const QByteArray& bytes, const QSt
 SavedViewContents SavedViewReader::Read(const BXmlElement& root) const
 {
     SavedViewContents contents;
+    if (!root) {
+        contents.readable = false;
+        return contents;
+    }
     const BXmlNodeList sections = root.GetChildren(savedview::kListElement);
     for (int i = 0; i < sections.GetCount(); ++i) {
         const BXmlElement section = sections.GetItem(i);

@@ -29,6 +29,8 @@ struct SavedViewContents {
     int leftOver = 0;
     // The message the view shows once for them (0 when none were left).
     int messageId = 0;
+    // False when the file could not be read or parsed.
+    bool readable = true;
 };
 
 class SavedViewReader {

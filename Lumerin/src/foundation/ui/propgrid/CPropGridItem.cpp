@@ -13,7 +13,7 @@ CPropGridItem::CPropGridItem(int captionId, const QString& value, QString* bound
 
 CPropGridItem::CPropGridItem(const QString& caption, const QString& value, QString* bound) : m_bound(bound)
 {
-    setText(PropGrid::kCaptionColumn, caption);
+    SetCaption(caption);
     setText(PropGrid::kValueColumn, bound != nullptr ? *bound : value);
 }
 
@@ -90,6 +90,11 @@ void CPropGridItem::SetReadOnly(bool readOnly)
 void CPropGridItem::SetCaption(const QString& caption)
 {
     setText(PropGrid::kCaptionColumn, caption);
+    // A narrow grid cuts the caption short; the whole text shows on hover.
+    setToolTip(PropGrid::kCaptionColumn, caption);
+    // Owners may draw the whole row themselves: the old caption must not stay under the new one.
+    if (PropGrid* grid = GetGrid())
+        grid->viewport()->update();
 }
 
 void CPropGridItem::SetCaptionFromId(int stringId)

@@ -1,12 +1,18 @@
 #include "chart/ui/ColourMap.h"
 
+#include "chart/ChartTypes.h"
 #include "ui/UIUtilities.h"
 
 namespace chart {
 
 double ColourMap::CodeValue(Codes codes, std::uint8_t code)
 {
-    return codes == Codes::PowerDbm ? static_cast<double>(static_cast<std::int8_t>(code)) : code * 0.5;
+    switch (codes) {
+    case Codes::PowerDbm: return static_cast<double>(static_cast<std::int8_t>(code));
+    case Codes::PowerDbmWide: return static_cast<double>(code + kWideCodeLowestDbm);
+    case Codes::DensityPercent: break;
+    }
+    return code * 0.5;
 }
 
 ColourMap::ColourMap(Codes codes, double bottom, double top, QRgb belowColour, QRgb aboveColour)

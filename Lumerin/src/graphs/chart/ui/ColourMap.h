@@ -16,8 +16,9 @@ public:
     static constexpr int kCodes = 256;
 
     // What an 8-bit sweep code measures: power sweeps carry the signed byte in dBm, density
-    // (duty-cycle) sweeps the unsigned byte in half per cent.
-    enum class Codes { PowerDbm, DensityPercent };
+    // (duty-cycle) sweeps the unsigned byte in half per cent. Wide power codes reach below
+    // -128 dBm, where high-definition sweeps go (chart::kWideCodeLowestDbm).
+    enum class Codes { PowerDbm, PowerDbmWide, DensityPercent };
     static double CodeValue(Codes codes, std::uint8_t code);
 
     ColourMap(Codes codes, double bottom, double top, QRgb belowColour, QRgb aboveColour);

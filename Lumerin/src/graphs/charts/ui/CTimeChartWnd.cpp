@@ -1,6 +1,7 @@
 #include "charts/ui/CTimeChartWnd.h"
 
 #include "charts/CTimeChartSettings.h"
+#include "charts/ChartTexts.h"
 #include "charts/TimeChartTexts.h"
 
 #include "ui/chart/ChartWidget.h"
@@ -151,6 +152,21 @@ void CTimeChartWnd::InitChart()
         model.setTickLabel(chart::AxisId::X, tick, QString());
     model.commit();
     ApplyAlertSettings();
+    ShowTraceHint();
+}
+
+void CTimeChartWnd::ShowTraceHint()
+{
+    bool anyOn = false;
+    for (int trace = 0; trace < timecharts::kTraces; ++trace) {
+        const CPlotTraceSettings* settings = Settings()->GetTrace(trace);
+        anyOn = anyOn || (settings != nullptr && settings->IsOn());
+    }
+    // A new chart has every trace off: it says where to switch one on instead of staying blank.
+    const QString hint = anyOn ? QString() : StringTable::Instance().Text(timetext::kNoTraceOn);
+    chart::ChartModel& model = Core().Model();
+    if (model.overlayText(charttext::kStatusTextNumber) != hint)
+        model.setOverlayText(charttext::kStatusTextNumber, hint);
 }
 
 timecharts::TraceLists CTimeChartWnd::Lists() const
@@ -188,6 +204,7 @@ void CTimeChartWnd::RefreshFromData()
         ClampsValues() ? std::optional(std::pair(GetYMin(), GetYMax())) : std::nullopt;
     const double largest = timecharts::WriteSeries(Core().Model(), lists, timecharts::LongestList(lists), clamp);
     UpdateStatusTexts();
+    ShowTraceHint();
     OnRefreshed(largest);
 }
 

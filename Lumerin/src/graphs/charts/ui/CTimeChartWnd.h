@@ -93,6 +93,8 @@ private:
     timecharts::TraceLists Lists() const;
     timecharts::SeriesShown Shown() const;
     void ArmDataRefresh();
+    // The status text that asks for a trace while every trace is off.
+    void ShowTraceHint();
 
     std::array<timecharts::PointList, timecharts::kTraces> m_lists;
     bool m_refreshArmed = false;

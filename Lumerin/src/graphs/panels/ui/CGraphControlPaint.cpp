@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QColor kRowColour(201, 215, 228);
@@ -66,8 +68,12 @@ void CGraphControl::DrawCategoryRow(QPainter& painter, const QRect& row, const Q
                   item);
     painter.setPen(Qt::black);
     painter.setFont(m_categoryFont);
-    const int width = painter.fontMetrics().horizontalAdvance(item.GetCaption()) + kCaptionPadding;
-    const QRect box(row.left() + kCategoryCaptionLeft, row.top() + 1, width, row.height() - 2);
+    // Within the caption cell: the value cell's form starts at its end, so a longer caption is
+    // cut short with an ellipsis (the item's tool tip holds it whole).
+    const int left = row.left() + kCategoryCaptionLeft;
+    const int width = std::min(painter.fontMetrics().horizontalAdvance(item.GetCaption()) + kCaptionPadding,
+                               captionCell.right() - left);
+    const QRect box(left, row.top() + 1, width, row.height() - 2);
     DrawSingleLine(painter, box, Qt::AlignRight, item.GetCaption());
     if (focused) {
         QStyleOptionFocusRect focus;

@@ -18,7 +18,7 @@ namespace {
 
 chart::ColourMap::Codes CodesOf(bool dutyCycle)
 {
-    return dutyCycle ? chart::ColourMap::Codes::DensityPercent : chart::ColourMap::Codes::PowerDbm;
+    return dutyCycle ? chart::ColourMap::Codes::DensityPercent : chart::ColourMap::Codes::PowerDbmWide;
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ QColor CPlotWndSpecData::PlotColour(QRgb rgb)
 
 CPlotWndSpecData::CPlotWndSpecData(QWidget* parent)
     : QWidget(parent),
-      m_colours(chart::ColourMap::Codes::PowerDbm, -1, -1, kBelowRange, kAboveRange)
+      m_colours(chart::ColourMap::Codes::PowerDbmWide, -1, -1, kBelowRange, kAboveRange)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

@@ -161,10 +161,12 @@ void CSpectrumView::OpenView(const QString& name)
         SavedViewDialogs* dialogs = SavedViewDialogs::Installed();
         const std::optional<std::filesystem::path> path =
             dialogs != nullptr ? dialogs->SavedViewPath(name, SaveSensorType()) : std::nullopt;
-        // A saved view without windows loads as well; a missing file does not.
-        std::error_code error;
-        loaded = path && (graphview::LoadViewFile(WindowList(), QString::fromStdString(path->string())).done ||
-                          std::filesystem::is_regular_file(*path, error));
+        // A saved view without windows loads as well; a missing or unreadable file does not.
+        if (path) {
+            const graphview::Outcome outcome = graphview::LoadViewFile(WindowList(), QString::fromStdString(path->string()));
+            loaded = outcome.readable;
+            ShowMessageBox(outcome.messageId);
+        }
         SetModified(false);
         if (!loaded)
             BTraceLog(true, kTraceApplication).Trace("The saved view %s could not be loaded.\n", name.toUtf8().constData());
@@ -240,7 +242,7 @@ void CSpectrumView::OpenViewFile(const QString& path, bool sensorTypeChanged)
 {
     PromptToSave(ShellPrompts::Buttons::YesNo);
     RemoveAllWindows();
-    graphview::LoadViewFile(WindowList(), path);
+    ShowMessageBox(graphview::LoadViewFile(WindowList(), path).messageId);
     SetModified(false);
     m_viewName = BSpectrumViewFiles::ViewNameFromFile(path, m_viewIndex);
     UpdateCaption();

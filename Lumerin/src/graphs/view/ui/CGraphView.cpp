@@ -231,8 +231,10 @@ std::uint32_t CGraphView::BackgroundColour() const
 void CGraphView::OnThemeChanged()
 {
     ApplyBackground();
-    for (const Entry& entry : m_windows)
+    for (const Entry& entry : m_windows) {
+        entry.window->ApplyFrameColours();
         entry.window->Repaint(true);
+    }
 }
 
 void CGraphView::OnWhitePlotChanged()
@@ -453,7 +455,11 @@ void CGraphView::Select(CGraphWnd* window, bool exclusive)
     const int index = IndexOf(window);
     if (index < 0)
         return;
-    ApplySelection(m_selection.Select(index, exclusive));
+    GraphSelection::Changes changes = m_selection.Select(index, exclusive);
+    // A click also mends a window whose own flag fell out of step with the model.
+    if (window->IsSelected() != m_selection.IsSelected(index))
+        changes.push_back(index);
+    ApplySelection(changes);
     ShowControlPanel();
     StartFocusTimer();
 }
@@ -489,10 +495,12 @@ void CGraphView::CloseSelected()
     std::sort(closed.begin(), closed.end(), std::greater<>());
     for (const int index : closed)
         DestroyGraphWindow(index);
-    if (result.selectAfter >= 0)
-        SelectExclusively(result.selectAfter);
-    else
-        ShowControlPanel();
+    // The model already holds the successor alone; its window learns it here.
+    if (result.selectAfter >= 0) {
+        ApplySelection({result.selectAfter});
+        StartFocusTimer();
+    }
+    ShowControlPanel();
     m_modified = true;
     Layout(false);
     UpdateActions();

@@ -162,6 +162,8 @@ protected:
     // A new action of the view for the command, titled by the command's string, its id as data.
     QAction* AddCommandAction(std::uint32_t command);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The warning box of the string; nothing for 0.
+    void ShowMessageBox(int messageId);
 
 private:
     class WindowListPort;
@@ -184,7 +186,6 @@ private:
     // Makes a window of the kind with the settings (null: its defaults) and appends it.
     bool AppendWindow(const GraphTypeEntry& kind, std::unique_ptr<CGraphSettings> settings);
     void ApplyToAll(unsigned settingChange);
-    void ShowMessageBox(int messageId);
     void ApplyBackground();
     bool HandleKey(QKeyEvent& event);
     void MoveWindow(int from, int to);

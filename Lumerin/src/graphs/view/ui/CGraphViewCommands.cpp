@@ -7,6 +7,7 @@
 #include "viewfile/GraphViewOperations.h"
 #include "window/ui/CGraphWnd.h"
 
+#include "ports/FrameHost.h"
 #include "session/BSensorStateMachine.h"
 #include "support/StringTable.h"
 #include "ui/ExportFile.h"
@@ -106,7 +107,13 @@ void CGraphView::ShowViewContextMenu(const QPoint& screen)
 
 bool CGraphView::AddGraphWindow(std::uint32_t command)
 {
+    const int before = GetWindowCount();
     const graphview::Outcome outcome = graphview::AddGraphWindow(WindowList(), command);
+    // The new window's panel is where the user sets it up: a pane the user closed opens again.
+    if (GetWindowCount() > before && FrameActive()) {
+        if (auto* host = dynamic_cast<FrameHost*>(window()))
+            host->ShowControlPanel(true);
+    }
     ShowMessageBox(outcome.messageId);
     UpdateActions();
     return outcome.done;

@@ -236,6 +236,9 @@ public:
     GraphViewPort* ViewPort() const { return m_view; }
     bool IsPanelFilling() const { return m_panelFilling; }
     void SetSelected(bool selected);
+    // Paints the labels, legend, title-bar buttons and separators in the frame colour of the
+    // selected state and the current theme.
+    void ApplyFrameColours();
     bool IsSelected() const override { return m_selected; }
     bool IsPaused() const { return m_paused; }
     // A drag of this window is running (armed and moved).
@@ -366,7 +369,6 @@ private:
     void CreateTitleRow();
     void CreateLegend();
     void CreateMarkerRows();
-    void ApplyFrameColours();
     void ShowMarkerRows(bool shown);
     QList<CLabel*> StatusLabels() const;
     // The rows (caption, value, value) of the marker readouts.
