@@ -79,9 +79,9 @@ CGraphView::CGraphView(std::filesystem::path dataFolder, QWidget* parent)
     connect(&m_scrollTimer, &QTimer::timeout, this, &CGraphView::ScrollTick);
     connect(m_clipboard, &GraphClipboard::transferPresenceChanged, this, &CGraphView::UpdateActions);
 
-    // Resizes of the scroll area, presses on the background (they reach the viewport) and every key inside the view.
-    m_scroll->installEventFilter(this);
-    m_scroll->viewport()->installEventFilter(this);
+    // Resizes of the scroll area, presses on the background (they reach the viewport) and every
+    // key inside the view. The application's filter sees them all, once: a filter on the
+    // viewport as well would see each press twice and open the background menu again.
     qApp->installEventFilter(this);
 
     m_bandWarning.Install();
@@ -194,6 +194,8 @@ bool CGraphView::ShowControlPanel()
 
 void CGraphView::OnViewActivated()
 {
+    // The pane shows the selected window of this view, never one of a view left behind.
+    ShowControlPanel();
     StartFocusTimer();
 }
 
