@@ -19,6 +19,7 @@
 #include "spectrum/ui/CSpectrumView.h"
 #include "window/GraphControlPanel.h"
 
+#include "common/ExportAnswers.h"
 #include "common/FakeKestor.h"
 #include "common/FakeSessionLibrary.h"
 #include "common/TestPictures.h"
@@ -27,6 +28,7 @@
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
 #include "ui/frames/CBaseFrame.h"
+#include "ui/UIUtilities.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
 #include <QAction>
@@ -39,6 +41,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QImageReader>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -66,6 +69,7 @@ constexpr std::uint32_t kMap = 32812;
 constexpr std::uint32_t kAirTraffic = 32813;
 constexpr std::uint32_t kViewMenuTitle = 29201;
 constexpr std::uint32_t kGraphsMenuTitle = 29205;
+constexpr std::uint32_t kFloorPlanMenuTitle = 29206;
 constexpr std::uint32_t kPowerVsFrequency = 32787;
 constexpr std::uint32_t kSweptSpectrogram = 32785;
 constexpr std::uint32_t kCopy = 32873;
@@ -336,6 +340,43 @@ TEST(ViewReach, GraphCommandsWorkFromTheMenuBarAndTheirKeys)
     EXPECT_EQ(view->GetWindowCount(), 1);
     // The other spectrum view is left alone.
     EXPECT_EQ(console.ViewOf<CSpectrumView>(kSpectrum1)->GetWindowCount(), 0);
+}
+
+TEST(ViewReach, FloorPlanMenuTakesTheMapsToolsAndSavesTheMap)
+{
+    for (const bool mapView : {false, true}) {
+        ShellTestEnv env;
+        LiveConsole console(env, mapView);
+        ASSERT_TRUE(console.started);
+        CMainFrame& frame = *console.frame;
+        QMenu* floorPlan = console.Popup(kFloorPlanMenuTitle);
+        ASSERT_NE(floorPlan, nullptr);
+        EXPECT_EQ(floorPlan->menuAction()->isVisible(), mapView);
+        if (!mapView)
+            continue;
+        frame.ActivateView(kMap);
+        frame.UpdateCommandUi();
+        auto* map = console.ViewOf<CMapView>(kMap);
+        ASSERT_NE(map, nullptr);
+        // The tools show which one is chosen; the reading tool waits for a scale.
+        EXPECT_TRUE(frame.Action(CMapView::kSelectTool)->isChecked());
+        EXPECT_FALSE(frame.Action(CMapView::kReadingTool)->isEnabled());
+        frame.Action(CMapView::kZoomTool)->trigger();
+        EXPECT_TRUE(map->Command(CMapView::kZoomTool)->isChecked());
+        EXPECT_TRUE(frame.Action(CMapView::kZoomTool)->isChecked());
+        EXPECT_FALSE(frame.Action(CMapView::kSelectTool)->isChecked());
+
+        const QString saved = QString::fromStdString(env.Path("map.png").string());
+        std::unique_ptr<UiPrompts> previous =
+            UIUtilities::SetPrompts(std::make_unique<testcommon::SaveAnswer>(saved));
+        frame.Action(CMapView::kSaveMap)->trigger();
+        UIUtilities::SetPrompts(std::move(previous));
+        QImageReader reader(saved);
+        EXPECT_EQ(reader.size(), map->size());
+        // Not for another view.
+        frame.ActivateView(kDevices);
+        EXPECT_FALSE(frame.Action(CMapView::kSaveMap)->isEnabled());
+    }
 }
 
 }  // namespace

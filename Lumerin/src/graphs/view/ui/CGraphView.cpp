@@ -63,6 +63,8 @@ CGraphView::CGraphView(std::filesystem::path dataFolder, QWidget* parent)
     m_scroll->setWidget(m_content);
     m_emptyText->setObjectName(QString::number(kEmptyTextItem));
     m_emptyText->setText(StringTable::Instance().Text(graphviewcommands::kNoWindowsMessage));
+    // The text says where windows are added: wrapped, it stays whole in a narrow view.
+    m_emptyText->setWordWrap(true);
     setFocusPolicy(Qt::StrongFocus);
 
     m_layoutTimer.setSingleShot(true);
@@ -411,6 +413,7 @@ void CGraphView::UpdateScrollSize()
     m_content->resize(placement.scrollSize);
     m_emptyText->setVisible(count == 0);
     if (count == 0) {
+        m_emptyText->setFixedWidth(std::max(0, placement.scrollSize.width() - 2 * placement.spacing));
         m_emptyText->adjustSize();
         m_emptyText->move(placement.spacing, placement.spacing);
     } else if (!m_layoutTimer.isActive()) {
