@@ -37,11 +37,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QImageReader>
+#include <QKeySequence>
 #include <QTimer>
 
 #include <gtest/gtest.h>

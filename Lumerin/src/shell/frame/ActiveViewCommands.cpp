@@ -6,6 +6,7 @@
 #include "spectrum/SpectrumViewRules.h"
 #include "view/GraphViewCommands.h"
 #include "view/ui/CGraphView.h"
+#include "window/ui/CGraphWnd.h"  // complete for the graph view's window pointers
 
 #include "ports/GraphTypeTable.h"
 #include "ui/frames/CBaseFrame.h"
