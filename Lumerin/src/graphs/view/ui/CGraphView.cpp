@@ -196,8 +196,10 @@ bool CGraphView::ShowControlPanel()
 
 void CGraphView::OnViewActivated()
 {
-    // The pane shows the selected window of this view, never one of a view left behind.
-    ShowControlPanel();
+    // The pane shows the selected window of this view, never one of a view left behind; a
+    // session that is ending shows its message there instead.
+    if (BSensorStateMachine::GetInstance().IsSessionRunning())
+        ShowControlPanel();
     StartFocusTimer();
 }
 
