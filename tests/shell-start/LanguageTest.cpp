@@ -103,7 +103,8 @@ TEST(Language, MenuAndToolBarCommandsHaveTextsAndImages)
     ASSERT_TRUE(CommandBars::BuildToolBar(library->ToolbarPath(170), tools, actions,
                                           [&places](int id, QToolBar&) { places << id; }));
     EXPECT_EQ(places, (QList<int>{1157, 1158, 1159}));
-    EXPECT_EQ(menu.actions().size(), 5);
+    // File, View, Graphs, Floor Plan, Sensor, Recording, Help.
+    EXPECT_EQ(menu.actions().size(), 7);
     for (QAction* popup : menu.actions()) {
         EXPECT_FALSE(popup->text().isEmpty());
         ASSERT_NE(popup->menu(), nullptr);
@@ -120,7 +121,7 @@ TEST(Language, MenuAndToolBarCommandsHaveTextsAndImages)
         EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
         EXPECT_FALSE(button->toolTip().isEmpty());
     }
-    EXPECT_EQ(buttons, 20);
+    EXPECT_EQ(buttons, 22);
     // A missing file is refused and builds nothing.
     QMenuBar empty;
     EXPECT_FALSE(CommandBars::BuildMenuBar(library->MenuPath(999), empty, actions));

@@ -19,6 +19,7 @@
 #include "charts/ui/ChartWindowKinds.h"
 #include "charts/TimeChartSettingsKinds.h"
 #include "charts/ui/TimeChartWindowKinds.h"
+#include "airtraffic/ui/CAirTrafficView.h"
 #include "channels/ui/CChannelsView.h"
 #include "devices/ui/CDevicesView.h"
 #include "finder/ui/CDevFinderView.h"
@@ -320,6 +321,7 @@ void CLumerinApp::RegisterViewFactories(const AppPaths& paths)
     table.Register(32810, [] { return new CChannelsView; });
     table.Register(32811, [] { return new CDevFinderView; });
     table.Register(32812, [] { return CMapViewSurvey::CreateView(); });
+    table.Register(32813, [] { return new CAirTrafficView; });
     InstallChannelViewsLink();
     InstallSpectrumSavedViewDialogs();
 }

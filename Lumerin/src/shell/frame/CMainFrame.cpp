@@ -2,6 +2,7 @@
 #include "frame/CMainFrame.h"
 
 #include "app/CLumerinApp.h"
+#include "frame/ActiveViewCommands.h"
 #include "frame/CMsgControl.h"
 #include "frame/MainWindowHelp.h"
 #include "pane/ui/CDevicePane.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
@@ -55,6 +57,8 @@ constexpr int kSliderBorder = 3;
 constexpr char kDevicePaneName[] = "DeviceTreePane";
 constexpr char kToolBarName[] = "StandardToolBar";
 constexpr char kMenuBarName[] = "MenuBar";
+// The first item of the floor plan's menu, which only a console with the map view shows.
+constexpr std::uint32_t kBlankPlanCommand = 32899;
 
 BConsoleRegEntry ProfileKey()
 {
@@ -130,6 +134,7 @@ bool CMainFrame::Create()
     }
     mdi->setTabsMovable(false);
     connect(mdi, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUi(); });
+    m_viewCommands = new ActiveViewCommands(*mdi, m_actions, this);
 
     CreatePanes();
     RestoreLayout();
@@ -156,6 +161,11 @@ void CMainFrame::CreateBars()
     if (language != nullptr) {
         CommandBars::BuildMenuBar(language->MenuPath(kMenuId), *menu, m_actions);
     }
+    for (QAction* popup : menu->actions()) {
+        if (popup->menu() != nullptr && popup->menu()->actions().contains(m_actions.Find(kBlankPlanCommand))) {
+            popup->setVisible(HasView(kMapViewCommand));
+        }
+    }
     setMenuBar(menu);
 
     auto* tools = new QToolBar(StringText(kToolBarTitle), this);
@@ -171,7 +181,7 @@ void CMainFrame::CreateBars()
     addToolBar(Qt::TopToolBarArea, tools);
     m_toolBar = tools;
     // Every command the frame handles exists even when the language's bars leave it out.
-    for (std::uint32_t command = kFirstViewCommand; command < kFirstViewCommand + kMaxViews; ++command) {
+    for (std::uint32_t command = kFirstViewCommand; command <= kLastViewCommand; ++command) {
         m_actions.Get(command);
     }
     for (const std::uint32_t command : {32774u, 32777u, 59392u, 57665u, 57667u}) {

@@ -1,6 +1,6 @@
 #pragma once
 // The console's MDI main window: menu bar and tool bar, the view tabs (one frame per view
-// command 32807-32812), the device tree pane (600) and the control-panel pane (601) with the
+// command 32807-32813), the device tree pane (600) and the control-panel pane (601) with the
 // message bar, and the close sequence. The view table, the control panel following the active
 // view and the session messages are its foundation base's; this class adds the bars, panes,
 // commands, keys, drops and the close, and supplies the base's dialogs.
@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 
+class ActiveViewCommands;
 class CDevicePane;
 class CSpectrumControlBar;
 class SnmpAgentPort;
@@ -34,6 +35,9 @@ public:
     static constexpr std::uint32_t kChannelsViewCommand = 32810;
     static constexpr std::uint32_t kDeviceFinderViewCommand = 32811;
     static constexpr std::uint32_t kMapViewCommand = 32812;
+    // Opened on demand, never at start-up: its tab comes after those of the start-up views.
+    static constexpr std::uint32_t kAirTrafficViewCommand = 32813;
+    // The views a start opens: 5, or 6 with the map view.
     static constexpr int kMaxViews = 6;
     static constexpr int kDevicePaneId = 600;
     static constexpr int kStatusTimerMs = 20000;
@@ -54,8 +58,11 @@ public:
     void ShowAsLeft();
 
     // Views (GetView and ActivateView are the base's). Ctrl+Tab's step to the next view that
-    // can be shown.
+    // can be shown, in the order of the tabs: the start-up views, then the air-traffic view
+    // once it is open.
     void ShowViewByCommand(std::uint32_t command, int step);
+    // Whether this console has the view: the start-up views and the air-traffic view.
+    bool HasView(std::uint32_t command) const;
     // Whether the view can run now (the device finder cannot with a remote or slave sensor or
     // in play-back). A view that cannot is hidden with its tab and never the active one.
     bool IsViewAvailable(std::uint32_t command) const;
@@ -161,6 +168,9 @@ private:
     int MachineState() const;
     void OnDroppedFile(const QString& path);
     void StartPlayback(const QString& path);
+    // A view that names itself keeps its title; another is titled by its document template's
+    // name (the air-traffic view, which has none, by its command's text).
+    void NameUntitledView(CBaseFrame& frame, std::uint32_t command) const;
     // Shows or hides a view's frame and tab; the first view takes over from a hidden active one.
     void SetViewAvailable(std::uint32_t command, bool available);
 
@@ -173,6 +183,7 @@ private:
     SnmpAgentPort& m_snmp;
     std::map<std::uint32_t, RegisteredCommand> m_registered;
     CommandActions m_actions;
+    QPointer<ActiveViewCommands> m_viewCommands;
     QToolBar* m_toolBar = nullptr;
     QDockWidget* m_devicePane = nullptr;
     QPointer<CDevicePane> m_deviceTree;

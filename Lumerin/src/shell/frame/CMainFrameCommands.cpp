@@ -2,6 +2,8 @@
 #include "frame/CMainFrame.h"
 #include "frame/MainWindowHelp.h"
 
+#include "frame/ActiveViewCommands.h"
+
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
 #include "support/Trace.h"
@@ -59,7 +61,7 @@ void CMainFrame::ConnectCommands()
 
 void CMainFrame::OnCommand(std::uint32_t command)
 {
-    if (command >= kFirstViewCommand && command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount)) {
+    if (HasView(command)) {
         if (IsViewAvailable(command)) {
             ActivateView(command);
         }
@@ -75,6 +77,8 @@ void CMainFrame::OnCommand(std::uint32_t command)
         UIUtilities::ShowHelpTopic(MainWindowHelp::kMainWindowTopic);
     } else if (const auto registered = m_registered.find(command); registered != m_registered.end()) {
         registered->second.handler();
+    } else if (m_viewCommands != nullptr && m_viewCommands->Handles(command)) {
+        m_viewCommands->Run(command);
     }
     UpdateCommandUi();
 }
@@ -90,18 +94,20 @@ void CMainFrame::UpdateCommandUi()
 
     for (auto it = m_actions.All().cbegin(); it != m_actions.All().cend(); ++it) {
         const std::uint32_t command = it.key();
+        if (m_viewCommands != nullptr && m_viewCommands->Handles(command)) {
+            continue;
+        }
         bool enabled = false;
-        if (command >= kFirstViewCommand && command < kFirstViewCommand + kMaxViews) {
-            enabled = session && command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount) &&
-                      IsViewAvailable(command);
+        if (command >= kFirstViewCommand && command <= kLastViewCommand) {
+            enabled = session && HasView(command) && IsViewAvailable(command);
             // The device finder's button hides while the finder cannot run (CControlDevFinder).
-            it.value()->setVisible(command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount) &&
-                                   (command != kDeviceFinderViewCommand || IsViewAvailable(command)));
+            it.value()->setVisible(HasView(command) && (command != kDeviceFinderViewCommand || IsViewAvailable(command)));
         } else if (command == kDeviceTree || command == kToggleToolBar || command == kExit || command == kHelpFinder) {
             enabled = true;
         } else if (command == kControlPanel) {
             // The channels and map views have no control panel.
-            enabled = active == 32807 || active == 32808 || active == 32809 || active == 32811;
+            enabled = active == 32807 || active == 32808 || active == 32809 || active == 32811 ||
+                      active == kAirTrafficViewCommand;
         }
         if (const auto registered = m_registered.find(command); registered != m_registered.end()) {
             enabled = registered->second.rule
@@ -109,6 +115,9 @@ void CMainFrame::UpdateCommandUi()
                           : DefaultRule(command, state, Machine().IsInstantReplay(), m_options.debug);
         }
         it.value()->setEnabled(enabled);
+    }
+    if (m_viewCommands != nullptr) {
+        m_viewCommands->Update();
     }
     m_actions.Get(kDeviceTree)->setChecked(!m_devicePane->isHidden());
     m_actions.Get(kControlPanel)->setChecked(!m_controlBar->isHidden());
@@ -164,6 +173,7 @@ CBaseFrame* CMainFrame::CreateViewFrame(std::uint32_t viewCommand)
     CBaseFrame* frame = ViewFactoryTable::Instance().CreateFrame(viewCommand);
     if (frame != nullptr) {
         frame->setWindowIcon(m_actions.Get(viewCommand)->icon());
+        NameUntitledView(*frame, viewCommand);
     }
     return frame;
 }
@@ -229,8 +239,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (active != 0) {
         BLocalSettings::GetInstance().SetDefaultView(static_cast<std::int32_t>(active % kFirstViewCommand));
     }
-    for (int index = 0; index < m_options.viewCount; ++index) {
-        CBaseFrame* frame = GetView(kFirstViewCommand + static_cast<std::uint32_t>(index));
+    for (std::uint32_t command = kFirstViewCommand; command <= kLastViewCommand; ++command) {
+        CBaseFrame* frame = GetView(command);
         if (frame != nullptr && frame->QueryClose() == CBaseView::kCloseCancelled) {
             event->ignore();
             return;
@@ -239,8 +249,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     // The pane states are the user's, not those a closing view leaves behind.
     SaveLayout();
     SetControlPanelPane(nullptr);
-    for (int index = 0; index < m_options.viewCount; ++index) {
-        if (CBaseFrame* frame = GetView(kFirstViewCommand + static_cast<std::uint32_t>(index))) {
+    for (std::uint32_t command = kFirstViewCommand; command <= kLastViewCommand; ++command) {
+        if (CBaseFrame* frame = GetView(command)) {
             frame->close();
         }
     }

@@ -18,7 +18,10 @@
 #include "ui/frames/ViewFactoryTable.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -26,25 +29,31 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 
+bool CMainFrame::HasView(std::uint32_t command) const
+{
+    return command == kAirTrafficViewCommand ||
+           (command >= kFirstViewCommand && command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount));
+}
+
 void CMainFrame::ShowViewByCommand(std::uint32_t command, int step)
 {
-    const int count = m_options.viewCount;
-    int index = static_cast<int>(command % kFirstViewCommand);
-    if (index >= count) {
+    if (!HasView(command)) {
         return;
     }
+    std::vector<std::uint32_t> ring;
+    for (int index = 0; index < m_options.viewCount; ++index) {
+        ring.push_back(kFirstViewCommand + static_cast<std::uint32_t>(index));
+    }
+    if (GetView(kAirTrafficViewCommand) != nullptr || command == kAirTrafficViewCommand) {
+        ring.push_back(kAirTrafficViewCommand);
+    }
+    const auto count = static_cast<int>(ring.size());
+    int index = static_cast<int>(std::find(ring.begin(), ring.end(), command) - ring.begin());
     // Round the views in the step's direction, past those that cannot be shown now.
     for (int tried = 0; tried < count; ++tried) {
-        if (step < 0 && index == 0) {
-            index = count - 1;
-        } else if (step > 0 && index == count - 1) {
-            index = 0;
-        } else {
-            index += step;
-        }
-        const std::uint32_t next = kFirstViewCommand + static_cast<std::uint32_t>(index);
-        if (IsViewAvailable(next)) {
-            ActivateView(next);
+        index = (index + step + count) % count;
+        if (IsViewAvailable(ring[static_cast<std::size_t>(index)])) {
+            ActivateView(ring[static_cast<std::size_t>(index)]);
             return;
         }
     }
@@ -83,6 +92,24 @@ void CMainFrame::SetViewAvailable(std::uint32_t command, bool available)
     }
 }
 
+void CMainFrame::NameUntitledView(CBaseFrame& frame, std::uint32_t command) const
+{
+    CBaseView* view = frame.GetMainView();
+    if (view == nullptr || !view->windowTitle().isEmpty()) {
+        return;
+    }
+    // The document strings of the templates: "\nName".
+    static const std::map<std::uint32_t, int> kTemplateStrings = {
+        {32807, 129}, {32808, 129}, {32809, 519}, {32810, 130}, {32811, 131}, {kMapViewCommand, 824}};
+    const auto found = kTemplateStrings.find(command);
+    QString title = found != kTemplateStrings.end() ? StringText(found->second).section(u'\n', 1, 1) : QString();
+    if (title.isEmpty()) {
+        const QAction* action = m_actions.Find(command);
+        title = action != nullptr ? action->text().remove(u'&') : QString();
+    }
+    view->setWindowTitle(title);
+}
+
 std::uint32_t CMainFrame::ActiveViewCommand() const
 {
     const auto* frame = qobject_cast<CBaseFrame*>(GetMdiArea()->activeSubWindow());
@@ -103,10 +130,14 @@ void CMainFrame::OpenStartupViews()
     // A view that cannot run with the sensor chosen (the device finder of a remote sensor) is
     // hidden from the start.
     UpdateDeviceFinderWindow();
-    // A default past the last view (the map view of another installation) falls to the last
-    // one; a default that cannot be shown now, to the first.
+    // A default past the start-up views (the map view of another installation) falls to the
+    // last one, unless it is the air-traffic view; a default that cannot be shown now, to the
+    // first.
     const int stored = BLocalSettings::GetInstance().GetDefaultView();
-    const auto command = kFirstViewCommand + static_cast<std::uint32_t>(std::clamp(stored, 0, m_options.viewCount - 1));
+    auto command = kFirstViewCommand + static_cast<std::uint32_t>(std::max(stored, 0));
+    if (!HasView(command)) {
+        command = kFirstViewCommand + static_cast<std::uint32_t>(std::clamp(stored, 0, m_options.viewCount - 1));
+    }
     ActivateView(IsViewAvailable(command) ? command : kFirstViewCommand);
     // From here on the control panel follows the views.
     SetControlPanelPane(m_controlBar);

@@ -159,15 +159,16 @@ void CBaseFrame::ReportActivation(bool active)
     if (!active && m_view)
         m_view->OnViewDeactivated();
     FindHostAndArea();
-    if (m_viewId == 0)
-        return;
-    FrameHost* host = Host();
-    if (host == nullptr)
-        return;
-    if (active)
-        host->RestoreControlPanelState(m_viewId);
-    else
-        host->SaveControlPanelState(m_viewId);
+    if (FrameHost* host = m_viewId != 0 ? Host() : nullptr) {
+        if (active)
+            host->RestoreControlPanelState(m_viewId);
+        else
+            host->SaveControlPanelState(m_viewId);
+    }
+    // A tab click or the keyboard brings a view forward as the menu does: the view shows its
+    // own control panel in place of the one left.
+    if (active && m_view)
+        m_view->OnViewActivated();
 }
 
 bool CBaseFrame::event(QEvent* event)

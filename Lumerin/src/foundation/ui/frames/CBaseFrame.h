@@ -37,13 +37,13 @@ public:
 
     // The view kept by the frame; null before SetView or once the view is gone.
     CBaseView* GetMainView() const { return m_view; }
-    // The view command (32807 to 32812) the main window opened the frame under; 0 until set.
+    // The view command (32807 to 32813) the main window opened the frame under; 0 until set.
     // The main window sets it before it shows the frame: a frame with 0 reports nothing.
     std::uint32_t GetViewId() const { return m_viewId; }
     void SetViewId(std::uint32_t viewCommand);
 
-    // Called by the area's activation tracker: Restore on entering, Save on leaving; leaving
-    // also tells the view (OnViewDeactivated).
+    // Called by the area's activation tracker, however the frame became active: Restore and
+    // the view's OnViewActivated on entering, OnViewDeactivated and Save on leaving.
     void ReportActivation(bool active);
 
 protected:

@@ -26,7 +26,8 @@ public:
     virtual int QueryClose();
     // Puts the view's own control panel into the shared control-panel host; true when shown.
     virtual bool ShowControlPanel();
-    // The main window has just brought the view to the front or created it.
+    // The view's frame has just become the active one: created, chosen from the menu bar or
+    // the tool bar, by its tab or by Ctrl+Tab.
     virtual void OnViewActivated();
     // Another view's frame became the active one (a running drag ends here).
     virtual void OnViewDeactivated();

@@ -24,6 +24,11 @@ void FrameActivation::OnSubWindowActivated(QMdiSubWindow* window)
     auto* entered = qobject_cast<CBaseFrame*>(window);
     if (entered == m_active)
         return;
+    // A dialog or another program took the activation: the frame stays the area's current one
+    // and is the same when the window comes back. Nobody left; nothing to report either way.
+    auto* area = qobject_cast<QMdiArea*>(parent());
+    if (entered == nullptr && area != nullptr && m_active != nullptr && area->currentSubWindow() == m_active)
+        return;
     // Cleared before the report, so a report that changes activation again starts afresh.
     CBaseFrame* left = m_active;
     m_active = entered;

@@ -1,6 +1,7 @@
 #pragma once
 // Turns an MDI area's activation signal into the frames' activation reports: the frame left
-// hears of it first, then the frame entered. One per area, made by the first frame added.
+// hears of it first, then the frame entered. The main window losing the activation to a dialog
+// or another program is no change of frame. One per area, made by the first frame added.
 
 #include <QObject>
 #include <QPointer>

@@ -1,5 +1,5 @@
 #pragma once
-// Which view each view command opens: a function per command 32807 to 32812 that makes the
+// Which view each view command opens: a function per command 32807 to 32813 that makes the
 // view. The views' subsystems register theirs at start-up; the main window opens frames here.
 
 #include <array>
@@ -12,13 +12,13 @@ class CBaseView;
 class ViewFactoryTable {
 public:
     static constexpr std::uint32_t kFirstViewCommand = 32807;
-    static constexpr std::uint32_t kLastViewCommand = 32812;
+    static constexpr std::uint32_t kLastViewCommand = 32813;
     using Factory = std::function<CBaseView*()>;
 
     // The console's table.
     static ViewFactoryTable& Instance();
 
-    // Replaces the command's factory; false for a command outside 32807 to 32812.
+    // Replaces the command's factory; false for a command outside 32807 to 32813.
     bool Register(std::uint32_t viewCommand, Factory factory);
     bool Has(std::uint32_t viewCommand) const;
 

@@ -97,6 +97,7 @@ CBaseFrame* CMainFrameBase::ActivateView(std::uint32_t viewCommand)
     if (!inTable(viewCommand))
         return nullptr;
     CBaseFrame* frame = GetView(viewCommand);
+    const bool wasActive = frame != nullptr && m_mdiArea->activeSubWindow() == frame;
     if (frame) {
         m_mdiArea->setActiveSubWindow(frame);
     } else {
@@ -111,9 +112,16 @@ CBaseFrame* CMainFrameBase::ActivateView(std::uint32_t viewCommand)
         m_mdiArea->setActiveSubWindow(frame);
         if (CBaseView* view = frame->GetMainView())
             view->setFocus();
+        // A view opened while the session runs missed the start the others had.
+        if (m_machine.IsSessionRunning())
+            frame->StartView();
     }
-    if (CBaseView* view = frame->GetMainView())
-        view->OnViewActivated();
+    // A frame that became active told its view already (CBaseFrame::ReportActivation); one
+    // that was active, or that the area could not activate, hears of it here.
+    if (wasActive || m_mdiArea->activeSubWindow() != frame) {
+        if (CBaseView* view = frame->GetMainView())
+            view->OnViewActivated();
+    }
     return frame;
 }
 

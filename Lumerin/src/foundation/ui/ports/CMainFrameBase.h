@@ -1,6 +1,6 @@
 #pragma once
 // The main window's part in the console foundation: the table of open view frames (one per
-// view command 32807-32812), the control-panel pane (601) that follows the active view, the
+// view command 32807-32813), the control-panel pane (601) that follows the active view, the
 // running-state listener of the sensor state machine, the handlers of the six session messages
 // and the restart after the settings dialog. The console's main window derives from it and
 // supplies the dialogs and the view frames.
@@ -34,7 +34,7 @@ class CMainFrameBase : public QMainWindow,
     // session holder (and so the session library) into every program linking the widget helpers.
 public:
     static constexpr std::uint32_t kFirstViewCommand = 32807;
-    static constexpr std::uint32_t kLastViewCommand = 32812;
+    static constexpr std::uint32_t kLastViewCommand = 32813;
     static constexpr std::size_t kViewCount = kLastViewCommand - kFirstViewCommand + 1;
     // The view whose control panel lives elsewhere: the pane closes for it.
     static constexpr std::uint32_t kViewWithoutControlPanel = 32810;

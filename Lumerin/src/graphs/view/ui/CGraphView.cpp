@@ -63,6 +63,8 @@ CGraphView::CGraphView(std::filesystem::path dataFolder, QWidget* parent)
     m_scroll->setWidget(m_content);
     m_emptyText->setObjectName(QString::number(kEmptyTextItem));
     m_emptyText->setText(StringTable::Instance().Text(graphviewcommands::kNoWindowsMessage));
+    // The text says where windows are added: wrapped, it stays whole in a narrow view.
+    m_emptyText->setWordWrap(true);
     setFocusPolicy(Qt::StrongFocus);
 
     m_layoutTimer.setSingleShot(true);
@@ -79,9 +81,9 @@ CGraphView::CGraphView(std::filesystem::path dataFolder, QWidget* parent)
     connect(&m_scrollTimer, &QTimer::timeout, this, &CGraphView::ScrollTick);
     connect(m_clipboard, &GraphClipboard::transferPresenceChanged, this, &CGraphView::UpdateActions);
 
-    // Resizes of the scroll area, presses on the background (they reach the viewport) and every key inside the view.
-    m_scroll->installEventFilter(this);
-    m_scroll->viewport()->installEventFilter(this);
+    // Resizes of the scroll area, presses on the background (they reach the viewport) and every
+    // key inside the view. The application's filter sees them all, once: a filter on the
+    // viewport as well would see each press twice and open the background menu again.
     qApp->installEventFilter(this);
 
     m_bandWarning.Install();
@@ -194,6 +196,10 @@ bool CGraphView::ShowControlPanel()
 
 void CGraphView::OnViewActivated()
 {
+    // The pane shows the selected window of this view, never one of a view left behind; a
+    // session that is ending shows its message there instead.
+    if (BSensorStateMachine::GetInstance().IsSessionRunning())
+        ShowControlPanel();
     StartFocusTimer();
 }
 
@@ -411,6 +417,7 @@ void CGraphView::UpdateScrollSize()
     m_content->resize(placement.scrollSize);
     m_emptyText->setVisible(count == 0);
     if (count == 0) {
+        m_emptyText->setFixedWidth(std::max(0, placement.scrollSize.width() - 2 * placement.spacing));
         m_emptyText->adjustSize();
         m_emptyText->move(placement.spacing, placement.spacing);
     } else if (!m_layoutTimer.isActive()) {

@@ -291,7 +291,10 @@ void CDevFinderView::StopFinding(bool keepControls)
     EnableControls(false);
     m_sinceLast->SetTextById(findertext::kNoReadings);
     m_lastReadingTime->SetTextById(findertext::kNoLastReading);
-    m_log->setFocus();
+    // Focus in a view behind another would bring its frame forward over the user's choice (a
+    // session that ends stops the finding of a finder nobody looks at).
+    if (IsActiveFrameView(*this))
+        m_log->setFocus();
 }
 
 void CDevFinderView::RestartReadings()

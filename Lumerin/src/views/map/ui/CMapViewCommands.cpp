@@ -63,6 +63,9 @@ void CMapView::CreateCommands()
     for (const int command : kCommands) {
         auto* action = new QAction(CommandTextItem(command, 0), this);
         action->setStatusTip(CommandTextItem(command, 1));
+        // The view's actions carry their command, so the main window's menu bar can run them.
+        action->setData(command);
+        addAction(action);
         action->setCheckable(command >= kSelectTool && command <= kReadingTool);
         connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
         m_commands.insert(command, action);

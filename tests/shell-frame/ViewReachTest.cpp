@@ -1,0 +1,385 @@
+// Every view within reach of a live console, as a user reaches it: each view opens from the View
+// menu and the tool bar, with and without the map view; the control panel shows the panel of the
+// view brought forward by menu, tool bar, tab click or Ctrl+Tab, never one of a view left behind;
+// the background menu of a graph view opens once per right-click; the graph views' commands work
+// from the menu bar and their keys.
+#include "shell-start/ShellTestEnv.h"
+
+#include "app/CLumerinApp.h"
+#include "frame/CMainFrame.h"
+
+#include "airtraffic/ui/CAirTrafficControlPanel.h"
+#include "airtraffic/ui/CAirTrafficView.h"
+#include "devices/ui/CDevicesView.h"
+#include "devices/ui/CDevicesViewControl.h"
+#include "finder/ui/CDevFinderView.h"
+#include "finder/ui/CDevFinderViewControl.h"
+#include "map/ui/CMapView.h"
+#include "map/ui/CMapViewControl.h"
+#include "spectrum/ui/CSpectrumView.h"
+#include "window/GraphControlPanel.h"
+
+#include "common/ExportAnswers.h"
+#include "common/FakeKestor.h"
+#include "common/FakeSessionLibrary.h"
+#include "common/TestPictures.h"
+#include "session/BSensorStateMachine.h"
+#include "settings/BLocalSettings.h"
+#include "support/ConsoleRegEntry.h"
+#include "support/StringTable.h"
+#include "ui/frames/CBaseFrame.h"
+#include "ui/UIUtilities.h"
+#include "ui/frames/CSpectrumControlBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QImageReader>
+#include <QKeySequence>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+#include <memory>
+
+namespace viewreach {
+namespace {
+
+using shelltest::ShellTestEnv;
+using ::testing::NiceMock;
+
+constexpr std::uint32_t kSpectrum1 = 32807;
+constexpr std::uint32_t kSpectrum2 = 32808;
+constexpr std::uint32_t kDevices = 32809;
+constexpr std::uint32_t kChannels = 32810;
+constexpr std::uint32_t kFinder = 32811;
+constexpr std::uint32_t kMap = 32812;
+constexpr std::uint32_t kAirTraffic = 32813;
+constexpr std::uint32_t kViewMenuTitle = 29201;
+constexpr std::uint32_t kGraphsMenuTitle = 29205;
+constexpr std::uint32_t kFloorPlanMenuTitle = 29206;
+constexpr std::uint32_t kPowerVsFrequency = 32787;
+constexpr std::uint32_t kSweptSpectrogram = 32785;
+constexpr std::uint32_t kCopy = 32873;
+constexpr std::uint32_t kPaste = 32874;
+
+// A console started as the program starts it, live on a fake session.
+class LiveConsole {
+public:
+    explicit LiveConsole(ShellTestEnv& env, bool mapView)
+    {
+        BConsoleRegEntry_CU().SetDWord(regvalue::kTemporaryView, mapView ? 1 : 0);
+        library.live = &live;
+        CLumerinApp::Options options;
+        options.paths = env.Paths();
+        options.installSessionLibrary = false;
+        options.screenSize = QSize(1280, 800);
+        app = std::make_unique<CLumerinApp>(options);
+        started = app->InitInstance({});
+        frame = app->GetMainWindow();
+        if (!started || frame == nullptr)
+            return;
+        frame->OpenStartupViews();
+        started = BSensorStateMachine::GetInstance().GoLive(QString(), false) == BSensorStateMachine::kDone;
+        frame->show();
+        QApplication::processEvents();
+    }
+    ~LiveConsole()
+    {
+        if (frame != nullptr && frame->isVisible())
+            frame->close();
+        app->DeleteMainWindow();
+        app->ExitInstance();
+    }
+
+    QMenu* Popup(std::uint32_t titleId) const
+    {
+        const QString title = StringTable::Instance().Text(static_cast<int>(titleId));
+        for (QAction* action : frame->menuBar()->actions()) {
+            if (action->menu() != nullptr && action->text() == title)
+                return action->menu();
+        }
+        return nullptr;
+    }
+    QTabBar* Tabs() const { return frame->MdiArea()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly); }
+    template <typename View>
+    View* ViewOf(std::uint32_t command) const
+    {
+        CBaseFrame* view = frame->GetView(command);
+        return view != nullptr ? qobject_cast<View*>(view->GetMainView()) : nullptr;
+    }
+    QWidget* ShownPanel() const { return frame->ControlBar()->isHidden() ? nullptr : frame->ControlBar()->CurrentControl(); }
+
+    NiceMock<testcommon::FakeKestor> live;
+    NiceMock<testcommon::FakeSessionLibrary> library;
+    std::unique_ptr<CLumerinApp> app;
+    bool started = false;
+    QPointer<CMainFrame> frame;
+};
+
+QWidget* SelectedWindowPanel(CSpectrumView* view)
+{
+    if (view == nullptr || !view->HasSingleSelection())
+        return nullptr;
+    GraphControlPanel* panel = view->Window(view->SelectionModel().Selection().front())->GetControlPanel();
+    return panel != nullptr ? panel->Page() : nullptr;
+}
+
+TEST(ViewReach, EveryViewOpensFromTheViewMenuAndTheToolBarWithItsTabNamed)
+{
+    for (const bool mapView : {false, true}) {
+        SCOPED_TRACE(mapView ? "with the map view" : "without the map view");
+        ShellTestEnv env;
+        LiveConsole console(env, mapView);
+        ASSERT_TRUE(console.started);
+        CMainFrame& frame = *console.frame;
+        frame.UpdateCommandUi();
+        QMenu* viewMenu = console.Popup(kViewMenuTitle);
+        ASSERT_NE(viewMenu, nullptr);
+        for (const std::uint32_t command : {kSpectrum1, kSpectrum2, kDevices, kChannels, kFinder, kMap, kAirTraffic}) {
+            SCOPED_TRACE(command);
+            QAction* action = frame.Action(command);
+            ASSERT_NE(action, nullptr);
+            const bool present = command != kMap || mapView;
+            EXPECT_TRUE(viewMenu->actions().contains(action));
+            QWidget* button = frame.ToolBar()->widgetForAction(action);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(action->isVisible(), present);
+            EXPECT_EQ(action->isEnabled(), present);
+            EXPECT_EQ(button->isVisibleTo(frame.ToolBar()), present);
+            if (!present)
+                continue;
+            // From the menu, then from the tool bar after another view was chosen.
+            frame.ActivateView(command == kSpectrum1 ? kSpectrum2 : kSpectrum1);
+            action->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(frame.ActiveViewCommand(), command);
+            frame.ActivateView(command == kSpectrum1 ? kSpectrum2 : kSpectrum1);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(frame.ActiveViewCommand(), command);
+            // Its tab names it and shows its icon, as every other tab does.
+            CBaseFrame* view = frame.GetView(command);
+            ASSERT_NE(view, nullptr);
+            EXPECT_FALSE(view->windowTitle().isEmpty());
+            EXPECT_FALSE(view->windowTitle().contains(QLatin1String("Untitled")));
+            EXPECT_FALSE(view->windowIcon().isNull());
+            const int tab = static_cast<int>(frame.MdiArea()->subWindowList().indexOf(view));
+            EXPECT_EQ(console.Tabs()->tabText(tab), view->windowTitle());
+        }
+        EXPECT_EQ(frame.GetView(kAirTraffic)->GetMainView(), console.ViewOf<CAirTrafficView>(kAirTraffic));
+        EXPECT_EQ(frame.GetView(kMap) != nullptr, mapView);
+        if (mapView) {
+            frame.ActivateView(kDevices);
+            QApplication::processEvents();
+            EXPECT_FALSE(test_pictures::Picture(frame, "shell-frame", "view-reach-tabs").isNull());
+        }
+    }
+}
+
+TEST(ViewReach, ControlPanelBelongsToTheViewBroughtForwardByAnyPath)
+{
+    ShellTestEnv env;
+    LiveConsole console(env, true);
+    ASSERT_TRUE(console.started);
+    CMainFrame& frame = *console.frame;
+    auto* spectrum1 = console.ViewOf<CSpectrumView>(kSpectrum1);
+    auto* spectrum2 = console.ViewOf<CSpectrumView>(kSpectrum2);
+    ASSERT_NE(spectrum1, nullptr);
+    ASSERT_NE(spectrum2, nullptr);
+    frame.ActivateView(kSpectrum1);
+    ASSERT_TRUE(spectrum1->AddGraphWindow(kPowerVsFrequency));
+    frame.ActivateView(kSpectrum2);
+    ASSERT_TRUE(spectrum2->AddGraphWindow(kSweptSpectrogram));
+    frame.ActivateView(kAirTraffic);
+    QApplication::processEvents();
+
+    // What each view shows in the pane; the channels view closes it.
+    const std::map<std::uint32_t, QWidget*> panels = {
+        {kSpectrum1, SelectedWindowPanel(spectrum1)},
+        {kSpectrum2, SelectedWindowPanel(spectrum2)},
+        {kDevices, console.ViewOf<CDevicesView>(kDevices)->Panel()},
+        {kChannels, nullptr},
+        {kFinder, console.ViewOf<CDevFinderView>(kFinder)->Panel()},
+        {kMap, console.ViewOf<CMapView>(kMap)->Panel()},
+        {kAirTraffic, console.ViewOf<CAirTrafficView>(kAirTraffic)->Panel()},
+    };
+    ASSERT_NE(panels.at(kSpectrum1), nullptr);
+    ASSERT_NE(panels.at(kSpectrum2), nullptr);
+    ASSERT_NE(panels.at(kSpectrum1), panels.at(kSpectrum2));
+
+    const std::vector<std::uint32_t> order = {kSpectrum1, kSpectrum2, kDevices, kChannels, kFinder, kMap, kAirTraffic};
+    const auto previousOf = [&order](std::uint32_t command) {
+        const auto at = std::find(order.begin(), order.end(), command);
+        return at == order.begin() ? order.back() : *(at - 1);
+    };
+    using Path = std::function<void(std::uint32_t command)>;
+    const std::vector<std::pair<const char*, Path>> paths = {
+        {"menu", [&](std::uint32_t command) { frame.Action(command)->trigger(); }},
+        {"tool bar",
+         [&](std::uint32_t command) {
+             QTest::mouseClick(frame.ToolBar()->widgetForAction(frame.Action(command)), Qt::LeftButton);
+         }},
+        {"tab",
+         [&](std::uint32_t command) {
+             QTabBar* tabs = console.Tabs();
+             const int tab = static_cast<int>(frame.MdiArea()->subWindowList().indexOf(frame.GetView(command)));
+             QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+         }},
+        {"Ctrl+Tab",
+         [&](std::uint32_t) {
+             QWidget* focus = frame.GetView(frame.ActiveViewCommand())->GetMainView();
+             QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& [name, bringForward] : paths) {
+        for (const std::uint32_t command : order) {
+            SCOPED_TRACE(std::string(name) + " to " + std::to_string(command));
+            // Ctrl+Tab steps from the view before it in tab order; the others come from there too.
+            frame.ActivateView(previousOf(command));
+            QApplication::processEvents();
+            ASSERT_EQ(frame.ActiveViewCommand(), previousOf(command));
+            bringForward(command);
+            QApplication::processEvents();
+            ASSERT_EQ(frame.ActiveViewCommand(), command);
+            if (command == kChannels) {
+                EXPECT_TRUE(frame.ControlBar()->isHidden());
+            } else {
+                EXPECT_EQ(console.ShownPanel(), panels.at(command));
+            }
+        }
+    }
+    EXPECT_FALSE(test_pictures::Picture(frame, "shell-frame", "view-reach-panel").isNull());
+}
+
+// Counts the menus shown; each one is closed as it opens, as Escape would.
+class MenuCounter : public QObject {
+public:
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched) != nullptr) {
+            ++shown;
+            QTimer::singleShot(0, static_cast<QMenu*>(watched), &QMenu::close);
+        }
+        return false;
+    }
+};
+
+TEST(ViewReach, BackgroundMenuOpensOncePerRightClick)
+{
+    ShellTestEnv env;
+    LiveConsole console(env, false);
+    ASSERT_TRUE(console.started);
+    CMainFrame& frame = *console.frame;
+    frame.ActivateView(kSpectrum1);
+    QApplication::processEvents();
+    auto* view = console.ViewOf<CSpectrumView>(kSpectrum1);
+    ASSERT_NE(view, nullptr);
+    MenuCounter counter;
+    qApp->installEventFilter(&counter);
+    QWidget* background = view->ScrollArea().viewport();
+    QTest::mouseClick(background, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(counter.shown, 1);
+    QTest::mouseClick(background, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(counter.shown, 2);
+    qApp->removeEventFilter(&counter);
+}
+
+TEST(ViewReach, GraphCommandsWorkFromTheMenuBarAndTheirKeys)
+{
+    ShellTestEnv env;
+    LiveConsole console(env, false);
+    ASSERT_TRUE(console.started);
+    CMainFrame& frame = *console.frame;
+    QMenu* graphs = console.Popup(kGraphsMenuTitle);
+    ASSERT_NE(graphs, nullptr);
+    EXPECT_TRUE(graphs->actions().contains(frame.Action(kPowerVsFrequency)));
+    EXPECT_EQ(frame.Action(kCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
+
+    // Not for a view without graph windows.
+    frame.ActivateView(kDevices);
+    frame.UpdateCommandUi();
+    EXPECT_FALSE(frame.Action(kPowerVsFrequency)->isEnabled());
+
+    frame.ActivateView(kSpectrum2);
+    frame.UpdateCommandUi();
+    auto* view = console.ViewOf<CSpectrumView>(kSpectrum2);
+    ASSERT_TRUE(frame.Action(kPowerVsFrequency)->isEnabled());
+    frame.Action(kPowerVsFrequency)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(view->GetWindowCount(), 1);
+    EXPECT_EQ(console.ShownPanel(), SelectedWindowPanel(view));
+
+    // Ctrl+C, then Ctrl+V: a second window like the first; Ctrl+X takes the selected one away.
+    QWidget* focus = view;
+    QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.Action(kPaste)->isEnabled());
+    QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(view->GetWindowCount(), 2);
+    QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(view->GetWindowCount(), 1);
+    // The other spectrum view is left alone.
+    EXPECT_EQ(console.ViewOf<CSpectrumView>(kSpectrum1)->GetWindowCount(), 0);
+}
+
+TEST(ViewReach, FloorPlanMenuTakesTheMapsToolsAndSavesTheMap)
+{
+    for (const bool mapView : {false, true}) {
+        ShellTestEnv env;
+        LiveConsole console(env, mapView);
+        ASSERT_TRUE(console.started);
+        CMainFrame& frame = *console.frame;
+        QMenu* floorPlan = console.Popup(kFloorPlanMenuTitle);
+        ASSERT_NE(floorPlan, nullptr);
+        EXPECT_EQ(floorPlan->menuAction()->isVisible(), mapView);
+        if (!mapView)
+            continue;
+        frame.ActivateView(kMap);
+        frame.UpdateCommandUi();
+        auto* map = console.ViewOf<CMapView>(kMap);
+        ASSERT_NE(map, nullptr);
+        // The tools show which one is chosen; the reading tool waits for a scale.
+        EXPECT_TRUE(frame.Action(CMapView::kSelectTool)->isChecked());
+        EXPECT_FALSE(frame.Action(CMapView::kReadingTool)->isEnabled());
+        frame.Action(CMapView::kZoomTool)->trigger();
+        EXPECT_TRUE(map->Command(CMapView::kZoomTool)->isChecked());
+        EXPECT_TRUE(frame.Action(CMapView::kZoomTool)->isChecked());
+        EXPECT_FALSE(frame.Action(CMapView::kSelectTool)->isChecked());
+
+        const QString saved = QString::fromStdString(env.Path("map.png").string());
+        std::unique_ptr<UiPrompts> previous =
+            UIUtilities::SetPrompts(std::make_unique<testcommon::SaveAnswer>(saved));
+        frame.Action(CMapView::kSaveMap)->trigger();
+        UIUtilities::SetPrompts(std::move(previous));
+        QImageReader reader(saved);
+        EXPECT_EQ(reader.size(), map->size());
+        // Not for another view.
+        frame.ActivateView(kDevices);
+        EXPECT_FALSE(frame.Action(CMapView::kSaveMap)->isEnabled());
+    }
+}
+
+}  // namespace
+}  // namespace viewreach
