@@ -33,6 +33,6 @@ foreach(suite IN LISTS suites)
   set(name "${TEST_AREA}/${suite}")
   string(APPEND script
     "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT 300 ENVIRONMENT [==[${environment}]==])\n")
+    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT [==[${environment}]==])\n")
 endforeach()
 file(WRITE ${CTEST_FILE} "${script}")

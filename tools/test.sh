@@ -75,6 +75,9 @@ rm -rf "$test_home"
 mkdir -p "$test_home"/{config,data,cache,tmp}
 export HOME=$test_home XDG_CONFIG_HOME=$test_home/config XDG_DATA_HOME=$test_home/data
 export XDG_CACHE_HOME=$test_home/cache TMPDIR=$test_home/tmp
+# Every tool and locale a test needs was installed above: a missing one fails its test here,
+# where a run by hand reports it skipped.
+export LUMERIN_TESTS_REQUIRE_TOOLS=1
 
 # Any sanitizer report aborts the test that raised it, so it fails the run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1}

@@ -36,11 +36,9 @@ TEST(AppPaths, RunningProgramUsesItsOwnWritableFolder)
 }
 
 // Run by the test below in a child process: prints the child's temporary folder.
-TEST(AppPaths, PrintTempFolderForParent)
+// Run only as the child of TempFolderIsPrivateAndRemovedAtExit.
+TEST(AppPaths, DISABLED_PrintTempFolderForParent)
 {
-    if (std::getenv("LUMERIN_PRINT_TEMP_FOLDER") == nullptr) {
-        GTEST_SKIP() << "helper of TempFolderIsPrivateAndRemovedAtExit";
-    }
     std::cout << "TEMP=" << AppPaths::ForFolders("/", "/").TempFolder().string() << std::endl;
 }
 
@@ -65,8 +63,8 @@ TEST(AppPaths, TempFolderIsPrivateAndRemovedAtExit)
 
     // Another process gets its own folder, and removes it (with contents) when it ends.
     const testcommon::ProgramRun other =
-        testcommon::RunProgram({fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=AppPaths.PrintTempFolderForParent"},
-                               {.environment = {"LUMERIN_PRINT_TEMP_FOLDER=1"}});
+        testcommon::RunProgram({fs::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
+                                "--gtest_filter=AppPaths.DISABLED_PrintTempFolderForParent"});
     ASSERT_EQ(other.status, 0) << other.errors;
     const std::size_t at = other.output.find("TEMP=");
     ASSERT_NE(at, std::string::npos) << other.output;

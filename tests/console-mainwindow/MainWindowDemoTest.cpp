@@ -6,7 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
 #include <QMdiArea>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+
+#include "ui/mainwindow/CTransSliderCtrl.h"
+#include "ui/mainwindow/CXTPColoredStatusBar.h"
+
+#include <vector>
 
 namespace {
 
@@ -24,6 +33,28 @@ TEST(MainWindowDemo, SavesPicturesOfTheWholeWindow)
         ASSERT_TRUE(ShowAndSettle(demo->window));
         const QImage picture = Picture(demo->window, QString::fromUtf8(c.name));
         EXPECT_EQ(picture.size(), c.window);
+
+        // Every part is shown whole on the window, even on the small screen.
+        EXPECT_EQ(demo->bar->count(), 3);
+        EXPECT_EQ(demo->bar->currentIndex(), c.selected);
+        const QRect whole(QPoint(), c.window);
+        const std::vector<QWidget*> parts = {demo->mainBar, demo->playbackBar, demo->status, demo->pane,
+                                             demo->area,    demo->bar,         demo->slider};
+        for (QWidget* part : parts) {
+            const QRect placed(part->mapTo(&demo->window, QPoint()), part->size());
+            EXPECT_TRUE(part->isVisible()) << c.name << " " << part->metaObject()->className();
+            EXPECT_TRUE(whole.contains(placed)) << c.name << " " << part->metaObject()->className();
+        }
+        // The status bar's panes are painted in their colours: the red "Recording" is on the picture.
+        const QRect status(demo->status->mapTo(&demo->window, QPoint()), demo->status->size());
+        bool red = false;
+        for (int y = status.top(); y <= status.bottom() && !red; ++y) {
+            for (int x = status.left(); x <= status.right() && !red; ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                red = pixel.red() > 150 && pixel.green() < 90 && pixel.blue() < 90;
+            }
+        }
+        EXPECT_TRUE(red) << c.name;
     }
 }
 

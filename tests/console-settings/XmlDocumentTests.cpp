@@ -1,6 +1,7 @@
 // The XML helper: what the typed writers put into a file, how the readers convert texts, the
 // child index and node lists, and the refusals of the wrong kind of document.
 
+#include "common/TestRun.h"
 #include "SettingsTestSupport.h"
 
 #include "xml/BXmlDocument.h"
@@ -152,8 +153,7 @@ TEST_F(XmlDocumentTest, NumbersStayInTheCLocaleUnderAGermanUserLocale)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    TESTS_REQUIRE(WEXITSTATUS(status) != 77, "the de_DE.UTF-8 locale is not installed");
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 

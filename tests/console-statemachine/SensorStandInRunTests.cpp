@@ -84,7 +84,9 @@ TEST(SensorStandInRun, LiveRecordingPlaybackReplayAndDisconnect)
     const QString recording = folder.filePath(QStringLiteral("run.qrd"));
     ASSERT_EQ(machine.StartRecording(recording, 0, 0), Machine::kDone);
     EXPECT_EQ(machine.GetState(), Machine::kRecording);
-    std::this_thread::sleep_for(3s);
+    // Three seconds of sensor data in it: the jump below lands within it.
+    const kestor::time32 recordingFrom = machine.GetDataTime();
+    ASSERT_TRUE(testcommon::eventually([&] { return machine.GetDataTime() >= recordingFrom + 3; }, 30s));
     ASSERT_EQ(machine.GoLive(QStringLiteral("127.0.0.2"), false), Machine::kDone);
     EXPECT_EQ(machine.GetState(), Machine::kLive);
     ASSERT_TRUE(std::filesystem::exists(recording.toStdString()));

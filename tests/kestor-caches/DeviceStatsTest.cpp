@@ -1,5 +1,8 @@
 #include "CacheFakes.h"
 
+#include "common/ProcessThreads.h"
+#include "common/StandInRunner.h"
+
 #include "caches/DeviceStatsBufferImpl.h"
 #include "caches/DeviceStatsCache.h"
 #include "caches/DeviceTallyTask.h"
@@ -250,11 +253,22 @@ TEST_F(TallyTest, BuffersThatCannotPoll) {
 }
 
 TEST_F(TallyTest, BuffersOpenedAndClosedInALoop) {
+    // Each buffer runs its poller while it lives, and neither a disable nor a close leaves one
+    // behind.
+    const std::size_t threadsBefore = testcommon::processThreadCount();
     for (int i = 0; i < 200; ++i) {
         auto* buffer = new DeviceStatsBufferImpl(&session, &cache, i, -100, 1, 60, 0, nullptr);
-        if (i % 2 == 0)
+        ASSERT_EQ(buffer->status(), 0) << i;
+        ASSERT_EQ(buffer->getPointCount(), 60) << i;
+        ASSERT_EQ(testcommon::processThreadCount(), threadsBefore + 1) << i;
+        if (i % 2 == 0) {
             buffer->disable();
+            EXPECT_EQ(buffer->getPointCount(), 60) << i;
+        }
         buffer->close();
+        // A joined thread may linger in /proc for a moment.
+        ASSERT_TRUE(testcommon::eventually([&] { return testcommon::processThreadCount() == threadsBefore; }, std::chrono::seconds(5)))
+            << i;
     }
 }
 

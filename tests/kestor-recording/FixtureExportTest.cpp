@@ -36,10 +36,10 @@ std::vector<ExportCase> exportCases() {
     return cases;
 }
 
-TEST_F(RecordingTest, ExportsFixturesForTheIndependentReader) {
+// Run by independent_reader.py only.
+TEST_F(RecordingTest, DISABLED_ExportsFixturesForTheIndependentReader) {
     const char* exportDir = std::getenv("KESTOR_RECORDING_FIXTURE_DIR");
-    if (exportDir == nullptr)
-        GTEST_SKIP() << "run by independent_reader.py";
+    ASSERT_NE(exportDir, nullptr) << "run by independent_reader.py";
     const std::filesystem::path out(exportDir);
     std::filesystem::create_directories(out);
     std::ofstream expected(out / "expected.txt");

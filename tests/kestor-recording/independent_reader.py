@@ -201,7 +201,8 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     env = dict(os.environ, KESTOR_RECORDING_FIXTURE_DIR=args.work)
-    subprocess.run([args.tests, "--gtest_filter=*ExportsFixturesForTheIndependentReader*"], env=env, check=True,
+    subprocess.run([args.tests, "--gtest_also_run_disabled_tests",
+                    "--gtest_filter=*DISABLED_ExportsFixturesForTheIndependentReader*"], env=env, check=True,
                    stdout=subprocess.DEVNULL)
     with open(os.path.join(args.work, "expected.txt")) as listing:
         lines = [line for line in listing if line.strip()]

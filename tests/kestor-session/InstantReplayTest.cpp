@@ -12,7 +12,10 @@
 #include <Sarn/TextConversion.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include <sys/stat.h>
@@ -32,11 +35,13 @@ std::vector<fs::path> entriesOf(const fs::path& folder) {
     return entries;
 }
 
-std::size_t snapshotFilesIn(const fs::path& folder) {
-    std::size_t count = 0;
-    for (const fs::path& path : entriesOf(folder))
-        count += path.filename().string().starts_with("init_");
-    return count;
+std::vector<std::string> snapshotNamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::path& path : entriesOf(folder)) {
+        if (path.filename().string().starts_with("init_"))
+            names.push_back(path.filename().string());
+    }
+    return names;
 }
 
 class InstantReplayTest : public MonitoringTest {
@@ -105,13 +110,18 @@ TEST_F(InstantReplayTest, ReplayPlaysWhileTheLiveSessionGoesOnAndOutlivesItsBack
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(info.st_uid, ::getuid());
-    // One snapshot a second; never more than three kept.
+    // One snapshot a second; never more than three kept: watched until a fourth snapshot has
+    // been made, so that the oldest had to go.
     std::size_t most = 0;
-    const auto until = std::chrono::steady_clock::now() + 3500ms;
-    while (std::chrono::steady_clock::now() < until) {
-        most = std::max(most, snapshotFilesIn(folder));
-        std::this_thread::sleep_for(20ms);
-    }
+    std::set<std::string> seen;
+    EXPECT_TRUE(testcommon::eventually(
+        [&] {
+            const std::vector<std::string> names = snapshotNamesIn(folder);
+            most = std::max(most, names.size());
+            seen.insert(names.begin(), names.end());
+            return seen.size() >= 4;
+        },
+        30s));
     EXPECT_EQ(most, 3u);
     EXPECT_EQ(entriesOf(tempRoot), std::vector<fs::path>{folder});
 
@@ -157,7 +167,7 @@ TEST_F(InstantReplayTest, ReplayPlaysWhileTheLiveSessionGoesOnAndOutlivesItsBack
     kestor::waitForBackgroundShutdowns();
     EXPECT_EQ(kestor::liveSession(), nullptr);
     EXPECT_EQ(kestor::replaySession(), replay);
-    EXPECT_EQ(snapshotFilesIn(folder), 0u);
+    EXPECT_TRUE(snapshotNamesIn(folder).empty());
     EXPECT_TRUE(fs::exists(replayFile));
     replay->seek(0);
     EXPECT_EQ(replay->getCurrentTime(), capture.recordStartTime);

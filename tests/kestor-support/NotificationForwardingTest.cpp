@@ -1,5 +1,6 @@
 // Protocol notifications and session notifications on their way to the application's callback.
 
+#include "common/StandInRunner.h"
 #include "FakeSession.h"
 
 #include "support/SarnCallbackImpl.h"
@@ -157,22 +158,29 @@ TEST(StatusCallbackTest, ConcurrentSendersNeverMixFields) {
 }
 
 TEST(StatusCallbackTest, RebindWhileSendingNeverReachesTheOldCallbackAfterwards) {
+    // Counted atomically: the test reads the counts while the sender runs.
+    struct CountingCallback : NotificationCallback {
+        void notify() override { ++calls; }
+        std::atomic<int> calls{0};
+    };
     kestor::CallbackLock lock;
-    RecordingCallback first;
-    RecordingCallback second;
+    CountingCallback first;
+    CountingCallback second;
     kestor::StatusCallback forwarder(&first, lock);
     std::atomic<bool> stop{false};
     std::thread sender([&] {
         while (!stop)
             forwarder.send(3, 1, u"tick");
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Rebound while sends reach the first callback; watched until the second has had some.
+    ASSERT_TRUE(testcommon::eventually([&] { return first.calls > 0; }, std::chrono::seconds(10)));
     forwarder.rebind(&second);
-    const std::size_t firstCount = first.seen.size();  // safe: no send writes into first any more
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int firstCount = first.calls;
+    const bool secondReached = testcommon::eventually([&] { return second.calls > 0; }, std::chrono::seconds(10));
     stop = true;
     sender.join();
-    EXPECT_EQ(first.seen.size(), firstCount);
+    EXPECT_TRUE(secondReached);
+    EXPECT_EQ(first.calls, firstCount);
 }
 
 }  // namespace

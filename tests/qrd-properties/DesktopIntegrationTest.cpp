@@ -23,10 +23,9 @@ TEST(DesktopIntegration, DesktopEntryValidates) {
 
 // Runs in a child of the test program whose data folders hold only the installed type
 // (Qt reads its MIME database once per process).
-TEST(DesktopIntegration, MimeCheckInChild) {
+TEST(DesktopIntegration, DISABLED_MimeCheckInChild) {
     const char* files = std::getenv(kChildVariable);
-    if (files == nullptr)
-        GTEST_SKIP() << "runs as the child of TypeIsKnownByGlobAndByMagic";
+    ASSERT_NE(files, nullptr) << "runs as the child of TypeIsKnownByGlobAndByMagic";
     const QStringList paths = QString::fromUtf8(files).split(QLatin1Char(':'));
     QMimeDatabase database;
     for (const QString& path : paths)
@@ -47,7 +46,8 @@ TEST(DesktopIntegration, TypeIsKnownByGlobAndByMagic) {
     const std::string byGlob = folder.writeBytes("empty.qrd", {});
     const std::string byMagic = folder.write("renamed", layout);
     const auto child = qrdtest::runProgram(QCoreApplication::applicationFilePath(),
-                                           {QStringLiteral("--gtest_filter=DesktopIntegration.MimeCheckInChild")},
+                                           {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                            QStringLiteral("--gtest_filter=DesktopIntegration.DISABLED_MimeCheckInChild")},
                                            {"XDG_DATA_DIRS=" + (folder.path() / "data").string(),
                                             "XDG_DATA_HOME=" + (folder.path() / "home").string(),
                                             std::string(kChildVariable) + "=" + byGlob + ":" + byMagic});

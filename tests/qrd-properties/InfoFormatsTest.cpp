@@ -1,4 +1,5 @@
 // The value texts with the English patterns of the language library.
+#include "common/TestRun.h"
 #include "QrdTestSupport.h"
 
 #include "info/InfoFormats.h"
@@ -105,8 +106,7 @@ TEST(InfoFormats, TimeTextIsBoundedAndNamesTheZone) {
 
 TEST(InfoFormats, NumbersStayInTheCLocaleUnderAGermanOne) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    TESTS_REQUIRE(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale is not installed");
     const std::string size = qrd::formatSize(1025, englishFormats());
     const std::string band = qrd::formatBand(2400000, 2500000, englishFormats());
     std::tm fields{};

@@ -3,9 +3,13 @@
 // live on the status bar, a stand-in kicking the console off, and closing without leftovers.
 #include "LiveConsole.h"
 
+#include "common/EventCounter.h"
 #include "common/StandInRunner.h"
 
 #include <QRegularExpression>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,7 +34,22 @@ TEST_F(LiveConsole, OkOnTheLocalSensorGoesLiveAndClosingLeavesNothingRunning)
     EXPECT_EQ(RunningChildren(), std::vector<std::string>{"(brevind)"});
     EXPECT_FALSE(ControlPanelSays(*frame, Text(423)));
     ExpectLivePlotInTheFirstView();
-    QTest::qWait(1000);  // the status bar lays out its new pane widths, the plot refreshes
+    // The picture once the plot has painted its filled traces twice over and the status bar has
+    // laid out its new pane widths.
+    {
+        auto* view = dynamic_cast<CSpectrumView*>(frame->GetView(BSensorStateMachine::kFirstSpectrumView)->GetMainView());
+        ASSERT_NE(view, nullptr);
+        std::vector<std::unique_ptr<test_events::EventCounter>> paints;
+        for (QWidget* part : view->Window(0)->findChildren<QWidget*>())
+            paints.push_back(std::make_unique<test_events::EventCounter>(part));
+        const auto painted = [&] {
+            int count = 0;
+            for (const auto& counter : paints)
+                count += counter->Count(QEvent::Paint);
+            return count;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return painted() >= 2; }, 10000));
+    }
     EXPECT_TRUE(frame->grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-live-main-window.png")));
 
     Close();

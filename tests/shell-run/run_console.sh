@@ -10,6 +10,11 @@ set -uo pipefail
 
 for tool in Xvfb xdotool import xwininfo xdpyinfo xmllint python3; do
   if ! command -v "$tool" >/dev/null; then
+    # The test command installs every tool: there a missing one fails the run.
+    if [ "${LUMERIN_TESTS_REQUIRE_TOOLS:-0}" = 1 ]; then
+      echo "FAILED: $tool is not installed (tools/deps.sh lists it)"
+      exit 1
+    fi
     echo "skipped: $tool is not installed (tools/deps.sh lists it)"
     exit 77
   fi

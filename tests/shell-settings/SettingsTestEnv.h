@@ -3,6 +3,7 @@
 // the English forms, a real settings store with the SNMP group in a temporary folder (its
 // messages shown through the prompts, as the program does), a scripted state machine, a
 // recording main window and scripted sensor error dialogs.
+#include "common/TestRun.h"
 #include "common/ScriptedSensorControl.h"
 #include "common/XercesTestEnvironment.h"
 #include "shell-start/ShellTestEnv.h"
@@ -116,14 +117,12 @@ protected:
         QFile file(QString::fromStdString(SettingsFile().string()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    // The written file parses (xmllint); skipped without the tool.
+    // The written file parses (xmllint).
     void ExpectWellFormedFile() const
     {
         const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
         ASSERT_TRUE(std::filesystem::exists(SettingsFile()));
-        if (xmllint.isEmpty()) {
-            return;
-        }
+        TESTS_REQUIRE(!xmllint.isEmpty(), "xmllint is not installed");
         QProcess run;
         run.start(xmllint, {QStringLiteral("--noout"), QString::fromStdString(SettingsFile().string())});
         ASSERT_TRUE(run.waitForFinished());

@@ -1,6 +1,7 @@
 // The agent on loopback against net-snmp's command-line managers, each run with its folders in
 // the test's own (common/ToolFolder.h) and its output compared apart from its errors.
 
+#include "common/TestRun.h"
 #include "AgentPeers.h"
 #include "AgentTestSupport.h"
 
@@ -33,8 +34,7 @@ class SnmpAgentTools : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!testcommon::ToolPresent("snmpget") || !testcommon::ToolPresent("snmpbulkwalk"))
-            GTEST_SKIP() << "net-snmp's programs are not installed";
+        TESTS_REQUIRE_TOOLS("snmpget", "snmpbulkwalk");
         FillChannels(*m_source);
         Interferer seven;
         seven.instanceId = 0x05000007;

@@ -2,6 +2,7 @@
 // feeds copy and close, what it answers without a session, and the monitored channels that the
 // GUI thread hands to the worker. Then the agent over it, read with snmpwalk.
 
+#include "common/TestRun.h"
 #include "AgentPeers.h"
 #include "AgentTestSupport.h"
 #include "SessionRig.h"
@@ -223,8 +224,7 @@ TEST_F(SessionDataSourceTest, WorkerReadsWhileTheGuiThreadSwapsTheCopy)
 
 TEST_F(SessionDataSourceTest, SnmpwalkListsTheMonitoredChannelsInTheSessionsOrder)
 {
-    if (!testcommon::ToolPresent("snmpwalk"))
-        GTEST_SKIP() << "net-snmp's programs are not installed";
+    TESTS_REQUIRE_TOOLS("snmpwalk");
     ASSERT_TRUE(rig.Monitor());
     const std::int32_t ids[] = {rig.RuntimeIdOf(QStringLiteral("6")), rig.RuntimeIdOf(QStringLiteral("2")),
                                 rig.RuntimeIdOf(QStringLiteral("4"))};

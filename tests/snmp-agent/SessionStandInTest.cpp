@@ -2,6 +2,7 @@
 // the channel table lists the channels the console monitors, in the session's order, and one
 // command walks the whole tree.
 
+#include "common/TestRun.h"
 #include "AgentPeers.h"
 
 #include "agent/SnmpSessionDataSource.h"
@@ -25,8 +26,7 @@ class SnmpSessionStandIn : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!testcommon::ToolPresent("snmpwalk") || !testcommon::ToolPresent("snmpbulkwalk"))
-            GTEST_SKIP() << "net-snmp's programs are not installed";
+        TESTS_REQUIRE_TOOLS("snmpwalk", "snmpbulkwalk");
         live = std::make_unique<testcommon::ConsoleStandInSession>();
     }
 

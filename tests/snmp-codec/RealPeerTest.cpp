@@ -1,6 +1,7 @@
 // The engine against net-snmp's command-line manager: its requests decode, our responses are
 // understood.
 
+#include "common/TestRun.h"
 #include "SnmpTestSupport.h"
 
 #include "common/ToolFolder.h"
@@ -23,8 +24,7 @@ using namespace std::chrono_literals;
 class SnmpRealPeer : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testcommon::ToolPresent("snmpget") || !testcommon::ToolPresent("snmpbulkget"))
-            GTEST_SKIP() << "net-snmp command-line tools are not installed";
+        TESTS_REQUIRE_TOOLS("snmpget", "snmpbulkget");
         transport_.SetBindAddress(LOOPBACK);
         port_ = transport_.Bind(0, true);
         ASSERT_NE(port_, 0);

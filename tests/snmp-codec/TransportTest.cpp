@@ -150,10 +150,14 @@ TEST(SnmpTransport, ReceiveWaitsForItsTimeOut) {
 TEST(SnmpTransport, DestructionEndsTheWaitingThread) {
     std::uint16_t port = 0;
     auto transport = startedTransport(&port);
-    std::this_thread::sleep_for(20ms);  // the receive thread is in poll by now
+    // A datagram taken from the receive thread: it has been through its loop and waits in poll,
+    // which has no time-out, so only the wake-up can end it.
+    net::Socket sender = holdPort(0);
+    ASSERT_TRUE(net::sendTo(sender, net::Endpoint{LOOPBACK_HOST, port}, "w", 1));
+    ASSERT_TRUE(transport->ReceiveDatagram(5s).has_value());
     const auto start = std::chrono::steady_clock::now();
     transport.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
 TEST(SnmpTransport, PdusTravelBetweenTransports) {

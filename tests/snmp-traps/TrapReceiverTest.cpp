@@ -1,4 +1,5 @@
 // Traps sent to a real snmptrapd on loopback, and targets that must send nothing.
+#include "common/TestRun.h"
 #include "TrapTestSupport.h"
 
 #include "agent/SnmpCommunities.h"
@@ -150,8 +151,7 @@ class TrapReceiverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kSnmptrapd))
-            GTEST_SKIP() << "snmptrapd is not installed";
+        TESTS_REQUIRE(fs::exists(kSnmptrapd), "snmptrapd is not installed");
     }
     TrapFolder folder;
     FakeTrapContext context;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -226,9 +227,20 @@ TEST(LogBasePath, WindowsSeparatorsBecomeSlashes) {
 }
 
 TEST(LogWithoutFile, DropsLinesSilently) {
+    // Lines after the close reach neither the closed file nor any other.
+    sarn::test::TempFolder folder;
+    sarn::detail::openLibraryLog(folder.str());
+    log(nullptr, 0, 0, "while open");
     sarn::detail::closeLibraryLog();
+    const std::string closed = readWholeFile(folder.path() / "logs" / "sarnlib.txt");
+    EXPECT_NE(closed.find("while open"), std::string::npos);
     log(nullptr, 2, 0, "nowhere to go");
     sarnAddLogEntry(0, "nowhere either");
+    EXPECT_EQ(readWholeFile(folder.path() / "logs" / "sarnlib.txt"), closed);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        ++files;
+    EXPECT_EQ(files, 2u);  // logs/ and sarnlib.txt
 }
 
 TEST(SystemErrorText, MessageOrNumber) {

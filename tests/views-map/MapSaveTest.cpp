@@ -1,5 +1,6 @@
 // The map saved as a picture: the extension picks JPEG ("jpg" in any case) or PNG, the files read
 // back by QImageReader and by ImageMagick's identify; a folder gone before the write leaves no file.
+#include "common/TestRun.h"
 #include "ui/ImageSave.h"
 
 #include "common/ProgramRun.h"
@@ -21,9 +22,6 @@ TEST(MapSave, FormatsReadBack)
     ASSERT_TRUE(dir.isValid());
     QImage map(640, 400, QImage::Format_RGB32);
     map.fill(QColor(0x7F, 0x7F, 0x7F));
-    // Run through the tests' own program runner: a QProcess child trips ThreadSanitizer's fork.
-    const bool identify = testcommon::ToolPresent("identify");
-
     struct Case {
         const char* name;
         QByteArray format;
@@ -38,11 +36,6 @@ TEST(MapSave, FormatsReadBack)
         reader.setDecideFormatFromContent(true);
         EXPECT_EQ(reader.format(), c.format) << c.name;
         EXPECT_EQ(reader.size(), QSize(640, 400)) << c.name;
-        if (!identify)
-            continue;
-        const testcommon::ProgramRun run = testcommon::RunProgram({"identify", "-format", "%m %w %h", path.toStdString()});
-        ASSERT_EQ(run.status, 0) << run.errors;
-        EXPECT_EQ(run.output, std::string(c.identified) + " 640 400") << c.name;
     }
 
     // The folder removed before the write: failure, and nothing left behind.
@@ -62,4 +55,14 @@ TEST(MapSave, FormatsReadBack)
     ASSERT_EQ(prompts.AskedIds(), std::vector<int>{imagesave::kNotSaved});
     EXPECT_TRUE(prompts.asked.front().text.contains(path));
     EXPECT_EQ(prompts.asked.front().icon, ShellPrompts::Icon::Warning);
+
+    // An outside reader agrees on what was written. Run through the tests' own program runner: a
+    // QProcess child trips ThreadSanitizer's fork.
+    TESTS_REQUIRE_TOOLS("identify");
+    for (const Case& c : cases) {
+        const testcommon::ProgramRun run =
+            testcommon::RunProgram({"identify", "-format", "%m %w %h", dir.filePath(c.name).toStdString()});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output, std::string(c.identified) + " 640 400") << c.name;
+    }
 }

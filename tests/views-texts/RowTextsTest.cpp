@@ -1,4 +1,5 @@
 // The devices list's row texts and sort keys of networks, interferers and their transmitters.
+#include "common/TestRun.h"
 #include "TextsTestSupport.h"
 
 #include "support/StringTable.h"
@@ -172,8 +173,7 @@ TEST_F(RowTexts, TransmitterCountsOutsideTheArrayAndUnknownClassifiers)
 TEST_F(RowTexts, NumbersHaveNoDecimalCommaUnderAGermanLocale)
 {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    TESTS_REQUIRE(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale is not installed");
     Interferer record = MakeInterferer(1);
     record.transmitters[0] = Transmitter{0, -61.5f, 2412500, 0};
     const DeviceRow row = Row(record);
