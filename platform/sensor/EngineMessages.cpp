@@ -156,7 +156,7 @@ Message geigerMessage(std::uint32_t streamId, std::uint32_t targetId, std::uint3
     for (std::size_t i = 0; i < readings.size(); ++i) {
         const std::size_t at = GEIGER_ENTRIES_OFFSET + GEIGER_ENTRY_SIZE * i;
         m.u16(at, static_cast<std::uint16_t>(scaled16(readings[i].levelDbm, SWEEP_STEPS_PER_DB)));
-        m.u16(at + 2, static_cast<std::uint16_t>(scaled16(readings[i].dutyPercent, SWEEP_STEPS_PER_DB)));
+        m.u16(at + 2, static_cast<std::uint16_t>(scaled16(readings[i].spreadDb, SWEEP_STEPS_PER_DB)));
         m.u8(at + 4, readings[i].kind);
     }
     return m;

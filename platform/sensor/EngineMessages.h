@@ -55,10 +55,13 @@ constexpr std::size_t AQ_MEASUREMENTS = 7;
 Message aqMessage(std::uint32_t streamId, std::uint32_t sequence, std::uint32_t mask,
                   std::span<const AqRangeValues> ranges);
 
+// The spread of a reading that carries no measurement.
+constexpr float GEIGER_NO_MEASUREMENT = 255.0f;
+
 struct GeigerReading {
     std::uint8_t kind = 0;  // 1 the target heard, 0 not heard
     float levelDbm = 0;
-    float dutyPercent = 0;
+    float spreadDb = 0;     // how far the level varied, in dB
 };
 
 Message geigerMessage(std::uint32_t streamId, std::uint32_t targetId, std::uint32_t sequence,

@@ -193,12 +193,14 @@ std::vector<float> SpectrumStreams::timeSweep(const StreamInfo& s, SceneTime fro
 }
 
 Message SpectrumStreams::geigerReading(const StreamInfo& s, StreamState& state, SceneTime at) const {
-    GeigerReading reading{0, RadioScene::NOISE_FLOOR_DBM, 0};
+    // A target off the air gives a reading without measurement at the floor.
+    GeigerReading reading{0, RadioScene::NOISE_FLOOR_DBM, GEIGER_NO_MEASUREMENT};
     for (std::size_t i = 0; i < scene_.devices().size(); ++i) {
         const Presence presence = scene_.devicePresence(i, at);
         if (presence.onAir && RadioScene::deviceId(i, presence.appearance) == s.targetId) {
+            // The scene's transmitters keep their level: the reading does not spread.
             const DeviceReport report = scene_.deviceReport(i, at);
-            reading = GeigerReading{1, report.transmitters.front().levelDbm, report.dutyPercent};
+            reading = GeigerReading{1, report.transmitters.front().levelDbm, 0};
         }
     }
     return geigerMessage(s.id, s.targetId, ++state.sent, {&reading, 1});

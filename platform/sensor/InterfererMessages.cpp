@@ -166,7 +166,9 @@ Message interfererTagMessage(const InterfererEventFacts& facts) {
     w.element(TAG_VALUE_A, 4, [&] { w.u32(r->centreKHz); });
     w.element(TAG_VALUE_B, 4, [&] { w.u32(r->widthKHz); });
     w.element(TAG_WORDS, 4 * n, [&] { each([&](const TransmitterReport& t) { w.u32(t.centreKHz); }); });
-    w.element(TAG_WORDS2, 4 * n, [&] { each([&](const TransmitterReport& t) { w.u32(t.widthKHz); }); });
+    w.element(TAG_WORDS2, 4 * n, [&] {
+        each([&](const TransmitterReport& t) { w.u32(static_cast<std::uint32_t>(t.slotOffsetUs)); });
+    });
     w.element(TAG_FLOATS, 2 * n, [&] { each([&](const TransmitterReport& t) { w.u16(levelOf(t.levelDbm, 128)); }); });
     w.element(TAG_INTS, n, [&] { each([&](const TransmitterReport& t) { w.u8(t.kind); }); });
     w.element(TAG_RATIO, 4, [&] { w.u32(ratioOf(r->dutyPercent)); });

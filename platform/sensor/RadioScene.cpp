@@ -35,7 +35,15 @@ constexpr double ON_SHARE_RANGE = 0.35;
 constexpr SceneTime WIFI_SLOT_US = 1000;
 constexpr SceneTime OVEN_WANDER_PERIOD_US = 5 * SCENE_SECOND;
 constexpr int PHONE_SLOTS = 24;
-constexpr SceneTime CALL_PERIOD_US = 15 * SCENE_SECOND;  // the handset is in a call every other period
+// The handset is in a call every other period: a quarter of the churn, at least 15 s, so a
+// scene whose transmitters stay put keeps its calls as they are too.
+constexpr SceneTime MIN_CALL_PERIOD_US = 15 * SCENE_SECOND;
+constexpr SceneTime CALL_PERIODS_PER_CHURN = 4;
+
+// The handset answers in the opposite half of the frame.
+SceneTime handsetSlotDelay(const SceneDevice& d) {
+    return d.dwellUs / PHONE_SLOTS * (PHONE_SLOTS / 2);
+}
 
 double hopCentre(const SceneDevice& d, std::uint64_t hash) {
     const auto channels = static_cast<std::uint64_t>(std::llround((d.highKHz - d.lowKHz) / d.spacingKHz)) + 1;
@@ -88,6 +96,16 @@ std::uint32_t RadioScene::deviceId(std::size_t device, std::uint32_t appearance)
     return (static_cast<std::uint32_t>(device + 1) << 16) | (appearance & 0xFFFF);
 }
 
+bool RadioScene::inCall(std::uint64_t salt, SceneTime time) const {
+    const SceneTime period = std::max(MIN_CALL_PERIOD_US, churnUs_ / CALL_PERIODS_PER_CHURN);
+    return (std::max<SceneTime>(0, time) / period + hashOf(seed_, salt, SALT_CALL)) % 2 == 0;
+}
+
+SceneTime RadioScene::baseSlotStart(const SceneDevice& d, std::uint64_t salt) const {
+    const SceneTime slotUs = d.dwellUs / PHONE_SLOTS;
+    return slotUs * static_cast<SceneTime>(hashOf(seed_, salt, SALT_SLOT) % (PHONE_SLOTS / 2));
+}
+
 bool RadioScene::slotBusy(std::uint64_t salt, float duty, SceneTime time) const {
     return unit(hashOf(seed_, salt, SALT_SLOT, time / WIFI_SLOT_US)) < duty;
 }
@@ -134,15 +152,13 @@ void RadioScene::deviceEmissions(std::size_t device, SceneTime t, std::vector<Em
     }
     case DeviceModel::CordlessPhone: {
         const SceneTime frame = t / d.dwellUs;
-        const SceneTime slotUs = d.dwellUs / PHONE_SLOTS;
-        const SceneTime baseStart = slotUs * static_cast<SceneTime>(hashOf(seed_, salt, SALT_SLOT) % (PHONE_SLOTS / 2));
-        const SceneTime handsetStart = baseStart + slotUs * (PHONE_SLOTS / 2);
+        const SceneTime baseStart = baseSlotStart(d, salt);
+        const SceneTime handsetStart = baseStart + handsetSlotDelay(d);
         const SceneTime within = t % d.dwellUs;
         const double carrier = hopCentre(d, hashOf(seed_, salt, SALT_HOP, frame));
         if (within >= baseStart && within < baseStart + d.burstUs)
             emit(carrier, d.levelDbm);
-        const bool inCall = (t / CALL_PERIOD_US + hashOf(seed_, salt, SALT_CALL)) % 2 == 0;
-        if (inCall && within >= handsetStart && within < handsetStart + d.burstUs)
+        if (inCall(salt, t) && within >= handsetStart && within < handsetStart + d.burstUs)
             emit(carrier, d.secondLevelDbm);
         break;
     }
@@ -184,7 +200,7 @@ DeviceReport RadioScene::deviceReport(std::size_t device, SceneTime t) const {
         dutyShare = static_cast<double>(d.burstUs) / static_cast<double>(d.dwellUs);
         break;
     case DeviceModel::CordlessPhone:
-        second = (t / CALL_PERIOD_US + hashOf(seed_, salt, SALT_CALL)) % 2 == 0;
+        second = inCall(salt, t);
         dutyShare = static_cast<double>(d.burstUs) * (second ? 2 : 1) / static_cast<double>(d.dwellUs);
         break;
     case DeviceModel::RfidReader:
@@ -202,10 +218,16 @@ DeviceReport RadioScene::deviceReport(std::size_t device, SceneTime t) const {
     report.dutyPercent = static_cast<float>(100 * dutyShare);
     if (d.spacingKHz > 0)
         report.channelsUsed = static_cast<std::uint16_t>(std::llround((d.highKHz - d.lowKHz) / d.spacingKHz) + 1);
-    report.transmitters.push_back(
-        TransmitterReport{static_cast<std::uint8_t>(second ? 1 : 0), d.levelDbm, report.centreKHz, report.widthKHz});
+    // A phone's base stays the base while it beacons alone between calls.
+    const bool phone = d.model == DeviceModel::CordlessPhone;
+    const SceneTime baseSlot = phone ? baseSlotStart(d, salt) : 0;
+    report.transmitters.push_back(TransmitterReport{static_cast<std::uint8_t>(second || phone ? 1 : 0), d.levelDbm,
+                                                    report.centreKHz, report.widthKHz,
+                                                    static_cast<std::int32_t>(baseSlot)});
     if (second)
-        report.transmitters.push_back(TransmitterReport{2, d.secondLevelDbm, report.centreKHz, report.widthKHz});
+        report.transmitters.push_back(
+            TransmitterReport{2, d.secondLevelDbm, report.centreKHz, report.widthKHz,
+                              phone ? static_cast<std::int32_t>(baseSlot + handsetSlotDelay(d)) : 0});
     return report;
 }
 

@@ -79,6 +79,7 @@ struct TransmitterReport {
     float levelDbm = 0;
     std::uint32_t centreKHz = 0;
     std::uint32_t widthKHz = 0;
+    std::int32_t slotOffsetUs = 0;  // where its slot starts in a TDMA frame; 0 none
 };
 
 // What a classifier would report about a device that is on air.
@@ -121,6 +122,10 @@ private:
     Presence cyclePresence(std::uint64_t salt, SceneTime time) const;
     void deviceEmissions(std::size_t device, SceneTime time, std::vector<Emission>& out) const;
     bool slotBusy(std::uint64_t salt, float duty, SceneTime time) const;
+    // Whether the cordless phone's handset is in a call.
+    bool inCall(std::uint64_t salt, SceneTime time) const;
+    // Where the phone's base transmits in each frame.
+    SceneTime baseSlotStart(const SceneDevice& d, std::uint64_t salt) const;
 
     const std::uint32_t seed_;
     const SceneTime churnUs_;

@@ -78,11 +78,15 @@ TEST_F(ClassifierSetTest, TheProjectsSetLoadsWithEnglishTexts) {
         EXPECT_NE(definition.display.description, u"unknown");
         EXPECT_NE(definition.display.category, u"unknown");
         EXPECT_EQ(definition.display.version >> 16, 1u);
-        EXPECT_EQ(definition.display.typeToShow, definition.templateId);
         EXPECT_EQ(definition.display.findable, 1);
         const std::string body(definition.body.begin(), definition.body.end());
         EXPECT_EQ(body.find("format=1\n") != std::string::npos, true);
     }
+    // Each template shows as the device type that describes it.
+    std::vector<std::uint32_t> shown;
+    for (const ClassifierDefinition& definition : set.definitions)
+        shown.push_back(definition.display.typeToShow);
+    EXPECT_EQ(shown, (std::vector<std::uint32_t>{1, 20, 12, 4, 8, 17, 17, 23, 256, 11}));
     const ClassifierDefinition& bluetooth = set.definitions[1];
     EXPECT_EQ(bluetooth.entryName, "classifier.bluetooth.20.1.2");
     EXPECT_EQ(bluetooth.display.name, u"Bluetooth");

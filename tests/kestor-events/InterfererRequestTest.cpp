@@ -152,9 +152,12 @@ TEST_F(InterfererRequestTest, DownWithoutTransmittersKeepsTheLastOnes) {
     EXPECT_EQ(records[0].transmitterCount, 3);
     EXPECT_EQ(records[0].lastSeen, 200);
     EXPECT_EQ(records[0].active, 0);
-    // The listeners were told of the event's own record.
+    // The listeners were told of the record the history keeps.
     ASSERT_EQ(listener.records.size(), 2u);
-    EXPECT_EQ(listener.records.back().transmitterCount, 0);
+    EXPECT_EQ(listener.records.back().transmitterCount, 3);
+    EXPECT_EQ(listener.records.back().active, 0);
+    EXPECT_EQ(listener.records.back().lastSeen, 200);
+    EXPECT_EQ(listener.records.back().uniqueId(), records[0].uniqueId());
 }
 
 TEST_F(InterfererRequestTest, UpdateWithoutTemplateOrChannelsKeepsTheOldOnes) {

@@ -87,6 +87,7 @@ TEST_F(StandInLocationTest, DeviceFinderFollowsAnInterfererAndResetStartsANewStr
     DeviceTxValue readings[10];
     ASSERT_EQ(buffer->cpyDeviceTxValues(readings, 10), 1);
     EXPECT_EQ(readings[0].kind, 1);  // the device is on the air: its level, not the floor
+    EXPECT_FLOAT_EQ(readings[0].second, 0.0f);  // a steady level: no spread, and a measurement
     EXPECT_GT(buffer->lastUpdate(), 0);
 
     const int before = finder.notified;

@@ -180,6 +180,31 @@ TEST(StandInScene, TransmittersComeAndGoAndAreHeardFromTheStart) {
     }
 }
 
+// The phone's handset joins and leaves its base with calls: as often as the churn lets
+// transmitters come and go, so a scene whose transmitters stay keeps every device's shape.
+// Between calls the base beacons alone and is still reported as the base.
+TEST(StandInScene, ThePhonesCallsFollowTheChurn) {
+    struct Case {
+        unsigned churnSecs;
+        bool callsChange;
+    } cases[] = {{60, true}, {86400, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.churnSecs);
+        const RadioScene scene(7, c.churnSecs);
+        const std::size_t phone = deviceOfKind(scene, "dectphone");
+        std::set<std::size_t> shapes;
+        for (SceneTime t = 0; t < 10 * 60 * SECOND; t += 500 * MS) {
+            const brevind::DeviceReport report = scene.deviceReport(phone, t);
+            shapes.insert(report.transmitters.size());
+            ASSERT_FALSE(report.transmitters.empty());
+            EXPECT_EQ(report.transmitters[0].kind, 1);
+            if (report.transmitters.size() > 1)
+                EXPECT_EQ(report.transmitters[1].kind, 2);
+        }
+        EXPECT_EQ(shapes.size() > 1, c.callsChange);
+    }
+}
+
 std::string templateFile(const std::string& name) {
     std::ifstream in(std::filesystem::path(PROJECT_SOURCE_DIR) / "serverLib/Sarn/classifiers/set" / name,
                      std::ios::binary);

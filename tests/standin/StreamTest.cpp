@@ -188,6 +188,7 @@ TEST_F(StandInStreams, EveryBandStreamSendsItsLayoutAtTheBandsRate) {
     EXPECT_EQ(reading[18], 8);
     EXPECT_EQ(reading[24], 1) << "the oven is heard";
     EXPECT_EQ(static_cast<std::int16_t>(get16(reading, 20)), -50 * 128);
+    EXPECT_EQ(static_cast<std::int16_t>(get16(reading, 22)), 0) << "a steady level does not spread";
 
     const Bytes& capture = newest[{0x221F, 50}];
     ASSERT_EQ(capture.size(), 40u + 2 * 2000) << "1 ms of 8-bit I and Q at 2 MS/s";

@@ -5,6 +5,9 @@
 #include "bbc/BBCManager.h"
 #include "bbc/BBCSessionSource.h"
 #include "bbc/BBCSettings.h"
+#include "classifier/ClassifierDescription.h"
+#include "classifier/DetailExport.h"
+#include "classifier/SummaryFigures.h"
 #include "classifier/ui/CClassifierSummaryDialog.h"
 #include "common/BbcManagerRig.h"
 #include "common/ConsoleStandInSession.h"
@@ -139,6 +142,38 @@ TEST(ClassifierStandIn, LiveDevicesAreNamedAndSummarised)
 
     networks->close();
     interferers->close();
+}
+
+// The shipped classifier set as the session loads it: every template has its type's title,
+// a description and the picture of its kind, both in the summary and in the details' export.
+TEST(ClassifierStandIn, EveryShippedTemplateHasItsTextsAndPicture)
+{
+    EnglishLanguageTree language;
+    ASSERT_TRUE(language.IsLoaded());
+    testcommon::ConsoleStandInSession live;
+    ASSERT_TRUE(live.Open());
+    BKestorPtr holder;
+    const DeviceTextSources sources{holder.Get(), nullptr};
+    struct Case {
+        int templateId;
+        int title;   // string id
+        int bitmap;  // picture id: 901 oven, 902 phone, 904 video, 905 jammer, 907 piconet, 908 reader,
+                     // 900 a generic transmitter, 911 a fixed frequency
+    } cases[] = {{10, 1301, 901}, {20, 1320, 907}, {30, 1312, 902}, {31, 1304, 902}, {40, 1308, 904},
+                 {50, 1317, 905}, {51, 1317, 905}, {60, 1323, 908}, {70, 1327, 911}, {71, 1311, 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateId);
+        Interferer record;
+        record.templateId = c.templateId;
+        record.transmitterCount = 1;
+        const ClassifierDescription description = classifier::DescribeInterferer(record, sources);
+        EXPECT_EQ(description.typeTitle, StringText(c.title));
+        EXPECT_FALSE(description.typeDescription.isEmpty());
+        EXPECT_EQ(classifier::TypeBitmapIds(description.typeKey), std::vector<int>{c.bitmap});
+        EXPECT_FALSE(classifier::DetailExportText(QStringLiteral("Details"), description, {})
+                         .contains(QStringLiteral(",\"\"\n")))
+            << "no empty value in the export's head";
+    }
 }
 
 }  // namespace

@@ -7,11 +7,16 @@
 #include "common/LiveConsoleApp.h"
 #include "common/TestPictures.h"
 
+#include "support/StringTable.h"
+#include "texts/ViewStringIds.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +85,52 @@ TEST(DevicesLive, ShowsTheSceneAndFeedsTheTraps)
     EXPECT_EQ(BSensorStateMachine::GetInstance().Disconnect(false), 0);
     EXPECT_THAT(traps.runs, ::testing::Contains(false));
     EXPECT_FALSE(view->IsStarted());
+    EXPECT_EQ(live.Close(), 0);
+}
+
+// Devices that leave the air stay in the history the view shows (ten minutes here) as they were
+// last heard: their name, address, frequency, level and transmitter rows; none drops out early.
+TEST(DevicesLive, DevicesThatLeftKeepTheirLastValues)
+{
+    testcommon::LiveConsoleApp live;
+    live.standInOptions.churnSecs = 4;  // interferers come and go within seconds
+    ASSERT_TRUE(live.GoLive()) << live.env.Trace();
+    CBaseFrame* frame = live.frame->ActivateView(32809);
+    ASSERT_NE(frame, nullptr);
+    auto* view = qobject_cast<CDevicesView*>(frame->GetMainView());
+    ASSERT_NE(view, nullptr);
+    CDevicesViewSettings::GetInstance(BLocalSettings::GetInstance()).SetAgeOutSeconds(600);
+    view->Restart();
+
+    const QString notAvailable = StringTable::Instance().Text(viewtext::kNotAvailable);
+    std::set<std::uint64_t> ended;  // every ended device seen, by uniqueId
+    std::vector<std::string> faults;
+    const auto check = [&] {
+        for (int i = 0; i < view->List().Count(); ++i) {
+            const DeviceRow& row = view->List().At(i);
+            if (DeviceRowList::IsGroup(row) || row.kind != DeviceKind::Interferer || row.record->active != 0)
+                continue;
+            const Interferer& record = row.AsInterferer();
+            const std::string name = row.texts[devicecolumn::kName].toStdString();
+            ended.insert(record.uniqueId());
+            if (record.transmitterCount < 1 || row.rowCount != record.transmitterCount)
+                faults.push_back(name + ": no transmitters");
+            if (row.texts[devicecolumn::kFrequency] == notAvailable || row.frequencyKey == 0)
+                faults.push_back(name + ": no frequency");
+            if (row.powerKey == 0.0f)
+                faults.push_back(name + ": no level");
+        }
+        // A device that ended stays for as long as the history lasts.
+        for (const std::uint64_t id : ended)
+            if (view->List().Find(id) == nullptr)
+                faults.push_back("an ended device left the history: " + std::to_string(id));
+        return !faults.empty() || ended.size() >= 6;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(check, kDataTimeoutMs * 4)) << live.env.Trace();
+    EXPECT_THAT(faults, ::testing::IsEmpty());
+    frame->resize(1400, 800);
+    test_pictures::Picture(*frame, QStringLiteral("views-devices"), QStringLiteral("view-live-history"));
+    EXPECT_EQ(BSensorStateMachine::GetInstance().Disconnect(false), 0);
     EXPECT_EQ(live.Close(), 0);
 }
 

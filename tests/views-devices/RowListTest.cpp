@@ -170,6 +170,31 @@ TEST_F(ListModeRowListTest, TransmitterRowsGrowAsANewDeviceAndShrinkInPlace)
     EXPECT_NE(first, nullptr);
 }
 
+// A record restored from a recording may carry any transmitter count: the rows stop at the
+// eight the record holds, and a second record of the device finds every row the first made.
+TEST_F(RowListTest, TransmitterCountsAboveEightMakeEightRowsMergeAfterMerge)
+{
+    for (const int count : {9, 200}) {
+        SCOPED_TRACE(count);
+        Interferer headset = interferer(static_cast<std::uint64_t>(count), 6, 8);
+        headset.transmitterCount = count;
+        for (int round = 0; round < 2; ++round) {
+            post(headset);
+            list->BeginMerge();
+            post(headset);
+            list->EndMerge();
+        }
+        for (int i = 0; i < Interferer::MAX_TRNSMIT_CNT; ++i)
+            ASSERT_NE(list->Find(headset.uniqueId(), i), nullptr) << i;
+        EXPECT_EQ(list->Find(headset.uniqueId(), Interferer::MAX_TRNSMIT_CNT), nullptr);
+    }
+    EXPECT_EQ(list->RowCount(), 2u * Interferer::MAX_TRNSMIT_CNT);
+    for (const DeviceRow* row : shown())
+        if (!DeviceRowList::IsGroup(*row))
+            EXPECT_FALSE(row->texts[col::kName].isEmpty());
+    list->Clear();
+}
+
 TEST_F(ListModeRowListTest, KeysThatDifferOnlyInTheLowByteStayApart)
 {
     // An interferer's id has a zero low byte; a network's id can be that id with 1 there,

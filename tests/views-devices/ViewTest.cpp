@@ -97,6 +97,9 @@ TEST_F(DevicesViewTest, FillsMergesAndFeedsEveryInterfererToTheTraps)
     EXPECT_THAT(traps.runs, Contains(false));
     EXPECT_FALSE(view->IsStarted());
     EXPECT_EQ(view->List().RowCount(), 0u);
+    // The plots' hover still hears that no device is on the channel.
+    EXPECT_EQ(CDevicesView::GetChannelDevicesText(wifi.Channel(QStringLiteral("6"))->GetId(), 0, ChannelDevicesText::ByPower),
+              StringTable::Instance().Text(815));
 }
 
 TEST_F(DevicesViewTest, ListModeAndThePlaceholder)

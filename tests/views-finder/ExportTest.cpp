@@ -37,11 +37,12 @@ TEST(FinderExport, LogRowsReadBack)
         {QStringLiteral("10:00:01"), QStringLiteral("Hall, near the \"red\" door"), QStringLiteral("-61 \u00B1 3")},
         {QStringLiteral("10:00:00"), QString(), QStringLiteral("-70 \u00B1 1")},
     };
-    const QString text = FinderLogExport(QStringLiteral("Readings"), rows);
+    const QString text = FinderLogExport(QStringLiteral("Readings"), QStringLiteral("Microwave Oven 1"), rows);
     EXPECT_TRUE(text.contains(QStringLiteral("10:00:00,\"\",-70 \u00B1 1\n"))) << text.toStdString();
     const std::vector<QStringList> read = wintest::ExportCsvRows(WriteExport(folder, text));
     ASSERT_EQ(read.size(), 5u);
-    EXPECT_EQ(read[0], QStringList{"Readings"});
+    EXPECT_EQ(read[0], QStringList{"Readings -- Microwave Oven 1"}) << "the log names its device";
+    EXPECT_TRUE(FinderLogExport(QStringLiteral("Readings"), QString(), rows).startsWith(QStringLiteral("Readings\n\n")));
     const StringTable& strings = StringTable::Instance();
     EXPECT_EQ(read[2], (QStringList{strings.Text(findertext::kTimeColumn), strings.Text(findertext::kNoteColumn),
                                     strings.Text(findertext::kLevelColumn)}));

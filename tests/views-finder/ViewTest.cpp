@@ -217,9 +217,59 @@ TEST_F(FinderView, FollowsADeviceAndItsTransmitters)
     EXPECT_EQ(prompts.AskedIds(), std::vector<int>{findertext::kStreamEnded});
     EXPECT_FALSE(view->IsFinding());
     EXPECT_EQ(view->GetDeviceId(), CDevFinderView::kNoDevice);
-    EXPECT_EQ(LabelText(CDevFinderView::kSinceLast), StringTable::Instance().Text(findertext::kNoReadings));
+    // The texts still say when the device was read last.
+    EXPECT_EQ(LabelText(CDevFinderView::kSinceLast).left(2), QStringLiteral("0 "));
+    EXPECT_GT(LabelText(CDevFinderView::kLastReadingTime).size(), lastAt.size() + 8);
     EXPECT_FALSE(Control<QPushButton>(CDevFinderView::kRecordReading)->isEnabled());
     EXPECT_EQ(buffer.closes, 2);
+}
+
+// Each device has its own readings: a search for another device starts without the last one's
+// records, levels, chart or log; a search for the same device again keeps them. A stop says when
+// the device was read last, or that it never was.
+TEST_F(FinderView, AnotherDeviceStartsItsOwnReadingsAndLog)
+{
+    ASSERT_NO_FATAL_FAILURE(GoLive());
+    Find(42);
+    ASSERT_NO_FATAL_FAILURE(Deliver({Reading(1, -50.0f, 1.0f, now - 1)}));
+    ASSERT_NO_FATAL_FAILURE(Deliver({Reading(1, -52.0f, 1.0f, now)}));
+    QTest::mouseClick(Control<QPushButton>(CDevFinderView::kRecordReading), Qt::LeftButton);
+    CTextEditingMiniDialog* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(view->Log()->topLevelItemCount(), 1);
+    const chart::ChartModel& chart = view->Chart()->model();
+    EXPECT_EQ(chart.pointCount(), 3);
+
+    // The same device again keeps what was read.
+    Find(42);
+    EXPECT_EQ(view->Log()->topLevelItemCount(), 1);
+    EXPECT_EQ(LabelText(CDevFinderView::kPeakLevel), QStringLiteral("-50 \u00B1 1"));
+
+    // Another device: nothing of the first shows, and its first reading is its peak.
+    Find(43);
+    EXPECT_EQ(view->Log()->topLevelItemCount(), 0);
+    EXPECT_TRUE(LabelText(CDevFinderView::kCurrentLevel).isEmpty());
+    EXPECT_TRUE(LabelText(CDevFinderView::kPeakLevel).isEmpty());
+    EXPECT_EQ(view->Meter()->Model().Peak(), -120);
+    EXPECT_EQ(view->State().RecordCount(), 0);
+    EXPECT_LE(chart.pointCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(Deliver({Reading(0, -75.0f, 2.0f, now)}));
+    EXPECT_EQ(LabelText(CDevFinderView::kPeakLevel), QStringLiteral("-75 \u00B1 2"));
+    ASSERT_EQ(view->State().Selected()->history.size(), 1u);
+
+    // Stopped: the readings are still told of, and the chart still shows them.
+    QTest::mouseClick(view->Panel()->Button(CDevFinderViewControl::kStopButton), Qt::LeftButton);
+    EXPECT_FALSE(view->IsFinding());
+    EXPECT_NE(LabelText(CDevFinderView::kSinceLast), StringTable::Instance().Text(findertext::kNoReadings));
+    EXPECT_NE(LabelText(CDevFinderView::kLastReadingTime), StringTable::Instance().Text(findertext::kNoLastReading));
+    test_pictures::Picture(*frame, kViewPictures, QStringLiteral("view-stopped"));
+
+    // A device never read: stopped, the texts say so.
+    Find(44);
+    QTest::mouseClick(view->Panel()->Button(CDevFinderViewControl::kStopButton), Qt::LeftButton);
+    EXPECT_EQ(LabelText(CDevFinderView::kSinceLast), StringTable::Instance().Text(findertext::kNoReadings));
+    EXPECT_EQ(LabelText(CDevFinderView::kLastReadingTime), StringTable::Instance().Text(findertext::kNoLastReading));
 }
 
 TEST_F(FinderView, NoStreamLeavesTheViewIdle)

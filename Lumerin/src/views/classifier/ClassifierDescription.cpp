@@ -110,8 +110,15 @@ ClassifierDescription DescribeInterferer(const Interferer& record, const DeviceT
         description.typeTitle = StringText(classifiertext::kUnknownClassifierType);
         return description;
     }
+    // The classifier set says which device type its template shows as; template ids of a set
+    // need not be the type keys of the texts and pictures.
+    if (classifier->typeToShow != 0)
+        description.typeKey = classifier->typeToShow;
     description.name = RecordText(classifier->name);
     SetTypeTexts(description);
+    // A type without texts of its own is described by the classifier set.
+    if (description.typeDescription.isEmpty())
+        description.typeDescription = RecordText(classifier->description);
     for (const QString& label : ClassifierLabels(record, sources))
         description.labels += label + u'\n';
     return description;

@@ -24,7 +24,7 @@ inline constexpr std::uint32_t kAdHocNetwork = 44300;    // 0xAD0C
 
 struct ClassifierDescription {
     bool isInterferer = false;
-    std::uint32_t typeKey = 0;
+    std::uint32_t typeKey = 0;  // the classifier set's type shown for an interferer, else its template id
     QString labels;  // each label followed by "\n"
     QString name;
     QString typeTitle;

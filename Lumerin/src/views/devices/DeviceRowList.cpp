@@ -1,6 +1,7 @@
 #include "devices/DeviceRowList.h"
 
 #include "settings/CDevicesViewSettings.h"
+#include "texts/RecordBounds.h"
 
 #include <algorithm>
 
@@ -10,7 +11,8 @@ int rowCountOf(const NetworkDevice& record, DeviceKind kind)
 {
     if (kind == DeviceKind::Bss)
         return 1;
-    return std::max(1, static_cast<const Interferer&>(record).transmitterCount);
+    // As many as the row texts fill: a larger count would leave rows no later record finds.
+    return std::max(1, recordbounds::TransmitterCount(static_cast<const Interferer&>(record)));
 }
 
 // Until the view gives its own: the name column ascending.

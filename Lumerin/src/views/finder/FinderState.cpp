@@ -29,6 +29,12 @@ void FinderState::BeginSearch(int transmitterIndex, std::int64_t sessionNow)
         record.lastTime = sessionNow;
 }
 
+void FinderState::ForgetRecords()
+{
+    m_records.clear();
+    m_labels.clear();
+}
+
 const TransmitterRecord* FinderState::Selected() const
 {
     if (m_selected < 0 || m_selected >= RecordCount())

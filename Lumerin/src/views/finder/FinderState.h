@@ -40,6 +40,8 @@ public:
 
     // Starts a search: the first data rebuilds the records when the transmitters differ.
     void BeginSearch(int transmitterIndex, std::int64_t sessionNow);
+    // Another device: its first data makes new records, with no history and no peak.
+    void ForgetRecords();
     // Takes one data notice's readings (at most kMaxReadings), then trims every history.
     FinderUpdate TakeReadings(const std::vector<DeviceTxValue>& readings, std::int64_t pcNow);
 

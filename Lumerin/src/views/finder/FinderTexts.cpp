@@ -19,10 +19,13 @@ QString TransmitterLabelText(const TransmitterLabel& label)
     return StringTable::Instance().Format(label.stringId, label.number);
 }
 
-QString FinderLogExport(const QString& caption, const std::vector<FinderLogRow>& rows)
+QString FinderLogExport(const QString& caption, const QString& device, const std::vector<FinderLogRow>& rows)
 {
     const StringTable& strings = StringTable::Instance();
-    QString text = caption + QStringLiteral("\n\n");
+    QString text = caption;
+    if (!device.isEmpty())
+        text += QStringLiteral(" -- ") + device;
+    text += QStringLiteral("\n\n");
     text += format::CsvRow({strings.Text(findertext::kTimeColumn), strings.Text(findertext::kNoteColumn),
                             strings.Text(findertext::kLevelColumn)}) +
             QLatin1Char('\n');

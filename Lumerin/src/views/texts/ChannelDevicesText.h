@@ -35,6 +35,8 @@ public:
 
     // The devices on the channel at `time` (0: the data shown now).
     QString Text(const BBCChannelizationID& channel, std::int64_t time, int sortKind, const DeviceTextSources& sources);
+    // The devices went (the view stopped): the next question composes its text anew.
+    void Forget() { m_cache.reset(); }
 
 private:
     struct CachedText {

@@ -181,9 +181,12 @@ void InterfererRequestImpl::handleEvent(std::unique_ptr<Interferer> record, cons
             while (history_.size() >= HISTORY_LIMIT)
                 history_.erase(history_.begin());
             if (record->transmitterCount == 0) {
-                // A down event without transmitters: the last ones heard go into the history.
+                // A down event without transmitters: the last ones heard go into the history,
+                // and the listeners are told of that record, so a display keeps the device's
+                // name, address and transmitters as the history holds them.
                 old->active = 0;
                 old->lastSeen = record->lastSeen;
+                told = old.get();
                 addToHistory(std::move(old));
                 discardAfterNotify = std::move(record);
             } else {

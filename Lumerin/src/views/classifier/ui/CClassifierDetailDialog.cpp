@@ -8,7 +8,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,11 +59,18 @@ void CClassifierDetailDialog::FillList()
     list->setHeaderLabels({StringText(classifiertext::kPropertyColumn), StringText(classifiertext::kValueColumn)});
     list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     list->setColumnWidth(0, kNameColumnWidth);
-    list->setColumnWidth(1, kValueColumnWidth);
     for (const PropertyRow& row : m_rows) {
         auto* item = new QTreeWidgetItem(list, QStringList{row.name, row.value});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(1, row.value);
     }
+    // A long value (a network's rates) widens its column, and the list with it, rather than
+    // being cut.
+    list->resizeColumnToContents(1);
+    const int valueWidth = std::max(kValueColumnWidth, list->columnWidth(1));
+    list->setColumnWidth(1, valueWidth);
+    const int chrome = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(std::max(list->minimumWidth(), kNameColumnWidth + valueWidth + chrome));
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QTreeWidget::customContextMenuRequested, this, &CClassifierDetailDialog::ExportFromMenu);
 }

@@ -316,6 +316,7 @@ void CDevicesView::StopView()
     // The buffers close before anything they post to goes; what they posted is freed.
     m_feed.Close();
     m_list->Clear();
+    m_channelText.Forget();
     m_started = false;
 }
 
@@ -376,8 +377,9 @@ void CDevicesView::FilterByChannel(const BBCChannelizationID& channel)
 QString CDevicesView::GetChannelDevicesText(const BBCChannelizationID& channel, std::int64_t time, int sortKind)
 {
     CDevicesView* view = GetInstance();
-    if (view == nullptr || !view->m_started)
+    if (view == nullptr)
         return {};
+    // A stopped view has no buffers open: the text says that no device is on the channel.
     return view->m_channelText.Text(channel, time, sortKind, DeviceTextSources::Current());
 }
 

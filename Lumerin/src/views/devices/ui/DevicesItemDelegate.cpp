@@ -56,7 +56,8 @@ void DevicesItemDelegate::PaintTreeCell(QPainter* painter, const QStyleOptionVie
     } else {
         painter->setPen(option.palette.color(QPalette::Text));
     }
-    const QString shown = group ? index.data().toString() : UIUtilities::NormalizeSpaces(index.data().toString());
+    // A group's name keeps the padding of its instance number ("Base Station      1"): normalised too.
+    const QString shown = UIUtilities::NormalizeSpaces(index.data().toString());
     painter->setFont(option.font);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       painter->fontMetrics().elidedText(shown, Qt::ElideRight, text.width()));

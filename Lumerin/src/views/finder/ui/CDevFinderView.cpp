@@ -107,7 +107,8 @@ CDevFinderView::CDevFinderView(QWidget* parent) : CBaseView(parent)
 
     m_statusTimer.setInterval(kStatusTimerMs);
     connect(&m_statusTimer, &QTimer::timeout, this, [this] {
-        if (m_deviceId != kNoDevice)
+        // After a stop the age of the last reading still counts up.
+        if (m_deviceId != kNoDevice || HasReading())
             UpdateStatusLabels();
     });
     m_statusTimer.start();
@@ -262,6 +263,9 @@ void CDevFinderView::FindDevice(QObject* requester, const QString& name, kestor:
         m_deviceId = kNoDevice;
         return;
     }
+    if (m_deviceId != m_lastTarget)
+        StartNewTarget();
+    m_lastTarget = m_deviceId;
     m_requester = requester;
     SetDeviceName(name);
     EnableControls(true);
@@ -270,6 +274,30 @@ void CDevFinderView::FindDevice(QObject* requester, const QString& name, kestor:
         record->setFocus();
     }
     RedrawChart();
+}
+
+void CDevFinderView::StartNewTarget()
+{
+    m_state.ForgetRecords();
+    SyncChooser(true);
+    ClearLevels();
+    ClearLog();
+}
+
+void CDevFinderView::ClearLevels()
+{
+    m_currentLevel->SetBkColor(kCurrentLevelColour);
+    m_currentLevel->ClearText();
+    m_peakLevel->SetBkColor(kPeakLevelColour);
+    m_peakLevel->ClearText();
+    m_meter->SetLevel(static_cast<int>(kFinderFloorDbm));
+    m_meter->ResetPeak();
+}
+
+bool CDevFinderView::HasReading() const
+{
+    const TransmitterRecord* selected = m_state.Selected();
+    return selected != nullptr && selected->hasReading;
 }
 
 void CDevFinderView::SetDeviceName(const QString& name)
@@ -289,8 +317,13 @@ void CDevFinderView::StopFinding(bool keepControls)
     if (keepControls)
         return;
     EnableControls(false);
-    m_sinceLast->SetTextById(findertext::kNoReadings);
-    m_lastReadingTime->SetTextById(findertext::kNoLastReading);
+    // The texts say what the search read: its last reading, or that there was none.
+    if (HasReading()) {
+        UpdateStatusLabels();
+    } else {
+        m_sinceLast->SetTextById(findertext::kNoReadings);
+        m_lastReadingTime->SetTextById(findertext::kNoLastReading);
+    }
     // Focus in a view behind another would bring its frame forward over the user's choice (a
     // session that ends stops the finding of a finder nobody looks at).
     if (IsActiveFrameView(*this))
@@ -310,12 +343,7 @@ void CDevFinderView::ResetAll()
         m_state.ResetSelected();
         RedrawChart();
     }
-    m_currentLevel->SetBkColor(kCurrentLevelColour);
-    m_currentLevel->ClearText();
-    m_peakLevel->SetBkColor(kPeakLevelColour);
-    m_peakLevel->ClearText();
-    m_meter->SetLevel(static_cast<int>(kFinderFloorDbm));
-    m_meter->ResetPeak();
+    ClearLevels();
     RestartReadings();
 }
 

@@ -130,6 +130,11 @@ private:
     void ApplyBackground();
     QColor BackgroundColour() const;
     void EnableControls(bool enable);
+    // Another device than the last search's: no records, levels, chart or log of the last one.
+    void StartNewTarget();
+    void ClearLevels();
+    // The selected transmitter has been read (in this search or the last).
+    bool HasReading() const;
 
     // --- Readings
     void OnNewReadings();
@@ -181,6 +186,7 @@ private:
     QTimer m_statusTimer;
     QPointer<QObject> m_requester;
     std::int64_t m_deviceId = kNoDevice;
+    std::int64_t m_lastTarget = kNoDevice;  // the device of the last search, kept after a stop
     std::unique_ptr<CDevFinderViewControl> m_panel;
     BSensorStateMachine::Registration m_registration;
 };

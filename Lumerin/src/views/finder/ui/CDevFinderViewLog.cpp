@@ -140,6 +140,6 @@ void CDevFinderView::ExportLog()
         rows.push_back({row->text(kTimeColumn), row->text(kNoteColumn), row->text(kLevelColumn)});
     }
     const QLabel* caption = FormLoader::Control<QLabel>(*m_form, kLogCaption);
-    file->WriteString(FinderLogExport(caption != nullptr ? caption->text() : QString(), rows));
+    file->WriteString(FinderLogExport(caption != nullptr ? caption->text() : QString(), m_deviceName->Text(), rows));
     UIUtilities::SaveCapturedDisplay(std::move(file));
 }
