@@ -291,7 +291,10 @@ void CDevFinderView::StopFinding(bool keepControls)
     EnableControls(false);
     m_sinceLast->SetTextById(findertext::kNoReadings);
     m_lastReadingTime->SetTextById(findertext::kNoLastReading);
-    m_log->setFocus();
+    // Only in front: the area shows and activates the window of a widget given the focus, so a
+    // stop behind another view (or while the finder is hidden in play-back) would bring it up.
+    if (IsActiveFrameView(*this))
+        m_log->setFocus();
 }
 
 void CDevFinderView::RestartReadings()
