@@ -19,8 +19,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +186,27 @@ TEST_F(CaptureDialogs, RecordingNamesEndInTheRecordingsExtensionUnlessTheUserTyp
         written.close();
         // What the open dialog lists under its filter.
         EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.qrd")}).contains(QFileInfo(path).fileName()));
+    }
+
+    // A typed name whose file with the extension exists: the dialog asks before replacing it.
+    {
+        CCaptureSaveDlg dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* name = FileNameEdit(dialog);
+        ASSERT_NE(name, nullptr);
+        Type(name, QStringLiteral("Office.2"));
+        QString asked;
+        QTimer::singleShot(0, [&asked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_TRUE(asked.contains(QStringLiteral("Office.2.qrd"))) << asked.toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
     }
 
     // Save Instant Replay: proposed with the extension; a typed name without one gets it, and

@@ -145,7 +145,8 @@ void CCaptureSaveDlg::accept()
 {
     if (!readControls())
         return;
-    const QString chosen = GetPathName();
+    const QStringList files = selectedFiles();
+    const QString chosen = files.isEmpty() ? QString() : files.front();
     const QString path = capturefolder::WithExtension(chosen);
     if (path.isEmpty() || !UIUtilities::CheckFileName(QFileInfo(path).fileName()))
         return;
