@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <string_view>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -15,6 +15,7 @@
 
 #include <Kestor/KestorDataSets.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
