@@ -405,16 +405,16 @@ TEST_F(RecordControllerTest, TimeZoneBlockTakesTheDaylightBiasFromJanuaryAndJuly
     EXPECT_EQ(data.daylightZoneName, std::optional<std::string>("CEST"));
 }
 
-TEST_F(RecordControllerTest, StreamFilesAreNamedFromTheLastDotOfTheFileNameOnly) {
+TEST_F(RecordControllerTest, StreamFilesAreNamedAfterTheWholeFileName) {
     fs::create_directories(folder() / "a.b");
     struct NameCase {
         fs::path recording;
         fs::path streamFile;
     };
     const std::vector<NameCase> cases = {
-        {folder() / "a.b" / "rec", folder() / "a.b" / "rec1798.dat"},
-        {folder() / "a.b" / "rec.x.qrd", folder() / "a.b" / "rec.x.1798.dat"},
-        {folder() / "a.b" / "plain.qrd", folder() / "a.b" / "plain.1798.dat"},
+        {folder() / "a.b" / "rec", folder() / "a.b" / "rec.1798.dat"},
+        {folder() / "a.b" / "rec.x.qrd", folder() / "a.b" / "rec.x.qrd.1798.dat"},
+        {folder() / "a.b" / "plain.qrd", folder() / "a.b" / "plain.qrd.1798.dat"},
     };
     for (const NameCase& c : cases) {
         RecorderRig r(u16(c.recording), u16(settings));
@@ -429,28 +429,24 @@ TEST_F(RecordControllerTest, StreamFilesAreNamedFromTheLastDotOfTheFileNameOnly)
     }
 }
 
-TEST_F(RecordControllerTest, ANewRecordingLeavesTheStreamFilesOfARunningOneSharingItsBase) {
-    // session.qrd and session.bak both name their stream files session.<key>.dat.
-    RecorderRig running = rig();
-    FakeStream fft(sarn::HW_FFT, FFT_KEY);
-    ASSERT_EQ(running.recorder->writeHeader(1700000100), 0);
-    running.recorder->addStream(&fft);
-    running.recorder->arm();
-    const fs::path streamFile = running.recorder->basePath() + std::to_string(FFT_KEY) + ".dat";
+TEST_F(RecordControllerTest, ANewRecordingLeavesStreamFilesItCannotTellFromAnotherRecordings) {
+    // An earlier recorder named the files of "session.qrd.bak" session.qrd.<key>.dat, where
+    // those of session.qrd go now: a new session.qrd leaves them to that recording's recovery.
+    const fs::path earlier = recordingPath("session.qrd.1799.dat");
+    writeFile(recordingPath("session.qrd.bak"), {'x'});
+    writeFile(earlier, {0, 0, 0, 0, 0, 0, 0, 0});
+    RecorderRig r = rig();
+    ASSERT_EQ(r.recorder->writeHeader(1700000100), 0);
+    EXPECT_TRUE(fs::exists(earlier));
+    EXPECT_TRUE(logHas("Stream files left, another file in the folder may own them"));
+    EXPECT_EQ(r.recorder->close(1700000102), kestor::RecordCloseResult::COMPLETED);
 
-    RecorderRig second = rig(0, 0, {}, "session.bak");
-    ASSERT_EQ(second.recorder->writeHeader(1700000101), 0);
-    EXPECT_TRUE(fs::exists(streamFile));
-    EXPECT_TRUE(logHas("Stream file left, a writer holds it: " + streamFile.string()));
-    EXPECT_EQ(second.recorder->close(1700000102), kestor::RecordCloseResult::COMPLETED);
-
-    auto message = fftMessage(1700000101, 64);
-    fft.deliver(message.get());
-    EXPECT_EQ(running.recorder->close(1700000102), kestor::RecordCloseResult::COMPLETED);
-    PlaybackData data(u16(recordingPath()).c_str());
-    ASSERT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
-    EXPECT_EQ(sectionMessages(data, FFT_KEY).size(), 1u);
-    EXPECT_FALSE(fs::exists(streamFile));
+    // Without that file the leftover is this name's own and goes.
+    fs::remove(recordingPath("session.qrd.bak"));
+    RecorderRig again = rig();
+    ASSERT_EQ(again.recorder->writeHeader(1700000200), 0);
+    EXPECT_FALSE(fs::exists(earlier));
+    EXPECT_EQ(again.recorder->close(1700000202), kestor::RecordCloseResult::COMPLETED);
 }
 
 TEST_F(RecordControllerTest, DestroyedWithoutCloseLeavesItsStreamsAndCompletesTheFile) {

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <string_view>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,27 +95,29 @@ protected:
 
 TEST_F(RecoveryTest, CompletesTheGoodStreamsAndDropsWhatWasCut) {
     recordInAChildAndKill(3);
-    ASSERT_TRUE(fs::exists(streamFile("session.258.dat")));
+    ASSERT_TRUE(fs::exists(streamFile("session.qrd.258.dat")));
     // A message cut short after a whole one.
-    writeFile(streamFile("session.6.dat"), StreamFile()
+    writeFile(streamFile("session.qrd.6.dat"), StreamFile()
                                                .u32(2).raw({7, 7}).u32(0)
                                                .u32(RECORD_START + 5).u32(3).raw({1, 2, 3})
                                                .u32(RECORD_START + 6).u32(10).raw({1, 2, 3, 4})
                                                .bytes);
     // A payload length past the end.
-    writeFile(streamFile("session.7.dat"),
+    writeFile(streamFile("session.qrd.7.dat"),
               StreamFile().u32(0).u32(0).u32(RECORD_START + 9).u32(0xFFFFFFF0).raw({1}).bytes);
     // A state running past the end: the stream is dropped.
-    writeFile(streamFile("session.5.dat"), StreamFile().u32(0xFFFFFF00).raw({1, 2, 3, 4}).bytes);
-    // Names that are no stream file of this recording.
-    const std::vector<std::string> strays = {"session.12a.dat", "session.012.dat", "session.5.dat.bak",
-                                             "other.5.dat", "session.-5.dat", "session..dat"};
+    writeFile(streamFile("session.qrd.5.dat"), StreamFile().u32(0xFFFFFF00).raw({1, 2, 3, 4}).bytes);
+    // Names that are no stream file of this recording; one in the earlier naming is not taken
+    // beside files of the current one.
+    const std::vector<std::string> strays = {"session.qrd.12a.dat", "session.qrd.012.dat", "session.qrd.5.dat.bak",
+                                             "other.5.dat",         "session.qrd.-5.dat",  "session.qrd..dat",
+                                             "session.9.dat"};
     for (const std::string& stray : strays)
         writeFile(streamFile(stray), StreamFile().u32(0).u32(0).bytes);
     const std::vector<std::uint8_t> header = readFile(recording);
 
     EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::RECOVERED);
-    EXPECT_TRUE(logHas("Recovery drops stream 5: its state runs past the end of " + streamFile("session.5.dat").string()));
+    EXPECT_TRUE(logHas("Recovery drops stream 5: its state runs past the end of " + streamFile("session.qrd.5.dat").string()));
     EXPECT_TRUE(logHas("Recovery ends stream 6 after 1 messages"));
 
     PlaybackData data(u16(recording).c_str());
@@ -134,7 +137,7 @@ TEST_F(RecoveryTest, CompletesTheGoodStreamsAndDropsWhatWasCut) {
     const std::vector<std::uint8_t> after = readFile(recording);
     EXPECT_TRUE(std::equal(header.begin() + 14, header.end(), after.begin() + 14));
 
-    for (const char* used : {"session.258.dat", "session.6.dat", "session.7.dat", "session.5.dat"})
+    for (const char* used : {"session.qrd.258.dat", "session.qrd.6.dat", "session.qrd.7.dat", "session.qrd.5.dat"})
         EXPECT_FALSE(fs::exists(streamFile(used))) << used;
     for (const std::string& stray : strays)
         EXPECT_TRUE(fs::exists(streamFile(stray))) << stray;
@@ -173,7 +176,7 @@ TEST_F(RecoveryTest, ChangesNothingWhenBusyClosedOrItsHeaderIsIncomplete) {
     EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::FAILED);
     EXPECT_TRUE(logHas("Recording not recovered, its header is incomplete"));
     EXPECT_EQ(readFile(recording), cut);
-    EXPECT_TRUE(fs::exists(streamFile("session.258.dat")));
+    EXPECT_TRUE(fs::exists(streamFile("session.qrd.258.dat")));
 
     writeFile(recording, {'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'c', 'o', 'r', 'd', 'i', 'n', 'g'});
     EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::FAILED);
@@ -226,23 +229,23 @@ TEST_F(RecoveryTest, AClosedRecordingWhoseLengthReadsZeroIsLeftAsItIsWithoutStre
 TEST_F(RecoveryTest, StreamFilesOfAnEarlierRecordingUnderTheSameNameAreNeitherKeptNorTaken) {
     // An earlier recording of other bands, killed an hour before: its stream files stay.
     recordInAChildAndKill(5, RECORD_START - 3600, {0x0102, 0x0302});
-    ASSERT_TRUE(fs::exists(streamFile("session.770.dat")));
+    ASSERT_TRUE(fs::exists(streamFile("session.qrd.770.dat")));
 
     // The new recording removes them when it starts, and is killed after 3 s.
     recordInAChildAndKill(3, RECORD_START, {0x0102, 0x0202}, true);
-    EXPECT_FALSE(fs::exists(streamFile("session.770.dat")));
-    EXPECT_TRUE(logHas("Stale stream file removed: " + streamFile("session.770.dat").string()));
+    EXPECT_FALSE(fs::exists(streamFile("session.qrd.770.dat")));
+    EXPECT_TRUE(logHas("Stale stream file removed: " + streamFile("session.qrd.770.dat").string()));
 
     // Ones that appear after it started (left by a writer that held them then) are older
     // than it: one with messages, one with its state only, last written before the start.
-    writeFile(streamFile("session.1030.dat"),
+    writeFile(streamFile("session.qrd.1030.dat"),
               StreamFile().u32(0).u32(0).u32(RECORD_START - 100).u32(2).raw({1, 2}).bytes);
-    writeFile(streamFile("session.1799.dat"), StreamFile().u32(1).raw({9}).u32(0).bytes);
-    fs::last_write_time(streamFile("session.1799.dat"),
-                        fs::last_write_time(streamFile("session.1799.dat")) - std::chrono::hours(24 * 365 * 10));
+    writeFile(streamFile("session.qrd.1799.dat"), StreamFile().u32(1).raw({9}).u32(0).bytes);
+    fs::last_write_time(streamFile("session.qrd.1799.dat"),
+                        fs::last_write_time(streamFile("session.qrd.1799.dat")) - std::chrono::hours(24 * 365 * 10));
 
     EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::RECOVERED);
-    EXPECT_TRUE(logHas("Recovery leaves stream file " + streamFile("session.1030.dat").string()));
+    EXPECT_TRUE(logHas("Recovery leaves stream file " + streamFile("session.qrd.1030.dat").string()));
     PlaybackData data(u16(recording).c_str());
     ASSERT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
     RecordingSummary expected;
@@ -253,8 +256,131 @@ TEST_F(RecoveryTest, StreamFilesOfAnEarlierRecordingUnderTheSameNameAreNeitherKe
     EXPECT_EQ(librarySummary(data), expected);
     EXPECT_EQ(independentSummary(recording.string()), expected);
     // What was not taken is left where it was.
-    EXPECT_TRUE(fs::exists(streamFile("session.1030.dat")));
-    EXPECT_TRUE(fs::exists(streamFile("session.1799.dat")));
+    EXPECT_TRUE(fs::exists(streamFile("session.qrd.1030.dat")));
+    EXPECT_TRUE(fs::exists(streamFile("session.qrd.1799.dat")));
+}
+
+// Pairs of names an earlier recorder gave the same stream files: each pair's recordings, killed
+// one after the other, or written at once, come back with exactly their own messages.
+struct NamePair {
+    std::string first;
+    std::string second;
+};
+const std::vector<NamePair> NAME_PAIRS = {
+    {"Office.1", "Office.2"},
+    {"Recording 2026-12-16 06.10.15", "Recording 2026-12-16 06.10.48"},
+    {"Office", "Office.qrd"},
+    {"site.a.b.qrd", "site.a.b.bak"},
+};
+constexpr kestor::time32 SECOND_START = RECORD_START + 60;
+
+RecordingSummary firstOfPair() {
+    RecordingSummary summary;
+    summary.stop = RECORD_START + 3;
+    summary.sections[0x0102] = {2, {RECORD_START + 1, RECORD_START + 2, RECORD_START + 3}};
+    return summary;
+}
+
+RecordingSummary secondOfPair() {
+    RecordingSummary summary;
+    summary.stop = SECOND_START + 5;
+    for (const std::uint32_t key : {0x0102u, 0x0202u})
+        summary.sections[key] = {2, {SECOND_START + 1, SECOND_START + 2, SECOND_START + 3, SECOND_START + 4,
+                                     SECOND_START + 5}};
+    return summary;
+}
+
+RecordingSummary summaryOf(const fs::path& path) {
+    PlaybackData data(u16(path).c_str());
+    if (data.parseHeader() != sarn::OPEN_CONNECTED)
+        return {};
+    return librarySummary(data);
+}
+
+TEST_F(RecoveryTest, RecordingsWhoseNamesDifferAfterTheLastDotKeepTheirOwnStreamFiles) {
+    const fs::path folder = recording.parent_path();
+    for (const NamePair& pair : NAME_PAIRS)
+        for (const bool firstRecoveredFirst : {true, false}) {
+            SCOPED_TRACE(pair.first + " / " + pair.second + (firstRecoveredFirst ? ", first first" : ", second first"));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            recording = folder / pair.first;
+            recordInAChildAndKill(3, RECORD_START, {0x0102});
+            recording = folder / pair.second;
+            recordInAChildAndKill(5, SECOND_START, {0x0102, 0x0202});
+            EXPECT_FALSE(logHas("Stale stream file removed"));
+
+            std::vector<fs::path> order = {folder / pair.first, folder / pair.second};
+            if (!firstRecoveredFirst)
+                std::swap(order[0], order[1]);
+            for (const fs::path& path : order)
+                EXPECT_EQ(kestor::recoverRecording(u16(path)), RecoveryResult::RECOVERED) << path;
+            EXPECT_EQ(summaryOf(folder / pair.first), firstOfPair());
+            EXPECT_EQ(summaryOf(folder / pair.second), secondOfPair());
+            std::size_t files = 0;
+            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+                ++files;
+            EXPECT_EQ(files, 2u);
+        }
+}
+
+TEST_F(RecoveryTest, TwoRecordingsWrittenAtOnceWhoseNamesDifferAfterTheLastDotKeepTheirOwnMessages) {
+    for (const NamePair& pair : NAME_PAIRS) {
+        SCOPED_TRACE(pair.first + " / " + pair.second);
+        const fs::path first = recording.parent_path() / pair.first;
+        const fs::path second = recording.parent_path() / pair.second;
+        RecorderRig a(u16(first), u16(settings));
+        RecorderRig b(u16(second), u16(settings));
+        FakeStream aStream(sarn::HW_FFT, 0x0102, {0xAA, 0xBB});
+        FakeStream bStream(sarn::HW_FFT, 0x0102, {0xAA, 0xBB});
+        ASSERT_EQ(a.recorder->writeHeader(RECORD_START), 0);
+        a.recorder->addStream(&aStream);
+        ASSERT_EQ(b.recorder->writeHeader(SECOND_START), 0);
+        b.recorder->addStream(&bStream);
+        for (int i = 1; i <= 5; ++i) {
+            if (i <= 3) {
+                auto message = fftMessage(RECORD_START + i, 50);
+                aStream.deliver(message.get());
+            }
+            auto message = fftMessage(SECOND_START + i, 50);
+            bStream.deliver(message.get());
+        }
+        EXPECT_EQ(a.recorder->close(RECORD_START + 3), kestor::RecordCloseResult::COMPLETED);
+        EXPECT_EQ(b.recorder->close(SECOND_START + 5), kestor::RecordCloseResult::COMPLETED);
+        RecordingSummary expectedSecond = secondOfPair();
+        expectedSecond.sections.erase(0x0202);
+        EXPECT_EQ(summaryOf(first), firstOfPair());
+        EXPECT_EQ(summaryOf(second), expectedSecond);
+    }
+}
+
+TEST_F(RecoveryTest, StreamFilesOfTheEarlierNamingAreTakenOnlyWhereNoOtherRecordingCouldOwnThem) {
+    const fs::path folder = recording.parent_path();
+    // What an earlier recorder left for Office.1: its files named Office.<key>.dat.
+    const auto leaveEarlierNaming = [&] {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        recording = folder / "Office.1";
+        recordInAChildAndKill(3, RECORD_START, {0x0102});
+        fs::rename(folder / "Office.1.258.dat", folder / "Office.258.dat");
+    };
+
+    leaveEarlierNaming();
+    EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::RECOVERED);
+    EXPECT_EQ(summaryOf(recording), firstOfPair());
+    EXPECT_FALSE(fs::exists(folder / "Office.258.dat"));
+
+    // Office.2 beside it, or Office (whose files are named so now): left as they are.
+    for (const char* other : {"Office.2", "Office"}) {
+        SCOPED_TRACE(other);
+        leaveEarlierNaming();
+        writeFile(folder / other, {'x'});
+        const std::vector<std::uint8_t> before = readFile(recording);
+        EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::FAILED);
+        EXPECT_TRUE(logHas("may belong to another recording in its folder; left as they are: " + recording.string()));
+        EXPECT_EQ(readFile(recording), before);
+        EXPECT_TRUE(fs::exists(folder / "Office.258.dat"));
+    }
 }
 
 }  // namespace

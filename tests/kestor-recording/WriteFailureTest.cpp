@@ -57,7 +57,7 @@ protected:
         return errors;
     }
     fs::path streamFile(std::uint32_t key) const {
-        return recording.parent_path() / ("cut." + std::to_string(key) + ".dat");
+        return recording.parent_path() / ("cut.qrd." + std::to_string(key) + ".dat");
     }
 
     fs::path settings;

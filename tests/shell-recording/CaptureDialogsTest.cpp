@@ -4,6 +4,7 @@
 
 #include "recording/CRecordInfoDlg.h"
 #include "recording/CaptureFileDialogs.h"
+#include "recording/ProgramRecordingDialogs.h"
 #include "format/DisplayTimeZone.h"
 #include "settings/BLocalSettings.h"
 #include "support/ConsoleRegEntry.h"
@@ -14,12 +15,16 @@
 
 #include <Kestor/KestorDataSets.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,9 +32,17 @@ namespace {
 
 class MessageRecorder : public UiPrompts {
 public:
-    std::optional<QString> AskSaveFileName(const SaveFileRequest&) override { return std::nullopt; }
+    std::optional<QString> AskSaveFileName(const SaveFileRequest& request) override
+    {
+        proposed << request.proposedName;
+        if (saveAnswers.isEmpty())
+            return std::nullopt;
+        return saveAnswers.takeFirst();
+    }
     void ShowMessage(const QString& text) override { messages << text; }
     QStringList messages;
+    QStringList saveAnswers;  // what the save dialog returns, in turn
+    QStringList proposed;     // the names it proposed
 };
 
 class CaptureDialogs : public ::testing::Test {
@@ -138,6 +151,75 @@ TEST_F(CaptureDialogs, SaveChecksTheNameAndTheLimitAndRemembersTheFolder)
               QFileInfo(dialog.GetPathName()).absolutePath());
     CCaptureOpenDlg next;
     EXPECT_EQ(QDir(next.directory()).canonicalPath(), QDir(other.path()).canonicalPath());
+}
+
+TEST_F(CaptureDialogs, RecordingNamesEndInTheRecordingsExtensionUnlessTheUserTypedAnother)
+{
+    const std::vector<std::pair<QString, QString>> names = {
+        {QStringLiteral("/r/Recording 2026-12-16 06.22.34"), QStringLiteral("/r/Recording 2026-12-16 06.22.34.qrd")},
+        {QStringLiteral("/r/Office.2"), QStringLiteral("/r/Office.2.qrd")},
+        {QStringLiteral("/r/survey"), QStringLiteral("/r/survey.qrd")},
+        {QStringLiteral("/r/survey.qrd"), QStringLiteral("/r/survey.qrd")},
+        {QStringLiteral("/r/survey.bak"), QStringLiteral("/r/survey.bak")},
+        {QStringLiteral("/r/site.a1"), QStringLiteral("/r/site.a1")},
+    };
+    for (const auto& [typed, written] : names)
+        EXPECT_EQ(capturefolder::WithExtension(typed), written) << typed.toStdString();
+
+    // The save dialog's proposed name, accepted as it stands, and a name typed with a dot.
+    BLocalSettings::GetInstance().SetStopCriteria(0);
+    for (const QString& typed : {QString(), QStringLiteral("Office.2")}) {
+        CCaptureSaveDlg dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* name = FileNameEdit(dialog);
+        ASSERT_NE(name, nullptr);
+        if (typed.isEmpty())
+            EXPECT_TRUE(name->text().startsWith(QStringLiteral("Recording "))) << name->text().toStdString();
+        else
+            Type(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const QString path = dialog.GetPathName();
+        EXPECT_EQ(QFileInfo(path).suffix(), QStringLiteral("qrd")) << path.toStdString();
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.close();
+        // What the open dialog lists under its filter.
+        EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.qrd")}).contains(QFileInfo(path).fileName()));
+    }
+
+    // A typed name whose file with the extension exists: the dialog asks before replacing it.
+    {
+        CCaptureSaveDlg dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* name = FileNameEdit(dialog);
+        ASSERT_NE(name, nullptr);
+        Type(name, QStringLiteral("Office.2"));
+        QString asked;
+        QTimer::singleShot(0, [&asked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_TRUE(asked.contains(QStringLiteral("Office.2.qrd"))) << asked.toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    }
+
+    // Save Instant Replay: proposed with the extension; a typed name without one gets it, and
+    // when that file exists the dialog is shown again with it, to ask before replacing it.
+    ProgramRecordingDialogs dialogs(nullptr);
+    messages->saveAnswers = {folder.filePath(QStringLiteral("Office.2")), folder.filePath(QStringLiteral("Office.2.qrd")),
+                             folder.filePath(QStringLiteral("replay 12.00.01"))};
+    EXPECT_EQ(dialogs.SaveReplay(QStringLiteral("Recording 2026-12-16 06.22.34")),
+              folder.filePath(QStringLiteral("Office.2.qrd")));
+    EXPECT_EQ(messages->proposed, (QStringList{QStringLiteral("Recording 2026-12-16 06.22.34.qrd"),
+                                               folder.filePath(QStringLiteral("Office.2.qrd"))}));
+    EXPECT_EQ(dialogs.SaveReplay(QStringLiteral("x")), folder.filePath(QStringLiteral("replay 12.00.01.qrd")));
 }
 
 TEST_F(CaptureDialogs, OpenRefusesAMissingFile)

@@ -79,7 +79,8 @@ void CMainFrame::SetViewAvailable(std::uint32_t command, bool available)
     if (!available && mdi->activeSubWindow() == frame) {
         ActivateView(kFirstViewCommand);
     }
-    frame->setVisible(available);
+    QMdiSubWindow* const active = mdi->activeSubWindow();
+    // The tab before the window: the area follows the window's showing with its tab.
     if (auto* tabs = mdi->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         const int tab = static_cast<int>(mdi->subWindowList().indexOf(frame));
         if (tab >= 0 && tab < tabs->count()) {
@@ -87,8 +88,13 @@ void CMainFrame::SetViewAvailable(std::uint32_t command, bool available)
             tabs->setTabEnabled(tab, available);
         }
     }
-    if (QMdiSubWindow* active = mdi->activeSubWindow(); active != nullptr && !active->isMaximized()) {
-        active->showMaximized();
+    frame->setVisible(available);
+    // A window shown in the area becomes its active one: the user's view stays in front.
+    if (active != nullptr && active != frame && mdi->activeSubWindow() != active) {
+        mdi->setActiveSubWindow(active);
+    }
+    if (QMdiSubWindow* current = mdi->activeSubWindow(); current != nullptr && !current->isMaximized()) {
+        current->showMaximized();
     }
 }
 

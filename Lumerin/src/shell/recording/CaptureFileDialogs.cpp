@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -54,6 +55,21 @@ void capturefolder::Remember(const QString& chosenPath)
     UIUtilities::RememberCaptureFolder(chosenPath, RememberedFolder(), regvalue::kCaptureStreamFolder);
 }
 
+QString capturefolder::ProposedName(int patternId, std::int64_t time)
+{
+    return recording::TimeStampText(patternId, time) + QLatin1Char('.') + StringText(kExtension);
+}
+
+QString capturefolder::WithExtension(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    const QString suffix = QFileInfo(path).suffix();
+    const bool typedExtension =
+        std::any_of(suffix.cbegin(), suffix.cend(), [](QChar character) { return character.isLetter(); });
+    return typedExtension ? path : path + QLatin1Char('.') + StringText(kExtension);
+}
+
 // --- Save
 
 CCaptureSaveDlg::CCaptureSaveDlg(QWidget* parent) : QFileDialog(parent)
@@ -61,7 +77,7 @@ CCaptureSaveDlg::CCaptureSaveDlg(QWidget* parent) : QFileDialog(parent)
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     Prepare(*this, kTitle);
-    selectFile(recording::TimeStampText(kProposedName, static_cast<std::int64_t>(std::time(nullptr))));
+    selectFile(capturefolder::ProposedName(kProposedName, static_cast<std::int64_t>(std::time(nullptr))));
 
     const BLocalSettings& settings = BLocalSettings::GetInstance();
     m_criterion = std::clamp(settings.GetStopCriteria(), recording::kNoStopCriterion, recording::kStopAtMegabytes);
@@ -96,7 +112,7 @@ CCaptureSaveDlg::CCaptureSaveDlg(QWidget* parent) : QFileDialog(parent)
 QString CCaptureSaveDlg::GetPathName() const
 {
     const QStringList files = selectedFiles();
-    return files.isEmpty() ? QString() : files.front();
+    return files.isEmpty() ? QString() : capturefolder::WithExtension(files.front());
 }
 
 void CCaptureSaveDlg::updateCriterionControls()
@@ -129,9 +145,17 @@ void CCaptureSaveDlg::accept()
 {
     if (!readControls())
         return;
-    const QString path = GetPathName();
+    const QStringList files = selectedFiles();
+    const QString chosen = files.isEmpty() ? QString() : files.front();
+    const QString path = capturefolder::WithExtension(chosen);
     if (path.isEmpty() || !UIUtilities::CheckFileName(QFileInfo(path).fileName()))
         return;
+    // The name as it will be written, so that the dialog asks before replacing that file (the
+    // dialog leaves its name field alone while the field has the focus, as it has on Return).
+    if (path != chosen) {
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(path).fileName());
+    }
     if (const std::optional<recording::StopLimitProblem> problem =
             recording::CheckStopParameter(m_criterion, m_parameter)) {
         ShellPrompts::Request request;

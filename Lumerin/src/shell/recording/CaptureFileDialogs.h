@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QPointer>
 
+#include <cstdint>
 #include <optional>
 
 class QComboBox;
@@ -20,6 +21,12 @@ inline constexpr int kFilter = 371;
 QString Initial();
 // Stores the folder of the chosen file when it differs from the remembered one.
 void Remember(const QString& chosenPath);
+// The file name proposed from the current time, with the recordings' extension.
+QString ProposedName(int patternId, std::int64_t time);
+// The path with the recordings' extension added, unless its file name already ends in an
+// extension the user typed: one with a letter in it. The time in a name ("12.22.34"), or a
+// number after a dot ("Office.2"), is no extension, though the file dialog takes it for one.
+QString WithExtension(const QString& path);
 }  // namespace capturefolder
 
 class CCaptureSaveDlg : public QFileDialog {

@@ -9,6 +9,8 @@
 
 #include <QRDProperties/CaptureInfo.h>
 
+#include <QFileInfo>
+
 std::optional<QString> ProgramRecordingDialogs::OpenRecording()
 {
     CCaptureOpenDlg dialog(m_parent);
@@ -30,10 +32,20 @@ std::optional<QString> ProgramRecordingDialogs::SaveReplay(const QString& propos
     SaveFileRequest request;
     request.filter = StringTable::Instance().Text(capturefolder::kFilter);
     request.defaultSuffix = StringTable::Instance().Text(capturefolder::kExtension);
-    request.proposedName = proposedName;
+    request.proposedName = capturefolder::WithExtension(proposedName);
     request.initialFolder = capturefolder::Initial();
     request.promptOverwrite = true;
-    return UIUtilities::Prompts().AskSaveFileName(request);
+    for (;;) {
+        const std::optional<QString> chosen = UIUtilities::Prompts().AskSaveFileName(request);
+        if (!chosen)
+            return std::nullopt;
+        const QString path = capturefolder::WithExtension(*chosen);
+        // A file of the name with the extension added was not what the dialog asked about
+        // replacing: offer that name, and the dialog asks.
+        if (path == *chosen || !QFileInfo::exists(path))
+            return path;
+        request.proposedName = path;
+    }
 }
 
 void ProgramRecordingDialogs::ShowInformation(const CaptureInfo& info, const QString& recordingFile)

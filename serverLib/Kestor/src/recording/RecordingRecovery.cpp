@@ -151,7 +151,7 @@ bool openStream(WalkedStream& stream) {
         return false;
     }
     stream.modified = info.st_mtim.tv_sec;
-    // A live writer of another recording with the same base path holds its files.
+    // A live writer holds its files (an earlier recorder's, of another recording with the same base).
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         kestorLog(LOG_LEVEL_WARNING, "Recovery leaves a stream file another writer holds: %s", stream.path.c_str());
         return false;
@@ -160,12 +160,42 @@ bool openStream(WalkedStream& stream) {
     return true;
 }
 
-std::vector<std::unique_ptr<WalkedStream>> walkStreams(const std::string& recordingPath) {
+struct StreamFileName {
+    std::uint32_t key = 0;
+    std::string path;
+};
+
+// The recording's stream files: those of the current naming, else those an earlier recorder
+// named after the path up to its last dot, unless another file in the folder could own them.
+// None when only such shared files exist: taking them could take in another recording's data.
+std::optional<std::vector<StreamFileName>> findStreamFiles(const std::string& recordingPath) {
+    std::vector<StreamFileName> files;
+    for (const std::uint32_t key : recording::streamFileKeys(recordingPath))
+        files.push_back({key, recording::streamFilePath(recordingPath, key)});
+    if (!files.empty())
+        return files;
+    const std::vector<std::uint32_t> legacyKeys = recording::legacyStreamFileKeys(recordingPath);
+    if (legacyKeys.empty())
+        return files;
+    const std::string legacyBase = recording::legacyStreamFileBase(recordingPath);
+    if (recording::anotherFileSharesStreamBase(recordingPath, legacyBase)) {
+        kestorLog(LOG_LEVEL_WARNING,
+                  "Recording not recovered, its stream files %s<key>.dat may belong to another recording in its "
+                  "folder; left as they are: %s",
+                  legacyBase.c_str(), recordingPath.c_str());
+        return std::nullopt;
+    }
+    for (const std::uint32_t key : legacyKeys)
+        files.push_back({key, recording::legacyStreamFilePath(recordingPath, key)});
+    return files;
+}
+
+std::vector<std::unique_ptr<WalkedStream>> walkStreams(const std::vector<StreamFileName>& files) {
     std::vector<std::unique_ptr<WalkedStream>> streams;
-    for (const std::uint32_t key : recording::streamFileKeys(recordingPath)) {
+    for (const StreamFileName& file : files) {
         auto stream = std::make_unique<WalkedStream>();
-        stream->key = key;
-        stream->path = recording::streamFilePath(recordingPath, key);
+        stream->key = file.key;
+        stream->path = file.path;
         if (openStream(*stream))
             walkStream(*stream);
         streams.push_back(std::move(stream));
@@ -307,7 +337,10 @@ RecoveryResult recoverRecording(const std::u16string& path16) {
     if (!headerEnd)
         return RecoveryResult::FAILED;
 
-    const std::vector<std::unique_ptr<WalkedStream>> streams = walkStreams(path);
+    const std::optional<std::vector<StreamFileName>> streamFiles = findStreamFiles(path);
+    if (!streamFiles)
+        return RecoveryResult::FAILED;
+    const std::vector<std::unique_ptr<WalkedStream>> streams = walkStreams(*streamFiles);
     std::vector<const WalkedStream*> sections;
     std::vector<const WalkedStream*> used;  // deleted once the completed file is in place
     std::optional<std::uint32_t> newest;

@@ -1,7 +1,7 @@
 #pragma once
 // Completes a recording whose writer was killed, or whose close could not write, before the
 // length field was set (it is still 0): the header is walked as the reader walks it, each
-// stream's data file beside it (base path + decimal key + ".dat") written during the
+// stream's data file beside it (StreamFileNames.h) written during the
 // recording is walked up to its last whole message, and the completed file, written and synced
 // beside the original, replaces it in one rename; the stream files used are deleted afterwards.
 // A stream file older than the recording (an earlier recording's under the same name) is left

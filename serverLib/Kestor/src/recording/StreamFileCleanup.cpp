@@ -4,6 +4,8 @@
 #include "support/KestorLog.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +15,15 @@
 namespace kestor::recording {
 
 void removeUnheldStreamFiles(const std::string& recordingPath) {
-    for (const std::uint32_t key : streamFileKeys(recordingPath)) {
+    const std::vector<std::uint32_t> keys = streamFileKeys(recordingPath);
+    // An earlier recorder named a recording's files after its path up to the last dot: one named
+    // "a.qrd.bak" put its files where those of "a.qrd" go now.
+    if (!keys.empty() && anotherFileSharesStreamBase(recordingPath, streamFileBase(recordingPath))) {
+        kestorLog(LOG_LEVEL_INFO, "Stream files left, another file in the folder may own them: %s<key>.dat",
+                  streamFileBase(recordingPath).c_str());
+        return;
+    }
+    for (const std::uint32_t key : keys) {
         const std::string path = streamFilePath(recordingPath, key);
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         struct stat info {};

@@ -1,8 +1,8 @@
 #pragma once
 // Removes a recording's stream files that no writer holds: those left by an earlier recording
 // under the same name (a new recording would otherwise find them beside it), or those of a
-// recording that is thrown away. A file a live writer holds (another recording whose name
-// shares the base) stays.
+// recording that is thrown away. A file a live writer holds, or one another file in the folder
+// may own, stays.
 
 #include <string>
 

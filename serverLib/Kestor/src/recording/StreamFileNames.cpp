@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include <dirent.h>
 
@@ -17,26 +19,12 @@ std::size_t fileNameStart(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
-}  // namespace
-
-std::string streamFileFolder(const std::string& recordingPath) {
-    const std::size_t start = fileNameStart(recordingPath);
-    return start == 0 ? std::string(".") : recordingPath.substr(0, start);
+std::string pathOfBase(const std::string& base, std::uint32_t key) {
+    return base + std::to_string(key) + STREAM_FILE_SUFFIX;
 }
 
-std::string streamFileBase(const std::string& recordingPath) {
-    const std::size_t dot = recordingPath.rfind('.');
-    if (dot == std::string::npos || dot < fileNameStart(recordingPath))
-        return recordingPath;
-    return recordingPath.substr(0, dot + 1);
-}
-
-std::string streamFilePath(const std::string& recordingPath, std::uint32_t key) {
-    return streamFileBase(recordingPath) + std::to_string(key) + STREAM_FILE_SUFFIX;
-}
-
-std::optional<std::uint32_t> streamKeyOfFileName(const std::string& recordingPath, const std::string& name) {
-    const std::string base = streamFileBase(recordingPath);
+// The key when the name is the base's file name, a key in canonical decimal and ".dat".
+std::optional<std::uint32_t> keyOfNameUnderBase(const std::string& base, const std::string& name) {
     const std::string prefix = base.substr(fileNameStart(base));
     const std::size_t suffixBytes = std::strlen(STREAM_FILE_SUFFIX);
     if (name.size() <= prefix.size() + suffixBytes || name.compare(0, prefix.size(), prefix) != 0 ||
@@ -51,17 +39,74 @@ std::optional<std::uint32_t> streamKeyOfFileName(const std::string& recordingPat
     return key;
 }
 
-std::vector<std::uint32_t> streamFileKeys(const std::string& recordingPath) {
-    std::vector<std::uint32_t> keys;
+// Calls visit with each name in the recording's folder; false when the folder cannot be read.
+bool forEachNameInFolder(const std::string& recordingPath, const std::function<void(const std::string&)>& visit) {
     DIR* dir = ::opendir(streamFileFolder(recordingPath).c_str());
     if (dir == nullptr)
-        return keys;
+        return false;
     while (const dirent* entry = ::readdir(dir))
-        if (const std::optional<std::uint32_t> key = streamKeyOfFileName(recordingPath, entry->d_name))
-            keys.push_back(*key);
+        visit(entry->d_name);
     ::closedir(dir);
+    return true;
+}
+
+std::vector<std::uint32_t> keysUnderBase(const std::string& recordingPath, const std::string& base) {
+    std::vector<std::uint32_t> keys;
+    forEachNameInFolder(recordingPath, [&](const std::string& name) {
+        if (const std::optional<std::uint32_t> key = keyOfNameUnderBase(base, name))
+            keys.push_back(*key);
+    });
     std::sort(keys.begin(), keys.end());
     return keys;
+}
+
+}  // namespace
+
+std::string streamFileFolder(const std::string& recordingPath) {
+    const std::size_t start = fileNameStart(recordingPath);
+    return start == 0 ? std::string(".") : recordingPath.substr(0, start);
+}
+
+std::string streamFileBase(const std::string& recordingPath) {
+    return recordingPath + ".";
+}
+
+std::string streamFilePath(const std::string& recordingPath, std::uint32_t key) {
+    return pathOfBase(streamFileBase(recordingPath), key);
+}
+
+std::vector<std::uint32_t> streamFileKeys(const std::string& recordingPath) {
+    return keysUnderBase(recordingPath, streamFileBase(recordingPath));
+}
+
+std::string legacyStreamFileBase(const std::string& recordingPath) {
+    const std::size_t dot = recordingPath.rfind('.');
+    if (dot == std::string::npos || dot < fileNameStart(recordingPath))
+        return recordingPath;
+    return recordingPath.substr(0, dot + 1);
+}
+
+std::string legacyStreamFilePath(const std::string& recordingPath, std::uint32_t key) {
+    return pathOfBase(legacyStreamFileBase(recordingPath), key);
+}
+
+std::vector<std::uint32_t> legacyStreamFileKeys(const std::string& recordingPath) {
+    return keysUnderBase(recordingPath, legacyStreamFileBase(recordingPath));
+}
+
+bool anotherFileSharesStreamBase(const std::string& recordingPath, const std::string& base) {
+    const std::string own = recordingPath.substr(fileNameStart(recordingPath));
+    const std::string prefix = base.substr(fileNameStart(base));
+    const std::string prefixWithoutDot =
+        !prefix.empty() && prefix.back() == '.' ? prefix.substr(0, prefix.size() - 1) : std::string();
+    bool shared = false;
+    const bool read = forEachNameInFolder(recordingPath, [&](const std::string& name) {
+        if (name == own || name == "." || name == ".." || keyOfNameUnderBase(base, name))
+            return;
+        if (name.compare(0, prefix.size(), prefix) == 0 || (!prefixWithoutDot.empty() && name == prefixWithoutDot))
+            shared = true;
+    });
+    return shared || !read;
 }
 
 std::string recoveryFilePattern(const std::string& recordingPath) {
