@@ -36,9 +36,6 @@ CAboutRavudoDlg::CAboutRavudoDlg(Kestor* session, QWidget* parent) : QDialog(par
     }
     m_information = FormLoader::Control<QPlainTextEdit>(*m_form, kInformation);
     if (m_information != nullptr) {
-        // The text nests "Label: value" fields behind tabs, one to a line: wrapping would put a
-        // deep field's value on a line of its own.
-        m_information->setLineWrapMode(QPlainTextEdit::NoWrap);
         m_information->setPlainText(InformationText(session));
     }
 }
