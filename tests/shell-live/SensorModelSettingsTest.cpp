@@ -5,6 +5,7 @@
 
 #include "common/StandInRunner.h"
 #include "common/TestPictures.h"
+#include "shell-settings/ModalSettings.h"
 
 #include "Protocol.h"
 #include "bbc/BBCManager.h"
@@ -26,28 +27,6 @@ using namespace livetest;
 constexpr std::uint32_t kSettingsCommand = 32779;
 constexpr std::uint32_t kSensorSetupCommand = 32867;
 constexpr int kRemoteMode = 2;
-
-// Runs `act` once on the settings dialog when it is the modal window.
-class OnSettingsDialog : public QObject {
-public:
-    explicit OnSettingsDialog(std::function<void(CSettings&)> act) : m_act(std::move(act))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<CSettings*>(QApplication::activeModalWidget());
-            if (dialog != nullptr && dialog->isVisible() && opened == 0) {
-                ++opened;
-                m_act(*dialog);
-            }
-        });
-        m_timer.start();
-    }
-    int opened = 0;
-
-private:
-    std::function<void(CSettings&)> m_act;
-    QTimer m_timer;
-};
 
 struct ModelCase {
     const char* name;
@@ -88,13 +67,12 @@ TEST_P(SensorModelSettings, TheDialogListsTheModelsPagesAndOkWithNoChangeKeepsTh
     std::vector<SettingsPageKind> pages;
     bool bandPageOfTheModel = false;
     bool sensorPageModified = true;
-    OnSettingsDialog user([&](CSettings& dialog) {
+    settingstest::ModalSettings user([&](CSettings& dialog) {
         for (int i = 0; i < dialog.IconList()->count(); ++i) {
             pages.push_back(dialog.KindAt(i));
         }
         sensorPageModified = dialog.CurrentPage()->IsModified();
         dialog.IconList()->setCurrentRow(2);
-        QApplication::processEvents();
         bandPageOfTheModel = model.wifi ? dynamic_cast<CSettingsBandsChannels_WIFI*>(dialog.CurrentPage()) != nullptr
                                         : dynamic_cast<CSettingsBandsChannels_RFID*>(dialog.CurrentPage()) != nullptr;
         test_pictures::Picture(dialog, QStringLiteral("shell-live"),
