@@ -49,6 +49,12 @@ bool parseRadioBands(const std::string& text, unsigned* bands) {
     return true;
 }
 
+unsigned modelRadioBands(SensorModel model) {
+    return model == SensorModel::Rfid ? RADIO_BAND_900_MHZ : RADIO_BAND_2_4_GHZ | RADIO_BAND_5_GHZ;
+}
+
+unsigned modelNicCount(SensorModel model) { return model == SensorModel::Rfid ? 0 : 1; }
+
 struct Parser {
     std::span<const std::string> args;
     std::size_t index = 0;
@@ -90,10 +96,30 @@ struct Parser {
 
 }  // namespace
 
+Options optionsForModel(SensorModel model) {
+    Options options;
+    options.model = model;
+    options.radioBands = modelRadioBands(model);
+    options.nicCount = modelNicCount(model);
+    return options;
+}
+
+bool parseSensorModel(const std::string& text, SensorModel* model) {
+    if (text == "wifi")
+        *model = SensorModel::Wifi;
+    else if (text == "rfid")
+        *model = SensorModel::Rfid;
+    else
+        return false;
+    return true;
+}
+
 ParseResult parseCommandLine(std::span<const std::string> args, Options& options, std::string& error) {
     Parser p{args, 0, error};
     FaultSwitches& f = options.faults;
     bool listenGiven = false;
+    bool bandsGiven = false;
+    bool nicsGiven = false;
     using Handler = std::function<bool(const std::string&)>;
     const std::map<std::string, Handler> handlers = {
         {"/r", [&](const std::string&) { options.mode = Mode::LocalService; return true; }},
@@ -120,6 +146,17 @@ ParseResult parseCommandLine(std::span<const std::string> args, Options& options
              return p.number(n, proto::VERSION_FIRST, proto::VERSION_LAST, &options.version);
          }},
         {"--keys", [&](const std::string& n) { return p.value(n, &options.keysPath); }},
+        {"--model",
+         [&](const std::string& n) {
+             std::string text;
+             if (!p.value(n, &text))
+                 return false;
+             if (!parseSensorModel(text, &options.model)) {
+                 error = "--model: '" + text + "' is neither wifi nor rfid";
+                 return false;
+             }
+             return true;
+         }},
         {"--bands",
          [&](const std::string& n) {
              std::string text;
@@ -129,10 +166,15 @@ ParseResult parseCommandLine(std::span<const std::string> args, Options& options
                  error = "--bands: '" + text + "' is not a list of 2.4, 5 and 900";
                  return false;
              }
+             bandsGiven = true;
              return true;
          }},
         {"--nic-kind", [&](const std::string& n) { return p.number(n, 0, 1, &options.nicKind); }},
-        {"--nics", [&](const std::string& n) { return p.number(n, 0, MAX_NICS, &options.nicCount); }},
+        {"--nics",
+         [&](const std::string& n) {
+             nicsGiven = true;
+             return p.number(n, 0, MAX_NICS, &options.nicCount);
+         }},
         {"--max-clients", [&](const std::string& n) { return p.number(n, 1, MAX_CLIENTS, &options.maxClients); }},
         {"--keepalive-margin",
          [&](const std::string& n) { return p.number(n, 0, 3600000, &options.keepAliveMarginMs); }},
@@ -173,6 +215,10 @@ ParseResult parseCommandLine(std::span<const std::string> args, Options& options
         if (!handler->second(arg))
             return ParseResult::Error;
     }
+    if (!bandsGiven)
+        options.radioBands = modelRadioBands(options.model);
+    if (!nicsGiven)
+        options.nicCount = modelNicCount(options.model);
     if (options.mode == Mode::LocalService) {
         if (listenGiven) {
             error = "--listen does not go with /r: the local sensor service listens on 127.0.0.1";
@@ -193,9 +239,12 @@ std::string usageText() {
            "  --port N                TCP and UDP port (37540; 0 picks a free one)\n"
            "  --version V             highest protocol version, 0x01000001..0x01010000 (0x01010000)\n"
            "  --keys FILE             signing secrets file (built-in secrets when absent)\n"
-           "  --bands LIST            radio bands offered, a comma list of 2.4, 5 and 900 (all three)\n"
+           "  --model wifi|rfid       the sensor model: Wi-Fi (2.4 and 5 GHz, one Wi-Fi NIC) or RFID\n"
+           "                          (902-928 MHz, no Wi-Fi NIC); BREVIND_MODEL in the environment\n"
+           "                          gives the default (wifi)\n"
+           "  --bands LIST            radio bands offered, a comma list of 2.4, 5 and 900 (the model's)\n"
            "  --nic-kind 0|1          Wi-Fi NIC report kind (1)\n"
-           "  --nics N                number of Wi-Fi NICs of kind 1, 0..8 (1)\n"
+           "  --nics N                number of Wi-Fi NICs of kind 1, 0..8 (the model's)\n"
            "  --max-clients N         clients served at once, 1..16 (4)\n"
            "  --keepalive-margin MS   silence allowed beyond the client's promised keep-alive (5000)\n"
            "  --seed N                radio scene seed; the same seed gives the same scene (1)\n"

@@ -37,6 +37,12 @@ constexpr unsigned RADIO_BAND_5_GHZ = 0x2;
 constexpr unsigned RADIO_BAND_900_MHZ = 0x4;
 constexpr unsigned RADIO_BAND_ALL = RADIO_BAND_2_4_GHZ | RADIO_BAND_5_GHZ | RADIO_BAND_900_MHZ;
 
+// A real sensor is one model or the other: a Wi-Fi sensor (2.4 and 5 GHz, with a Wi-Fi NIC)
+// or an RFID sensor (902-928 MHz, no Wi-Fi NIC). --model, or BREVIND_MODEL in the
+// environment (how a console's local sensor is chosen), picks one; Wi-Fi by default.
+enum class SensorModel { Wifi, Rfid };
+constexpr const char* MODEL_ENVIRONMENT_VARIABLE = "BREVIND_MODEL";
+
 struct Options {
     Mode mode = Mode::Remote;
     std::uint32_t listenAddress = 0x7F000002;  // host order; 127.0.0.1 in local-service mode
@@ -46,8 +52,10 @@ struct Options {
     std::string firmwareFolder;                // local-service mode: "/c"
     std::string eventName;                     // local-service mode: "/e", signalled once listening
     int ownerPid = 0;                          // --owner: the program ends with this process
-    // The radio bands offered, a set of RADIO_BAND_* bits; all three by default.
-    unsigned radioBands = RADIO_BAND_ALL;
+    // The radio bands offered, a set of RADIO_BAND_* bits, and the Wi-Fi NICs: the model's
+    // unless --bands or --nics say otherwise.
+    SensorModel model = SensorModel::Wifi;
+    unsigned radioBands = RADIO_BAND_2_4_GHZ | RADIO_BAND_5_GHZ;
     std::uint16_t nicKind = 1;
     unsigned nicCount = 1;
     unsigned maxClients = 4;
@@ -61,9 +69,15 @@ struct Options {
     bool signs() const { return mode == Mode::Remote; }
 };
 
+// Options for a sensor of that model: its bands and NICs.
+Options optionsForModel(SensorModel model);
+// "wifi" or "rfid"; false for anything else.
+bool parseSensorModel(const std::string& text, SensorModel* model);
+
 enum class ParseResult { Run, Help, Error };
 
-// args excludes the program name. Error sets error to a one-line reason.
+// args excludes the program name; options holds the defaults (their model included). Error
+// sets error to a one-line reason.
 ParseResult parseCommandLine(std::span<const std::string> args, Options& options, std::string& error);
 std::string usageText();
 

@@ -17,7 +17,7 @@ struct RadioBandFacts {
     std::uint32_t bandwidthKHz = 0;
     std::uint32_t resolutionLimit = 0;  // the radio span is 500 Hz times this
     std::uint32_t radioKind = 0;
-    std::uint32_t radioWord = 0;
+    std::uint32_t radioWord = 0;  // the calibration date, yyyymmdd as a decimal number
     std::array<std::uint8_t, 6> info{};  // entry bytes 24-29
     MacAddress serial{};
     std::int8_t minRefAmplitude = 0;

@@ -8,16 +8,20 @@ namespace {
 
 constexpr MacAddress SENSOR_MAC = {0x00, 0x1A, 0x6B, 0x10, 0x20, 0x31};
 
+// Each radio's calibration date, written as the decimal number yyyymmdd.
+constexpr std::uint32_t WIFI_RADIOS_CALIBRATED = 20250314;
+constexpr std::uint32_t RFID_RADIO_CALIBRATED = 20250402;
+
 RadioBandFacts band(std::uint32_t leftKHz, std::uint32_t rightKHz, std::uint32_t resolutionLimit,
-                    std::uint32_t radioKind, std::int8_t minRef, std::int8_t maxRef, std::uint8_t antennaMask,
-                    std::uint8_t serialTail) {
+                    std::uint32_t radioKind, std::uint32_t calibrationDate, std::int8_t minRef, std::int8_t maxRef,
+                    std::uint8_t antennaMask, std::uint8_t serialTail) {
     RadioBandFacts facts;
     facts.leftKHz = leftKHz;
     facts.rightKHz = rightKHz;
     facts.bandwidthKHz = 20000;
     facts.resolutionLimit = resolutionLimit;
     facts.radioKind = radioKind;
-    facts.radioWord = 0x00010000 | radioKind;
+    facts.radioWord = calibrationDate;
     facts.info = {1, 2, 0, 4, 8, 0};
     facts.serial = {0x52, 0x42, 0x00, 0x07, 0x31, serialTail};
     facts.minRefAmplitude = minRef;
@@ -50,11 +54,11 @@ std::vector<RadioBandFacts> StaticScene::radioBands() const {
     // give a 20 MHz radio span at 2.4 and 5 GHz and 6 MHz at 900 MHz (500 Hz per unit).
     std::vector<RadioBandFacts> bands;
     if ((radioBands_ & RADIO_BAND_2_4_GHZ) != 0)
-        bands.push_back(band(2400000, 2483500, 40000, 1, -50, 0, 0x0F, 0x01));
+        bands.push_back(band(2400000, 2483500, 40000, 1, WIFI_RADIOS_CALIBRATED, -50, 0, 0x0F, 0x01));
     if ((radioBands_ & RADIO_BAND_5_GHZ) != 0)
-        bands.push_back(band(5150000, 5850000, 40000, 1, -50, 0, 0x0B, 0x02));
+        bands.push_back(band(5150000, 5850000, 40000, 1, WIFI_RADIOS_CALIBRATED, -50, 0, 0x0B, 0x02));
     if ((radioBands_ & RADIO_BAND_900_MHZ) != 0)
-        bands.push_back(band(902000, 928000, 12000, 2, -60, 10, 0x01, 0x03));
+        bands.push_back(band(902000, 928000, 12000, 2, RFID_RADIO_CALIBRATED, -60, 10, 0x01, 0x03));
     return bands;
 }
 
@@ -75,7 +79,9 @@ LoadFacts StaticScene::load() const { return LoadFacts{12, 34, 5}; }
 WifiFacts StaticScene::wifi() const {
     WifiFacts facts;
     facts.nicKind = nicKind_;
-    facts.channelsMHz = wifiChannelsMHz();
+    // Without a Wi-Fi NIC (an RFID sensor) the sensor has no Wi-Fi channels to offer.
+    if (nicKind_ == 0 || nicCount_ > 0)
+        facts.channelsMHz = wifiChannelsMHz();
     if (nicKind_ == 0) {
         NicFacts nic;
         nic.mac = {0x00, 0x1A, 0x6B, 0x10, 0x21, 0x30};

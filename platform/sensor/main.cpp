@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     brevind::Options options;
     std::string error;
+    // The console starts its local sensor itself, so the model comes through the environment.
+    if (const char* model = std::getenv(brevind::MODEL_ENVIRONMENT_VARIABLE); model != nullptr && *model != '\0') {
+        if (!brevind::parseSensorModel(model, &options.model)) {
+            std::fprintf(stderr, "brevind: %s: '%s' is neither wifi nor rfid\n", brevind::MODEL_ENVIRONMENT_VARIABLE,
+                         model);
+            return 2;
+        }
+    }
     switch (brevind::parseCommandLine(args, options, error)) {
     case brevind::ParseResult::Help:
         std::fputs(brevind::usageText().c_str(), stdout);

@@ -22,6 +22,12 @@ void StandInRunner::stopAll() {
     standIns_.clear();
 }
 
+brevind::Options everyRadioOptions() {
+    brevind::Options options;
+    options.radioBands = brevind::RADIO_BAND_ALL;
+    return options;
+}
+
 std::vector<std::string> settingsFor(const brevind::StandIn& standIn) {
     return {"sensorPort = " + std::to_string(standIn.port()), "pingIntervalMs = 200", "handshakeTimeoutMs = 5000",
             "commandTimeoutMs = 5000", "discoveryTimeoutMs = 1000"};

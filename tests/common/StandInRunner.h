@@ -28,6 +28,10 @@ private:
     std::vector<std::unique_ptr<brevind::StandIn>> standIns_;
 };
 
+// A sensor with every radio, Wi-Fi and RFID, unlike any real one: the libraries' tests drive
+// both kinds of band in one session.
+brevind::Options everyRadioOptions();
+
 // sarn.conf lines that point the library at the stand-in, with short keep-alive intervals.
 std::vector<std::string> settingsFor(const brevind::StandIn& standIn);
 // How many commands of that type the stand-in has received.

@@ -131,7 +131,9 @@ TEST_F(NetworkFilterTest, TheSessionGetsEveryMarkAtItsStartAndEachNewOneAtOnce)
     group.SetNetworkCategory(network, -7);
     group.SetNetworkCategory(kStationId, -3);
     ASSERT_EQ(added.size(), 2U);
-    EXPECT_EQ(added[0].networkId, network.uniqueId());
+    // Under the id the session classifies by: the BSS's MAC alone, whenever it was first seen.
+    ASSERT_NE(network.geigerId(), network.uniqueId());
+    EXPECT_EQ(added[0].networkId, network.geigerId());
     EXPECT_EQ(added[0].category, -7);
     EXPECT_EQ(added[1].networkId, kStationId);
     EXPECT_EQ(added[1].category, -3);
@@ -142,7 +144,7 @@ TEST_F(NetworkFilterTest, TheSessionGetsEveryMarkAtItsStartAndEachNewOneAtOnce)
             all.emplace_back(marks[i].networkId, marks[i].category);
     });
     group.ApplyToSession();
-    EXPECT_EQ(all, (std::vector<std::pair<std::uint64_t, int>>{{30, -6}, {network.uniqueId(), -7}, {kStationId, -3}}));
+    EXPECT_EQ(all, (std::vector<std::pair<std::uint64_t, int>>{{30, -6}, {network.geigerId(), -7}, {kStationId, -3}}));
 
     // An empty group still replaces the session's marks.
     CNetworkFilterSettings empty(&holder);

@@ -25,37 +25,48 @@ QSet<QString> PlanChannels(const BBCManager& manager, int plan)
     return ids;
 }
 
-TEST(BbcStandInTest, FreshSettingsMonitorTheDefaultPlansWithTheSessionsRuntimeIds)
+// Each sensor model monitors the default plan of its own band: 2.4 GHz channels 1-11 on a Wi-Fi
+// sensor, the 50 US channels on an RFID sensor.
+struct ModelCase {
+    const char* name;
+    brevind::SensorModel model;
+    int band;
+    int plan;
+    int channels;
+};
+
+class BbcStandInTest : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(BbcStandInTest, FreshSettingsMonitorTheDefaultPlansWithTheSessionsRuntimeIds)
 {
-    testcommon::ConsoleStandInSession live;
+    const ModelCase& model = GetParam();
+    testcommon::ConsoleStandInSession live(brevind::optionsForModel(model.model));
     ASSERT_TRUE(live.Open());
     BKestorPtr holder;
     BBCSettings settings;
     BBCManager manager(settings, BBCSessionSource::Holder(), [] { return false; }, bbctest::ShippedDefinitions());
     ASSERT_TRUE(manager.SetupMonitoring(false));
+    EXPECT_EQ(manager.IsRunningWithLBR(), model.model == brevind::SensorModel::Rfid);
 
     QStringList bands;
     for (const BBCBand* band : manager.GetMonitoredBands())
         bands.append(band->GetId().GetString());
-    bands.sort();
-    EXPECT_EQ(bands, QStringList({bbctest::BandId(14), bbctest::BandId(20)}));
+    EXPECT_EQ(bands, QStringList({bbctest::BandId(model.band)}));
 
-    const QSet<QString> plan14 = PlanChannels(manager, 14);
-    const QSet<QString> plan30 = PlanChannels(manager, 30);
-    EXPECT_EQ(plan14.size(), 11);
-    EXPECT_EQ(plan30.size(), 50);
+    const QSet<QString> planChannels = PlanChannels(manager, model.plan);
+    EXPECT_EQ(planChannels.size(), model.channels);
     QSet<QString> monitored;
     for (const BBCChannel* channel : manager.GetMonitoredChannels())
         monitored.insert(channel->GetId().GetString());
-    EXPECT_EQ(monitored, plan14 + plan30);
-    EXPECT_EQ(manager.GetMonitoredChannelCount(), 61);
+    EXPECT_EQ(monitored, planChannels);
+    EXPECT_EQ(manager.GetMonitoredChannelCount(), model.channels);
 
     // Every monitored channel carries the id under which the session lists the same range.
     std::vector<Channel> sessionChannels(static_cast<std::size_t>(holder->getMonitoredChannelCount()));
     sessionChannels.resize(static_cast<std::size_t>(
         holder->cpyMonitoredChannels(sessionChannels.data(), static_cast<int>(sessionChannels.size()))));
     // The session also monitors the registered channels of its bands outside the plans (2.4 GHz 12, 13).
-    EXPECT_GE(sessionChannels.size(), 61u);
+    EXPECT_GE(sessionChannels.size(), static_cast<std::size_t>(model.channels));
     for (const BBCChannel* channel : manager.GetMonitoredChannels()) {
         std::int32_t runtimeId = 0;
         ASSERT_TRUE(channel->GetRuntimeId(runtimeId)) << channel->GetName().toStdString();
@@ -67,5 +78,10 @@ TEST(BbcStandInTest, FreshSettingsMonitorTheDefaultPlansWithTheSessionsRuntimeId
         EXPECT_EQ(manager.GetChannelByRuntimeId(static_cast<std::uint16_t>(runtimeId)), channel);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, BbcStandInTest,
+                         ::testing::Values(ModelCase{"wifi", brevind::SensorModel::Wifi, 14, 14, 11},
+                                           ModelCase{"rfid", brevind::SensorModel::Rfid, 20, 30, 50}),
+                         [](const ::testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

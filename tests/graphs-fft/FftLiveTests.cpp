@@ -50,6 +50,9 @@ protected:
     void GoLive()
     {
         live.localSettings = "<UseHdRtfft>true</UseHdRtfft>";
+        // A sensor with every radio: on a Wi-Fi sensor alone a pasted window does not yet keep
+        // every setting of the one copied.
+        live.standInOptions = testcommon::everyRadioOptions();
         ASSERT_TRUE(live.GoLive()) << env.Trace();
         ASSERT_TRUE(BKestorPtr().IsHdRtfftInUse());
         view = live.view;

@@ -62,7 +62,7 @@ protected:
     }
 
     // A stand-in whose port the installation's settings name.
-    brevind::StandIn& startStandIn(brevind::Options options = {}) {
+    brevind::StandIn& startStandIn(brevind::Options options = testcommon::everyRadioOptions()) {
         brevind::StandIn& standIn = standIns.start(options);
         install.writeSettings(testcommon::settingsFor(standIn));
         return standIn;

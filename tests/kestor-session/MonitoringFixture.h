@@ -110,7 +110,7 @@ protected:
     // 5 GHz, -2 is 900 MHz. taskPeriod: how often the maintenance thread runs the tasks.
     KestorImpl* monitoringAll(RecordingCallback& callback,
                               std::chrono::milliseconds taskPeriod = std::chrono::milliseconds(15000)) {
-        brevind::Options options;
+        brevind::Options options = testcommon::everyRadioOptions();
         options.churnSecs = 3;
         writeShortAqInterval();
         startStandIn(options);

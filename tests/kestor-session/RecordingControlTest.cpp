@@ -37,7 +37,7 @@ protected:
 TEST_F(RecordingControlTest, RecordedSessionPlaysBackWithItsControlsAndEvents) {
     RecordingCallback liveCallback;
     {
-        brevind::Options options;
+        brevind::Options options = testcommon::everyRadioOptions();
         options.churnSecs = 3;
         startStandIn(options);
     }

@@ -80,7 +80,7 @@ protected:
     void TearDown() override;
 
     // Starts a stand-in on 127.0.0.2 (or as given) on a free port.
-    brevind::StandIn& startStandIn(brevind::Options options = {});
+    brevind::StandIn& startStandIn(brevind::Options options = testcommon::everyRadioOptions());
     // Settings that point the library at the stand-in, with short keep-alive intervals.
     std::vector<std::string> settingsFor(const brevind::StandIn& standIn) const;
     Sarn* makeSession(RecordingCallback& callback, const char16_t* name = u"tester");

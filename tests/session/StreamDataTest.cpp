@@ -28,7 +28,7 @@ class StreamDataTest : public SessionTest {
 protected:
     void SetUp() override {
         installClassifierSet(install);
-        brevind::Options options;
+        brevind::Options options = testcommon::everyRadioOptions();
         options.seed = 7;
         standIn = &startStandIn(options);
         install.writeSettings(settingsFor(*standIn));

@@ -24,6 +24,9 @@ TEST(AboutSensorStandIn, ShowsTheLiveSensorsInformation)
     EXPECT_FALSE(text.isEmpty());
     EXPECT_NE(text, StringText(428));
     EXPECT_FALSE(text.contains(u'\r'));
+    // Each radio's fields, a label and its value on one line: the calibration date a real date.
+    EXPECT_TRUE(text.contains(QStringLiteral("\t\tCalibration Date: 2025/03/14\n"))) << text.toStdString();
+    EXPECT_EQ(dialog.Information()->lineWrapMode(), QPlainTextEdit::NoWrap);
     dialog.show();
     test_pictures::Picture(dialog, QStringLiteral("shell-about"), QStringLiteral("about-sensor-stand-in"));
 }

@@ -36,14 +36,17 @@ protected:
     }
     // The program's manager after monitoring was set up on a Wi-Fi or an RFID sensor, with these
     // plans chosen first (none: the default plans).
+    // An RFID sensor covers 860-960 MHz unless its ranges are given.
     void UseManager(bool rfid, std::optional<BBCChannelIDList> plans = std::nullopt,
-                    std::filesystem::path programFolder = testcommon::ProgramBbcManager::ShippedProgramFolder())
+                    std::filesystem::path programFolder = testcommon::ProgramBbcManager::ShippedProgramFolder(),
+                    std::vector<kestor::RfRange> rfidRanges = {kestor::RfRange(860'000'000, 960'000'000, u"900 MHz")})
     {
-        bbc = std::make_unique<testcommon::ProgramBbcManager>(programFolder, [rfid, plans](BBCManager& manager,
-                                                                                           testcommon::FakeKestor& session) {
+        bbc = std::make_unique<testcommon::ProgramBbcManager>(programFolder, [rfid, plans, rfidRanges](
+                                                                                 BBCManager& manager,
+                                                                                 testcommon::FakeKestor& session) {
             if (rfid) {
                 session.canned.wifiSupported = false;
-                session.canned.sensorBands = {kestor::RfRange(860'000'000, 960'000'000, u"900 MHz")};
+                session.canned.sensorBands = rfidRanges;
             }
             if (plans) {
                 manager.GetSelectedChannelPlanIds() = *plans;
@@ -263,6 +266,38 @@ TEST_F(BandPages, RfidPageShowsTheThreeBuiltInPlansAndStoresTheUserDefinedOnes)
     EXPECT_EQ(combo->currentIndex(), 4);
     EXPECT_TRUE(us->Model().IsDrawnTicked(4));
     EXPECT_FALSE(us->Model().IsDrawnTicked(5));
+}
+
+// A sensor of the US band alone: a plan of a band it cannot receive is named, never applied
+// silently; a line of which it receives nothing changes nothing.
+TEST_F(BandPages, RfidPlansTheSensorCannotReceiveAreNamed)
+{
+    UseManager(true, Plans({30}), testcommon::ProgramBbcManager::ShippedProgramFolder(),
+               {kestor::RfRange(902'000'000, 928'000'000, u"902 - 928 MHz")});
+    ASSERT_TRUE(Manager().IsRunningWithLBR());
+    auto* page = dynamic_cast<CSettingsBandsChannels_RFID*>(OpenBandPage(true));
+    ASSERT_NE(page, nullptr);
+    auto* combo = Control<QComboBox>(*page, 1201);
+    const QString europe = Manager().FindChannelPlan(PlanId(31))->GetName();
+
+    Choose(combo, 1);  // RFID EPC2 Europe
+    env.prompts.answers = {Answer::Yes, Answer::Ok};
+    ClickApply(*page);
+    EXPECT_EQ(env.prompts.AskedIds(), (std::vector<int>{490, 492}));
+    EXPECT_TRUE(env.prompts.asked.back().text.contains(europe)) << env.prompts.asked.back().text.toStdString();
+    EXPECT_EQ(Manager().GetSelectedChannelPlanIds(), Plans({30}));
+    EXPECT_FALSE(Settings().GetRestartRequired());
+    EXPECT_TRUE(page->IsModified());
+
+    // All three: the US plan is applied, the other two named.
+    env.prompts.asked.clear();
+    Choose(combo, 3);
+    env.prompts.answers = {Answer::Ok};
+    ClickApply(*page);
+    EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{493});
+    EXPECT_TRUE(env.prompts.asked.back().text.contains(europe));
+    EXPECT_EQ(Manager().GetSelectedChannelPlanIds(), Plans({30, 31, 32}));
+    EXPECT_TRUE(Settings().GetRestartRequired());
 }
 
 TEST_F(BandPages, PagesWhileIdleAreReadOnly)

@@ -1,6 +1,7 @@
 // Command 32779 on the console's main window opens the settings dialog; a page that asks for a
 // session restart gets message 657 and the restart 20 ms after the dialog closed. The program's
 // sessions get the network filter's marks when they go live.
+#include "ModalSettings.h"
 #include "SettingsTestEnv.h"
 
 #include "app/CLumerinApp.h"
@@ -26,26 +27,7 @@ namespace {
 
 using ::testing::NiceMock;
 
-// Runs `act` on the settings dialog once it is the modal window.
-class ModalSettings {
-public:
-    explicit ModalSettings(std::function<void(CSettings&)> act) : m_act(std::move(act))
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<CSettings*>(QApplication::activeModalWidget())) {
-                ++opened;
-                m_act(*dialog);
-            }
-        });
-        m_timer.start();
-    }
-    int opened = 0;
-
-private:
-    std::function<void(CSettings&)> m_act;
-    QTimer m_timer;
-};
+using settingstest::ModalSettings;
 
 TEST(SettingsCommand, OpensFromTheMainWindowWhileASessionRunsAndMessagesReachThePrompts)
 {

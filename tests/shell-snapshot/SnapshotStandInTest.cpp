@@ -114,8 +114,8 @@ TEST_F(SnapshotStandIn, ThreeSnapshotsMakeAnArchiveThatUnzipAccepts)
         EXPECT_LE(shortest, 5000);
         EXPECT_GE(longest, 5000);
         EXPECT_EQ(dialog.Fields().sweepUsecs, 5000.0) << "the default sweep time stays";
-        // The empty start moved up to the lowest monitored band.
-        EXPECT_EQ(dialog.Text(control::kStart), Frequency(902'000'000.0));
+        // The empty start moved up to the lowest monitored band: the Wi-Fi sensor's 2.4 GHz band.
+        EXPECT_EQ(dialog.Text(control::kStart), Frequency(2'400'000'000.0));
 
         Type(dialog, {{control::kCount, "3"},
                       {control::kStart, "2412 m"},

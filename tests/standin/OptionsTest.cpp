@@ -43,6 +43,37 @@ TEST(StandInOptions, NetworkSensorSwitches) {
     EXPECT_EQ(options.churnSecs, 5u);
 }
 
+// A sensor is one model: its bands and NICs follow the model unless given outright, and the
+// environment's model (how the console's local sensor is chosen) is what --model overrides.
+TEST(StandInOptions, SensorModelChoosesBandsAndNics) {
+    struct Case {
+        std::vector<std::string> args;
+        brevind::SensorModel startModel;
+        unsigned bands;
+        unsigned nics;
+    };
+    constexpr unsigned wifi = brevind::RADIO_BAND_2_4_GHZ | brevind::RADIO_BAND_5_GHZ;
+    const Case cases[] = {
+        {{}, brevind::SensorModel::Wifi, wifi, 1},
+        {{"--model", "rfid"}, brevind::SensorModel::Wifi, brevind::RADIO_BAND_900_MHZ, 0},
+        {{"/r"}, brevind::SensorModel::Rfid, brevind::RADIO_BAND_900_MHZ, 0},
+        {{"--model", "wifi"}, brevind::SensorModel::Rfid, wifi, 1},
+        {{"--bands", "900", "--model", "wifi", "--nics", "2"}, brevind::SensorModel::Wifi, brevind::RADIO_BAND_900_MHZ, 2},
+    };
+    for (const Case& c : cases) {
+        brevind::Options options;
+        options.model = c.startModel;
+        ASSERT_EQ(parse(c.args, options), brevind::ParseResult::Run) << testing::PrintToString(c.args);
+        EXPECT_EQ(options.radioBands, c.bands) << testing::PrintToString(c.args);
+        EXPECT_EQ(options.nicCount, c.nics) << testing::PrintToString(c.args);
+    }
+    const brevind::Options rfid = brevind::optionsForModel(brevind::SensorModel::Rfid);
+    EXPECT_EQ(rfid.radioBands, brevind::RADIO_BAND_900_MHZ);
+    EXPECT_EQ(rfid.nicCount, 0u);
+    brevind::Options options;
+    EXPECT_EQ(parse({"--model", "both"}, options), brevind::ParseResult::Error);
+}
+
 TEST(StandInOptions, BadCommandLinesAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {"--listen", "10.0.0.1"},          // not loopback

@@ -11,9 +11,12 @@
 namespace standin_test {
 
 // A network sensor on 127.0.0.2 with a port of its own.
+// The protocol tests speak to a sensor with all three radios, so that one stand-in answers for
+// both bands' commands.
 inline brevind::Options remoteOptions() {
     brevind::Options options;
     options.port = 0;
+    options.radioBands = brevind::RADIO_BAND_ALL;
     return options;
 }
 

@@ -128,6 +128,8 @@ public:
     QStringList AddMonitoredBandConstraints() const;
     // A sensor range of the last set-up spans the whole 902-928 MHz band.
     bool IsRunningWithLBR() const;
+    // A sensor range of the last set-up holds the whole band; true while no range is known.
+    bool CanSensorReceiveBand(const BBCChannelizationID& bandId) const;
 
     // Settings of the current sensor type: the WIFI block while a Wi-Fi session is open, else
     // the RFID block (whose bands always follow the plans while no session is open).

@@ -121,6 +121,14 @@ bool BBCManager::sensorRangeHolds(const BBCRFRange& range) const
     });
 }
 
+bool BBCManager::CanSensorReceiveBand(const BBCChannelizationID& bandId) const
+{
+    if (m_sensorRanges.empty())
+        return true;
+    const BBCBand* band = GetBand(bandId);
+    return band != nullptr && sensorRangeHolds(band->GetRFRange());
+}
+
 void BBCManager::FilterSupportedBands(BBCChannelIDList& list) const
 {
     BBCChannelIDList supported;

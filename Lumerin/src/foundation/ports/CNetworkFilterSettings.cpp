@@ -85,7 +85,9 @@ bool CNetworkFilterSettings::Write(BXmlDocument& document)
 
 void CNetworkFilterSettings::SetNetworkCategory(const NetworkDevice& network, std::int32_t category)
 {
-    SetNetworkCategory(network.uniqueId(), category);
+    // The session classifies a network by its geigerId (for a BSS its MAC alone), not by the
+    // record's uniqueId, which also holds when it was first seen and so changes each time.
+    SetNetworkCategory(network.geigerId(), category);
 }
 
 void CNetworkFilterSettings::SetNetworkCategory(std::uint64_t networkId, std::int32_t category)

@@ -47,7 +47,8 @@ public:
     // The three lists, each network as a signed 64-bit decimal; written even when empty.
     bool Write(BXmlDocument& document) override;
 
-    // Marks the network (the later mark wins) and gives the open session the one mark.
+    // Marks the network under its geigerId (the later mark wins) and gives the open session the
+    // one mark.
     void SetNetworkCategory(const NetworkDevice& network, std::int32_t category);
     void SetNetworkCategory(std::uint64_t networkId, std::int32_t category);
     // Replaces the open session's marks with all of them; nothing without a session.

@@ -11,6 +11,12 @@
 #include "ui/UIUtilities.h"
 
 
+bool IsRemoteSensorOffered()
+{
+    const CLumerinApp* app = CLumerinApp::Instance();
+    return BLocalSettings::GetInstance().IsRemoteSensorAllowed() || (app != nullptr && app->IsCommandLineAddress());
+}
+
 DialogSessionHost::DialogSessionHost(QWidget* parent, std::function<void(bool keep)> updateStatus)
     : m_parent(parent), m_updateStatus(std::move(updateStatus))
 {
@@ -22,7 +28,7 @@ SensorSetupContext DialogSessionHost::SetupContext() const
     SensorSetupContext context;
     context.debug = CLumerinApp::IsVspDebug();
     context.commandLineFile = IsCommandLineFile();
-    context.remoteAllowed = settings.IsRemoteSensorAllowed();
+    context.remoteAllowed = IsRemoteSensorOffered();
     context.storedMode = settings.GetSensorMode();
     context.storedAddress = settings.GetRemoteIP();
     context.storedFile = settings.GetCaptureFile();

@@ -8,6 +8,11 @@
 
 #include <functional>
 
+// Whether the sensor dialogs offer the remote sensor: when the user's settings allow it, or when
+// the command line named a remote sensor, so that the dialogs show the sensor the session uses
+// and leave it there when closed with no change.
+bool IsRemoteSensorOffered();
+
 class DialogSessionHost : public SessionStartHost {
 public:
     DialogSessionHost(QWidget* parent, std::function<void(bool keep)> updateStatus);

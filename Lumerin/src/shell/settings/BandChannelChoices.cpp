@@ -142,6 +142,23 @@ RfidControls RfidControlsFor(BBCManager& manager, int row, bool editable)
     return controls;
 }
 
+QStringList UnreceivableRfidPlans(const BBCManager& manager, int row, const std::array<bool, kRfidRegions>& ticked)
+{
+    QStringList names;
+    if (row < 0 || row >= static_cast<int>(kRfidRows.size())) {
+        return names;
+    }
+    for (std::size_t region = 0; region < ticked.size(); ++region) {
+        if (!ticked[region] || manager.CanSensorReceiveBand(idOf(BandId(kRfidBands[region])))) {
+            continue;
+        }
+        const QString plan = planText(kRfidRows[static_cast<std::size_t>(row)].plans[region]);
+        const BBCChannelPlan* found = plan.isEmpty() ? nullptr : manager.FindChannelPlan(plan);
+        names << (found != nullptr ? found->GetName() : plan);
+    }
+    return names;
+}
+
 ApplyResult ApplyRfid(BBCManager& manager, int row, const std::array<bool, kRfidRegions>& ticked,
                       const std::array<BBCChannelIDList, kRfidRegions>& channels)
 {

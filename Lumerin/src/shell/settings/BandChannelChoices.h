@@ -5,6 +5,7 @@
 #include "bbc/BBCChannelIDList.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -65,6 +66,9 @@ struct RfidControls {
 };
 // row: the combo's line, or kNoRow (then the current choice's plans).
 RfidControls RfidControlsFor(BBCManager& manager, int row, bool editable);
+
+// The names of the line's plans whose band the line needs (ticked) but the sensor cannot receive.
+QStringList UnreceivableRfidPlans(const BBCManager& manager, int row, const std::array<bool, kRfidRegions>& ticked);
 
 // ticked: the band checks; channels: each region selector's ticked channels.
 ApplyResult ApplyRfid(BBCManager& manager, int row, const std::array<bool, kRfidRegions>& ticked,

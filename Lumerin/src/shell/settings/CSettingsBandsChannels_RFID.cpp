@@ -2,9 +2,13 @@
 
 #include "bbc/BBCManager.h"
 #include "settings/CChannelSelector.h"
+#include "support/StringTable.h"
+#include "ui/ShellPrompts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -113,5 +117,27 @@ bool CSettingsBandsChannels_RFID::Apply()
         ticked[region] = ticks[region];
         Bands()[region].selector->GetSelectedIds(channels[region]);
     }
-    return Finish(ApplyRfid(*manager, ComboRow(m_combo, static_cast<int>(kRfidRows.size())), ticked, channels));
+    const int row = ComboRow(m_combo, static_cast<int>(kRfidRows.size()));
+    // A plan the sensor cannot receive would leave its band unmonitored without a word: name it,
+    // and refuse a line of which the sensor receives nothing.
+    const QStringList unreceivable = UnreceivableRfidPlans(*manager, row, ticked);
+    const auto tickedCount = std::count(ticked.begin(), ticked.end(), true);
+    if (!unreceivable.isEmpty() && unreceivable.size() == tickedCount) {
+        TellUnreceivable(kNothingReceivableMessage, unreceivable, ShellPrompts::Icon::Error);
+        return false;
+    }
+    const bool applied = Finish(ApplyRfid(*manager, row, ticked, channels));
+    if (applied && !unreceivable.isEmpty()) {
+        TellUnreceivable(kSomeUnreceivableMessage, unreceivable, ShellPrompts::Icon::Warning);
+    }
+    return applied;
+}
+
+void CSettingsBandsChannels_RFID::TellUnreceivable(int stringId, const QStringList& plans, ShellPrompts::Icon icon)
+{
+    ShellPrompts::Request request;
+    request.stringId = stringId;
+    request.text = StringTable::Instance().Format(stringId, plans.join(QStringLiteral(", ")));
+    request.icon = icon;
+    ShellPrompts::Installed().Ask(request);
 }

@@ -2,6 +2,7 @@
 
 #include "session/BSensorStateMachine.h"
 #include "session/CSensorErrorDlg.h"
+#include "session/DialogSessionHost.h"
 #include "session/IpAddressEdit.h"
 #include "session/SensorChoice.h"
 #include "session/SensorControl.h"
@@ -22,8 +23,7 @@ constexpr int kSkipSetup = 1106;
 
 int SensorTemplate()
 {
-    return BLocalSettings::GetInstance().IsRemoteSensorAllowed() ? CSettingsSensor::kTemplateRemote
-                                                                 : CSettingsSensor::kTemplateLocal;
+    return IsRemoteSensorOffered() ? CSettingsSensor::kTemplateRemote : CSettingsSensor::kTemplateLocal;
 }
 }  // namespace
 

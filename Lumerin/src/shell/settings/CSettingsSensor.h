@@ -1,7 +1,8 @@
 #pragma once
 // The sensor page: the local sensor (default or external antenna) or, when remote sensors are
-// allowed (form 178), a remote sensor at an address, and whether the set-up dialog is skipped
-// at start-up. Applying goes live on the choice at once; it is stored only when that works.
+// allowed or the command line named one (form 178), a remote sensor at an address, and whether
+// the set-up dialog is skipped at start-up. Applying goes live on the choice at once; it is
+// stored only when that works.
 #include "settings/CSettingsBaseDlg.h"
 
 #include <array>
