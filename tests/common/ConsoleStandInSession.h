@@ -17,12 +17,13 @@ namespace testcommon {
 
 class ConsoleStandInSession {
 public:
-    ConsoleStandInSession()
+    // The stand-in runs with the options given (its scene's seed and pace, say).
+    explicit ConsoleStandInSession(brevind::Options options = {})
     {
         installClassifierSet(install);
         kestor::setProgramFolder(install.path().string());
         kestor::setLibraryModulePath(std::string(TEST_BINARY_DIR) + "/bin/libKestor.so");
-        install.writeSettings(settingsFor(standIns.start()));
+        install.writeSettings(settingsFor(standIns.start(options)));
         m_previous = BKestorPtr::InstallLibrary(&m_entryPoints);
     }
 
