@@ -9,6 +9,9 @@ namespace halvick {
 
 namespace {
 constexpr int kItemsPerProduct = 8;
+// A catalogue of thousands of products is a few hundred kilobytes; anything far larger (or a
+// device that never ends) is not one.
+constexpr qint64 kMaxDataFileBytes = 16 * 1024 * 1024;
 constexpr qsizetype kQuotedItemLength = 40;
 
 QString quotedItem(const QString& item)
@@ -44,9 +47,15 @@ DataFileContents loadDataFile(const QString& path)
         contents.error = QStringLiteral("The data file \"%1\" cannot be read: %2.").arg(shownPath, file.errorString());
         return contents;
     }
-    const QByteArray stored = file.readAll();
+    const QByteArray stored = file.read(kMaxDataFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         contents.error = QStringLiteral("The data file \"%1\" cannot be read: %2.").arg(shownPath, file.errorString());
+        return contents;
+    }
+    if (stored.size() > kMaxDataFileBytes) {
+        contents.error = QStringLiteral("The data file \"%1\" is larger than %2 MB: it is not a catalogue.")
+                             .arg(shownPath)
+                             .arg(kMaxDataFileBytes / (1024 * 1024));
         return contents;
     }
 

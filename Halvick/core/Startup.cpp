@@ -9,6 +9,11 @@
 
 namespace halvick {
 
+namespace {
+// A path of at most 4096 bytes and its line end.
+constexpr qint64 kMaxPointerLineBytes = 4096 + 2;
+} // namespace
+
 DataLocations defaultDataLocations()
 {
     return {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
@@ -50,9 +55,16 @@ PointerFile readPointerFile(const DataLocations& locations)
         pointer.error = QStringLiteral("The pointer file \"%1\" cannot be read: %2.").arg(shownPath, file.errorString());
         return pointer;
     }
-    QByteArray firstLine = file.readLine();
+    // The first line names a file; a longer one is not read in whole.
+    // readLine keeps one byte of maxSize for a terminating zero.
+    QByteArray firstLine = file.readLine(kMaxPointerLineBytes + 2);
     if (file.error() != QFileDevice::NoError) {
         pointer.error = QStringLiteral("The pointer file \"%1\" cannot be read: %2.").arg(shownPath, file.errorString());
+        return pointer;
+    }
+    if (firstLine.size() > kMaxPointerLineBytes) {
+        pointer.error = QStringLiteral("The pointer file \"%1\" names no data file: its first line is longer than "
+                                       "%2 bytes.").arg(shownPath).arg(kMaxPointerLineBytes);
         return pointer;
     }
     if (firstLine.endsWith('\n'))

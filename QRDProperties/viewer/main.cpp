@@ -3,8 +3,11 @@
 #include <QRDProperties/CaptureInfo.h>
 
 #include <QApplication>
+#include <QByteArray>
+#include <QChar>
 #include <QCoreApplication>
 #include <QFile>
+#include <QString>
 
 #include <cstdio>
 #include <cstring>
@@ -27,6 +30,18 @@ void printNoLanguage() {
     std::fputs("recordinfo: no language library (libLumerin<language>.so) beside libQRDProperties.so\n", stderr);
 }
 
+// A text from a recording (or a file's name) as printed on a terminal: every control character,
+// an escape sequence's start among them, becomes "?", so that the file cannot retitle, clear or
+// otherwise drive the user's terminal.
+QByteArray printable(const QString& text) {
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    return shown.toUtf8();
+}
+
 // Paths stay as the system gives them: bytes, whatever the locale.
 QString pathArgument(const char* argument) {
     return QFile::decodeName(argument);
@@ -35,7 +50,8 @@ QString pathArgument(const char* argument) {
 // One line naming the file and why its header cannot be shown; nothing when it can.
 void reportProblem(const char* path, const CaptureInfoText& text) {
     if (!text.problem.isEmpty())
-        std::fprintf(stderr, "recordinfo: %s: %s\n", path, text.problem.toLocal8Bit().constData());
+        std::fprintf(stderr, "recordinfo: %s: %s\n", printable(pathArgument(path)).constData(),
+                     printable(text.problem).constData());
 }
 
 }  // namespace
@@ -76,7 +92,7 @@ int main(int argc, char** argv) {
         for (qsizetype i = 0; i < text.captions.size() && i < text.values.size(); ++i) {
             const QString line = text.values[i].isEmpty() ? text.captions[i] + QLatin1Char(':')
                                                           : text.captions[i] + QStringLiteral(": ") + text.values[i];
-            std::printf("%s\n", line.toUtf8().constData());
+            std::printf("%s\n", printable(line).constData());
         }
         return text.status;
     }

@@ -238,6 +238,37 @@ TEST_F(ClassifierSetTest, ACorruptArchiveIsRefusedAndWritesNothing) {
     EXPECT_NE(logText().find("is corrupt: entry classifier.bt.12.1.0 cannot be read"), std::string::npos) << logText();
 }
 
+// A set from outside (a slave's, from the sensor) is read from the archive itself: its texts
+// apply, and nothing lands in the installation, however many entries and odd names it holds.
+TEST_F(ClassifierSetTest, ASetInMemoryWritesNothing) {
+    const ScopedLanguage english("C");
+    std::vector<ZipItem> items = {{"classifier.bt.12.1.0", "B"},
+                                  {"contents.xml", CONTENTS},
+                                  {"description.1.en.US.xml", descriptionXml("BT", "WLAN")},
+                                  {"docs/readme.txt", "text"},
+                                  {"\x1b]0;title\x07.txt", "escape"}};
+    for (int i = 0; i < 500; ++i)
+        items.push_back({"junk/" + std::to_string(i) + ".bin", noiseOf(100)});
+    writeZip(root() / "slave.zip", items);
+    const std::vector<std::uint8_t> bytes = readBytes(root() / "slave.zip");
+
+    const LoadedClassifierSet set = loadClassifierSetMemory(bytes.data(), bytes.size(), basePath(), nullptr);
+    ASSERT_TRUE(set.opened);
+    ASSERT_EQ(set.definitions.size(), 1u);
+    EXPECT_EQ(set.definitions[0].display.name, u"BT");
+    EXPECT_EQ(set.definitions[0].display.category, u"Bluetooth");
+    EXPECT_EQ(set.definitions[0].display.version, 65536u + 3);
+    EXPECT_FALSE(fs::exists(classifierFolder()));
+    // Without its description files the set keeps its templates and says which file it missed.
+    writeZip(root() / "bare.zip", {{"classifier.bt.12.1.0", "B"}});
+    const std::vector<std::uint8_t> bare = readBytes(root() / "bare.zip");
+    EXPECT_EQ(loadClassifierSetMemory(bare.data(), bare.size(), basePath(), nullptr).definitions.size(), 1u);
+    EXPECT_FALSE(fs::exists(classifierFolder()));
+    const std::string log = logText();
+    EXPECT_NE(log.find("Failed to Open Classifer XML file : contents.xml in binary of size " + std::to_string(bare.size())),
+              std::string::npos) << log;
+}
+
 TEST_F(ClassifierSetTest, AnArchiveThatCannotBeOpenedGivesNoClassifiers) {
     const std::vector<std::uint8_t> garbage(300, 0x42);
     const LoadedClassifierSet fromMemory = loadClassifierSetMemory(garbage.data(), garbage.size(), basePath(), nullptr);

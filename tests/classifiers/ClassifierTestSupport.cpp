@@ -1,7 +1,5 @@
 #include "ClassifierTestSupport.h"
 
-#include <minizip/zip.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -11,25 +9,6 @@
 #include <unistd.h>
 
 namespace classifier_test {
-
-void writeZip(const fs::path& path, const std::vector<ZipItem>& items) {
-    zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(archive, nullptr) << path;
-    for (const ZipItem& item : items) {
-        zip_fileinfo info{};
-        info.tmz_date.tm_year = 2024;
-        info.tmz_date.tm_mday = 1;
-        ASSERT_EQ(zipOpenNewFileInZip64(archive, item.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                        Z_DEFLATED, Z_DEFAULT_COMPRESSION, item.content.size() >= 0xFFFFFFFFu),
-                  ZIP_OK);
-        if (!item.content.empty()) {
-            ASSERT_EQ(zipWriteInFileInZip(archive, item.content.data(), static_cast<unsigned>(item.content.size())),
-                      ZIP_OK);
-        }
-        ASSERT_EQ(zipCloseFileInZip(archive), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(archive, nullptr), ZIP_OK);
-}
 
 std::vector<std::uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

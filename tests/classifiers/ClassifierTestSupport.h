@@ -1,7 +1,8 @@
 #pragma once
-// Shared helpers of the classifier tests: real ZIP archives written with minizip, a temporary
+// Shared helpers of the classifier tests: real ZIP archives (common/ZipWriting.h), a temporary
 // base folder with its own library log, and environment changes that are undone.
 
+#include "common/ZipWriting.h"
 #include "support/Log.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,9 @@ namespace classifier_test {
 
 namespace fs = std::filesystem;
 
-struct ZipItem {
-    std::string name;
-    std::string content;
-};
+using testcommon::ZipItem;
+using testcommon::writeZip;
 
-// Writes a deflated archive holding the items in order, names exactly as given.
-void writeZip(const fs::path& path, const std::vector<ZipItem>& items);
 std::vector<std::uint8_t> readBytes(const fs::path& path);
 std::string readText(const fs::path& path);
 void writeText(const fs::path& path, const std::string& text);

@@ -19,6 +19,13 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
+int countOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 class ClassifierXmlTest : public ClassifierTest {
 protected:
     std::vector<ClassifierDescription> descriptions(const std::string& xml, bool expectOk = true) {
@@ -139,26 +146,56 @@ TEST_F(ClassifierXmlTest, MalformedDocumentsAreRefusedWithTheParsersMessageAndLi
     EXPECT_NE(log.find("W:f8070000: Error in test.xml at line 3:"), std::string::npos) << log;
 }
 
-TEST_F(ClassifierXmlTest, ExternalEntitiesAndDtdsAreNeverRead) {
+// A document type declaration is refused where it stands: nothing it names is read, and no
+// entity it declares can expand.
+TEST_F(ClassifierXmlTest, DocumentTypesAreRefusedBeforeAnythingIsRead) {
     writeText(root() / "secret.txt", "SECRET");
     writeText(root() / "external.dtd", "<!ENTITY loaded \"LOADED\">");
-    const std::string entityXml = "<?xml version=\"1.0\"?>\n<!DOCTYPE classifierDescriptions [\n"
-                                  "  <!ENTITY secret SYSTEM \"file://" + (root() / "secret.txt").string() + "\">\n]>\n"
-                                  "<classifierDescriptions><classifierDescription><type>5</type>"
-                                  "<name>&secret;</name></classifierDescription></classifierDescriptions>";
-    const auto fromEntity = descriptions(entityXml);
-    ASSERT_EQ(fromEntity.size(), 1u);
-    EXPECT_EQ(fromEntity[0].name.value_or(u""), u"");
-    EXPECT_NE(logText().find("Refused external entity file://" + (root() / "secret.txt").string()), std::string::npos);
+    const std::string documents[] = {
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE classifierDescriptions [\n"
+        "  <!ENTITY secret SYSTEM \"file://" + (root() / "secret.txt").string() + "\">\n]>\n"
+        "<classifierDescriptions><classifierDescription><type>5</type>"
+        "<name>&secret;</name></classifierDescription></classifierDescriptions>",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE classifierDescriptions SYSTEM \"file://" +
+            (root() / "external.dtd").string() + "\">\n"
+            "<classifierDescriptions><classifierDescription><type>5</type>"
+            "<name>&loaded;</name></classifierDescription></classifierDescriptions>",
+    };
+    for (const std::string& xml : documents)
+        EXPECT_TRUE(descriptions(xml, false).empty()) << xml;
+    const std::string log = logText();
+    EXPECT_EQ(countOf(log, "Error in test.xml at line 2: a document type declaration is not accepted"), 2) << log;
+    EXPECT_EQ(log.find("Refused external entity"), std::string::npos) << log;
+    // A bare document type names nothing and declares nothing: the reader never sees it.
+    EXPECT_EQ(descriptions("<!DOCTYPE d>\n<d><classifierDescription><type>5</type></classifierDescription></d>").size(),
+              1u);
+}
 
-    const std::string dtdXml = "<?xml version=\"1.0\"?>\n<!DOCTYPE classifierDescriptions SYSTEM \"file://" +
-                               (root() / "external.dtd").string() + "\">\n"
-                               "<classifierDescriptions><classifierDescription><type>5</type>"
-                               "<name>&loaded;</name></classifierDescription></classifierDescriptions>";
-    std::vector<ClassifierDescription> fromDtd;
-    readClassifierDescriptions(parser, bytesOf(dtdXml), "dtd.xml", nullptr, fromDtd);
-    for (const ClassifierDescription& description : fromDtd)
-        EXPECT_NE(description.name.value_or(u""), u"LOADED");
+// What a sensor could send: documents nested deeper than any classifier file, and an entity of
+// megabytes used many times. Each is refused at once, with the file named.
+TEST_F(ClassifierXmlTest, DeepAndEntityLadenDocumentsAreRefused) {
+    const auto nested = [](std::size_t depth) {
+        std::string xml;
+        for (std::size_t i = 0; i < depth; ++i)
+            xml += "<a>";
+        xml += "x";
+        for (std::size_t i = 0; i < depth; ++i)
+            xml += "</a>";
+        return xml;
+    };
+    EXPECT_TRUE(descriptions(nested(64)).empty());
+    const std::string megabytes(4 * 1024 * 1024, 'x');
+    std::string laden = "<!DOCTYPE d [<!ENTITY big \"" + megabytes + "\">]>\n<d><classifierDescription><name>";
+    for (int i = 0; i < 99; ++i)
+        laden += "&big;";
+    laden += "</name></classifierDescription></d>";
+    for (const std::string& xml : {nested(65), nested(160000), laden})
+        EXPECT_TRUE(descriptions(xml, false).empty()) << xml.substr(0, 40);
+    const std::string log = logText();
+    EXPECT_EQ(countOf(log, "Error in test.xml at line 1: elements nest deeper than 64 levels"), 2) << log;
+    EXPECT_EQ(countOf(log, "Error in test.xml at line 1: a document type declaration is not accepted"), 1) << log;
+    // The reader goes on with the next document.
+    EXPECT_EQ(descriptions("<d><classifierDescription><type>3</type></classifierDescription></d>").size(), 1u);
 }
 
 TEST_F(ClassifierXmlTest, EntityExpansionIsBounded) {
@@ -183,10 +220,8 @@ TEST_F(ClassifierXmlTest, EachDocumentStartsAfresh) {
     const std::string usesUndeclared = "<d><classifierDescription><type>2</type><name>&n;</name></classifierDescription></d>";
     const std::string plain = "<d><classifierDescription><type>3</type><name>Plain</name></classifierDescription></d>";
 
-    auto first = descriptions(declares);
-    ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(first[0].name.value_or(u""), u"Declared");
-    // The entity was the first document's own.
+    EXPECT_TRUE(descriptions(declares, false).empty());
+    // Nothing of the refused declaration is left.
     EXPECT_TRUE(descriptions(usesUndeclared, false).empty());
     EXPECT_TRUE(descriptions("<d><classifierDescription><type>4</type>", false).empty());
     const auto last = descriptions(plain);

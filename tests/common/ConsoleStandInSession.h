@@ -17,7 +17,8 @@ namespace testcommon {
 
 class ConsoleStandInSession {
 public:
-    // A Wi-Fi sensor unless the stand-in's options say otherwise.
+    // A Wi-Fi sensor unless the stand-in's options say otherwise (its model, its scene's seed
+    // and pace).
     explicit ConsoleStandInSession(brevind::Options options = {})
     {
         installClassifierSet(install);

@@ -181,4 +181,21 @@ TEST_F(TraceLogTest, NoFolderOrNoStartUpMeansNoLogAndNoCrash)
     EXPECT_EQ(fs::file_size(m_logs), 31u);
 }
 
+// A link planted under the log's name is passed over: the file it names stays as it was, and the
+// log takes the next name.
+TEST_F(TraceLogTest, ALinkAtTheLogsNameIsNotWrittenThrough)
+{
+    fs::create_directories(m_logs);
+    const fs::path target = fs::path(m_dir.path().toStdString()) / "settings.ini";
+    std::ofstream(target) << "kept";
+    fs::create_symlink(target, File());
+    Open();
+    EXPECT_EQ(BTraceLogSingleton::GetInstance().FilePath(), m_logs / "QVConsole2.txt");
+    BTraceLog(true, kTraceApplication).Trace("through no link\n");
+    BTraceLogSingleton::ReleaseInstance();
+    EXPECT_EQ(testlog::ReadBytes(target), "kept");
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_TRUE(testlog::ReadLog(m_logs / "QVConsole2.txt").contains("through no link"));
+}
+
 }  // namespace

@@ -183,6 +183,31 @@ TEST(ChannelIdList, UniqueOperations)
     EXPECT_TRUE(twice.Contains(u"12345678-1234-5678-9012-123456789014"));
 }
 
+// As many AddUnique calls would leave it, for a list of any length: the first of equal ids in
+// order (the same id in upper case among them).
+TEST(ChannelIdList, RemoveDuplicatesKeepsTheFirstOfEqualIdsInOrder)
+{
+    const BBCChannelizationID a{QStringView(kSample)};
+    const BBCChannelizationID upperA{QStringView(QString(kSample).toUpper())};
+    const BBCChannelizationID b{u"12345678-1234-5678-9012-123456789014"};
+    BBCChannelIDList list;
+    for (const BBCChannelizationID* id : {&b, &a, &b, &upperA, &a, &b})
+        list.Append(*id);
+    list.RemoveDuplicates();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], b);
+    EXPECT_EQ(list[1], a);
+    BBCChannelIDList many;
+    for (std::uint32_t i = 0; i < 140000; ++i) {
+        BBCGuid value;
+        value.data1 = i % 70000;
+        many.Append(BBCChannelizationID(value));
+    }
+    many.RemoveDuplicates();
+    ASSERT_EQ(many.size(), 70000u);
+    EXPECT_EQ(many[69999].Value().data1, 69999u);
+}
+
 TEST(ChannelIdList, TextThatDoesNotParseActsAsTheEmptyId)
 {
     BBCChannelIDList list;

@@ -1,5 +1,5 @@
-// Outside XML must not reach anything beyond its own text: no external entity, no DTD file,
-// no unbounded entity expansion.
+// Outside XML must not reach anything beyond its own text, nor cost more than its text: no
+// document type (so no external entity, DTD file or entity expansion), no deep nesting.
 
 #include "SettingsTestSupport.h"
 
@@ -38,16 +38,46 @@ protected:
     RecordingNotifier notifier;
 };
 
-TEST_F(XmlHostileFileTest, ExternalEntitiesNamingLocalFilesReadAsNothing)
+TEST_F(XmlHostileFileTest, DocumentsDeclaringEntitiesAreRefusedNamingTheFile)
 {
     const QByteArray absolute = folder.filePath(QStringLiteral("secret.txt")).toUtf8();
     for (const QByteArray& systemId : {absolute, "file://" + absolute, QByteArray("secret.txt")}) {
         SCOPED_TRACE(systemId.toStdString());
+        notifier.messages.clear();
         const QString text = load("<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY x SYSTEM \"" + systemId +
                                   "\">]>\n<r><v>before&x;after</v></r>\n");
-        // The document itself is fine: the entity just reads as nothing.
-        EXPECT_EQ(text, QStringLiteral("beforeafter"));
-        EXPECT_TRUE(notifier.messages.empty());
+        EXPECT_TRUE(text.isEmpty());
+        ASSERT_EQ(notifier.messages.size(), 1u);
+        EXPECT_TRUE(notifier.messages[0].first.contains(QStringLiteral("hostile.xml (line 2, column")));
+        EXPECT_TRUE(notifier.messages[0].first.contains(QStringLiteral("a document type declaration is not accepted")))
+            << notifier.messages[0].first.toStdString();
+    }
+}
+
+// The console's own files nest a handful of levels: 64 load, deeper is refused before anything
+// walks the tree; an entity of megabytes used 99 times never expands.
+TEST_F(XmlHostileFileTest, DeepDocumentsAndLargeEntitiesAreRefused)
+{
+    const auto nested = [](int depth) {
+        return QByteArray("<a>").repeated(depth) + "x" + QByteArray("</a>").repeated(depth);
+    };
+    EXPECT_EQ(load(nested(64)), QStringLiteral("x"));
+    EXPECT_TRUE(notifier.messages.empty());
+    QByteArray laden = "<!DOCTYPE r [<!ENTITY big \"" + QByteArray(4 * 1024 * 1024, 'x') + "\">]>\n<r>";
+    laden += QByteArray("&big;").repeated(99) + "</r>\n";
+    const struct {
+        QByteArray xml;
+        const char* message;
+    } cases[] = {
+        {nested(65), "hostile.xml: elements nest deeper than 64 levels"},
+        {nested(300000), "hostile.xml: elements nest deeper than 64 levels"},
+        {laden, "a document type declaration is not accepted"},
+    };
+    for (const auto& c : cases) {
+        notifier.messages.clear();
+        EXPECT_TRUE(load(c.xml).isEmpty());
+        ASSERT_EQ(notifier.messages.size(), 1u) << c.message;
+        EXPECT_TRUE(notifier.messages[0].first.contains(QString::fromLatin1(c.message))) << notifier.messages[0].first.toStdString();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "xml/BXmlDocument.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,28 @@ TEST(XmlSaveFailure, TheSameSaveWithoutALimitSucceeds)
     WriteWholeFile(path, "old");
     EXPECT_EQ(saveInChild(path, [] { return true; }), kSavedTrue);
     EXPECT_GT(ReadWholeFile(path).size(), 4096 * 10);
+}
+
+// A link planted under the file's name is not written through: the file it names stays whole
+// and the save says why it failed.
+TEST(XmlSaveThroughLink, IsRefusedAndTheLinkedFileStays)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("elsewhere.txt"));
+    WriteWholeFile(target, "kept");
+    const QString path = folder.filePath(QStringLiteral("LocalSettings.xml"));
+    ASSERT_TRUE(QFile::link(target, path));
+    RecordingNotifier notifier;
+    BXmlDocument document("Root");
+    document.WriteString(QStringLiteral("value"), "Value");
+    EXPECT_FALSE(document.SaveToFile(path));
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_EQ(notifier.messages[0].first, path + QStringLiteral(": the name is a link, which is not written through"));
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
 }  // namespace

@@ -157,12 +157,13 @@ TEST_F(SavedView, AHostileFileReadsNothingFromOutside)
     ASSERT_TRUE(writeFile(hostile, text));
     graphtest::KeepAsSeed(hostile, QStringLiteral("hostile-entities.xml"));
 
-    // The entities read as empty text: the keys read 0, nothing of the two files arrives.
+    // A document type is refused where it stands: nothing of the two files arrives, and the
+    // message names the file.
     const SavedViewContents contents = SavedViewReader(9).ReadFile(hostile);
-    ASSERT_EQ(contents.windows.size(), 1u);
-    EXPECT_EQ(contents.windows[0].settings->GetCenterFreq(), 0);
-    EXPECT_EQ(contents.windows[0].settings->GetVScale(), 0);
-    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_TRUE(contents.windows.empty());
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_TRUE(notifier.messages[0].first.contains(QStringLiteral("hostile.xml (line 2")))
+        << notifier.messages[0].first.toStdString();
 }
 
 TEST_F(SavedView, WrittenFilesPassXmllintAndPythonFindsRootListAndKeyOrder)

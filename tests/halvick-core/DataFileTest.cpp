@@ -107,5 +107,21 @@ TEST_F(DataFile, MissingAndUnreadableFiles)
     EXPECT_TRUE(unreadable.error.contains(path("folder.hvd")));
 }
 
+// A data file that never ends (a device) or is far larger than any catalogue is refused after
+// reading no more than the limit.
+TEST_F(DataFile, EndlessAndHugeFilesAreRefused)
+{
+    for (const QString& huge : {QStringLiteral("/dev/zero"), path("huge.hvd")}) {
+        if (huge == path("huge.hvd")) {
+            QFile file(huge);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(64 * 1024 * 1024));  // sparse: costs no disk
+        }
+        const DataFileContents contents = loadDataFile(huge);
+        EXPECT_FALSE(contents.ok()) << huge.toStdString();
+        EXPECT_TRUE(contents.error.contains(QStringLiteral("is larger than 16 MB"))) << contents.error.toStdString();
+    }
+}
+
 } // namespace
 } // namespace halvick

@@ -69,6 +69,8 @@ TEST_F(Startup, PointerFileFaults)
         {"no pointer file", {}, "is missing from"},
         {"empty first line", "\r\nfoo.hvd\n", "names no data file"},
         {"missing data file", "gone.hvd\n", "gone.hvd\" does not exist"},
+        // Read no further than a path can be: the line is refused, not read in whole.
+        {"huge first line", QByteArray(1024 * 1024, 'a'), "its first line is longer than 4098 bytes"},
     };
     for (const Case& c : cases) {
         QFile::remove(QDir(locations.programFolder).filePath(kPointerFileName));

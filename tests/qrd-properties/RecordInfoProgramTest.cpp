@@ -120,4 +120,16 @@ TEST_F(RecordInfoProgram, UsageAndMissingLanguageLibrary) {
     }
 }
 
+// A recording's texts cannot drive the terminal: escape sequences in its zone name (retitle,
+// clear the screen) print with every control character as "?".
+TEST_F(RecordInfoProgram, ControlCharactersInARecordingPrintAsQuestionMarks) {
+    auto layout = qrdtest::recordingSpec(1, 18, 1705320000, 60);
+    layout.zone.standardName = std::string("Zone\x1b]0;owned\x07\x1b[2J\x1b[3J\tEnd");
+    const auto result = text(folder.write("zone.qrd", layout), {"TZ=UTC0", "LANG=C.UTF-8", "LC_ALL="});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Time zone: Zone?]0;owned??[2J?[3J?End\n"))) << result.out.toStdString();
+    for (const QChar c : result.out)
+        EXPECT_TRUE(c == QLatin1Char('\n') || c.category() != QChar::Other_Control) << static_cast<int>(c.unicode());
+}
+
 }  // namespace

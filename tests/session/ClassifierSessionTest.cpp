@@ -4,7 +4,13 @@
 #include "SessionFixture.h"
 #include "TestRequests.h"
 
+#include "common/ZipWriting.h"
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace sessiontest {
 namespace {
@@ -70,11 +76,8 @@ TEST_F(SessionTest, InterfererStreamLoadsTemplatesAndSlaveGetsTheMastersSet) {
 
     // A slave without a set of its own takes the master's through the sensor.
     TempInstall slaveInstall;
-    slaveInstall.writeSettings(settingsFor(standIn));
-    RecordingCallback& slaveCallback = newCallback();
-    Sarn* slave = initSarn(slaveInstall.path().c_str(), &slaveCallback, u"slave", 0, nullptr);
+    Sarn* slave = makeClientSession(slaveInstall, standIn, u"slave");
     ASSERT_NE(slave, nullptr);
-    sessions.push_back(slave);
     EXPECT_EQ(slave->getClassifiers(), nullptr);
     ASSERT_EQ(slave->openSensor(&isMaster, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
     EXPECT_FALSE(isMaster);
@@ -86,6 +89,54 @@ TEST_F(SessionTest, InterfererStreamLoadsTemplatesAndSlaveGetsTheMastersSet) {
 
     stream->close();
     band->close();
+}
+
+// A sensor handing out a hostile set: contents.xml nested 160,000 levels, a description file
+// whose entity of 4 MB is used 99 times, and hundreds of files with escape bytes in their names,
+// all in a few kilobytes. A slave takes it at once, keeps the template with its default texts and
+// writes nothing into its installation; the master, which was given the set, neither.
+TEST_F(SessionTest, ASlaveTakesAHostileSetWithoutStallingOrWriting) {
+    std::string deep = "<classifierSet>";
+    for (int i = 0; i < 160000; ++i)
+        deep += "<a>";
+    std::string laden = "<!DOCTYPE d [<!ENTITY big \"" + std::string(4 * 1024 * 1024, 'x') + "\">]>\n<d>"
+                        "<classifierDescription><type>12</type><name>";
+    for (int i = 0; i < 99; ++i)
+        laden += "&big;";
+    laden += "</name></classifierDescription></d>";
+    std::vector<testcommon::ZipItem> items = {
+        {"classifier.bt.12.1.0", "B"}, {"contents.xml", deep}, {"description.1.en.US.xml", laden}};
+    for (int i = 0; i < 300; ++i)
+        items.push_back({"\x1b[2J" + std::to_string(i) + ".txt", "x"});
+    const std::filesystem::path archivePath = install.path() / "hostile.zip";
+    testcommon::writeZip(archivePath, items);
+    std::ifstream in(archivePath, std::ios::binary);
+    const std::vector<std::uint8_t> archive{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(archivePath);
+    ASSERT_LT(archive.size(), 65532u) << "kept whole and handed to later clients only below this size";
+
+    brevind::StandIn& standIn = startStandIn();
+    install.writeSettings(settingsFor(standIn));
+    RecordingCallback& callback = newCallback();
+    Sarn* master = initSarn(install.path().c_str(), &callback, u"master", archive.size(), archive.data());
+    ASSERT_NE(master, nullptr);
+    sessions.push_back(master);
+    bool isMaster = false;
+    ASSERT_EQ(master->openSensor(&isMaster, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
+    ASSERT_TRUE(isMaster);
+    ASSERT_TRUE(eventually([&] { return commandsOf(standIn, 0x1019) == 1u; }));
+
+    TempInstall slaveInstall;
+    Sarn* slave = makeClientSession(slaveInstall, standIn, u"slave");
+    ASSERT_NE(slave, nullptr);
+    ASSERT_EQ(slave->openSensor(&isMaster, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
+    EXPECT_FALSE(isMaster);
+    const auto classifiers = classifiersOf(slave);
+    ASSERT_EQ(classifiers.size(), 1u);
+    EXPECT_EQ(classifiers[0]->templateId, 12u);
+    EXPECT_EQ(classifiers[0]->name, u"unknown");
+    EXPECT_FALSE(std::filesystem::exists(slaveInstall.path() / "classifiers"));
+    EXPECT_FALSE(std::filesystem::exists(install.path() / "classifiers"));
 }
 
 }  // namespace

@@ -23,4 +23,14 @@ Sarn* SessionTest::makeSession(RecordingCallback& callback, const char16_t* name
     return session;
 }
 
+Sarn* SessionTest::makeClientSession(TempInstall& clientInstall, const brevind::StandIn& standIn,
+                                     const char16_t* name) {
+    clientInstall.writeSettings(settingsFor(standIn));
+    Sarn* session = initSarn(clientInstall.path().c_str(), &newCallback(), name, 0, nullptr);
+    EXPECT_NE(session, nullptr);
+    if (session)
+        sessions.push_back(session);
+    return session;
+}
+
 }  // namespace sessiontest

@@ -84,6 +84,8 @@ protected:
     // Settings that point the library at the stand-in, with short keep-alive intervals.
     std::vector<std::string> settingsFor(const brevind::StandIn& standIn) const;
     Sarn* makeSession(RecordingCallback& callback, const char16_t* name = u"tester");
+    // A session of another client in an installation of its own, pointed at the stand-in.
+    Sarn* makeClientSession(TempInstall& clientInstall, const brevind::StandIn& standIn, const char16_t* name);
     // A callback that outlives every session of the test: a session's receive thread may still
     // be inside a notification when the test body ends, and sessions end in TearDown.
     RecordingCallback& newCallback() { return callbacks.emplace_back(); }

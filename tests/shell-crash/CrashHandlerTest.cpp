@@ -241,7 +241,8 @@ TEST_F(CrashHandler, AReportPathThatCannotBeWrittenThroughGivesTheErrorText)
     EXPECT_EQ(end.message, failed + Report().string() + "' (error " + std::to_string(ENOENT) + ")\n");
     EXPECT_FALSE(fs::exists(Logs()));
 
-    // A link at the report's name: the file it names stays as it was.
+    // A link at the report's name, or an earlier report that others may read: the report is a
+    // new file of its own, readable by its owner alone, and the file the link names stays as it was.
     fs::create_directory(Logs());
     const fs::path target = Folder() / "settings.ini";
     std::ofstream(target) << "kept";
@@ -250,9 +251,21 @@ TEST_F(CrashHandler, AReportPathThatCannotBeWrittenThroughGivesTheErrorText)
         Install();
         CrashByNullWrite();
     });
-    EXPECT_EQ(end.message, failed + Report().string() + "' (error " + std::to_string(ELOOP) + ")\n");
-    EXPECT_EQ(ReadFile(target), "kept");
     EXPECT_TRUE(WIFSIGNALED(end.status));
+    EXPECT_EQ(ReadFile(target), "kept");
+    EXPECT_FALSE(fs::is_symlink(Report()));
+    EXPECT_EQ(ReadFile(Report()).rfind(CrashReport::kMarker, 0), 0u);
+    fs::remove(Report());
+    std::ofstream(Report()) << "earlier";
+    fs::permissions(Report(), fs::perms::all);
+    end = RunChild([&] {
+        Install();
+        CrashByNullWrite();
+    });
+    EXPECT_EQ(ReadFile(Report()).rfind(CrashReport::kMarker, 0), 0u);
+    struct stat status {};
+    ASSERT_EQ(stat(Report().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 TEST_F(CrashHandler, BeforeStartUpTheTemporaryReportMustBeNew)

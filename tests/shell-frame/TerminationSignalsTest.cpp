@@ -2,8 +2,11 @@
 // does: the terminal's Ctrl+C, a plain kill and the terminal going away.
 #include "app/TerminationSignals.h"
 
+#include <QEventLoop>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,37 @@ TEST(TerminationSignals, EachClosesTheWindow)
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.front().front().toInt(), number);
     }
+}
+
+// A signal while a box's loop runs inside the application's loop: the code that opened the box
+// goes on with its window still there, and the window closes once that code has returned.
+TEST(TerminationSignals, ASignalDuringANestedBoxClosesTheWindowAfterTheBoxReturns)
+{
+    QWidget window;
+    window.show();
+    TerminationSignals termination;
+    ASSERT_TRUE(termination.IsInstalled());
+    termination.SetWindow(&window);
+    bool visibleWhenTheBoxReturned = false;
+    bool closedAfterwards = false;
+    QEventLoop applicationLoop;
+    QTimer::singleShot(0, &window, [&] {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
+                        QMessageBox::Yes | QMessageBox::No, &window);
+        // The user answers once the signal has come.
+        QObject::connect(&termination, &TerminationSignals::received, &box,
+                         [&box] { QTimer::singleShot(0, &box, [&box] { box.done(QMessageBox::Yes); }); });
+        QTimer::singleShot(0, &box, [] { ::raise(SIGTERM); });
+        EXPECT_EQ(box.exec(), QMessageBox::Yes);
+        visibleWhenTheBoxReturned = window.isVisible();
+        QTimer::singleShot(0, &applicationLoop, [&] {
+            closedAfterwards = QTest::qWaitFor([&] { return !window.isVisible(); }, 10000);
+            applicationLoop.quit();
+        });
+    });
+    applicationLoop.exec();
+    EXPECT_TRUE(visibleWhenTheBoxReturned);
+    EXPECT_TRUE(closedAfterwards);
 }
 
 }  // namespace

@@ -14,13 +14,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+const std::filesystem::path kDefinitions =
+    std::filesystem::path(PROJECT_SOURCE_DIR) / "Lumerin" / "rfDefinitions" / "Definitions.bbc.all";
 
 class SnmpSessionStandIn : public ::testing::Test {
 protected:
@@ -28,6 +34,26 @@ protected:
     {
         TESTS_REQUIRE_TOOLS("snmpwalk", "snmpbulkwalk");
         live = std::make_unique<testcommon::ConsoleStandInSession>();
+    }
+
+    // The session's summaries, once it has one for every channel the manager monitors.
+    std::vector<ChannelSummary> SummariesOfEveryChannel(const BBCManager& manager)
+    {
+        BKestorPtr holder;
+        std::vector<ChannelSummary> summaries;
+        const bool complete = testcommon::eventually([&] {
+            ChannelSummaryBuffer* buffer = holder->openChannelSummaryBuffer(nullptr);
+            if (!buffer)
+                return false;
+            summaries.assign(static_cast<std::size_t>(buffer->getChannelSummaryCount()), ChannelSummary());
+            summaries.resize(static_cast<std::size_t>(
+                buffer->cpyChannelSummaries(summaries.data(), static_cast<int>(summaries.size()))));
+            buffer->close();
+            return static_cast<int>(summaries.size()) >= manager.GetMonitoredChannelCount();
+        });
+        EXPECT_TRUE(complete) << summaries.size() << " summaries for " << manager.GetMonitoredChannelCount()
+                              << " channels";
+        return summaries;
     }
 
     std::unique_ptr<testcommon::ConsoleStandInSession> live;
@@ -87,25 +113,12 @@ void ExpectWholeTree(const std::string& output, std::size_t channelRows)
 TEST_F(SnmpSessionStandIn, ManagersWalkTheChannelsAndTheWholeTreeOfALiveSession)
 {
     ASSERT_TRUE(live->Open());
-    BKestorPtr holder;
     BBCSettings settings;
-    BBCManager manager(settings, BBCSessionSource::Holder(), [] { return false; },
-                       std::filesystem::path(PROJECT_SOURCE_DIR) / "Lumerin" / "rfDefinitions" / "Definitions.bbc.all");
+    BBCManager manager(settings, BBCSessionSource::Holder(), [] { return false; }, kDefinitions);
     ASSERT_TRUE(manager.SetupMonitoring(false));
     ASSERT_GT(manager.GetMonitoredChannelCount(), 0);
-
-    // The session's summaries, once it has one for every monitored channel.
-    std::vector<ChannelSummary> summaries;
-    ASSERT_TRUE(testcommon::eventually([&] {
-        ChannelSummaryBuffer* buffer = holder->openChannelSummaryBuffer(nullptr);
-        if (!buffer)
-            return false;
-        summaries.assign(static_cast<std::size_t>(buffer->getChannelSummaryCount()), ChannelSummary());
-        summaries.resize(static_cast<std::size_t>(buffer->cpyChannelSummaries(summaries.data(),
-                                                                                static_cast<int>(summaries.size()))));
-        buffer->close();
-        return static_cast<int>(summaries.size()) >= manager.GetMonitoredChannelCount();
-    })) << summaries.size() << " summaries for " << manager.GetMonitoredChannelCount() << " channels";
+    const std::vector<ChannelSummary> summaries = SummariesOfEveryChannel(manager);
+    ASSERT_FALSE(HasFailure());
     std::vector<std::string> expected;
     for (const ChannelSummary& summary : summaries) {
         BBCChannelizationID id;
@@ -145,6 +158,58 @@ TEST_F(SnmpSessionStandIn, ManagersWalkTheChannelsAndTheWholeTreeOfALiveSession)
     EXPECT_TRUE(summarised(2'472'000'000));
     EXPECT_NE(std::find(walked.begin(), walked.end(), "2412"), walked.end());
     EXPECT_EQ(std::find(walked.begin(), walked.end(), "2472"), walked.end());
+}
+
+// A collector that keeps its socket and polls every second: the values it reads follow the
+// stand-in's scene, and a whole-tree walk meanwhile stays ordered and ends.
+TEST_F(SnmpSessionStandIn, APollerOnOneSocketSeesTheSessionsValuesChange)
+{
+    // Transmitters that come and go every few seconds.
+    brevind::Options options;
+    options.churnSecs = 4;
+    live.reset();
+    live = std::make_unique<testcommon::ConsoleStandInSession>(options);
+    ASSERT_TRUE(live->Open());
+    BBCSettings settings;
+    BBCManager manager(settings, BBCSessionSource::Holder(), [] { return false; }, kDefinitions);
+    ASSERT_TRUE(manager.SetupMonitoring(false));
+    SummariesOfEveryChannel(manager);
+    ASSERT_FALSE(HasFailure());
+    const auto channels = static_cast<std::size_t>(manager.GetMonitoredChannelCount());
+    auto source = std::make_shared<SnmpSessionDataSource>();
+    source->UpdateMonitoredChannels(&manager);
+    std::unique_ptr<BSnmpAgent> agent = agent_test::StartAgent(source);
+    ASSERT_NE(agent, nullptr);
+    const std::string address = "127.0.0.1:" + std::to_string(agent->GetPort());
+
+    // Every channel's interferer power and count (which follow the scene's interferers as they
+    // come and go), from one client port.
+    std::vector<std::string> poll = {"snmpget", "-v2c", "-c", "tesvor", "-On", "-t", "2", "-r", "0", "-m", "",
+                                     "--clientaddr=127.0.0.1:" + std::to_string(agent_test::FreeUdpPort()),
+                                     "--clientaddrUsesPort=yes", address};
+    for (std::size_t row = 0; row < channels && row < 8; ++row) {
+        for (const char* column : {"6", "11"})
+            poll.push_back(".1.3.6.1.4.1.49307.1.3.1.1." + std::string(column) + "." + std::to_string(row));
+    }
+    std::vector<std::string> readings;
+    std::optional<testcommon::ProgramRun> tree;
+    for (int second = 0; second < 20; ++second) {
+        const testcommon::ProgramRun run = tools.Run(poll);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        readings.push_back(run.output);
+        if (second == 2)
+            tree = tools.Run({"snmpbulkwalk", "-v2c", "-c", "tesvor", "-On", "-t", "2", "-r", "0", "-m", "", address,
+                              ".1.3.6.1.4.1.49307"});
+        if (tree && readings.back() != readings.front())
+            break;
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // the collector's period
+    }
+    agent.reset();
+    EXPECT_NE(readings.back(), readings.front()) << readings.size() << " polls, all:\n" << readings.front();
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->status, 0) << tree->errors;
+    EXPECT_EQ(tree->errors.find("not increasing"), std::string::npos) << tree->errors;
+    ExpectWholeTree(tree->output, channels);
 }
 
 }  // namespace

@@ -61,6 +61,33 @@ TEST_F(SnmpSnapshotTest, AWalkReadsOneSnapshotAndABareColumnTakesANewOne)
     EXPECT_EQ(m_source.Copies(), 3);
 }
 
+TEST_F(SnmpSnapshotTest, APollerOnOneSocketReadsSnapshotsAtMostFiveSecondsOld)
+{
+    const auto t0 = SnmpRequestHandler::Clock::now();
+    const auto get = Request(GET_REQUEST, {kChannel + "2.0"});
+    // Polled every second: one snapshot for under five seconds from when it was taken...
+    EXPECT_EQ(Ask(kManagerA, get, t0), std::vector<std::string>{kChannel + "2.0 = INTEGER:2412"});
+    m_source.SetChannelSummaries({Summary(1, 5180000000), Summary(6, 5200000000)});
+    for (int second = 1; second < 5; ++second)
+        EXPECT_EQ(Ask(kManagerA, get, t0 + second * 1s), std::vector<std::string>{kChannel + "2.0 = INTEGER:2412"});
+    EXPECT_EQ(Ask(kManagerA, get, t0 + 4999ms), std::vector<std::string>{kChannel + "2.0 = INTEGER:2412"});
+    // ...then a fresh one, although the manager never paused.
+    EXPECT_EQ(Ask(kManagerA, get, t0 + 5s), std::vector<std::string>{kChannel + "2.0 = INTEGER:5180"});
+    EXPECT_EQ(m_source.Copies(), 2);
+
+    // A walk that outlasts its snapshot goes on from its next object in a fresh one.
+    EXPECT_EQ(Ask(kManagerB, Request(GET_NEXT_REQUEST, {kChannel + "2"}), t0),
+              std::vector<std::string>{kChannel + "2.0 = INTEGER:5180"});
+    m_source.SetChannelSummaries({Summary(1, 5300000000), Summary(6, 5320000000), Summary(11, 5340000000)});
+    EXPECT_EQ(Ask(kManagerB, Request(GET_NEXT_REQUEST, {kChannel + "2.0"}), t0 + 3s),
+              std::vector<std::string>{kChannel + "2.1 = INTEGER:5200"});
+    EXPECT_EQ(Ask(kManagerB, Request(GET_NEXT_REQUEST, {kChannel + "2.1"}), t0 + 6s),
+              std::vector<std::string>{kChannel + "2.2 = INTEGER:5340"});
+    const std::vector<std::string> next = Ask(kManagerB, Request(GET_NEXT_REQUEST, {kChannel + "2.2"}), t0 + 7s);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_TRUE(next[0].starts_with(kChannel + "3.0 = ")) << next[0];
+}
+
 TEST_F(SnmpSnapshotTest, AnInterfererThatEndedStaysUntilTheNextSnapshot)
 {
     EXPECT_EQ(Ask(kManagerA, Request(GET_NEXT_REQUEST, {kInterferer + "1"})),

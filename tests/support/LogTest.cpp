@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -216,6 +217,28 @@ TEST_F(LogFiles, LinesFromManyThreadsStayWhole) {
     ASSERT_EQ(lines.size(), 800u);
     for (const auto& line : lines)
         ASSERT_TRUE(std::regex_match(line, LINE)) << line;
+}
+
+// Links planted under the logs' names are not written through: the files they name stay whole,
+// and lines that would have gone there are dropped.
+TEST_F(LogFiles, LinksAtTheLogsNamesAreNotWrittenThrough) {
+    const fs::path target = folder.path() / "elsewhere.txt";
+    {
+        std::ofstream(target) << "kept";
+    }
+    sarn::detail::closeLibraryLog();
+    fs::remove(logFile("sarnlib.txt"));
+    fs::create_symlink(target, logFile("sarnlib.txt"));
+    fs::create_symlink(target, sessionFile(1));
+    sarn::detail::openLibraryLog(folder.str());
+    log(nullptr, 0, 0, "library line");
+    {
+        SessionLog session(folder.str());
+        session.setAddress("10.0.0.5");
+        for (int i = 0; i < 400; ++i)  // past file 0's share, into file 1
+            log(&session, 0, 0, "session line %d", i);
+    }
+    EXPECT_EQ(readWholeFile(target), "kept");
 }
 
 TEST(LogBasePath, WindowsSeparatorsBecomeSlashes) {

@@ -1,6 +1,8 @@
 #include "bbc/BBCChannelIDList.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 BBCChannelizationID BBCChannelIDList::fromText(const char16_t* text)
 {
@@ -35,6 +37,21 @@ bool BBCChannelIDList::AddAll(const BBCChannelIDList& other)
     for (const BBCChannelizationID& id : ids)
         appended = AddUnique(id) || appended;
     return appended;
+}
+
+void BBCChannelIDList::RemoveDuplicates()
+{
+    // Ids are equal when their 16 value bytes are.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(m_ids.size());
+    std::vector<BBCChannelizationID> kept;
+    kept.reserve(m_ids.size());
+    for (const BBCChannelizationID& id : m_ids) {
+        const std::string_view bytes(reinterpret_cast<const char*>(&id.Value()), sizeof(BBCGuid));
+        if (seen.insert(bytes).second)
+            kept.push_back(id);
+    }
+    m_ids = std::move(kept);
 }
 
 bool BBCChannelIDList::Remove(const BBCChannelizationID& id)

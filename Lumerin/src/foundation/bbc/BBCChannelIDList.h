@@ -26,6 +26,8 @@ public:
     bool AddUnique(const char16_t* text);
     // AddUnique of every id of other, in its order; true when at least one was appended.
     bool AddAll(const BBCChannelIDList& other);
+    // Keeps the first of equal ids, in order, in time linear in the list's length.
+    void RemoveDuplicates();
     // Removes every equal entry; true when one was removed.
     bool Remove(const BBCChannelizationID& id);
     bool Remove(const char16_t* text);

@@ -81,10 +81,15 @@ void BBCSettings::readBlock(const BXmlElement& block, Block into)
 {
     BBCChannelIDList& plans = m_selectedPlans[index(into)];
     plans.clear();
-    forEachChild(block, "SelectedPlans", [&](const BXmlElement& plan) { plans.AddUnique(plan.GetText()); });
+    // Appended, then freed of repeats in one go: a file may list any number of ids.
+    forEachChild(block, "SelectedPlans",
+                 [&](const BXmlElement& plan) { plans.Append(BBCChannelizationID(QStringView(plan.GetText()))); });
+    plans.RemoveDuplicates();
     BBCChannelIDList& bands = m_selectedBands[index(into)];
     bands.clear();
-    forEachChild(block, "SelectedBands", [&](const BXmlElement& band) { bands.AddUnique(band.GetText()); });
+    forEachChild(block, "SelectedBands",
+                 [&](const BXmlElement& band) { bands.Append(BBCChannelizationID(QStringView(band.GetText()))); });
+    bands.RemoveDuplicates();
 
     BTraceLog trace(true, kTraceDefinitions);
     forEachChild(block, "CustomChannelPlans", [&](const BXmlElement& plan) {
@@ -95,9 +100,10 @@ void BBCSettings::readBlock(const BXmlElement& block, Block into)
         record.planId = BBCChannelizationID(QStringView(planIdText));
         forEachChild(plan, "ChannelIDs", [&](const BXmlElement& channel) {
             const QString text = channel.GetText();
-            record.channelIds.AddUnique(text);
+            record.channelIds.Append(BBCChannelizationID(QStringView(text)));
             trace.Trace("... Reading channel for custom plan, channel ID is %s\n", qUtf8Printable(text));
         });
+        record.channelIds.RemoveDuplicates();
         m_customPlans.push_back(std::move(record));
     });
 }

@@ -67,7 +67,11 @@ int OpenUnsharedLogFile(const std::filesystem::path& logsFolder, std::filesystem
 {
     for (int number = 1; number <= kMaxLogFiles; ++number) {
         path = logsFolder / (kFileStem + (number == 1 ? std::string() : std::to_string(number)) + ".txt");
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Never through a link planted under a log's name: that name is passed over.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno == ELOOP) {
+            continue;
+        }
         if (fd < 0) {
             return -1;
         }

@@ -7,6 +7,7 @@
 #include "xml/XmlSafeParser.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <xercesc/dom/DOMConfiguration.hpp>
@@ -149,6 +150,11 @@ bool BXmlDocument::SaveToFile(const QString& path)
     QByteArray bytes;
     if (!serialise(bytes)) {
         report(QStringLiteral("%1: %2").arg(path, writeError_));
+        return false;
+    }
+    // QSaveFile would replace whatever a link under that name points to.
+    if (QFileInfo(path).isSymLink()) {
+        report(QStringLiteral("%1: the name is a link, which is not written through").arg(path));
         return false;
     }
     QSaveFile file(path);

@@ -9,8 +9,10 @@
 #include <xercesc/dom/DOMException.hpp>
 #include <xercesc/dom/DOMImplementation.hpp>
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
+#include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMLSException.hpp>
 #include <xercesc/dom/DOMLSParser.hpp>
+#include <xercesc/dom/DOMLSParserFilter.hpp>
 #include <xercesc/dom/DOMLSResourceResolver.hpp>
 #include <xercesc/dom/DOMLocator.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -63,9 +65,39 @@ public:
     XMLFileLoc column = 0;
 };
 
+// Stops the parse at an element nested deeper than the limit, before anything reads the tree:
+// the DOM's own walks (text content, release) recurse once per level.
+class DepthLimit : public DOMLSParserFilter {
+public:
+    FilterAction startElement(DOMElement* element) override
+    {
+        // The element is in the tree already: count its element ancestors, at most limit + 1.
+        int depth = 0;
+        for (const DOMNode* node = element; node != nullptr && node->getNodeType() == DOMNode::ELEMENT_NODE;
+             node = node->getParentNode()) {
+            if (++depth > XmlSafeParser::kMaxDepth) {
+                exceeded = true;
+                return FILTER_INTERRUPT;
+            }
+        }
+        return FILTER_ACCEPT;
+    }
+    FilterAction acceptNode(DOMNode*) override { return FILTER_ACCEPT; }
+    DOMNodeFilter::ShowType getWhatToShow() const override { return DOMNodeFilter::SHOW_ELEMENT; }
+
+    bool exceeded = false;
+};
+
 struct ParserRelease {
     void operator()(DOMLSParser* parser) const { parser->release(); }
 };
+
+// Xerces calls a refused DOCTYPE an "invalid document structure": say what it is.
+bool IsRefusedDoctype(const FirstFatalError& errors, const QByteArray& bytes)
+{
+    const qsizetype at = bytes.indexOf("<!DOCTYPE");
+    return at >= 0 && errors.line == static_cast<XMLFileLoc>(bytes.left(at).count('\n') + 1);
+}
 
 QString describe(const FirstFatalError& errors, const QString& sourceName)
 {
@@ -85,6 +117,7 @@ struct XmlSafeParser::Impl {
     SecurityManager security;
     EmptyResourceResolver resolver;
     FirstFatalError errors;
+    DepthLimit depthLimit;
     std::unique_ptr<DOMLSParser, ParserRelease> parser;
 };
 
@@ -120,18 +153,34 @@ DOMDocument* XmlSafeParser::Parse(const QByteArray& bytes, const QString& source
         config->setParameter(XMLUni::fgDOMNamespaces, false);
         config->setParameter(XMLUni::fgDOMEntities, false);
         config->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
+        // None of our files has a document type; its entities could expand a few kilobytes into
+        // gigabytes. A DOCTYPE is a fatal error before any declaration in it is read.
+        config->setParameter(XMLUni::fgDOMDisallowDoctype, true);
         config->setParameter(XMLUni::fgXercesDisableDefaultEntityResolution, true);
         config->setParameter(XMLUni::fgXercesSecurityManager, &impl_->security);
         config->setParameter(XMLUni::fgDOMResourceResolver,
                              static_cast<DOMLSResourceResolver*>(&impl_->resolver));
         config->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler*>(&impl_->errors));
+        impl_->parser->setFilter(&impl_->depthLimit);
 
         const BXmlString bufferId(sourceName);
         MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.constData()),
                                  static_cast<XMLSize_t>(bytes.size()), bufferId.c_str(), false);
         Wrapper4InputSource input(&source, false);
-        DOMDocument* document = impl_->parser->parse(&input);
+        DOMDocument* document = nullptr;
+        try {
+            document = impl_->parser->parse(&input);
+        } catch (const DOMLSException&) {
+            if (!impl_->depthLimit.exceeded)
+                throw;
+        }
+        if (impl_->depthLimit.exceeded) {
+            error = QStringLiteral("%1: elements nest deeper than %2 levels").arg(sourceName).arg(kMaxDepth);
+            return nullptr;
+        }
         if (impl_->errors.failed) {
+            if (IsRefusedDoctype(impl_->errors, bytes))
+                impl_->errors.message = QStringLiteral("a document type declaration is not accepted");
             error = describe(impl_->errors, sourceName);
             return nullptr;
         }

@@ -1,8 +1,9 @@
 #pragma once
 // Parses XML that may come from outside (a recording's settings copy, a shared saved view, the
-// clipboard) without reaching anything outside the text: no DTD is loaded, every external
-// entity reads as empty, entity expansion is bounded and the input is a memory buffer of
-// limited size. The parser owns the document it made.
+// clipboard) without reaching anything outside the text or costing more than the text: a
+// document type declaration (and with it every entity declaration and DTD) is refused, elements
+// nest a bounded number of levels, and the input is a memory buffer of limited size. The parser
+// owns the document it made.
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,8 @@ class XmlSafeParser {
 public:
     // Settings files are a few kilobytes; anything far beyond is not ours.
     static constexpr qint64 kMaxDocumentBytes = 8 * 1024 * 1024;
+    // Our deepest files nest a handful of levels.
+    static constexpr int kMaxDepth = 64;
 
     XmlSafeParser();
     ~XmlSafeParser();

@@ -3,6 +3,7 @@
 #include "support/Trace.h"
 
 #include <QSocketNotifier>
+#include <QThread>
 #include <QWidget>
 
 #include <array>
@@ -39,6 +40,8 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
         sigaction(kSignals[i], &action, &g_previousActions[i]);
     }
+    m_retry.setInterval(100);
+    connect(&m_retry, &QTimer::timeout, this, &TerminationSignals::CloseWhenUnnested);
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::OnReadable);
 }
@@ -64,11 +67,31 @@ void TerminationSignals::OnReadable()
         BTraceLog(true, kTraceApplication).Trace("Signal %d: closing the main window.\n", static_cast<int>(byte));
         emit received(byte);
         if (m_window) {
-            m_window->close();
+            m_closePending = true;
         } else {
             // No main window to close (start-up, or a box before it): end as without a handler.
             std::signal(byte, SIG_DFL);
             std::raise(byte);
         }
+    }
+    CloseWhenUnnested();
+}
+
+void TerminationSignals::CloseWhenUnnested()
+{
+    if (!m_closePending) {
+        return;
+    }
+    if (QThread::currentThread()->loopLevel() > kMainLoopLevel) {
+        if (!m_retry.isActive()) {
+            BTraceLog(true, kTraceApplication).Trace("The main window closes when the open box has returned.\n");
+            m_retry.start();
+        }
+        return;
+    }
+    m_retry.stop();
+    m_closePending = false;
+    if (m_window) {
+        m_window->close();
     }
 }

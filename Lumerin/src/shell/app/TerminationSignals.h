@@ -1,8 +1,11 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP close the main window as its own close does (the user may still be asked,
-// e.g. while recording): the handler only writes a byte to a pipe; the GUI thread reads it.
+// e.g. while recording): the handler only writes a byte to a pipe; the GUI thread reads it. A signal
+// that arrives while a nested loop runs (a message box, a menu) closes the window once that loop has
+// ended: the code that opened the box goes on after it returns, and needs its window still there.
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class QSocketNotifier;
 class QWidget;
@@ -10,6 +13,9 @@ class QWidget;
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
+    // The loop level of the application's own loop; a deeper one is nested.
+    static constexpr int kMainLoopLevel = 1;
+
     // Installs the handlers; restores the previous ones when destroyed.
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
@@ -22,7 +28,11 @@ signals:
 
 private:
     void OnReadable();
+    // Closes the window when a signal asked for it and no nested loop runs; else looks again soon.
+    void CloseWhenUnnested();
 
     QSocketNotifier* m_notifier = nullptr;
     QPointer<QWidget> m_window;
+    bool m_closePending = false;
+    QTimer m_retry;
 };

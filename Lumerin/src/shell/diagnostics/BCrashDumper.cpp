@@ -178,11 +178,13 @@ void BCrashDumper::SetMessageProgram(const char* path)
 void BCrashDumper::TopLevelFilter(int signal, siginfo_t* info, void* context)
 {
     const int savedErrno = errno;
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-    if (g_crash.fallbackPath) {
-        flags |= O_EXCL;
+    // The report is always a new file of this user's, readable by no one else: a report of an
+    // earlier run under the console's own name goes first (a file someone else made there stays,
+    // and then no report is written), and nothing is written through a link.
+    if (!g_crash.fallbackPath) {
+        unlink(g_crash.reportPath);
     }
-    const int fd = open(g_crash.reportPath, flags, 0600);
+    const int fd = open(g_crash.reportPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         ComposeCrashMessage(g_crash.message, CrashOutcome::FileNotCreated, g_crash.reportPath, errno);
     } else {

@@ -53,7 +53,7 @@ SnmpRequesterSnapshots& SnmpRequestHandler::SnapshotsOf(SnmpRequester requester,
             DropLeastRecentlyUsed();
         found = m_requesters.emplace(requester.Key(), SnmpRequesterSnapshots(now)).first;
     }
-    found->second.BeginRequest();
+    found->second.BeginRequest(now);
     return found->second;
 }
 

@@ -2,7 +2,39 @@
 
 #include "support/Trace.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+// The format with each conversion as "...", a literal percent sign as itself, and no line feed.
+std::string FormatWithoutValues(std::string_view format)
+{
+    std::string name;
+    for (std::size_t at = 0; at < format.size(); ++at) {
+        if (format[at] != '%' || at + 1 >= format.size()) {
+            name += format[at];
+            continue;
+        }
+        if (format[at + 1] == '%') {
+            name += '%';
+            ++at;
+            continue;
+        }
+        // Flags, width, precision and length run up to the conversion's letter.
+        std::size_t end = at + 1;
+        while (end < format.size() && std::string_view("-+ #0123456789.*hlLqjzt").find(format[end]) != std::string_view::npos)
+            ++end;
+        name += "...";
+        at = end;
+    }
+    if (name.ends_with('\n'))
+        name.pop_back();
+    return name;
+}
+
+}  // namespace
 
 SnmpTraceLimiter::~SnmpTraceLimiter()
 {
@@ -21,7 +53,10 @@ void SnmpTraceLimiter::Trace(const char* format, ...)
             kind = &known;
     }
     if (kind != nullptr && now - kind->lastLine < m_interval) {
-        ++kind->held;
+        va_list arguments;
+        va_start(arguments, format);
+        Hold(*kind, format, arguments);
+        va_end(arguments);
         return;
     }
     if (kind == nullptr)
@@ -46,17 +81,30 @@ void SnmpTraceLimiter::Flush(Clock::time_point now)
     }
 }
 
+void SnmpTraceLimiter::Hold(Kind& kind, const char* format, va_list arguments)
+{
+    char text[256];
+    const int length = std::vsnprintf(text, sizeof text, format, arguments);
+    const std::string_view line(text, length < 0 ? 0 : std::min<std::size_t>(length, sizeof text - 1));
+    if (kind.held == 0) {
+        kind.heldText = line;
+        kind.heldAlike = true;
+    } else if (kind.heldAlike && line != kind.heldText) {
+        kind.heldAlike = false;
+    }
+    ++kind.held;
+}
+
 void SnmpTraceLimiter::TellHeld(Kind& kind, Clock::time_point now)
 {
     if (kind.held == 0)
         return;
-    // The kind is named by its format without the line feed.
-    std::string_view name = kind.format;
+    std::string name = kind.heldAlike ? kind.heldText : FormatWithoutValues(kind.format);
     if (name.ends_with('\n'))
-        name.remove_suffix(1);
+        name.pop_back();
     BTraceLog(true, kTraceSnmp)
-        .Trace("%llu more of \"%.*s\" not traced.\n", static_cast<unsigned long long>(kind.held),
-               static_cast<int>(name.size()), name.data());
+        .Trace("%llu more of \"%s\" not traced.\n", static_cast<unsigned long long>(kind.held), name.c_str());
     kind.held = 0;
+    kind.heldText.clear();
     kind.lastLine = now;
 }

@@ -20,8 +20,9 @@ public:
         text_.append(chars, length);
     }
 
-    void endElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const) override {
-        const std::u16string_view element(localName);
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const name) override {
+        // Without namespaces the reader gives the name as written only.
+        const std::u16string_view element(name);
         if (element == u"compatibility") {
             compatibility_ = unsignedValue(text_);
         } else if (element == u"type") {

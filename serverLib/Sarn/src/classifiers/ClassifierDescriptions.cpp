@@ -11,9 +11,9 @@ namespace {
 
 class DescriptionHandler : public xercesc::DefaultHandler {
 public:
-    void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const name,
                       const xercesc::Attributes&) override {
-        if (std::u16string_view(localName) == u"classifierDescription")
+        if (std::u16string_view(name) == u"classifierDescription")
             pending_ = ClassifierDescription{};
         text_.clear();
     }
@@ -22,8 +22,9 @@ public:
         text_.append(chars, length);
     }
 
-    void endElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const) override {
-        const std::u16string_view element(localName);
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const name) override {
+        // Without namespaces the reader gives the name as written only.
+        const std::u16string_view element(name);
         const std::u16string text = trimmed(text_);
         text_.clear();
         if (element == u"classifierDescription") {

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <system_error>
 
 namespace sarn::detail {
@@ -127,34 +129,6 @@ void addTemplate(const SetEntry& entry, std::uint32_t templateId, std::vector<Cl
     definitions.push_back(std::move(definition));
 }
 
-LoadedClassifierSet loadFromReader(ZipReader& reader, const std::string& source, const std::string& basePath,
-                                   SessionLog* log) {
-    LoadedClassifierSet set;
-    std::vector<SetEntry> entries;
-    if (!readEntries(reader, source, log, entries))
-        return set;
-    reader.close();
-
-    const fs::path folder = classifierFolder(basePath);
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        detail::log(log, LOG_WARNING, CLASSIFIER_SET_WARNING, "Failed to create folder %s: %s", folder.c_str(),
-                    error.message().c_str());
-
-    for (const SetEntry& entry : entries) {
-        if (const std::optional<TemplateEntryName> name = parseTemplateEntryName(entry.info.name))
-            addTemplate(entry, name->templateId, set.definitions, log);
-        else if (!error)
-            extractEntry(folder, entry, log);
-    }
-    std::stable_sort(set.definitions.begin(), set.definitions.end(),
-                     [](const ClassifierDefinition& a, const ClassifierDefinition& b) { return a.templateId < b.templateId; });
-    set.opened = true;
-    applyFolderDescriptions(folder, set.definitions, log);
-    return set;
-}
-
 enum class FileRead { ok, missing, tooLarge, failed };
 
 FileRead readWholeFile(const fs::path& path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
@@ -214,6 +188,131 @@ bool opensForReading(const fs::path& path) {
     return true;
 }
 
+
+// A set's XML files by name, wherever they are: opens tells whether one can be read, read
+// reads it (logging why not) and pathOf names it in messages.
+struct SetFiles {
+    std::function<bool(const std::string& name)> opens;
+    std::function<bool(const std::string& name, SessionLog* log, std::vector<std::uint8_t>& bytes)> read;
+    std::function<std::string(const std::string& name)> pathOf;
+    std::string where;  // the folder or the archive
+};
+
+SetFiles folderFiles(const fs::path& folder) {
+    return {[folder](const std::string& name) { return opensForReading(folder / name); },
+            [folder](const std::string& name, SessionLog* log, std::vector<std::uint8_t>& bytes) {
+                return readXmlFile(folder / name, log, bytes);
+            },
+            [folder](const std::string& name) { return (folder / name).string(); }, folder.string()};
+}
+
+SetFiles archiveFiles(const std::map<std::string, std::vector<std::uint8_t>>& documents, const std::string& source) {
+    return {[&documents](const std::string& name) { return documents.count(name) != 0; },
+            [&documents, source](const std::string& name, SessionLog* log, std::vector<std::uint8_t>& bytes) {
+                const auto found = documents.find(name);
+                if (found == documents.end()) {
+                    detail::log(log, LOG_WARNING, CLASSIFIER_SET_WARNING, "Failed to Open Classifer XML file : %s in %s",
+                                name.c_str(), source.c_str());
+                    return false;
+                }
+                bytes = found->second;
+                return true;
+            },
+            [source](const std::string& name) { return name + " in " + source; }, source};
+}
+
+// The first description file "description.<major>.<language>.<country>.xml" that the language
+// selector's candidates name and that opens.
+std::optional<std::string> findDescriptionName(const SetFiles& files, std::uint32_t major) {
+    char pattern[DESCRIPTION_NAME_SIZE];
+    std::snprintf(pattern, sizeof pattern, DESCRIPTION_PATTERN, major);
+    const LocaleFileSelector selector;
+    for (unsigned index = 0;; ++index) {
+        char name[DESCRIPTION_NAME_SIZE];
+        const int result = selector.GetLocaleFilePath(index, true, pattern, name, sizeof name);
+        if (result == 0)
+            return std::nullopt;
+        // A candidate without names (-1) or whose name did not fit (2) names no file.
+        if (result == 1 && files.opens(name))
+            return std::string(name);
+    }
+}
+
+// Versions from contents.xml, then texts from the description file of the user's language. A
+// missing file or an XML error is logged and leaves the texts as they were.
+void applyDescriptions(const SetFiles& files, std::vector<ClassifierDefinition>& definitions, SessionLog* log) {
+    std::uint32_t major = 1;
+    std::vector<std::uint8_t> document;
+    ClassifierContents contents;
+    XmlParser parser;
+    if (files.read(CONTENTS_FILE_NAME, log, document) &&
+        readClassifierContents(parser, document, files.pathOf(CONTENTS_FILE_NAME), log, contents)) {
+        major = contents.descriptionMajor;
+        for (const TemplateVersion& version : contents.versions) {
+            for (ClassifierDefinition& definition : definitions)
+                if (definition.templateId == version.templateId)
+                    definition.display.version = version.version;
+        }
+    }
+
+    const std::optional<std::string> descriptionName = findDescriptionName(files, major);
+    if (!descriptionName) {
+        detail::log(log, LOG_WARNING, CLASSIFIER_SET_WARNING, "No classifier description file for major %u in %s",
+                    major, files.where.c_str());
+        return;
+    }
+    std::vector<ClassifierDescription> descriptions;
+    if (!files.read(*descriptionName, log, document) ||
+        !readClassifierDescriptions(parser, document, files.pathOf(*descriptionName), log, descriptions))
+        return;
+    for (const ClassifierDescription& description : descriptions) {
+        for (ClassifierDefinition& definition : definitions)
+            if (definition.templateId == description.templateId)
+                applyDescription(description, definition.display);
+    }
+}
+
+// The set's own XML files are read from the classifiers folder (the installation's set, whose
+// other entries are extracted there) or straight from the archive (a set that came from
+// outside, which writes nothing).
+enum class SetPlace { folder, memory };
+
+LoadedClassifierSet loadFromReader(ZipReader& reader, const std::string& source, const std::string& basePath,
+                                   SetPlace place, SessionLog* log) {
+    LoadedClassifierSet set;
+    std::vector<SetEntry> entries;
+    if (!readEntries(reader, source, log, entries))
+        return set;
+    reader.close();
+
+    const fs::path folder = classifierFolder(basePath);
+    std::error_code error;
+    if (place == SetPlace::folder) {
+        fs::create_directories(folder, error);
+        if (error)
+            detail::log(log, LOG_WARNING, CLASSIFIER_SET_WARNING, "Failed to create folder %s: %s", folder.c_str(),
+                        error.message().c_str());
+    }
+
+    std::map<std::string, std::vector<std::uint8_t>> documents;
+    for (SetEntry& entry : entries) {
+        if (const std::optional<TemplateEntryName> name = parseTemplateEntryName(entry.info.name))
+            addTemplate(entry, name->templateId, set.definitions, log);
+        else if (place == SetPlace::memory)
+            documents.emplace(entry.info.name, std::move(entry.bytes));
+        else if (!error)
+            extractEntry(folder, entry, log);
+    }
+    std::stable_sort(set.definitions.begin(), set.definitions.end(),
+                     [](const ClassifierDefinition& a, const ClassifierDefinition& b) { return a.templateId < b.templateId; });
+    set.opened = true;
+    if (place == SetPlace::folder)
+        applyFolderDescriptions(folder, set.definitions, log);
+    else
+        applyDescriptions(archiveFiles(documents, source), set.definitions, log);
+    return set;
+}
+
 }  // namespace
 
 fs::path classifierFolder(const std::string& basePath) {
@@ -236,7 +335,7 @@ LoadedClassifierSet loadClassifierSetFile(const fs::path& archivePath, const std
     const std::uintmax_t size = fs::file_size(archivePath, error);
     if (!error && size < KEPT_ARCHIVE_LIMIT && readWholeFile(archivePath, KEPT_ARCHIVE_LIMIT - 1, archive) != FileRead::ok)
         archive.clear();
-    LoadedClassifierSet set = loadFromReader(reader, archivePath.string(), basePath, log);
+    LoadedClassifierSet set = loadFromReader(reader, archivePath.string(), basePath, SetPlace::folder, log);
     if (set.opened)
         set.archive = std::move(archive);
     return set;
@@ -251,61 +350,21 @@ LoadedClassifierSet loadClassifierSetMemory(const std::uint8_t* data, std::size_
         return {};
     }
     const std::string source = "binary of size " + std::to_string(size);
-    LoadedClassifierSet set = loadFromReader(reader, source, basePath, log);
+    LoadedClassifierSet set = loadFromReader(reader, source, basePath, SetPlace::memory, log);
     if (set.opened && size < KEPT_ARCHIVE_LIMIT)
         set.archive.assign(data, data + size);
     return set;
 }
 
 std::optional<fs::path> findDescriptionFile(const fs::path& folder, std::uint32_t major) {
-    char pattern[DESCRIPTION_NAME_SIZE];
-    std::snprintf(pattern, sizeof pattern, DESCRIPTION_PATTERN, major);
-    const LocaleFileSelector selector;
-    for (unsigned index = 0;; ++index) {
-        char name[DESCRIPTION_NAME_SIZE];
-        const int result = selector.GetLocaleFilePath(index, true, pattern, name, sizeof name);
-        if (result == 0)
-            return std::nullopt;
-        // A candidate without names (-1) or whose name did not fit (2) names no file.
-        if (result != 1)
-            continue;
-        const fs::path path = folder / name;
-        if (opensForReading(path))
-            return path;
-    }
+    const std::optional<std::string> name = findDescriptionName(folderFiles(folder), major);
+    if (!name)
+        return std::nullopt;
+    return folder / *name;
 }
 
 void applyFolderDescriptions(const fs::path& folder, std::vector<ClassifierDefinition>& definitions, SessionLog* log) {
-    std::uint32_t major = 1;
-    std::vector<std::uint8_t> document;
-    const fs::path contentsPath = folder / CONTENTS_FILE_NAME;
-    ClassifierContents contents;
-    XmlParser parser;
-    if (readXmlFile(contentsPath, log, document) &&
-        readClassifierContents(parser, document, contentsPath.string(), log, contents)) {
-        major = contents.descriptionMajor;
-        for (const TemplateVersion& version : contents.versions) {
-            for (ClassifierDefinition& definition : definitions)
-                if (definition.templateId == version.templateId)
-                    definition.display.version = version.version;
-        }
-    }
-
-    const std::optional<fs::path> descriptionPath = findDescriptionFile(folder, major);
-    if (!descriptionPath) {
-        detail::log(log, LOG_WARNING, CLASSIFIER_SET_WARNING, "No classifier description file for major %u in %s",
-                    major, folder.c_str());
-        return;
-    }
-    std::vector<ClassifierDescription> descriptions;
-    if (!readXmlFile(*descriptionPath, log, document) ||
-        !readClassifierDescriptions(parser, document, descriptionPath->string(), log, descriptions))
-        return;
-    for (const ClassifierDescription& description : descriptions) {
-        for (ClassifierDefinition& definition : definitions)
-            if (definition.templateId == description.templateId)
-                applyDescription(description, definition.display);
-    }
+    applyDescriptions(folderFiles(folder), definitions, log);
 }
 
 }  // namespace sarn::detail

@@ -1,7 +1,8 @@
 #pragma once
-// Loading a classifier set: the templates from the archive, the other entries extracted into
-// "<base>/classifiers", then versions from contents.xml and display texts from the description
-// file of the user's language in that folder.
+// Loading a classifier set: the templates from the archive, then versions from contents.xml and
+// display texts from the description file of the user's language. The installation's set file
+// has its other entries extracted into "<base>/classifiers" and its XML read there; a set given
+// in memory (a slave's, from its master) is read from the archive alone and writes nothing.
 
 #include "classifiers/ClassifierDefinition.h"
 #include "support/Log.h"

@@ -6,7 +6,10 @@
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/ContentHandler.hpp>
+#include <xercesc/sax2/LexicalHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
@@ -54,6 +57,64 @@ public:
     void resetErrors() override {}
 };
 
+// Passes the document on to the caller's handler, and stops it (as a parse error at the place
+// found) at a document type declaration, which classifier files never have and whose entities
+// could expand a few kilobytes into gigabytes, or at an element nested deeper than the limit.
+class GuardedContent : public ContentHandler, public LexicalHandler {
+public:
+    explicit GuardedContent(ContentHandler& target) : target_(target) {}
+
+    void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
+        refuse(u"a document type declaration is not accepted");
+    }
+    void startElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName,
+                      const Attributes& attributes) override {
+        static_assert(XML_MAX_DEPTH == 64, "the message names the limit");
+        if (++depth_ > XML_MAX_DEPTH)
+            refuse(u"elements nest deeper than 64 levels");
+        target_.startElement(uri, localName, qName, attributes);
+    }
+    void endElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName) override {
+        --depth_;
+        target_.endElement(uri, localName, qName);
+    }
+    void setDocumentLocator(const Locator* const locator) override {
+        locator_ = locator;
+        target_.setDocumentLocator(locator);
+    }
+    void characters(const XMLCh* const chars, const XMLSize_t length) override { target_.characters(chars, length); }
+    void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override {
+        target_.ignorableWhitespace(chars, length);
+    }
+    void processingInstruction(const XMLCh* const target, const XMLCh* const data) override {
+        target_.processingInstruction(target, data);
+    }
+    void startDocument() override { target_.startDocument(); }
+    void endDocument() override { target_.endDocument(); }
+    void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override {
+        target_.startPrefixMapping(prefix, uri);
+    }
+    void endPrefixMapping(const XMLCh* const prefix) override { target_.endPrefixMapping(prefix); }
+    void skippedEntity(const XMLCh* const name) override { target_.skippedEntity(name); }
+    void endDTD() override {}
+    void comment(const XMLCh* const, const XMLSize_t) override {}
+    void startCDATA() override {}
+    void endCDATA() override {}
+    void startEntity(const XMLCh* const) override {}
+    void endEntity(const XMLCh* const) override {}
+
+private:
+    [[noreturn]] void refuse(const XMLCh* message) const {
+        if (locator_ != nullptr)
+            throw SAXParseException(message, *locator_);
+        throw SAXParseException(message, u"", u"", 0, 0);
+    }
+
+    ContentHandler& target_;
+    const Locator* locator_ = nullptr;
+    int depth_ = 0;
+};
+
 }  // namespace
 
 struct XmlParser::Reader {
@@ -66,6 +127,9 @@ struct XmlParser::Reader {
     Reader() : sax(XMLReaderFactory::createXMLReader()) {
         security.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
         sax->setFeature(XMLUni::fgSAX2CoreValidation, false);
+        // The files use no namespaces, and the reader's namespace bookkeeping grows with the
+        // square of the depth.
+        sax->setFeature(XMLUni::fgSAX2CoreNameSpaces, false);
         sax->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
         sax->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
         sax->setProperty(XMLUni::fgXercesSecurityManager, &security);
@@ -75,6 +139,11 @@ struct XmlParser::Reader {
 };
 
 XmlParser::XmlParser() = default;
+
+void XmlParser::detach() {
+    reader_->sax->setContentHandler(nullptr);
+    reader_->sax->setLexicalHandler(nullptr);
+}
 XmlParser::~XmlParser() = default;
 
 bool XmlParser::parse(const std::vector<std::uint8_t>& document, const std::string& sourceName, SessionLog* log,
@@ -87,7 +156,9 @@ bool XmlParser::parse(const std::vector<std::uint8_t>& document, const std::stri
         if (!reader_)
             reader_ = std::make_unique<Reader>();
         reader_->resolver.setDocument(&sourceName, log);
-        reader_->sax->setContentHandler(&handler);
+        GuardedContent guarded(handler);
+        reader_->sax->setContentHandler(&guarded);
+        reader_->sax->setLexicalHandler(&guarded);
         const std::u16string bufferId = toU16(sourceName);
         MemBufInputSource input(document.data(), document.size(), bufferId.c_str(), false);
         try {
@@ -96,10 +167,10 @@ bool XmlParser::parse(const std::vector<std::uint8_t>& document, const std::stri
             detail::log(log, LOG_WARNING, CLASSIFIER_SET_WARNING, "Error in %s at line %llu: %s", sourceName.c_str(),
                         static_cast<unsigned long long>(exception.getLineNumber()),
                         xmlToUtf8(exception.getMessage()).c_str());
-            reader_->sax->setContentHandler(nullptr);
+            detach();
             return false;
         }
-        reader_->sax->setContentHandler(nullptr);
+        detach();
         return true;
     } catch (const OutOfMemoryException&) {
         detail::log(log, LOG_WARNING, CLASSIFIER_SET_WARNING, "Unexpected Error Reading XML File");

@@ -1,6 +1,7 @@
 #pragma once
 // Parsing outside XML (the classifier set's files) with the SAX2 reader: no validation, no
-// external DTD, every external entity refused, entity expansion bounded.
+// namespaces, no document type declaration with a DTD or declarations (so no entities), elements
+// nested at most XML_MAX_DEPTH levels.
 
 #include "classifiers/XercesInit.h"
 #include "support/Log.h"
@@ -16,6 +17,8 @@ namespace sarn::detail {
 
 // Warnings of the classifier set: archive and XML problems.
 constexpr std::uint32_t CLASSIFIER_SET_WARNING = 0xF8070000;
+// Classifier files nest three levels.
+constexpr int XML_MAX_DEPTH = 64;
 
 // A reader set up once and used for one document after another (a classifier set's files, a
 // fuzzer's inputs): its set-up costs more than reading a small file. One thread at a time.
@@ -34,6 +37,8 @@ public:
 
 private:
     struct Reader;
+    // Unhooks the handlers of the document just read.
+    void detach();
 
     XercesInit xerces_;  // first in, last out: the reader needs the library
     // Made at the first parse, and again after a failure the reader may not have survived.

@@ -66,10 +66,11 @@ bool LocalService::start(const std::string& basePath, const std::string& program
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, logsFolder.c_str());
-    // A service has no console: what it prints goes to its own log beside ours.
+    // A service has no console: what it prints goes to its own log beside ours, never through a
+    // link planted under that name.
     const std::string serviceLog = (logsFolder / "brevind.txt").string();
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, serviceLog.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     S_IRUSR | S_IWUSR);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, serviceLog.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawnattr_t attributes;

@@ -11,7 +11,9 @@
 #include <mutex>
 #include <system_error>
 
+#include <fcntl.h>
 #include <locale.h>
+#include <unistd.h>
 
 namespace sarn::detail {
 
@@ -25,6 +27,19 @@ constexpr std::uint64_t LIBRARY_FILE_LIMIT = 8064;
 // Files 1 and 2 alternate at this size.
 constexpr std::uint64_t SESSION_FILE_LIMIT = 32640;
 constexpr const char* LIBRARY_LOG_NAME = "sarnlib.txt";
+
+// A log file opened for writing (emptied, or appended to), never through a link planted under
+// its name: the logs folder is the user's, but what a link names need not be. Null on failure.
+std::FILE* openLogFile(const std::string& path, bool append) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC);
+    const int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, append ? "a" : "w");
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
 
 struct LogFiles {
     std::mutex lock;
@@ -142,7 +157,7 @@ struct SessionLog::State {
     void openSessionFile(int index) {
         closeFile();
         phase = index;
-        file = std::fopen(filePath(index).c_str(), "w");
+        file = openLogFile(filePath(index), false);
         chars = 0;
     }
 
@@ -168,7 +183,7 @@ struct SessionLog::State {
         if (!files.libraryFileToMove.empty())
             std::rename(files.libraryFileToMove.c_str(), first.c_str());
         files.libraryFileToMove.clear();
-        files.library = std::fopen(first.c_str(), "a");
+        files.library = openLogFile(first, true);
         std::error_code error;
         const auto size = std::filesystem::file_size(first, error);
         files.libraryChars = error ? 0 : size;
@@ -227,7 +242,7 @@ void openLibraryLog(const std::string& basePath) {
         std::fclose(files.library);
     makeLogsFolder(basePath);
     const std::string path = pathUnderBase(basePath, "logs", LIBRARY_LOG_NAME);
-    files.library = std::fopen(path.c_str(), "w");
+    files.library = openLogFile(path, false);
     files.libraryFileToMove = files.library != nullptr ? path : std::string();
     files.libraryChars = 0;
 }
