@@ -16,5 +16,16 @@ function(add_gtest_suites target area)
       -D "CTEST_FILE=${ctest_file}"
       -P ${PROJECT_SOURCE_DIR}/cmake/ListGTestSuites.cmake
     VERBATIM)
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${ctest_file}")
+  # CTest reads the list through a guard: a program that was not built (yet, or because it does
+  # not compile) is one failing test "<area>/NOT_BUILT" instead of an error that ends the listing
+  # of every other test.
+  set(guard_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_guard.cmake")
+  file(GENERATE OUTPUT "${guard_file}" CONTENT
+"if(EXISTS [==[${ctest_file}]==])
+  include([==[${ctest_file}]==])
+else()
+  add_test([==[${area}/NOT_BUILT]==] [==[$<TARGET_FILE:${target}>]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${guard_file}")
 endfunction()

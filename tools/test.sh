@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs the whole test suite, runs the threaded test programs under ThreadSanitizer, then runs
+# checks that every file compiles on its own, runs the whole test suite, runs the threaded test programs under ThreadSanitizer, then runs
 # every fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +46,14 @@ ci_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RE
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZERS=ON -DWITH_BENCHMARKS=ON "${ci_flags[@]}"
 cmake --build "$build" -j "$jobs"
 stage_done "sanitizer build"
+
+# The batches and precompiled headers above hide a file's missing include; a plain build breaks on
+# it. Every file compiled alone for syntax only (tools/include-check.sh) finds it, but costs about an
+# hour of two cores: asked for with RUN_INCLUDE_CHECK=1 (CHECK_UNDER=dir/ narrows it).
+if [ "${RUN_INCLUDE_CHECK:-0}" = 1 ]; then
+  JOBS=$jobs bash tools/include-check.sh build/includes
+  stage_done "include check"
+fi
 
 # ThreadSanitizer: the test programs whose tests start threads, built once more in a folder of
 # their own and run once, side by side; any report fails the run. A new threaded test program

@@ -150,8 +150,10 @@ TEST(ConsoleLifecycle, StartsAndExitsInOrder)
     EXPECT_EQ(BBCManager::GetInstance()->GetMonitoredBandCount(), 1);
 
     ExitSnmp snmp(log);
-    ConsoleLifecycle::Exit(&snmp, [&] { log.push_back("groups.dropped"); });
-    EXPECT_EQ(log, (std::vector<std::string>{"snmp.shutdown", "machine.stop, settings saved=1", "groups.dropped"}));
+    ConsoleLifecycle::Exit(
+        &snmp, [&] { log.push_back("agent released"); }, [&] { log.push_back("ui released"); });
+    EXPECT_EQ(log, (std::vector<std::string>{"snmp.shutdown", "machine.stop, settings saved=1", "agent released",
+                                             "ui released"}));
     EXPECT_EQ(BSensorStateMachine::Existing(), nullptr);
     EXPECT_EQ(BKestorPtr().Get(), nullptr);
     EXPECT_TRUE(ReadFile(settingsFile).contains("192.168.7.7"));

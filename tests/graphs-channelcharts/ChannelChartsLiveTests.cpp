@@ -30,6 +30,7 @@
 #include "session/BSensorStateMachine.h"
 #include "session/ModulePaths.h"
 #include "spectrum/ui/CSpectrumView.h"
+#include "ui/chart/ChartWidget.h"
 #include "ui/controls/CLabel.h"
 #include "ui/frames/CBaseFrame.h"
 #include "window/SettingChange.h"

@@ -29,6 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How the message of a crash by a null write ends.
+constexpr char kSegv[] = "  Signal SIGSEGV (invalid memory access, 11).";
+
 // The crashes, out of the sanitizers' reach so that the signal itself reaches the handler, and
 // out of the optimiser's: it may not know the pointer or the divisor, or it would put a trap of
 // its own (another signal) in place of the store and the division.
@@ -173,14 +176,16 @@ TEST_F(CrashHandler, EachCrashEndsByItsSignalAndLeavesAReport)
         std::function<void()> crash;
         int signal;
         const char* function;  // a frame addr2line must find
+        const char* cause;     // the message's end
     } cases[] = {
-        {"null write", &CrashByNullWrite, SIGSEGV, "CrashByNullWrite"},
-        {"abort", [] { std::abort(); }, SIGABRT, "EachCrashEndsByItsSignalAndLeavesAReport"},
+        {"null write", &CrashByNullWrite, SIGSEGV, "CrashByNullWrite", "  Signal SIGSEGV (invalid memory access, 11)."},
+        {"abort", [] { std::abort(); }, SIGABRT, "EachCrashEndsByItsSignalAndLeavesAReport",
+         "  Signal SIGABRT (aborted, 6)."},
         // clang unwinds to the noexcept frame before it terminates, g++ does not: the noexcept frame
         // is on the stack under both.
-        {"exception", &ThrowUncaught, SIGABRT, "ThrowUncaught"},
-        {"division", [] { CrashByDivision(0); }, SIGFPE, "CrashByDivision"},
-        {"thread", &CrashOnThread, SIGSEGV, "CrashByNullWrite"},
+        {"exception", &ThrowUncaught, SIGABRT, "ThrowUncaught", "  Uncaught exception: std::runtime_error: boom."},
+        {"division", [] { CrashByDivision(0); }, SIGFPE, "CrashByDivision", "  Signal SIGFPE (arithmetic error, 8)."},
+        {"thread", &CrashOnThread, SIGSEGV, "CrashByNullWrite", "  Signal SIGSEGV (invalid memory access, 11)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +197,7 @@ TEST_F(CrashHandler, EachCrashEndsByItsSignalAndLeavesAReport)
         ASSERT_TRUE(WIFSIGNALED(end.status));
         EXPECT_EQ(WTERMSIG(end.status), c.signal);
         EXPECT_EQ(end.message, "Lumerin: An unhandled exception occurred in the application.  A diagnostic dump file "
-                               "was saved to '" + Report().string() + "'.\n");
+                               "was saved to '" + Report().string() + "'." + c.cause + "\n");
 
         const std::string report = ReadFile(Report());
         EXPECT_EQ(report.rfind(CrashReport::kMarker, 0), 0u);
@@ -238,7 +243,7 @@ TEST_F(CrashHandler, AReportPathThatCannotBeWrittenThroughGivesTheErrorText)
         Install();
         CrashByNullWrite();
     });
-    EXPECT_EQ(end.message, failed + Report().string() + "' (error " + std::to_string(ENOENT) + ")\n");
+    EXPECT_EQ(end.message, failed + Report().string() + "' (error " + std::to_string(ENOENT) + ")" + kSegv + "\n");
     EXPECT_FALSE(fs::exists(Logs()));
 
     // A link at the report's name, or an earlier report that others may read: the report is a
@@ -297,7 +302,7 @@ TEST_F(CrashHandler, BeforeStartUpTheTemporaryReportMustBeNew)
     });
     const fs::path freshName = Folder() / ("Lumerin-" + std::to_string(getuid()) + "-" + std::to_string(fresh.pid) + ".dmp");
     EXPECT_EQ(fresh.message, "Console: An unhandled exception occurred in the application.  A diagnostic dump file "
-                             "was saved to '" + freshName.string() + "'.\n");
+                             "was saved to '" + freshName.string() + "'." + kSegv + "\n");
     EXPECT_EQ(ReadFile(freshName).rfind(CrashReport::kMarker, 0), 0u);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -55,18 +56,18 @@ TEST(SignalSafeText, UtcTimes)
     }
 }
 
-TEST(SignalSafeText, TheThreeMessages)
+TEST(SignalSafeText, TheThreeMessagesNameWhatEndedTheProgram)
 {
     SignalSafeText text;
-    ComposeCrashMessage(text, CrashOutcome::FileNotCreated, "/x/logs/Lumerin.dmp", 2);
+    ComposeCrashMessage(text, CrashOutcome::FileNotCreated, "/x/logs/Lumerin.dmp", 2, SIGBUS, "");
     EXPECT_STREQ(text.Data(), "An unhandled exception occurred in the application.  Failed to create dump file "
-                              "'/x/logs/Lumerin.dmp' (error 2)");
-    ComposeCrashMessage(text, CrashOutcome::Saved, "/x/logs/Lumerin.dmp", 0);
+                              "'/x/logs/Lumerin.dmp' (error 2)  Signal SIGBUS (bus error, 7).");
+    ComposeCrashMessage(text, CrashOutcome::Saved, "/x/logs/Lumerin.dmp", 0, SIGSEGV, nullptr);
     EXPECT_STREQ(text.Data(), "An unhandled exception occurred in the application.  A diagnostic dump file was saved "
-                              "to '/x/logs/Lumerin.dmp'.");
-    ComposeCrashMessage(text, CrashOutcome::NotSaved, "/x/logs/Lumerin.dmp", 28);
+                              "to '/x/logs/Lumerin.dmp'.  Signal SIGSEGV (invalid memory access, 11).");
+    ComposeCrashMessage(text, CrashOutcome::NotSaved, "/x/logs/Lumerin.dmp", 28, SIGABRT, "std::runtime_error: boom");
     EXPECT_STREQ(text.Data(), "An unhandled exception occurred in the application.  Failed to save dump file to "
-                              "'/x/logs/Lumerin.dmp' (error 28)");
+                              "'/x/logs/Lumerin.dmp' (error 28)  Uncaught exception: std::runtime_error: boom.");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "ui/UiPrompts.h"
 #include "ui/mainwindow/CTransSliderCtrl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
@@ -168,7 +169,12 @@ protected:
         ASSERT_TRUE(action->isEnabled()) << command;
         action->trigger();
     }
-    bool Visible(std::uint32_t command) const { return frame->Action(command)->isVisible(); }
+    // The tool bar's button of the command: the bar's own where it shows and hides it.
+    bool Visible(std::uint32_t command) const
+    {
+        const auto* button = frame->ToolBar()->findChild<QAction*>(QStringLiteral("command%1Button").arg(command));
+        return (button != nullptr ? button : frame->Action(command))->isVisible();
+    }
     void GrabBar(const char* name)
     {
         // Wide enough for every control, laid out as it now stands.
@@ -259,6 +265,12 @@ TEST_F(StandInRecording, RecordStopPlayReplayAndSave)
     EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("survey.qrd")));
     EXPECT_TRUE(Visible(32826) && Visible(32828) && Visible(32830));
     EXPECT_FALSE(Visible(32825) || Visible(32824) || Visible(32827));
+    // The menus keep the commands whose buttons hid: record greyed, play enabled in play-back.
+    frame->UpdateCommandUi();
+    for (const std::uint32_t command : {32824u, 32825u, 32827u})
+        EXPECT_TRUE(frame->Action(command)->isVisible()) << command;
+    EXPECT_FALSE(frame->Action(32825)->isEnabled());
+    EXPECT_TRUE(frame->Action(32827)->isEnabled());
     const int length = slider->maximum();
     EXPECT_GE(length, 9);
     ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() >= 2; }, kWaitMs));

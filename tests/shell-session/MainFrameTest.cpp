@@ -1,5 +1,6 @@
 // Session start attached to the console's real main window (started without a session
-// library): the start-up set-up dialog, the set-up command and the idle status panes. Modal
+// library): the start-up set-up dialog, the set-up command, the window's own session-error
+// handler and the idle status panes. Modal
 // dialogs are closed by a timer as they open, as a user pressing Cancel would.
 #include "shell-start/ShellTestEnv.h"
 
@@ -61,6 +62,12 @@ TEST(MainFrameSessionStart, StartupDialogCommandAndIdlePanes)
     EXPECT_TRUE(setup->isEnabled());
     setup->trigger();
     EXPECT_EQ(seen, (QStringList{"CSensorSetupDlg", "CSensorSetupDlg"}));
+
+    // The window's own session-error handler shows the error and, as it was not retried, the
+    // set-up dialog of the connect loop.
+    seen.clear();
+    frame->OnSessionError(0x80000002u);
+    EXPECT_EQ(seen, (QStringList{"CSensorErrorDlg", "CSensorSetupDlg"}));
 
     SessionStatusPanes& panes = attached->Controller().Panes();
     auto* bar = qobject_cast<CXTPColoredStatusBar*>(frame->statusBar());

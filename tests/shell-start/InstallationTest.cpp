@@ -1,10 +1,16 @@
 #include "app/InstallationPrep.h"
 
+#include "shell-start/ShellTestEnv.h"
+
+#include "common/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -134,6 +140,52 @@ TEST(InstallationLinks, LinksAreRemovedAsLinksAndLinkedFoldersLeftAlone)
     store.user = QStringLiteral("{OLD}");
     EXPECT_FALSE(InstallationPrep::Run(store, "data").deleted);
     EXPECT_TRUE(fs::exists(data / "logs/x.txt"));
+}
+
+// Installations made as the build and the install rules make them (the id written by the build's
+// tool), started in turn by one user: a new one starts with default settings and empty logs,
+// the same one again keeps them.
+TEST(InstallationsInTurn, ANewInstallationStartsCleanAndTheSameOneKeepsTheUsersFiles)
+{
+    shelltest::ShellTestEnv env;
+    const fs::path data = env.Path("data");
+    const auto make = [&](const std::string& folder) {
+        const fs::path values = env.Path(folder) / "Lumerin.ini";
+        fs::create_directories(values.parent_path());
+        const testcommon::ProgramRun run = testcommon::RunProgram({INSTALLATION_ID_TOOL, values.string()});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return values;
+    };
+    // Starts the installation on a user who has used the console: settings and logs exist.
+    const auto start = [&](const fs::path& values) {
+        Touch(data / "logs/QVConsole.txt");
+        Touch(data / "LocalSettings/LocalSettings.xml");
+        qputenv("LUMERIN_INSTALLATION_INI", values.c_str());
+        RegistryInstallationIdStore store;
+        return InstallationPrep::Run(store, data);
+    };
+    const fs::path first = make("first");
+    const fs::path second = make("second");
+    RegistryInstallationIdStore ids;
+    qputenv("LUMERIN_INSTALLATION_INI", first.c_str());
+    const std::optional<QString> firstId = ids.ReadInstallationId();
+    ASSERT_TRUE(firstId && !firstId->isEmpty());
+    make("first");
+    EXPECT_EQ(ids.ReadInstallationId(), firstId) << "a made installation keeps its id";
+
+    EXPECT_TRUE(start(first).deleted) << "the user's first start of it";
+    const InstallationResult again = start(first);
+    EXPECT_FALSE(again.deleted);
+    EXPECT_EQ(again.installationId, *firstId);
+    EXPECT_TRUE(fs::exists(data / "LocalSettings/LocalSettings.xml"));
+
+    const InstallationResult other = start(second);
+    EXPECT_TRUE(other.deleted);
+    EXPECT_NE(other.installationId, *firstId);
+    EXPECT_FALSE(fs::exists(data / "logs"));
+    EXPECT_FALSE(fs::exists(data / "LocalSettings/LocalSettings.xml"));
+    EXPECT_FALSE(start(second).deleted);
+    EXPECT_TRUE(start(first).deleted) << "back to the first: new to this user again";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "finder/ui/CLevelMeter_LumerDirFinder.h"
 #include "session/BSensorStateMachine.h"
 #include "settings/BLocalSettings.h"
+#include "support/StringTable.h"
 #include "ui/CDblBufferList.h"
 #include "ui/UIUtilities.h"
 #include "ui/chart/ChartWidget.h"

@@ -9,6 +9,7 @@
 #include "map/ui/CDlgProgress.h"
 #include "map/ui/CDlgScale.h"
 #include "map/ui/CMapViewSurvey.h"
+#include "support/StringTable.h"
 #include "ui/forms/FormLoader.h"
 
 #include "ModalDialogs.h"
@@ -16,7 +17,9 @@
 #include "common/FakeMapManager.h"
 #include "common/TestPictures.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <thread>
 

@@ -28,15 +28,17 @@ bool StartUp(const AppPaths& paths, const std::function<void(BLocalSettings&)>& 
     return manager && manager->Init();
 }
 
-void Exit(SnmpAgentPort* snmp, const std::function<void()>& dropGroupReferences)
+void Exit(SnmpAgentPort* snmp, const std::function<void()>& releaseAgent, const std::function<void()>& releaseUi)
 {
     if (snmp)
         snmp->Shutdown();
     BLocalSettings::GetInstance().Save();
     BSensorStateMachine::ReleaseInstance();
+    if (releaseAgent)
+        releaseAgent();
     BBCManager::ReleaseInstance();
-    if (dropGroupReferences)
-        dropGroupReferences();
+    if (releaseUi)
+        releaseUi();
     BLocalSettings::ReleaseInstance();
     BTraceLogSingleton::ReleaseInstance();
 }

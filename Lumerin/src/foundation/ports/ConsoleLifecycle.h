@@ -17,10 +17,11 @@ namespace ConsoleLifecycle {
 // runs; the manager traced why).
 bool StartUp(const AppPaths& paths, const std::function<void(BLocalSettings&)>& registerGroups);
 
-// Exit: the SNMP agent shut down (its worker joined), the local settings saved, the state
-// machine released (its forced disconnect ends any session), the band and channel manager,
-// the references to the groups dropped (dropGroupReferences; the store alone deletes them),
-// the settings store and last the trace log.
-void Exit(SnmpAgentPort* snmp, const std::function<void()>& dropGroupReferences);
+// Exit, in the reverse order of start-up: the SNMP agent shut down (its worker joined), the
+// local settings saved, the state machine released (its forced disconnect ends any session),
+// the agent's singletons (releaseAgent), the band and channel manager, the user-interface
+// helpers (releaseUi), the settings store and last the trace log. The callers' callbacks only
+// drop references to the settings groups: the store alone deletes them.
+void Exit(SnmpAgentPort* snmp, const std::function<void()>& releaseAgent, const std::function<void()>& releaseUi);
 
 }  // namespace ConsoleLifecycle

@@ -368,12 +368,14 @@ int CLumerinApp::ExitInstance()
     if (m_settingsCreated) {
         // The agent stops for good, the settings are saved, then the state machine, SNMP traps,
         // band manager, UI helpers, store and trace log go, in that order.
-        ConsoleLifecycle::Exit(&m_snmp, [this] {
-            DeviceTrapPort::Install(nullptr);
-            m_trapFeed.reset();
-            BSnmpManager::ReleaseInstance();
-            UIUtilities::ReleaseInstance();
-        });
+        ConsoleLifecycle::Exit(
+            &m_snmp,
+            [this] {
+                DeviceTrapPort::Install(nullptr);
+                m_trapFeed.reset();
+                BSnmpManager::ReleaseInstance();
+            },
+            [] { UIUtilities::ReleaseInstance(); });
         m_settingsCreated = false;
     } else {
         BSensorStateMachine::ReleaseInstance();

@@ -86,7 +86,7 @@ InstallationResult InstallationPrep::Run(InstallationIdStore& store, const fs::p
     InstallationResult result;
     std::optional<QString> installation = NonEmpty(store.ReadInstallationId());
     if (!installation) {
-        const QString fresh = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+        const QString fresh = NewInstallationId();
         store.WriteInstallationId(fresh);
         installation = NonEmpty(store.ReadInstallationId());
         if (!installation) {

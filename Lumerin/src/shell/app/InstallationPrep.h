@@ -8,6 +8,7 @@
 // folder that is absolute, a real folder (not a link) and the user's own. Links inside it are
 // removed as links; nothing outside the data folder is touched.
 #include <QString>
+#include <QUuid>
 
 #include <filesystem>
 #include <optional>
@@ -45,6 +46,12 @@ inline constexpr char kInstallationKey[] = "SOFTWARE\\TavrelFamily";
 inline constexpr char kUserKey[] = "Software\\Tavrel\\Quorvane";
 inline constexpr char kProductInstanceId[] = "ProductInstanceId";
 inline constexpr char kInstallDir[] = "InstallDir";
+
+// A new installation id: a GUID in braces, upper case.
+inline QString NewInstallationId()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
 
 InstallationResult Run(InstallationIdStore& store, const std::filesystem::path& dataFolder);
 // The folder is absolute, a folder itself (not a link) and owned by this user.

@@ -186,12 +186,13 @@ void BCrashDumper::TopLevelFilter(int signal, siginfo_t* info, void* context)
     }
     const int fd = open(g_crash.reportPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        ComposeCrashMessage(g_crash.message, CrashOutcome::FileNotCreated, g_crash.reportPath, errno);
+        ComposeCrashMessage(g_crash.message, CrashOutcome::FileNotCreated, g_crash.reportPath, errno, signal,
+                            g_crash.exception);
     } else {
         CrashReport::Header header{g_crash.name, g_crash.version, g_crash.exception};
         const int error = CrashReport::Write(fd, g_crash.report, header, signal, info, static_cast<ucontext_t*>(context));
         ComposeCrashMessage(g_crash.message, error == 0 ? CrashOutcome::Saved : CrashOutcome::NotSaved,
-                            g_crash.reportPath, error);
+                            g_crash.reportPath, error, signal, g_crash.exception);
         close(fd);
     }
     const char* caption = g_crash.caption[0] != '\0' ? g_crash.caption : g_crash.name;

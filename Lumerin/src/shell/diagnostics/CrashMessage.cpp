@@ -1,15 +1,43 @@
 #include "diagnostics/CrashMessage.h"
 
+#include "diagnostics/CrashReport.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
+#include <csignal>
 #include <cstring>
 
 namespace {
 constexpr char kUnhandled[] = "An unhandled exception occurred in the application.  ";
+
+// What the signal means to a user.
+const char* SignalMeaning(int signal)
+{
+    switch (signal) {
+    case SIGSEGV: return "invalid memory access";
+    case SIGBUS: return "bus error";
+    case SIGILL: return "illegal instruction";
+    case SIGFPE: return "arithmetic error";
+    case SIGABRT: return "aborted";
+    default: return "fatal signal";
+    }
+}
+
+void AppendCause(SignalSafeText& message, int signal, const char* exception)
+{
+    if (exception != nullptr && exception[0] != '\0') {
+        message.Append("  Uncaught exception: ").Append(exception).Append(".");
+        return;
+    }
+    message.Append("  Signal ").Append(CrashReport::SignalName(signal)).Append(" (").Append(SignalMeaning(signal));
+    message.Append(", ").AppendDecimal(signal).Append(").");
+}
+
 }  // namespace
 
-void ComposeCrashMessage(SignalSafeText& message, CrashOutcome outcome, const char* path, int error)
+void ComposeCrashMessage(SignalSafeText& message, CrashOutcome outcome, const char* path, int error, int signal,
+                         const char* exception)
 {
     message.Clear();
     message.Append(kUnhandled);
@@ -24,6 +52,7 @@ void ComposeCrashMessage(SignalSafeText& message, CrashOutcome outcome, const ch
         message.Append("Failed to save dump file to '").Append(path).Append("' (error ").AppendDecimal(error).Append(")");
         break;
     }
+    AppendCause(message, signal, exception);
 }
 
 bool CrashMessageBox::IsAsked(int argc, char** argv)

@@ -14,8 +14,10 @@ enum class CrashOutcome {
     NotSaved,        // writing the report failed
 };
 
-// The outcome's text with the report path and, where it has one, the error number.
-void ComposeCrashMessage(SignalSafeText& message, CrashOutcome outcome, const char* path, int error);
+// The outcome's text with the report path and, where it has one, the error number, then what
+// ended the program: the uncaught exception (type and text) when there was one, else the signal.
+void ComposeCrashMessage(SignalSafeText& message, CrashOutcome outcome, const char* path, int error, int signal,
+                         const char* exception);
 
 namespace CrashMessageBox {
 // The private option under which the crash handler runs the program again for its box.

@@ -130,6 +130,9 @@ public:
         std::function<void()> dateFormatChanged;
     };
     void SetRecordingHooks(RecordingHooks hooks) { m_recordingHooks = std::move(hooks); }
+    // The connect loop of the session start (skip: with the stored choice, without the set-up
+    // dialog), which the base's error and restart handlers run.
+    void SetConnectLoop(std::function<void(bool skip)> connect) { m_connectLoop = std::move(connect); }
 
 signals:
     // A recording was dropped on the window (play-back starts from it).
@@ -202,4 +205,5 @@ private:
     QPointer<QAction> m_positionLabelAction;
     QPointer<QAction> m_sizeLabelAction;
     RecordingHooks m_recordingHooks;
+    std::function<void(bool skip)> m_connectLoop;
 };

@@ -6,6 +6,7 @@
 
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
+#include "session/CSensorErrorDlg.h"
 #include "support/Trace.h"
 #include "ui/ShellPrompts.h"
 #include "ui/ports/BMessageBoxNotifier.h"
@@ -165,8 +166,7 @@ void CMainFrame::UpdateDeviceFinderWindow()
     SetViewAvailable(kDeviceFinderViewCommand, IsViewAvailable(kDeviceFinderViewCommand));
 }
 
-// --- The base's dialogs: those of session start and recording come with their own windows;
-// until then they are traced and answered as closed.
+// --- The base's dialogs.
 
 CBaseFrame* CMainFrame::CreateViewFrame(std::uint32_t viewCommand)
 {
@@ -180,14 +180,18 @@ CBaseFrame* CMainFrame::CreateViewFrame(std::uint32_t viewCommand)
 
 int CMainFrame::ShowSensorErrorDialog(int entry)
 {
-    BTraceLog(true, kTraceApplication).Trace("Sensor error dialog entry %d (not available yet).\n", entry);
-    return 0;
+    BTraceLog(true, kTraceApplication).Trace("Sensor error %d.\n", entry);
+    return ExecSensorErrorDialog(entry, true, Machine().GetHolder(), this);
 }
 
 void CMainFrame::ShowConnectionDialog(bool skipFirstDisplay)
 {
-    BTraceLog(true, kTraceApplication)
-        .Trace("Connection dialog (skip first display %d; not available yet).\n", skipFirstDisplay ? 1 : 0);
+    if (m_connectLoop) {
+        m_connectLoop(skipFirstDisplay);
+        return;
+    }
+    // Only a window without session start (a test's) gets here.
+    BTraceLog(true, kTraceApplication).Trace("No session start to connect with.\n");
 }
 
 void CMainFrame::ShowRecordingInformation(const CaptureInfo& info, const QString& recordingFile)

@@ -75,14 +75,14 @@ std::unique_ptr<LanguageLibrary> LanguageLibrary::Load(const std::filesystem::pa
             continue;
         }
         BTraceLog(true, kTraceApplication).Trace("Loaded locale resource: %s\n", name.data());
-        return std::unique_ptr<LanguageLibrary>(new LanguageLibrary(QString::fromLocal8Bit(name.data()), tree, root));
+        return std::unique_ptr<LanguageLibrary>(new LanguageLibrary(QString::fromLocal8Bit(name.data()), handle, tree, root));
     }
     BTraceLog(true, kTraceApplication).Trace("NO locale-specific resource found for main application.\n");
     return nullptr;
 }
 
-LanguageLibrary::LanguageLibrary(QString fileName, const unsigned char* tree, QString root)
-    : m_fileName(std::move(fileName)), m_tree(tree), m_resources(std::move(root))
+LanguageLibrary::LanguageLibrary(QString fileName, void* handle, const unsigned char* tree, QString root)
+    : m_fileName(std::move(fileName)), m_handle(handle), m_tree(tree), m_resources(std::move(root))
 {
 }
 
@@ -91,7 +91,13 @@ LanguageLibrary::~LanguageLibrary()
     if (g_current == this) {
         SetCurrent(nullptr);
     }
-    QResource::unregisterResource(m_tree, m_resources.Root());
+    // A tree still in use (an open resource file) stays registered and reads the library's
+    // memory: the library then stays loaded.
+    if (QResource::unregisterResource(m_tree, m_resources.Root())) {
+        dlclose(m_handle);
+    } else {
+        BTraceLog(true, kTraceApplication).Trace("The language's resources are still in use; it stays loaded.\n");
+    }
 }
 
 bool LanguageLibrary::LoadStrings(StringTable& table) const

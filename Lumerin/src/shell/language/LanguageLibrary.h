@@ -46,9 +46,10 @@ public:
     static void SetCurrent(const LanguageLibrary* library);
 
 private:
-    LanguageLibrary(QString fileName, const unsigned char* tree, QString root);
+    LanguageLibrary(QString fileName, void* handle, const unsigned char* tree, QString root);
 
     QString m_fileName;
+    void* m_handle;  // the loaded library, closed after its resource tree is unregistered
     const unsigned char* m_tree;
     LanguageResources m_resources;
 };

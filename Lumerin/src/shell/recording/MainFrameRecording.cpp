@@ -74,8 +74,15 @@ bool MainFrameRecordingBar::eventFilter(QObject* watched, QEvent* event)
 
 void MainFrameRecordingBar::SetButtonVisible(std::uint32_t command, bool visible)
 {
-    if (QAction* action = m_frame != nullptr ? m_frame->Action(command) : nullptr)
-        action->setVisible(visible);
+    // Only the bar's button: the menus keep the command, greyed while it does not apply.
+    auto found = m_buttons.find(command);
+    if (found == m_buttons.end()) {
+        QToolBar* bar = m_frame != nullptr ? m_frame->ToolBar() : nullptr;
+        QAction* button = bar != nullptr ? TakeOwnBarButton(*bar, m_frame->Action(command)) : nullptr;
+        found = m_buttons.emplace(command, button).first;
+    }
+    if (found->second)
+        found->second->setVisible(visible);
 }
 
 void MainFrameRecordingBar::SetSliderEnabled(bool enabled)

@@ -9,11 +9,14 @@
 #include "session/BarButtons.h"
 #include "session/BSensorStateMachine.h"
 
+#include <QAction>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 
 class CMainFrame;
@@ -56,6 +59,8 @@ private:
     std::unique_ptr<CControlDevFinder> m_devFinder;
     std::unique_ptr<CControlSnapshotBuffer> m_snapshot;
     QSet<int> m_keysHeld;
+    // The bar's own buttons of the commands it shows and hides, made at the first change.
+    std::map<std::uint32_t, QPointer<QAction>> m_buttons;
 };
 
 class MainFrameRecording : public QObject {

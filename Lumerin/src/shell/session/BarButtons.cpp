@@ -18,24 +18,30 @@ void CControlDevFinder::OnLayout()
     }
 }
 
-CControlSnapshotBuffer::CControlSnapshotBuffer(QToolBar& bar, QAction* command)
+QAction* TakeOwnBarButton(QToolBar& bar, QAction* command)
 {
-    if (command != nullptr && bar.actions().contains(command)) {
-        auto* button = new QAction(&bar);
-        const auto follow = [button, command] {
-            button->setIcon(command->icon());
-            button->setText(command->text());
-            button->setToolTip(command->toolTip());
-            button->setStatusTip(command->statusTip());
-            button->setEnabled(command->isEnabled());
-        };
-        follow();
-        bar.insertAction(command, button);
-        bar.removeAction(command);
-        QObject::connect(button, &QAction::triggered, command, &QAction::trigger);
-        QObject::connect(command, &QAction::changed, button, follow);
-        m_button = button;
-    }
+    if (command == nullptr || !bar.actions().contains(command))
+        return nullptr;
+    auto* button = new QAction(&bar);
+    button->setObjectName(command->objectName() + QStringLiteral("Button"));
+    button->setData(command->data());
+    const auto follow = [button, command] {
+        button->setIcon(command->icon());
+        button->setText(command->text());
+        button->setToolTip(command->toolTip());
+        button->setStatusTip(command->statusTip());
+        button->setEnabled(command->isEnabled());
+    };
+    follow();
+    bar.insertAction(command, button);
+    bar.removeAction(command);
+    QObject::connect(button, &QAction::triggered, command, &QAction::trigger);
+    QObject::connect(command, &QAction::changed, button, follow);
+    return button;
+}
+
+CControlSnapshotBuffer::CControlSnapshotBuffer(QToolBar& bar, QAction* command) : m_button(TakeOwnBarButton(bar, command))
+{
     qApp->installEventFilter(this);
     OnLayout();
 }

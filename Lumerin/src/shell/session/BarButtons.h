@@ -12,6 +12,11 @@
 class QAction;
 class QToolBar;
 
+// Puts a button of its own in the place of the command's on the bar: it runs the command and
+// follows its enabled state, and hiding it leaves the command in the menus. The button is named
+// after the command with "Button" appended. Null when the bar does not hold the command.
+QAction* TakeOwnBarButton(QToolBar& bar, QAction* command);
+
 class CControlDevFinder {
 public:
     CControlDevFinder(QAction* action, std::function<bool()> available);

@@ -60,6 +60,12 @@ MainFrameSessionStart::MainFrameSessionStart(CMainFrame& frame, BSensorStateMach
     m_recording = std::make_unique<MainFrameRecording>(frame, machine, m_sensor, std::move(recordingHooks));
     // The window keeps the handlers; this object may go first while the window closes.
     const QPointer<MainFrameSessionStart> self(this);
+    // The window's own error and restart handlers connect through the same loop.
+    frame.SetConnectLoop([self](bool skip) {
+        if (self) {
+            self->m_controller->Starter().Connect(skip);
+        }
+    });
     frame.RegisterCommand(kSensorSetupCommand, [self] {
         if (self) {
             self->m_controller->Starter().OnSensorSetup();

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Checks that every file includes what it uses. CI's builds compile files together in batches
+# and precompile Qt's headers, so a file that forgot an include still compiles there when a
+# neighbour in its batch brought the header along, and then breaks a plain build. Here every
+# source file, and every header without a source file of its own name (those are checked by
+# their source file, which includes them first), is compiled alone for syntax only: no code is
+# generated, so this costs a fraction of a build.
+#   tools/include-check.sh [build folder]   (default build/includes; JOBS sets the parallelism,
+#   CHECK_UNDER=folder/ checks only the files under that folder of the sources)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/includes}
+jobs=${JOBS:-$(nproc)}
+# clang, as CI's builds: it parses this code base about twice as fast as g++.
+export CC=${CC:-clang} CXX=${CXX:-clang++}
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-DNDEBUG" \
+  -DUNITY_TEST_AREAS=OFF -DUNITY_LIBRARIES=OFF -DPRECOMPILE_QT_HEADERS=OFF -DWITH_BENCHMARKS=ON \
+  -DWITH_TESTS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > "$build.configure.log"
+# The headers Qt's tools write (moc, uic) are the only generated headers the sources include.
+# Their steps are run directly: through the build they would wait for every library their
+# targets link.
+find "$build" -name AutogenInfo.json -print0 |
+  xargs -0 -P "$jobs" -I{} cmake -E cmake_autogen {} RelWithDebInfo > "$build.autogen.log"
+
+python3 - "$build" "$jobs" "${CHECK_UNDER:-}" <<'EOF'
+import concurrent.futures, json, os, re, shlex, subprocess, sys
+
+build, jobs, under = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+source_root = os.getcwd()
+entries = json.load(open(os.path.join(build, "compile_commands.json")))
+
+def syntax_only(arguments):
+    # Drops the compiler cache, the output and the dependency file; keeps flags, defines and paths.
+    if os.path.basename(arguments[0]) in ("ccache", "sccache"):
+        arguments = arguments[1:]
+    kept, skip = [], False
+    for argument in arguments:
+        if skip:
+            skip = False
+        elif argument in ("-o", "-MF", "-MT", "-MQ"):
+            skip = True
+        elif argument not in ("-c", "-MD", "-MMD"):
+            kept.append(argument)
+    return kept + ["-fsyntax-only"]
+
+checks = {}    # file -> (command, working folder)
+includers = {}  # a quoted include as written -> the command of a source file that has it
+include_line = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+for entry in entries:
+    path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+    if not path.startswith(source_root + os.sep) or path.startswith(build + os.sep):
+        continue  # generated sources (resources, moc output) are not ours to check
+    arguments = entry.get("arguments") or shlex.split(entry["command"])
+    command = [a for a in syntax_only(arguments) if os.path.realpath(os.path.join(entry["directory"], a)) != path]
+    checks.setdefault(path, (command + [path], entry["directory"]))
+    with open(path, errors="replace") as text:
+        for included in include_line.findall(text.read()):
+            includers.setdefault(included, (command, entry["directory"]))
+
+# A header without a source file of its name is compiled with the flags of a source file that
+# includes it (its include paths and defines); one no source file includes is left out.
+tracked = subprocess.run(["git", "ls-files", "*.h"], capture_output=True, text=True, check=True).stdout.split()
+for header in tracked:
+    path = os.path.join(source_root, header)
+    stem = os.path.splitext(path)[0]
+    if any(os.path.exists(stem + ext) for ext in (".cpp", ".cc")):
+        continue
+    parts = header.split("/")
+    found = next((includers[tail] for tail in ("/".join(parts[i:]) for i in range(len(parts))) if tail in includers), None)
+    if found is None:
+        continue
+    command, directory = found
+    checks[path] = (command + ["-x", "c++-header", "-Wno-pragma-once-outside-header", path], directory)
+
+checks = {path: check for path, check in checks.items() if os.path.relpath(path, source_root).startswith(under)}
+
+def run(item):
+    path, (command, directory) = item
+    result = subprocess.run(command, cwd=directory, capture_output=True, text=True)
+    return path, result.returncode, result.stderr
+
+failures = 0
+with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+    for path, code, errors in pool.map(run, sorted(checks.items())):
+        if code != 0:
+            failures += 1
+            print(f"--- {os.path.relpath(path, source_root)} does not compile on its own:\n{errors}")
+print(f"include check: {len(checks)} files compiled alone, {failures} failed")
+sys.exit(1 if failures else 0)
+EOF
