@@ -123,6 +123,10 @@ public:
         std::function<void()> dateFormatChanged;
     };
     void SetRecordingHooks(RecordingHooks hooks) { m_recordingHooks = std::move(hooks); }
+    // The next close has no one to answer it (a termination signal, a lost display): it asks
+    // nothing, stops a recording so that its file is complete, shows no recording information
+    // and drops the unsaved changes of views.
+    void SetUnattendedClose() { m_unattendedClose = true; }
 
 signals:
     // A recording was dropped on the window (play-back starts from it).
@@ -191,4 +195,5 @@ private:
     QPointer<QAction> m_positionLabelAction;
     QPointer<QAction> m_sizeLabelAction;
     RecordingHooks m_recordingHooks;
+    bool m_unattendedClose = false;
 };
