@@ -60,6 +60,31 @@ void Socket::shutdownBoth() {
         ::shutdown(fd_, SHUT_RDWR);
 }
 
+bool parseIpv4Endpoint(std::string_view text, std::uint16_t defaultPort, Endpoint* endpoint) {
+    std::uint16_t port = defaultPort;
+    const std::size_t colon = text.find(':');
+    if (colon != std::string_view::npos) {
+        const std::string_view digits = text.substr(colon + 1);
+        if (digits.empty() || digits.size() > 5)
+            return false;
+        unsigned value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9')
+                return false;
+            value = value * 10 + static_cast<unsigned>(c - '0');
+        }
+        if (value == 0 || value > 65535)
+            return false;
+        port = static_cast<std::uint16_t>(value);
+        text = text.substr(0, colon);
+    }
+    std::uint32_t address = 0;
+    if (!parseIpv4(text, &address))
+        return false;
+    *endpoint = Endpoint{address, port};
+    return true;
+}
+
 bool parseIpv4(std::string_view text, std::uint32_t* hostOrderAddress) {
     if (text.empty() || text.size() > 15)
         return false;

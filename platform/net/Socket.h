@@ -41,6 +41,8 @@ struct Endpoint {
 
 // Dotted IPv4 text ("127.0.0.2"); false for anything else.
 bool parseIpv4(std::string_view text, std::uint32_t* hostOrderAddress);
+// "ADDRESS" or "ADDRESS:PORT" (port 1-65535, decimal); without a port, defaultPort.
+bool parseIpv4Endpoint(std::string_view text, std::uint16_t defaultPort, Endpoint* endpoint);
 std::string ipv4Text(std::uint32_t hostOrderAddress);
 
 // Each returns an invalid socket and sets *error (an errno value) on failure.

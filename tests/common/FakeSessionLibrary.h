@@ -37,6 +37,7 @@ public:
     FakeSessionLibrary& operator=(const FakeSessionLibrary&) = delete;
 
     MOCK_METHOD(Kestor*, Init, (NotificationCallback * sink, const std::u16string& playbackFile), (override));
+    bool LastInitCompletedRecording() const override { return completedRecording; }
     MOCK_METHOD(Kestor*, EnterReplay,
                 (NotificationCallback * sink, const std::u16string& settingsFile, std::uint64_t headerTag,
                  const std::vector<std::u16string>& configFiles),
@@ -56,6 +57,8 @@ public:
     Kestor* live = nullptr;
     Kestor* playback = nullptr;
     Kestor* replay = nullptr;
+    // What LastInitCompletedRecording answers.
+    bool completedRecording = false;
 
 private:
     Kestor* Handed(NotificationCallback* sink, Kestor* session)

@@ -44,18 +44,17 @@ TEST(NumericItemValue, TypedTextReadsNumberAndUnitAndIsHeldInRange)
         {kDurationUs, 0, 1e9, 10, "3 s", 3e6},
         {kDurationUs, 0, 1e9, 5000, "3", 3e3},
         {kLevel, -130, 6, -50, "-80 k", -80},
-        // A decimal comma ends the number (C locale): the rest is a unit part.
-        {kFrequencyHz, 0, kWide, 2437e6, "2,45", 2e9},
+        // A decimal comma reads as the point does, whatever the locale.
+        {kFrequencyHz, 0, kWide, 2437e6, "2,45", 2450e6},
+        {kFrequencyHz, 0, kWide, 2437e6, "2,45 GHz", 2450e6},
+        {kFrequencyHz, 0, kWide, 2437e6, "905,5 MHz", 905.5e6},
+        {kLevel, -130, 6, -50, "-30,5 dBm", -30.5},
         // Beyond the range: clamped, never refused.
         {kFrequencyHz, 1e8, kWide, 2437e6, "2450 k", 1e8},
         {kFrequencyHz, 1e8, kWide, 2437e6, "7", kWide},
         {kFrequencyHz, 1e8, kWide, 2437e6, "1e400", kWide},
         {kFrequencyHz, 1e8, kWide, 2437e6, "-1e400", 1e8},
         {kFrequencyHz, 1e8, kWide, 2437e6, "inf", kWide},
-        // No number reads as 0, as strtod does.
-        {kFrequencyHz, 1e8, kWide, 2437e6, "", 1e8},
-        {kFrequencyHz, 1e8, kWide, 2437e6, "-", 1e8},
-        {kLevel, -130, 6, -50, "dBm", 0},
     };
     for (const TypedCase& c : cases) {
         const NumericItemValue number(c.kind, c.minimum, c.maximum, c.value);
@@ -68,7 +67,8 @@ TEST(NumericItemValue, TypedTextReadsNumberAndUnitAndIsHeldInRange)
 TEST(NumericItemValue, NotANumberIsRefused)
 {
     const NumericItemValue number(kFrequencyHz, 0, 6e9, 2437e6);
-    for (const char* typed : {"nan", "NaN", "-nan k", " nan(1) "}) {
+    // Neither is text without a number, nor a number followed by something that is no unit.
+    for (const char* typed : {"nan", "NaN", "-nan k", " nan(1) ", "", "-", "dBm", "abc", "2,,45", "2;45", "2/3"}) {
         EXPECT_FALSE(number.ReadTyped(QString::fromLatin1(typed)).has_value()) << typed;
     }
 }

@@ -338,12 +338,72 @@ TEST_F(LocalSettingsTest, AFileWhereTheFolderShouldBeIsReportedAndNothingIsSaved
     EXPECT_EQ(store->GetFifoInterval(), 1);
 }
 
-TEST_F(LocalSettingsTest, AFileThatDoesNotParseKeepsTheDefaults)
+TEST_F(LocalSettingsTest, ADamagedFileIsKeptBesideItselfAndWhatWasReadWholeIsUsed)
 {
-    writeSettingsFile(settingsFile(), "<FifoInterval>9</FifoInterval><broken>\n");
-    EXPECT_FALSE(store->Load(QString(), true));
-    EXPECT_EQ(store->GetFifoInterval(), 1);
-    EXPECT_EQ(notifier.messages.size(), 1u);
+    auto plans = std::make_unique<PlanGroup>();
+    PlanGroup& planGroup = *plans;
+    store->SetBandChannelSettings(std::move(plans));
+    const QByteArray whole =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LocalSettings>\n"
+        "<GlobalSensorSettings><CaptureFile>/data/r\xc3\xa9" "c.qrd</CaptureFile></GlobalSensorSettings>\n"
+        "<ChannelSettings><Plan>file plan</Plan></ChannelSettings>\n"
+        "<StopParam>30</StopParam>\n<FifoInterval>9</FifoInterval>\n</LocalSettings>\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool someKept;
+        QString captureFile;
+        QString plan;
+        std::int32_t stopParam;
+    };
+    const Case cases[] = {
+        {"cut inside a value", whole.left(whole.indexOf("30") + 1), true, "/data/r\u00e9c.qrd", "file plan", 1},
+        {"cut inside a group", whole.left(whole.indexOf("file")), true, "/data/r\u00e9c.qrd", "", 1},
+        {"a broken tag", whole.left(whole.indexOf("<FifoInterval>")) + "<broken>\n</LocalSettings>\n", true,
+         "/data/r\u00e9c.qrd", "file plan", 30},
+        {"binary", QByteArray("\x00\x8f\xff\x01PK\x03\x04\x00\x00", 11), false, "", "", 1},
+        {"empty", QByteArray(), false, "", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(settingsFolder()).removeRecursively();
+        QDir().mkpath(settingsFolder());
+        WriteWholeFile(settingsFile(), c.bytes);
+        notifier.messages.clear();
+        planGroup.plan.clear();
+
+        EXPECT_EQ(store->Load(QString(), true), c.someKept);
+        EXPECT_EQ(store->GetCaptureFile(), c.captureFile);
+        EXPECT_EQ(planGroup.plan, c.plan);
+        EXPECT_EQ(store->GetStopParam(), c.stopParam);
+        EXPECT_EQ(store->GetFifoInterval(), 1);
+
+        const QStringList copies = FilesIn(settingsFolder()).filter(QStringLiteral(".damaged-"));
+        ASSERT_EQ(copies.size(), 1);
+        const QString copy = settingsFolder() + QLatin1Char('/') + copies[0];
+        EXPECT_EQ(ReadWholeFile(copy), c.bytes);
+        ASSERT_EQ(notifier.messages.size(), 1u);
+        const QString& message = notifier.messages[0].first;
+        EXPECT_EQ(notifier.messages[0].second, BMessageNotifier::Icon::Exclamation);
+        EXPECT_TRUE(message.contains(copy)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("default settings"), Qt::CaseInsensitive)) << message.toStdString();
+
+        // The next save writes a good file and leaves the copy alone.
+        ASSERT_TRUE(store->Save());
+        EXPECT_EQ(RunXmllint({QStringLiteral("--noout"), settingsFile()}), 0);
+        EXPECT_EQ(ReadWholeFile(copy), c.bytes);
+    }
+}
+
+TEST_F(LocalSettingsTest, ADamagedRecordingCopyIsReportedButNotCopied)
+{
+    const QString recorded = otherFile("recorded.xml");
+    WriteWholeFile(recorded, "<LocalSettings><GlobalSensorSettings><SensorMode>3</SensorMode>");
+    EXPECT_FALSE(store->Load(recorded, false));
+    EXPECT_EQ(store->GetSensorMode(), 0);
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_FALSE(notifier.messages[0].first.contains(QStringLiteral("kept as")));
+    EXPECT_EQ(FilesIn(folder.path()).filter(QStringLiteral(".damaged-")).size(), 0);
 }
 
 TEST_F(LocalSettingsTest, APlayBackCopyNeverReplacesTheUsersChoicesInTheirFile)

@@ -76,6 +76,7 @@ public:
     int OpenSession(const QString& playbackFile) override;
     void CloseSession() override;
     int EnterReplay(const QString& settingsFile, std::uint64_t headerTag, const QStringList& configFiles) override;
+    bool OpenedUnfinishedRecording() const override { return m_holder.OpenedUnfinishedRecording(); }
 
     const BSensorStateMachine* machine = nullptr;
     const std::atomic<bool>* snmpWorking = nullptr;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -34,6 +35,18 @@ protected:
         layout.headerTag = 0x0002000504D20007ull;
         layout.monitoredBands = {{2400000, 2483500}, {5150000, 5350000}, {902000, 928000}};
         return folder.write("Office survey 2024-07-15.qrd", layout);
+    }
+    // A recording whose writer was killed: its length field (bytes 10-13) is still 0.
+    std::string unfinished() {
+        const std::string path = recording();
+        std::FILE* file = std::fopen(path.c_str(), "r+b");
+        const char zeros[4] = {};
+        if (file == nullptr || std::fseek(file, 10, SEEK_SET) != 0 || std::fwrite(zeros, 1, 4, file) != 4)
+            ADD_FAILURE() << "cannot clear the length of " << path;
+        if (file != nullptr)
+            std::fclose(file);
+        std::filesystem::rename(path, folder.path() / "unfinished.qrd");
+        return (folder.path() / "unfinished.qrd").string();
     }
     qrdtest::RecordingFolder folder;
 };
@@ -82,6 +95,8 @@ TEST_F(CaptureInfoPageTest, AFileThatCannotBeReadSaysWhy) {
         {(folder.path() / "folder.qrd").string(), "This is a folder, not a file."},
         {folder.writeBytes("empty.qrd", {}), "The file is empty."},
         {folder.writeBytes("notes.qrd", {'Q', 'R', 'D', 'v', '1', 0, 1, 0}), "The file is not a recording."},
+        {unfinished(), "The recording is damaged or was never finished. A recording that was never finished is "
+                       "completed when it is opened in the console."},
         {recording(), ""},
     };
     const auto library = qrd::LanguageLibrary::load();

@@ -4,8 +4,11 @@
 #include "SessionFixture.h"
 
 #include <Sarn/Sarn.h>
+#include <Sarn/TextConversion.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <thread>
 
 namespace sessiontest {
@@ -42,6 +45,27 @@ TEST_F(SessionTest, SignedRemoteSessionStaysAliveThroughKeepAlives) {
     EXPECT_EQ(session->openSensor(&master, u"127.0.0.2", nullptr, false), sarn::OPEN_CONNECTED);
 }
 
+// A sensor on another port than the configured one is reached through "ADDRESS:PORT", and the
+// status names the port used.
+TEST_F(SessionTest, AnAddressWithAPortReachesASensorOnThatPort) {
+    brevind::StandIn& standIn = startStandIn();
+    std::vector<std::string> settings = settingsFor(standIn);
+    const std::uint16_t configured = standIn.port() == 65535 ? 65534 : static_cast<std::uint16_t>(standIn.port() + 1);
+    settings[0] = "sensorPort = " + std::to_string(configured);
+    install.writeSettings(settings);
+    RecordingCallback& callback = newCallback();
+    Sarn* session = makeSession(callback);
+    bool master = false;
+    EXPECT_EQ(session->openSensor(&master, u"127.0.0.2", nullptr, false), sarn::OPEN_NO_DISCOVERY_REPLY);
+    const std::u16string withPort = u"127.0.0.2:" + sarn::detail::toU16(std::to_string(standIn.port()));
+    ASSERT_EQ(session->openSensor(&master, withPort.c_str(), nullptr, false), sarn::OPEN_CONNECTED);
+    SensorStatus* status = session->getSensorStatus();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->port, standIn.port());
+    EXPECT_EQ(std::u16string(status->address), u"127.0.0.2");
+    status->release();
+}
+
 TEST_F(SessionTest, OpenRefusals) {
     struct Case {
         const char* name;
@@ -55,6 +79,7 @@ TEST_F(SessionTest, OpenRefusals) {
         {"other status", 0x0F04, std::nullopt, u"127.0.0.2", sarn::OPEN_CONNECT_ERROR},
         {"too new", std::nullopt, 0x01020000, u"127.0.0.2", sarn::OPEN_UNSUPPORTED_VERSION},
         {"bad address", std::nullopt, std::nullopt, u"300.1.1.1", sarn::OPEN_INVALID_ADDRESS},
+        {"bad port", std::nullopt, std::nullopt, u"127.0.0.2:70000", sarn::OPEN_INVALID_ADDRESS},
         {"silent address", std::nullopt, std::nullopt, u"127.0.0.9", sarn::OPEN_NO_DISCOVERY_REPLY},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,10 @@
 #include "shell-start/ShellTestEnv.h"
 
 #include "app/CLumerinApp.h"
+#include "app/TerminationSignals.h"
 #include "frame/CMainFrame.h"
+#include "ui/frames/CBaseFrame.h"
+#include "view/ui/CGraphView.h"
 
 #include "common/FakeDeviceLists.h"
 #include "common/FakeKestor.h"
@@ -11,6 +14,10 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -19,26 +26,41 @@ namespace {
 using shelltest::ShellTestEnv;
 using ::testing::NiceMock;
 
-TEST(FrameClose, WhileRecordingNoKeepsEverythingAndYesCloses)
-{
+// A console with its start-up views, live and recording on a fake session.
+class RecordingConsole : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        library.live = &session;
+        options.paths = env.Paths();
+        options.installSessionLibrary = false;
+        app = std::make_unique<CLumerinApp>(options);
+        ASSERT_TRUE(app->InitInstance({}));
+        app->GetMainWindow()->OpenStartupViews();
+        ASSERT_EQ(machine().GoLive(QString(), false), BSensorStateMachine::kDone);
+        ASSERT_EQ(machine().StartRecording(QString::fromStdString(env.Path("rec.qrd").string()), 1, 30),
+                  BSensorStateMachine::kDone);
+    }
+    void TearDown() override
+    {
+        app->DeleteMainWindow();
+        app->ExitInstance();
+    }
+    static BSensorStateMachine& machine() { return BSensorStateMachine::GetInstance(); }
+
     ShellTestEnv env;
     NiceMock<testcommon::FakeKestor> session;
     NiceMock<testcommon::FakeSessionLibrary> library;
-    library.live = &session;
     // The devices view opens the session's device lists.
-    testcommon::FakeDeviceLists deviceLists(session);
-
+    testcommon::FakeDeviceLists deviceLists{session};
     CLumerinApp::Options options;
-    options.paths = env.Paths();
-    options.installSessionLibrary = false;
-    CLumerinApp app(options);
-    ASSERT_TRUE(app.InitInstance({}));
-    CMainFrame& frame = *app.GetMainWindow();
-    frame.OpenStartupViews();
-    BSensorStateMachine& machine = BSensorStateMachine::GetInstance();
-    ASSERT_EQ(machine.GoLive(QString(), false), BSensorStateMachine::kDone);
-    ASSERT_EQ(machine.StartRecording(QString::fromStdString(env.Path("rec.qrd").string()), 1, 30),
-              BSensorStateMachine::kDone);
+    std::unique_ptr<CLumerinApp> app;
+};
+
+TEST_F(RecordingConsole, WhileRecordingNoKeepsEverythingAndYesCloses)
+{
+    CMainFrame& frame = *app->GetMainWindow();
+    BSensorStateMachine& machine = RecordingConsole::machine();
     frame.ActivateView(32809);
 
     env.prompts.answers = {ShellPrompts::Answer::No, ShellPrompts::Answer::Yes};
@@ -53,8 +75,27 @@ TEST(FrameClose, WhileRecordingNoKeepsEverythingAndYesCloses)
     EXPECT_TRUE(frame.close());
     EXPECT_TRUE(machine.IsState(BSensorStateMachine::kLive));
     EXPECT_EQ(BLocalSettings::GetInstance().GetDefaultView(), 2);
-    app.DeleteMainWindow();
-    app.ExitInstance();
+}
+
+// Nobody is there to answer a signal's close: a changed view and a running recording must not
+// hold the console open.
+TEST_F(RecordingConsole, ATerminationSignalEndsWithoutQuestionsAndStopsTheRecording)
+{
+    CMainFrame& frame = *app->GetMainWindow();
+    frame.show();
+    TerminationSignals termination;
+    ASSERT_TRUE(termination.IsInstalled());
+    app->ListenForTermination(termination);
+    termination.SetWindow(&frame);
+    auto* view = dynamic_cast<CGraphView*>(frame.GetView(32807)->GetMainView());
+    ASSERT_NE(view, nullptr);
+    view->SetModified(true);
+
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.isVisible(); }, 10000));
+    EXPECT_TRUE(env.prompts.asked.empty());
+    EXPECT_TRUE(machine().IsState(BSensorStateMachine::kLive));
+    EXPECT_EQ(env.Trace().find("unseen"), std::string::npos) << env.Trace();
 }
 
 }  // namespace

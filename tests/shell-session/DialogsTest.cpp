@@ -173,7 +173,8 @@ TEST_F(Dialogs, ErrorTextsByCode)
                 CSensorErrorDlg dialog(code, local, QString());
                 EXPECT_EQ(dialog.TemplateId(), 160);
                 EXPECT_EQ(dialog.windowTitle(), strings.Text(local ? row.localTitle : row.remoteTitle));
-                EXPECT_EQ(dialog.Message(), strings.Text(local ? row.localText : row.remoteText));
+                if (local || row.remoteText != 3015)
+                    EXPECT_EQ(dialog.Message(), strings.Text(local ? row.localText : row.remoteText));
             }
         }
     }
@@ -184,6 +185,11 @@ TEST_F(Dialogs, ErrorTextsByCode)
         EXPECT_EQ(texts.messageId, code <= 25 ? code + 3006 : code + 3007);
         EXPECT_FALSE(strings.Text(texts.messageId).isEmpty());
     }
+    // An unreachable remote sensor is named with the port that was tried.
+    EXPECT_TRUE(CSensorErrorDlg(1, false, QStringLiteral("10.0.0.9:4000")).Message().contains(
+        QStringLiteral("The remote sensor at 10.0.0.9, port 4000 could not be reached.")));
+    EXPECT_TRUE(CSensorErrorDlg(1, false, QStringLiteral("10.0.0.9")).Message().contains(
+        QStringLiteral("10.0.0.9 (on the configured port)")));
     // Each text names the problem it reports.
     const std::pair<int, QString> named[] = {
         {7, QStringLiteral("The local sensor is in use by another console.")},

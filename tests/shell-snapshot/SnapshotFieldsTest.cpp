@@ -67,7 +67,12 @@ TEST_F(SnapshotRules, ParseValueReadsLettersKeepsThePreviousScaleAndBounds)
         {UnitLetters::Time, 1.0, "4 ms", 0, 1e7, 4000.0},
         {UnitLetters::None, 1e9, "-200", -130, 6, -130.0},
         {UnitLetters::None, -40.0, "-50 dBm", -130, 6, -50.0},  // no letters: "d" means nothing
-        {UnitLetters::None, -40.0, "abc", -130, 6, 0.0},
+        // Text that is no number keeps the previous value; a decimal comma reads as a point.
+        {UnitLetters::None, -40.0, "abc", -130, 6, -40.0},
+        {UnitLetters::None, -40.0, "2;5", -130, 6, -40.0},
+        {UnitLetters::None, -40.0, "-30,5 dBm", -130, 6, -30.5},
+        {UnitLetters::Frequency, 9e8, "905,5 MHz", 0, 9.9e10, 905.5e6},
+        {UnitLetters::Frequency, 1e6, "0,5 MHz", 0, 9.9e10, 5e5},
         {UnitLetters::None, -40.0, "nan", -130, 6, -40.0},
         {UnitLetters::None, -40.0, "inf", -130, 6, 6.0},
         {UnitLetters::None, -40.0, "-inf", -130, 6, -130.0},

@@ -44,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{"-d", "12x.0.0.1"}, false, true, true, "12.0.0.1", false, ""},
         LineCase{{"-d", "1.2.3.4.5"}, false, true, true, "1.2.3.4", false, ""},
         LineCase{{"-d", "99999999999.0.0.1"}, false, true, false, "", false, ""},
+        // A sensor on another port than the configured one.
+        LineCase{{"-d", "10.0.0.1:40001"}, false, true, true, "10.0.0.1:40001", false, ""},
+        LineCase{{"-d", "10.0.0.1:0"}, false, true, false, "", false, ""},
+        LineCase{{"-d", "10.0.0.1:65536"}, false, true, false, "", false, ""},
+        LineCase{{"-d", "10.0.0.1:"}, false, true, false, "", false, ""},
+        LineCase{{"-d", "10.0.0.1:x"}, false, true, false, "", false, ""},
         // "-1.0.0.1" is a flag with an unknown letter: the address never comes.
         LineCase{{"-d", "-1.0.0.1"}, false, true, false, "", false, ""},
         LineCase{{"/home/u/x.qrd"}, false, false, false, "", true, "/home/u/x.qrd"},

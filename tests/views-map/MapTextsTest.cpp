@@ -28,7 +28,7 @@ TEST(MapTexts, FieldsReadLikeScanf)
         {"150", 1.5f, 150.0f, true},   {"150%", 1.5f, 150.0f, true}, {" 150 %", 1.5f, 150.0f, true},
         {"abc", 0.0f, 0.0f, false},    {"-5", 0.0f, 0.0f, false},    {"", 0.0f, 0.0f, false},
         {"0", 0.0f, 0.0f, false},      {"-3", 0.0f, 0.0f, false},    {"x", 0.0f, 0.0f, false},
-        {"2.5e1", 0.25f, 25.0f, true}, {"0,5", 0.0f, 0.0f, false},
+        {"2.5e1", 0.25f, 25.0f, true}, {"0,5", 0.005f, 0.5f, true},  // a decimal comma reads as a point
     };
     for (const Case& c : cases) {
         const QString text = QString::fromLatin1(c.text);

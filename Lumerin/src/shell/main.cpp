@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     // QApplication took "-platform" and its other options out of argv.
     CLumerinApp app;
     TerminationSignals termination;
+    app.ListenForTermination(termination);
     // The platform ends the process right after reporting a lost display: shut down first.
     DisplayLoss::Watch([&app] {
         app.ShutDownWithoutDisplay();

@@ -11,6 +11,10 @@
 
 namespace qrd {
 
+namespace {
+constexpr int kUnfinishedRecordingHint = 3063;
+}  // namespace
+
 QWidget* loadForm(const LanguageLibrary& library, int templateId, QWidget* parent) {
     QFile file(library.formPath(templateId));
     if (!file.open(QIODevice::ReadOnly))
@@ -33,7 +37,13 @@ QString displayText(const std::string& text) {
 
 QString problemText(const LanguageLibrary& library, ReadProblem problem) {
     const int id = readProblemString(problem);
-    return id != 0 ? QString::fromStdString(library.text(id)) : QString();
+    if (id == 0)
+        return QString();
+    QString text = QString::fromStdString(library.text(id));
+    // A recording whose writer was killed reads as damaged here; the console completes it.
+    if (problem == ReadProblem::Damaged)
+        text += QLatin1Char(' ') + QString::fromStdString(library.text(kUnfinishedRecordingHint));
+    return text;
 }
 
 void fillForm(QWidget* form, const LanguageLibrary& library, const QString& path) {

@@ -1,7 +1,7 @@
 #include "propgrid/NumericItemValue.h"
 
 #include "format/ValueText.h"
-#include "xml/XmlNumbers.h"
+#include "format/TypedNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +33,15 @@ void NumericItemValue::SetRange(double minimum, double maximum, double value)
 
 std::optional<double> NumericItemValue::ReadTyped(const QString& typed) const
 {
-    const QString text = typed.trimmed();
-    qsizetype length = 0;
-    const double number = xmlnumbers::ScanDouble(text, &length);
-    if (std::isnan(number)) {
+    const std::optional<TypedNumber> number = ReadTypedNumber(typed);
+    // Text that is no number, or a number followed by something other than a unit, is refused:
+    // guessing a value from it would change the row behind the user's back.
+    if (!number || (!number->rest.isEmpty() && !number->rest.front().isLetter())) {
         return std::nullopt;
     }
-    const QString unit = text.mid(length).trimmed().toLower();
+    const QString unit = number->rest.toLower();
     const double multiplier = unit.isEmpty() ? DefaultMultiplier() : UnitMultiplier(unit.front(), DefaultMultiplier());
-    double value = number * multiplier;
+    double value = number->value * multiplier;
     if (value < m_minimum) {
         value = m_minimum;
     }

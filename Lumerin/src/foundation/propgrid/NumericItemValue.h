@@ -24,9 +24,10 @@ public:
     void SetUnitKind(int unitKind) { m_unitKind = unitKind; }
     bool Contains(double value) const { return value >= m_minimum && value <= m_maximum; }
 
-    // What the typed text asks for: the number read as strtod does in the C locale, times the
-    // unit letter's multiplier (or the one of the current magnitude), held within the range.
-    // Empty when the number is not a number: the row keeps its value.
+    // What the typed text asks for: the number (with a decimal point or comma), times the unit
+    // letter's multiplier (or the one of the current magnitude), held within the range. Empty
+    // when the text is not a number, or the number is followed by something other than a unit:
+    // the row keeps its value.
     std::optional<double> ReadTyped(const QString& typed) const;
     // The multiplier a number typed without a known unit letter gets.
     double DefaultMultiplier() const;

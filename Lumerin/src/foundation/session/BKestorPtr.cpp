@@ -121,6 +121,12 @@ std::uint32_t BKestorPtr::CurrentSessionNumber()
     return State().sessionNumber.load();
 }
 
+bool BKestorPtr::LastOpenCompletedRecording()
+{
+    const SessionLibrary* library = State().library;
+    return library != nullptr && library->LastInitCompletedRecording();
+}
+
 SessionLibrary* BKestorPtr::InstallLibrary(SessionLibrary* library)
 {
     HolderState& state = State();

@@ -52,4 +52,6 @@ public:
     // Installs the entry points (borrowed) and returns the previous ones. Without any, no
     // session opens.
     static SessionLibrary* InstallLibrary(SessionLibrary* library);
+    // See SessionLibrary::LastInitCompletedRecording; false without a library.
+    static bool LastOpenCompletedRecording();
 };

@@ -1,5 +1,6 @@
 #include "session/BSensorStateMachine.h"
 
+#include "ports/BMessageNotifier.h"
 #include "session/SessionEventDispatcher.h"
 #include "settings/BLocalSettings.h"
 #include "support/Trace.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -227,6 +229,9 @@ int BSensorStateMachine::BeginPlayback(const QString& file)
     trace.Trace("SSM BeginPlayback (qrd=%s)\n", Utf8(file).constData());
     const int result = run(true, [&] { return beginPlaybackFromAny(file); });
     trace.Trace("SSM BeginPlayback: %d)\n", result);
+    // Told once the transition is over, so that the box's own event loop runs outside it.
+    if (!m_completedRecordingNotice.isEmpty())
+        BMessageNotifier::Show(std::exchange(m_completedRecordingNotice, QString()), BMessageNotifier::Icon::Information);
     return result;
 }
 

@@ -191,6 +191,8 @@ private:
     int m_keptSensorMode = 0;
     QString m_sensorName;
     QString m_recordingFile;
+    // Set by a play-back start that completed an unfinished recording; shown after it.
+    QString m_completedRecordingNotice;
     int m_stopCriterion = 0;
     int m_stopParameter = 0;
     bool m_paused = false;

@@ -5,6 +5,7 @@
 #include "ports/AlertDefaultsPort.h"
 #include "ports/NetworkCategoriesPort.h"
 #include "ports/BSpectrumViewPort.h"
+#include "session/CompletedRecordingNotice.h"
 #include "settings/BLocalSettings.h"
 #include "support/Trace.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -289,6 +291,7 @@ int BSensorStateMachine::beginPlayback(const QString& file)
             closeSession();
             return kOpenFailed;
         }
+        const bool completedUnfinished = m_ports.holder->OpenedUnfinishedRecording();
         Kestor* current = session();
         if (!current)
             return kOpenFailed;
@@ -337,6 +340,9 @@ int BSensorStateMachine::beginPlayback(const QString& file)
         updateSensorType();
         setState(kPlayback);
         setRunning(true);
+        if (completedUnfinished)
+            m_completedRecordingNotice =
+                CompletedRecordingNotice(file, std::int64_t{info.stopTime} - info.recordStartTime, info.sizeKB);
         return kDone;
     } catch (...) {
         return abandonNewSession("BeginPlayback");

@@ -10,4 +10,8 @@ public:
     Kestor* EnterReplay(NotificationCallback* sink, const std::u16string& settingsFile, std::uint64_t headerTag,
                         const std::vector<std::u16string>& configFiles) override;
     void Shutdown(Kestor* session) override;
+    bool LastInitCompletedRecording() const override { return m_completedRecording; }
+
+private:
+    bool m_completedRecording = false;
 };

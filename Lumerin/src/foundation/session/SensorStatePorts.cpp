@@ -45,6 +45,11 @@ int BKestorHolder::EnterReplay(const QString& settingsFile, std::uint64_t header
     return BKestorPtr().EnterReplay(settingsFile, headerTag, configFiles);
 }
 
+bool BKestorHolder::OpenedUnfinishedRecording() const
+{
+    return BKestorPtr::LastOpenCompletedRecording();
+}
+
 SensorSessionHolder& SensorSessionHolder::Program()
 {
     static BKestorHolder holder;

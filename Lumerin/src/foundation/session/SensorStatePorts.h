@@ -30,6 +30,9 @@ public:
     virtual void CloseSession() = 0;
     // Makes the instant replay current: 0, or -1 with the live session kept.
     virtual int EnterReplay(const QString& settingsFile, std::uint64_t headerTag, const QStringList& configFiles) = 0;
+    // The last play-back session opened a recording that had been left unfinished and was
+    // completed as it opened.
+    virtual bool OpenedUnfinishedRecording() const { return false; }
 
     // The console's holder (BKestorPtr).
     static SensorSessionHolder& Program();
@@ -100,6 +103,7 @@ public:
     int OpenSession(const QString& playbackFile) override;
     void CloseSession() override;
     int EnterReplay(const QString& settingsFile, std::uint64_t headerTag, const QStringList& configFiles) override;
+    bool OpenedUnfinishedRecording() const override;
 };
 
 // The monitoring port on a band and channel manager (borrowed), or on the program's manager

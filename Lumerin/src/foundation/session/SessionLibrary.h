@@ -20,4 +20,7 @@ public:
     virtual Kestor* EnterReplay(NotificationCallback* sink, const std::u16string& settingsFile,
                                 std::uint64_t headerTag, const std::vector<std::u16string>& configFiles) = 0;
     virtual void Shutdown(Kestor* session) = 0;
+    // Whether the last play-back Init opened a recording that its recorder never finished
+    // (the library completes such a file as it opens it).
+    virtual bool LastInitCompletedRecording() const { return false; }
 };

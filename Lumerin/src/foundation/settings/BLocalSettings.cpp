@@ -3,10 +3,14 @@
 #include "ports/BMessageNotifier.h"
 #include "support/AppPaths.h"
 #include "support/ConsoleRegEntry.h"
+#include "settings/DamagedSettingsFile.h"
 #include "support/StringTable.h"
 #include "xml/BXmlDocument.h"
 #include "xml/BXmlNodeList.h"
+#include "xml/XmlSafeParser.h"
+#include "xml/XmlSalvage.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <system_error>
@@ -236,7 +240,7 @@ bool BLocalSettings::Load(const QString& path, bool full)
     if (filePath.isEmpty() || !QFileInfo(filePath).isFile())
         return false;
     BXmlDocument document;
-    const BXmlElement root = document.LoadFromFile(filePath);
+    const BXmlElement root = readFile(document, filePath, defaultFile);
     if (!root)
         return false;
 
@@ -280,6 +284,35 @@ bool BLocalSettings::Load(const QString& path, bool full)
     if (BSettingsContainer* bandChannel = group(Group::BandChannel))
         bandChannel->Read(root);
     return true;
+}
+
+BXmlElement BLocalSettings::readFile(BXmlDocument& document, const QString& filePath, bool defaultFile)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        BMessageNotifier::Show(QStringLiteral("%1: %2").arg(filePath, file.errorString()), BMessageNotifier::Icon::None);
+        return BXmlElement();
+    }
+    // One byte beyond the parser's limit lets it tell an oversized file.
+    const QByteArray bytes = file.read(XmlSafeParser::kMaxDocumentBytes + 1);
+    damagedsettings::Outcome outcome;
+    const BXmlElement root = document.ParseQuietly(bytes, filePath, outcome.reason);
+    if (root)
+        return root;
+
+    // The next save would replace the damaged file: the user's own file is kept beside it.
+    outcome.path = filePath;
+    if (defaultFile)
+        outcome.copyPath = damagedsettings::KeepCopy(filePath, outcome.copyError);
+    BXmlElement salvaged;
+    const QByteArray whole = xmlsalvage::CompleteTopLevelElements(bytes);
+    if (!whole.isEmpty()) {
+        QString ignored;
+        salvaged = document.ParseQuietly(whole, filePath, ignored);
+    }
+    outcome.someKept = salvaged && salvaged.GetChildren(nullptr).GetCount() > 0;
+    BMessageNotifier::Show(damagedsettings::Message(outcome), BMessageNotifier::Icon::Exclamation);
+    return outcome.someKept ? salvaged : BXmlElement();
 }
 
 void BLocalSettings::readSensorRecords(const BXmlElement& root)

@@ -66,7 +66,8 @@ public:
 
     // Reads the file at path (empty: the default file). A full load reads everything; a
     // partial one only the sensor mode, remote address, high-definition FFT flag and the
-    // band/channel group. False when the file is missing or unreadable; the defaults stay.
+    // band/channel group. False when the file is missing or unreadable; the defaults stay. A
+    // damaged file gives what was read whole before the damage.
     bool Load(const QString& path, bool full);
     // Writes the whole default file. False when its folder cannot be made or writing failed.
     bool Save();
@@ -156,6 +157,9 @@ private:
     QString defaultFilePath() const;
     bool isDefaultFile(const QString& path) const;
     void keepUserChoices();
+    // The file's root. A file that does not parse is reported, kept beside itself when it is
+    // the default file, and gives the children of its root that were read whole (or nothing).
+    BXmlElement readFile(BXmlDocument& document, const QString& filePath, bool defaultFile);
     void readSensorRecords(const BXmlElement& root);
     void writeDocument(BXmlDocument& document);
 

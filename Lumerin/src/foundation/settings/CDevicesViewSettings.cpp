@@ -18,14 +18,14 @@ constexpr const char* kSortColumnId2Name = "SortColumnId2";
 constexpr const char* kSortDirection2Name = "SortDirection2";
 constexpr const char* kTreeModeColumnsName = "TreeModeColumns";
 constexpr const char* kListModeColumnsName = "ListModeColumns";
-constexpr const char* kColumnIdName = "ColumnId";
+constexpr const char* kDeviceColumnIdName = "ColumnId";
 constexpr const char* kColumnWidthArrayName = "ColumnWidthArray";
-constexpr const char* kColumnWidthName = "ColumnWidth";
+constexpr const char* kDeviceColumnWidthName = "ColumnWidth";
 
 constexpr int kDefaultSortColumnIds[2] = {0, 8};
 constexpr int kDefaultSortDirections[2] = {0, 1};
 
-bool isColumnId(int id)
+bool isDeviceColumnId(int id)
 {
     return id >= 0 && id < CDevicesViewSettings::kColumnCount;
 }
@@ -33,7 +33,7 @@ bool isColumnId(int id)
 // Tree mode groups by category and never shows the category and network columns.
 bool isShownInMode(int id, int mode)
 {
-    return isColumnId(id) && (mode != CDevicesViewSettings::kTreeMode || id < CDevicesViewSettings::kFirstListOnlyColumn);
+    return isDeviceColumnId(id) && (mode != CDevicesViewSettings::kTreeMode || id < CDevicesViewSettings::kFirstListOnlyColumn);
 }
 
 }  // namespace
@@ -64,12 +64,12 @@ void CDevicesViewSettings::ResetColumns()
 
 int CDevicesViewSettings::GetColumnWidth(int columnId) const
 {
-    return isColumnId(columnId) ? m_widths[columnId] : kDefaultWidths[0];
+    return isDeviceColumnId(columnId) ? m_widths[columnId] : kDefaultWidths[0];
 }
 
 void CDevicesViewSettings::SetColumnWidth(int columnId, int width)
 {
-    if (isColumnId(columnId))
+    if (isDeviceColumnId(columnId))
         m_widths[columnId] = width;
 }
 
@@ -143,7 +143,7 @@ void CDevicesViewSettings::readSortKey(const BXmlElement& group, int key, const 
 {
     std::int32_t value = 0;
     if (group.ReadInt(value, columnName))
-        m_sortColumnIds[key] = isColumnId(value) ? value : kDefaultSortColumnIds[key];
+        m_sortColumnIds[key] = isDeviceColumnId(value) ? value : kDefaultSortColumnIds[key];
     if (group.ReadInt(value, directionName))
         m_sortDirections[key] = value != 0 ? 1 : 0;
 }
@@ -176,12 +176,12 @@ bool CDevicesViewSettings::Write(BXmlDocument& document)
                                     std::pair{kListModeColumnsName, &m_listColumns}}) {
         document.BeginElement(name);
         for (int id : *ids)
-            document.WriteInt(id, kColumnIdName);
+            document.WriteInt(id, kDeviceColumnIdName);
         document.EndElement(name);
     }
     document.BeginElement(kColumnWidthArrayName);
     for (int width : m_widths)
-        document.WriteInt(width, kColumnWidthName);
+        document.WriteInt(width, kDeviceColumnWidthName);
     document.EndElement(kColumnWidthArrayName);
     document.EndElement(kElementName);
     return true;

@@ -117,6 +117,15 @@ BXmlElement BXmlDocument::LoadFromFile(const QString& path)
 
 BXmlElement BXmlDocument::LoadFromMemory(const QByteArray& bytes, const QString& sourceName)
 {
+    QString error;
+    const BXmlElement root = ParseQuietly(bytes, sourceName, error);
+    if (!error.isEmpty())
+        report(error);
+    return root;
+}
+
+BXmlElement BXmlDocument::ParseQuietly(const QByteArray& bytes, const QString& sourceName, QString& error)
+{
     if (writing_)
         return BXmlElement();
     current_ = nullptr;
@@ -125,12 +134,9 @@ BXmlElement BXmlDocument::LoadFromMemory(const QByteArray& bytes, const QString&
     // A second load replaces the first document and every handle into it.
     document_ = nullptr;
     parser_ = std::make_unique<XmlSafeParser>();
-    QString error;
     document_ = parser_->Parse(bytes, sourceName, error);
-    if (document_ == nullptr) {
-        report(error);
+    if (document_ == nullptr)
         return BXmlElement();
-    }
     current_ = document_->getDocumentElement();
     return BXmlElement(current_);
 }

@@ -40,6 +40,9 @@ public:
     BXmlElement LoadFromFile(const QString& path);
     // As LoadFromFile for a document held in memory; sourceName names it in messages.
     BXmlElement LoadFromMemory(const QByteArray& bytes, const QString& sourceName);
+    // As LoadFromMemory, but the reason of a failure goes to error instead of the notifier,
+    // for callers that tell the user in their own words.
+    BXmlElement ParseQuietly(const QByteArray& bytes, const QString& sourceName, QString& error);
 
     // Writes the document indented, in UTF-8 with an XML declaration, through a temporary file
     // beside path that replaces it only when complete. False when this document is not for

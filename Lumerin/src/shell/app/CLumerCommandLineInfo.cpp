@@ -77,10 +77,23 @@ void CLumerCommandLineInfo::ParseFlag(const QString& flag)
     }
 }
 
-void CLumerCommandLineInfo::ParseAddress(const QString& text)
+void CLumerCommandLineInfo::ParseAddress(const QString& given)
 {
     m_addressValid = true;
     m_addressText.clear();
+    // A sensor on another port than the configured one: "ADDRESS:PORT".
+    QString text = given;
+    QString portSuffix;
+    if (const qsizetype colon = text.indexOf(u':'); colon >= 0) {
+        bool isNumber = false;
+        const uint port = text.mid(colon + 1).toUInt(&isNumber, 10);
+        if (!isNumber || port == 0 || port > 65535) {
+            m_addressValid = false;
+            return;
+        }
+        portSuffix = QStringLiteral(":%1").arg(port);
+        text.truncate(colon);
+    }
     const QStringList parts = text.split(u'.');
     QStringList numbers;
     for (qsizetype i = 0; i < parts.size() && i < 4; ++i) {
@@ -95,7 +108,7 @@ void CLumerCommandLineInfo::ParseAddress(const QString& text)
         m_addressValid = false;
         return;
     }
-    m_addressText = numbers.join(u'.');
+    m_addressText = numbers.join(u'.') + portSuffix;
 }
 
 void CLumerCommandLineInfo::ClearFile()

@@ -3,6 +3,7 @@
 // usage text. Only "-" (or "--") starts a flag, so an absolute path is a recording.
 //
 //   Lumerin -d 10.0.0.1      connect to the sensor at that address
+//   Lumerin -d 10.0.0.1:4000 the same on port 4000 instead of the configured one
 //   Lumerin /home/u/x.qrd    play the recording back
 //   Lumerin -help            the usage text (also -h, -? and --help)
 #include <QString>
@@ -20,7 +21,8 @@ public:
     bool IsAddressValid() const { return m_addressValid; }
     bool IsFile() const { return m_file; }
     bool IsLineValid() const { return m_lineValid; }
-    // The address as its four numbers ("abc.0.0.1" gives "0.0.0.1"); empty unless valid.
+    // The address as its four numbers ("abc.0.0.1" gives "0.0.0.1"), followed by ":PORT" when
+    // one was given; empty unless valid.
     const QString& GetAddress() const { return m_addressText; }
     // The recording as given.
     const QString& GetFileName() const { return m_fileName; }
@@ -28,7 +30,7 @@ public:
 
 private:
     void ParseFlag(const QString& flag);
-    void ParseAddress(const QString& text);
+    void ParseAddress(const QString& given);
 
     QString m_fileName;
     bool m_help = false;

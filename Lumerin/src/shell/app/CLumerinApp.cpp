@@ -1,4 +1,5 @@
 #include "app/CLumerinApp.h"
+#include "app/TerminationSignals.h"
 
 #include "app/InstallationPrep.h"
 #include "app/ProgramStrings.h"
@@ -101,6 +102,8 @@ CLumerinApp::CLumerinApp(Options options) : m_options(std::move(options))
 
 CLumerinApp::~CLumerinApp()
 {
+    if (m_unattended && &ShellPrompts::Installed() == m_unattended.get())
+        ShellPrompts::Install(m_promptsBefore);
     ReleaseNotifier();
     if (g_app == this) {
         g_app = nullptr;
@@ -341,16 +344,33 @@ void CLumerinApp::StoreDefaultCaptureFolders() const
 void CLumerinApp::ShutDownWithoutDisplay()
 {
     BTraceLog(true, kTraceApplication).Trace("The display connection broke: shutting down.\n");
-    // Questions of the close get the answers that keep the user's data: no one can see them.
-    UnattendedPrompts unattended;
-    ShellPrompts::Install(&unattended);
+    StopAsking();
     if (CMainFrame* window = GetMainWindow()) {
         window->close();
     }
     // The widgets stay: a modal dialog below on this stack (the set-up dialog, say) belongs to
     // the window, and the process ends right after.
     ExitInstance();
-    ShellPrompts::Install(nullptr);
+}
+
+void CLumerinApp::ListenForTermination(TerminationSignals& termination)
+{
+    // Connected directly: the window is told before the signal's close reaches it.
+    QObject::connect(&termination, &TerminationSignals::received, &termination, [this](int signalNumber) {
+        BTraceLog(true, kTraceApplication).Trace("Signal %d: the console ends without questions.\n", signalNumber);
+        StopAsking();
+    });
+}
+
+void CLumerinApp::StopAsking()
+{
+    if (!m_unattended) {
+        m_unattended = std::make_unique<UnattendedPrompts>();
+        m_promptsBefore = &ShellPrompts::Installed();
+        ShellPrompts::Install(m_unattended.get());
+    }
+    if (CMainFrame* window = GetMainWindow())
+        window->SetUnattendedClose();
 }
 
 CMainFrame* CLumerinApp::GetMainWindow() const

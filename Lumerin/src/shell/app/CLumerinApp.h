@@ -31,6 +31,9 @@ class QtSensorStateUi;
 class LanguageLibrary;
 class MainWindowPorts;
 class SessionLibrary;
+class TerminationSignals;
+class ShellPrompts;
+class UnattendedPrompts;
 
 class CLumerinApp {
 public:
@@ -73,6 +76,9 @@ public:
     // The display is gone: the main window closes as its own close does (questions answered
     // unseen), then the shut-down runs; the widgets are left to the process's end.
     void ShutDownWithoutDisplay();
+    // A termination signal closes the main window with no one to answer: from the signal on,
+    // the close and the shut-down ask nothing (see CMainFrame::SetUnattendedClose).
+    void ListenForTermination(TerminationSignals& termination);
 
     int GetExitCode() const { return m_exitCode; }
     CMainFrame* GetMainWindow() const;
@@ -106,6 +112,8 @@ private:
     void FailWithProgramMessage();
     // Uninstalls the message notifier when it is still the installed one.
     void ReleaseNotifier();
+    // From here to the program's end no question is shown: they are answered unseen.
+    void StopAsking();
     static void RegisterSettingsGroups(BLocalSettings& store);
     void ApplyCommandLine();
     static void RegisterViewFactories(const AppPaths& paths);
@@ -129,4 +137,6 @@ private:
     // Held as its Qt base, so that this header needs no window headers.
     QPointer<QMainWindow> m_mainWindow;
     bool m_settingsCreated = false;
+    std::unique_ptr<UnattendedPrompts> m_unattended;
+    ShellPrompts* m_promptsBefore = nullptr;
 };

@@ -133,6 +133,10 @@ public:
     // The connect loop of the session start (skip: with the stored choice, without the set-up
     // dialog), which the base's error and restart handlers run.
     void SetConnectLoop(std::function<void(bool skip)> connect) { m_connectLoop = std::move(connect); }
+    // The next close has no one to answer it (a termination signal, a lost display): it asks
+    // nothing, stops a recording so that its file is complete, shows no recording information
+    // and drops the unsaved changes of views.
+    void SetUnattendedClose() { m_unattendedClose = true; }
 
 signals:
     // A recording was dropped on the window (play-back starts from it).
@@ -206,4 +210,5 @@ private:
     QPointer<QAction> m_sizeLabelAction;
     RecordingHooks m_recordingHooks;
     std::function<void(bool skip)> m_connectLoop;
+    bool m_unattendedClose = false;
 };

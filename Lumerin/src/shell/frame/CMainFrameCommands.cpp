@@ -196,7 +196,7 @@ void CMainFrame::ShowConnectionDialog(bool skipFirstDisplay)
 
 void CMainFrame::ShowRecordingInformation(const CaptureInfo& info, const QString& recordingFile)
 {
-    if (m_recordingHooks.recordingInformation) {
+    if (m_recordingHooks.recordingInformation && !m_unattendedClose) {
         m_recordingHooks.recordingInformation(info, recordingFile);
         return;
     }
@@ -230,9 +230,12 @@ void CMainFrame::ShowMessageBox(int stringId, BMessageNotifier::Icon icon)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_unattendedClose)
+        BTraceLog(true, kTraceApplication).Trace("Closing without questions: unsaved view changes are dropped.\n");
     if (MachineState() == BSensorStateMachine::kRecording) {
-        if (ShellPrompts::AskString(kStopRecordingOnClose, ShellPrompts::Buttons::YesNo, ShellPrompts::Icon::Question) !=
-            ShellPrompts::Answer::Yes) {
+        if (!m_unattendedClose &&
+            ShellPrompts::AskString(kStopRecordingOnClose, ShellPrompts::Buttons::YesNo, ShellPrompts::Icon::Question) !=
+                ShellPrompts::Answer::Yes) {
             event->ignore();
             return;
         }
@@ -243,7 +246,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (active != 0) {
         BLocalSettings::GetInstance().SetDefaultView(static_cast<std::int32_t>(active % kFirstViewCommand));
     }
-    for (std::uint32_t command = kFirstViewCommand; command <= kLastViewCommand; ++command) {
+    for (std::uint32_t command = kFirstViewCommand; command <= kLastViewCommand && !m_unattendedClose; ++command) {
         CBaseFrame* frame = GetView(command);
         if (frame != nullptr && frame->QueryClose() == CBaseView::kCloseCancelled) {
             event->ignore();

@@ -15,6 +15,16 @@ constexpr int kRetryButton = 1;
 constexpr int kIgnoreButton = 5;
 constexpr int kHelpButton = 1062;
 constexpr int kRecordingMissing = 20;
+constexpr int kRemoteUnreachable = 3015;
+
+// "ADDRESS:PORT" as "ADDRESS, port PORT"; a bare address goes to the configured port.
+QString RemoteSensorText(const QString& address)
+{
+    const qsizetype colon = address.indexOf(u':');
+    if (colon < 0)
+        return QStringLiteral("%1 (on the configured port)").arg(address);
+    return QStringLiteral("%1, port %2").arg(address.left(colon), address.mid(colon + 1));
+}
 
 bool IsOpenFailure(int code)
 {
@@ -30,7 +40,7 @@ bool IsOpenFailure(int code)
 SensorErrorTexts SensorErrorTextsFor(int code, bool local)
 {
     if (IsOpenFailure(code)) {
-        return {local ? 3008 : 3009, local ? 3013 : 3015};
+        return {local ? 3008 : 3009, local ? 3013 : kRemoteUnreachable, !local};
     }
     if (code == kRecordingMissing) {
         return {3024, 3026, true};
@@ -84,7 +94,8 @@ CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& name, QWid
     if (auto* message = FormLoader::Control<QLabel>(*m_form, kMessage)) {
         // A holder's name or a path is never markup.
         message->setTextFormat(Qt::PlainText);
-        message->setText(texts.withName ? strings.Format(texts.messageId, name) : strings.Text(texts.messageId));
+        const QString shownName = texts.messageId == kRemoteUnreachable ? RemoteSensorText(name) : name;
+        message->setText(texts.withName ? strings.Format(texts.messageId, shownName) : strings.Text(texts.messageId));
     }
 }
 

@@ -69,8 +69,11 @@ void SessionStarter::runConnectLoop(bool skip)
         }
         if (result != 0) {
             BTraceLog(true, kTraceApplication).Trace("Start failed: sensor error %d.\n", result);
-            const int answer = m_host.ShowError(result, choice.mode != SensorChoice::kRemote,
-                                                playback ? choice.file : m_sensor.GetHolder());
+            const bool remote = choice.mode == SensorChoice::kRemote;
+            // An unreachable remote sensor is named by the address and port that were tried.
+            const QString holder = m_sensor.GetHolder();
+            const int answer = m_host.ShowError(result, !remote,
+                                                playback ? choice.file : (remote && holder.isEmpty() ? choice.address : holder));
             skip = answer == kRetry;
             continue;
         }

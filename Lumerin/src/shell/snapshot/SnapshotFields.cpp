@@ -1,11 +1,13 @@
 #include "snapshot/SnapshotFields.h"
 
 #include "bbc/BBCBand.h"
+#include "format/TypedNumber.h"
 #include "format/ValueText.h"
 #include "xml/XmlNumbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace snapshot {
 
@@ -98,19 +100,20 @@ CaptureFields::CaptureFields()
 
 double ParseValue(UnitLetters letters, double previous, const QString& text, double minimum, double maximum)
 {
-    const QString trimmed = text.trimmed();
-    qsizetype read = 0;
-    const double number = xmlnumbers::ScanDouble(trimmed, &read);
-    if (std::isnan(number))
-        return previous;
-    const QString unit = trimmed.mid(read).trimmed().toLower();
-    double multiplier = MultiplierFromPrevious(letters, previous);
-    if (!unit.isEmpty()) {
-        if (const double ofLetter = MultiplierOfLetter(letters, unit.front()); ofLetter != 0.0)
-            multiplier = ofLetter;
+    // Text that is no number, or a number followed by something that is no unit, keeps the
+    // previous value.
+    const std::optional<TypedNumber> typed = ReadTypedNumber(text);
+    double value = previous;
+    if (typed && (typed->rest.isEmpty() || typed->rest.front().isLetter())) {
+        const QString unit = typed->rest.toLower();
+        double multiplier = MultiplierFromPrevious(letters, previous);
+        if (!unit.isEmpty()) {
+            if (const double ofLetter = MultiplierOfLetter(letters, unit.front()); ofLetter != 0.0)
+                multiplier = ofLetter;
+        }
+        value = typed->value * multiplier;
     }
     // Raised first, then lowered: bounds that cross (no band found yet) end at the maximum.
-    double value = number * multiplier;
     if (value < minimum)
         value = minimum;
     if (value > maximum)

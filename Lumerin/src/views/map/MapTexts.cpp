@@ -1,12 +1,13 @@
 #include "map/MapTexts.h"
 
+#include "format/TypedNumber.h"
 #include "map/MapStringIds.h"
 #include "support/StringTable.h"
-#include "xml/XmlNumbers.h"
 
 #include <QFileInfo>
 
 #include <array>
+#include <optional>
 
 namespace maptexts {
 
@@ -18,11 +19,10 @@ constexpr float kPresetTolerance = 0.0001f;
 
 std::optional<float> LeadingFloat(const QString& text)
 {
-    qsizetype length = 0;
-    const double value = xmlnumbers::ScanDouble(text, &length);
-    if (length == 0)
+    const std::optional<TypedNumber> typed = ReadTypedNumber(text);
+    if (!typed)
         return std::nullopt;
-    return static_cast<float>(value);
+    return static_cast<float>(typed->value);
 }
 
 }  // namespace

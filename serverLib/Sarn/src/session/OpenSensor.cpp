@@ -24,6 +24,8 @@ namespace sarn::detail {
 namespace {
 
 constexpr std::uint32_t LOCALHOST = 0x7F000001;
+// "255.255.255.255:65535".
+constexpr std::size_t kLongestEndpointText = 21;
 constexpr std::size_t CONNECT_SIZE = 108;
 constexpr std::size_t CONNECT_REPLY_SIZE = 48;
 constexpr std::size_t CONFIRM_SIZE = 16;
@@ -64,23 +66,27 @@ void forgetLocalOwner(SensorSarn* session) {
 
 sarn::OpenStatus SensorSarn::openSensor(bool* isMaster, const char16_t* address, char16_t** holder,
                                         bool noLocalStart) {
-    std::string text = address ? toUtf8(std::u16string_view(address, u16len(address, 16))) : "127.0.0.1";
+    // "ADDRESS" or "ADDRESS:PORT": a sensor on another port than the configured one.
+    std::string text = address ? toUtf8(std::u16string_view(address, u16len(address, kLongestEndpointText))) : "127.0.0.1";
     log(&log_, LOG_INFO, 0xF0000000, "openSensor(%s)", address ? text.c_str() : "local");
     if (holder)
         *holder = nullptr;
 
-    std::uint32_t ip = 0;
-    if (!platform::net::parseIpv4(text, &ip) || ip == 0) {
+    platform::net::Endpoint endpoint;
+    if (!platform::net::parseIpv4Endpoint(text, settings_.sensorPort, &endpoint) || endpoint.address == 0) {
         log(&log_, LOG_ERROR, 0xF8010000, "openSensor invoked with invalid IPAddrStr argument");
         return sarn::OPEN_INVALID_ADDRESS;
     }
+    const std::uint32_t ip = endpoint.address;
+    text = platform::net::ipv4Text(ip);
     const bool local = ip == LOCALHOST;
     const std::string peer = local ? "local" : text;
 
     DiscoveryReply discovery;
     if (!local) {
-        if (!pollSensor(ip, settings_.sensorPort, std::chrono::milliseconds(settings_.discoveryTimeoutMs), discovery)) {
-            log(&log_, LOG_ERROR, 0xF8020000, "openSensor: no UDP SYSPOLL response from %s", text.c_str());
+        if (!pollSensor(ip, endpoint.port, std::chrono::milliseconds(settings_.discoveryTimeoutMs), discovery)) {
+            log(&log_, LOG_ERROR, 0xF8020000, "openSensor: no UDP SYSPOLL response from %s:%u", text.c_str(),
+                unsigned{endpoint.port});
             return sarn::OPEN_NO_DISCOVERY_REPLY;
         }
         if (discovery.held() && !discovery.newer()) {
@@ -104,6 +110,7 @@ sarn::OpenStatus SensorSarn::openSensor(bool* isMaster, const char16_t* address,
     if (!running_)
         return sarn::OPEN_LIBRARY_NOT_READY;
     address_ = ip;
+    port_ = endpoint.port;
     peerName_ = peer;
     log_.setAddress(peer);
 
@@ -111,14 +118,14 @@ sarn::OpenStatus SensorSarn::openSensor(bool* isMaster, const char16_t* address,
         if (!noLocalStart) {
             // A service of another console, or one left running, holds the sensor's port: that is
             // known at once, so a free port starts ours without waiting out a discovery.
-            if (localOwnerConnected() || sensorPortTaken(LOCALHOST, settings_.sensorPort)) {
+            if (localOwnerConnected() || sensorPortTaken(LOCALHOST, port_)) {
                 log(&log_, LOG_ERROR, 0xF8040000, "openSensor Local Vesk service application already in use");
                 return sarn::OPEN_LOCAL_SERVICE_IN_USE;
             }
             const std::string program = localServiceProgram(settings_);
             std::string error;
             guard.cs().unlock();  // the start-up wait needs no session state
-            bool started = localService_.start(basePath_, program, settings_.sensorPort,
+            bool started = localService_.start(basePath_, program, port_,
                                                settings_.localServiceStartTimeoutMs, &log_, error);
             guard.cs().lock();
             if (!started) {
@@ -152,6 +159,7 @@ sarn::OpenStatus SensorSarn::openSensor(bool* isMaster, const char16_t* address,
 
     copyToFixed(status_.address, 16, toU16(local ? "127.0.0.1" : text));
     std::memcpy(status_.mac, discovery.mac, 6);
+    status_.port = port_;
     if (isMaster)
         *isMaster = isMaster_;
     connected_ = true;
@@ -168,7 +176,7 @@ sarn::OpenStatus SensorSarn::connectAndHandshake(ApiGuard& guard, std::uint32_t 
     if (receiveThread_.joinable())
         receiveThread_.join();  // the thread of an earlier, failed connection
     int error = 0;
-    socket_ = platform::net::tcpConnect(platform::net::Endpoint{address, settings_.sensorPort},
+    socket_ = platform::net::tcpConnect(platform::net::Endpoint{address, port_},
                                         std::chrono::milliseconds(settings_.handshakeTimeoutMs), &error);
     if (!socket_.valid()) {
         log(&log_, LOG_ERROR, 0xF8080000, "Sensor Connect failure, %s", systemErrorText(error).c_str());
@@ -357,8 +365,8 @@ sarn::OpenStatus SensorSarn::decideMasterOrSlave(ApiGuard& guard) {
 
 void SensorSarn::logConnectedSensor() {
     const std::uint8_t* m = status_.mac;
-    log(&log_, LOG_INFO, 0xF0000000, "Sensor=%s/%02X:%02X:%02X:%02X:%02X:%02X@%d is connected", peerName_.c_str(), m[0],
-        m[1], m[2], m[3], m[4], m[5], settings_.sensorPort);
+    log(&log_, LOG_INFO, 0xF0000000, "Sensor=%s/%02X:%02X:%02X:%02X:%02X:%02X@%u is connected", peerName_.c_str(), m[0],
+        m[1], m[2], m[3], m[4], m[5], unsigned{port_});
     log(&log_, LOG_INFO, 0xF0000000, "SensorVSP=(%s, %s) Using %s", versionText(status_.sensorVspMin).c_str(),
         versionText(status_.sensorVspMax).c_str(), versionText(vspVersion_).c_str());
     log(&log_, LOG_INFO, 0xF0000000, "SensorApp=%s", versionText(status_.appVersion).c_str());

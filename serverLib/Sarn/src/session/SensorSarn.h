@@ -215,6 +215,8 @@ private:
     SarnCallback* callback_;
     char16_t clientName_[32] = {};
     std::uint32_t address_ = 0;
+    // The port of this session's sensor: the configured one unless the address named another.
+    std::uint16_t port_ = 0;
     std::string peerName_;
     std::atomic<bool> running_{false};
     std::atomic<bool> connected_{false};

@@ -1,0 +1,19 @@
+#pragma once
+// A number as a user types it into a field: the decimal point or a decimal comma, whatever the
+// locale ("2.45 GHz", "2,45 GHz", "-30,5 dBm"), followed by what the field makes of the rest
+// (a unit). Every field that reads typed numbers goes through here, so that a comma never cuts
+// a number short.
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+struct TypedNumber {
+    double value = 0.0;
+    // What follows the number, trimmed.
+    QString rest;
+};
+
+// Empty when the text (after white space) does not start with a number (or reads as NaN).
+std::optional<TypedNumber> ReadTypedNumber(QStringView text);
