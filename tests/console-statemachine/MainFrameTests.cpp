@@ -106,11 +106,14 @@ TEST(MainFrame, RestartAfterSettingsDialogRunsFromTheTimer)
         EXPECT_FALSE(rig.store->GetRestartRequired());
         // The message first; the restart waits for the timer.
         EXPECT_EQ(rig.log, (smtest::EventLog{"window.message(657,1)"}));
-        QTest::qWait(CMainFrameBase::kRestartDelayMs * 5);
-        EXPECT_TRUE(InOrder(rig.log, {"window.message(657,1)", "L.vote 1>0", "holder.close", "holder.open(live)=0"}));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return InOrder(rig.log, {"window.message(657,1)", "L.vote 1>0", "holder.close", "holder.open(live)=0"}); },
+            10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return status == 0 || !smtest::Only(rig.log, "window.connectionDialog").empty(); }, 10000));
         EXPECT_EQ(smtest::Only(rig.log, "window.connectionDialog").size(), status > 0 ? 1u : 0u);
         EXPECT_EQ(rig.machine->GetState(), status > 0 ? Machine::kIdle : Machine::kLive);
-        // Only once.
+        // Only once: nothing more within three restart delays.
         rig.log.clear();
         QTest::qWait(CMainFrameBase::kRestartDelayMs * 3);
         EXPECT_TRUE(rig.log.empty());

@@ -32,26 +32,25 @@ TEST(TerminationSignals, EachClosesTheWindow)
     }
 }
 
-// A signal while a box's loop runs inside the application's loop: the code that opened the box
-// goes on with its window still there, and the window closes once that code has returned.
-TEST(TerminationSignals, ASignalDuringANestedBoxClosesTheWindowAfterTheBoxReturns)
+// A signal while a box's loop runs inside the application's loop: nobody is there to answer, so
+// the box ends as Cancel would; the code that opened it goes on with its window still there, and
+// the window closes once that code has returned.
+TEST(TerminationSignals, ASignalDuringANestedBoxEndsTheBoxThenClosesTheWindow)
 {
     QWidget window;
     window.show();
     TerminationSignals termination;
     ASSERT_TRUE(termination.IsInstalled());
     termination.SetWindow(&window);
+    int answer = -2;
     bool visibleWhenTheBoxReturned = false;
     bool closedAfterwards = false;
     QEventLoop applicationLoop;
     QTimer::singleShot(0, &window, [&] {
         QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
                         QMessageBox::Yes | QMessageBox::No, &window);
-        // The user answers once the signal has come.
-        QObject::connect(&termination, &TerminationSignals::received, &box,
-                         [&box] { QTimer::singleShot(0, &box, [&box] { box.done(QMessageBox::Yes); }); });
         QTimer::singleShot(0, &box, [] { ::raise(SIGTERM); });
-        EXPECT_EQ(box.exec(), QMessageBox::Yes);
+        answer = box.exec();
         visibleWhenTheBoxReturned = window.isVisible();
         QTimer::singleShot(0, &applicationLoop, [&] {
             closedAfterwards = QTest::qWaitFor([&] { return !window.isVisible(); }, 10000);
@@ -59,6 +58,7 @@ TEST(TerminationSignals, ASignalDuringANestedBoxClosesTheWindowAfterTheBoxReturn
         });
     });
     applicationLoop.exec();
+    EXPECT_NE(answer, QMessageBox::Yes);
     EXPECT_TRUE(visibleWhenTheBoxReturned);
     EXPECT_TRUE(closedAfterwards);
 }

@@ -2,6 +2,8 @@
 
 #include "support/Trace.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QWidget>
@@ -87,11 +89,25 @@ void TerminationSignals::CloseWhenUnnested()
             BTraceLog(true, kTraceApplication).Trace("The main window closes when the open box has returned.\n");
             m_retry.start();
         }
+        // Nobody is there to answer the box: it is ended as Cancel or Escape would end it, so that
+        // its caller goes on with its window still in place and the close follows.
+        EndOpenBox();
         return;
     }
     m_retry.stop();
     m_closePending = false;
     if (m_window) {
         m_window->close();
+    }
+}
+
+void TerminationSignals::EndOpenBox()
+{
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        dialog->reject();
     }
 }

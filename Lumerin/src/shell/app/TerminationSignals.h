@@ -1,8 +1,8 @@
 #pragma once
-// SIGTERM, SIGINT and SIGHUP close the main window as its own close does (the user may still be asked,
-// e.g. while recording): the handler only writes a byte to a pipe; the GUI thread reads it. A signal
-// that arrives while a nested loop runs (a message box, a menu) closes the window once that loop has
-// ended: the code that opened the box goes on after it returns, and needs its window still there.
+// SIGTERM, SIGINT and SIGHUP close the main window without questions: the handler only writes a byte
+// to a pipe; the GUI thread reads it. A signal that arrives while a nested loop runs (a message box, a
+// dialog, a menu) ends that box as Cancel would and closes the window once the loop has ended: the
+// code that opened the box goes on after it returns, and needs its window still there.
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -30,6 +30,8 @@ private:
     void OnReadable();
     // Closes the window when a signal asked for it and no nested loop runs; else looks again soon.
     void CloseWhenUnnested();
+    // Ends the open popup menu or modal dialog, the innermost nested loop.
+    void EndOpenBox();
 
     QSocketNotifier* m_notifier = nullptr;
     QPointer<QWidget> m_window;
