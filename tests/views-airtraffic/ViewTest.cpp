@@ -11,12 +11,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
+#include <QStaticText>
 #include <QTimer>
 #include <QToolTip>
 
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -70,6 +74,18 @@ protected:
         unknown.templateId = 99;
         unknown.firstSeen = 500;
         interferers = {oven, phone, headset, unknown};
+    }
+
+    // The display's picture of the scene's networks without interferers; null when it never rendered.
+    QImage PictureOfTheBarsAlone()
+    {
+        FillScene();
+        interferers.clear();
+        OpenView();
+        GoLive();
+        if (!WaitForRender())
+            return {};
+        return Display().grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -265,12 +281,8 @@ TEST_F(AirTrafficView, PicturesOfEachColouringOrderAndState)
 
 TEST_F(AirTrafficView, BarsComposeAsIfBlendedOneOverAnother)
 {
-    FillScene();
-    interferers.clear();
-    OpenView();
-    GoLive();
-    ASSERT_TRUE(WaitForRender());
-    const QImage picture = Display().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = PictureOfTheBarsAlone();
+    ASSERT_FALSE(picture.isNull());
 
     // Qt blending each bar over the white plot in turn.
     const CAirTrafficDisplayColorScheme scheme;
@@ -299,6 +311,72 @@ TEST_F(AirTrafficView, BarsComposeAsIfBlendedOneOverAnother)
         ++compared;
     }
     EXPECT_GE(compared, 4);
+}
+
+// Qt drawing each bar in turn over the white plot, its outline and its label in the text colour,
+// as the display's picture must look however it draws them.
+QImage BarsDrawnOneOverAnother(const CAirTrafficDisplayWnd& display, bool withLabels)
+{
+    const CAirTrafficDisplayColorScheme scheme;
+    QPixmap blended(display.size());
+    blended.fill(Qt::white);
+    QPainter painter(&blended);
+    painter.setFont(display.font());
+    QColor fill = QColor::fromRgb(scheme.bssFill);
+    fill.setAlpha(airtraffic::kBssFillAlpha);
+    const int textHeight = QFontMetrics(display.font()).height();
+    for (const airtraffic::BssBar& bar : display.Scene().BssBars()) {
+        const QRect& area = bar.area;
+        painter.fillRect(area, fill);
+        const QColor outline = QColor::fromRgb(scheme.bssOutline);
+        const int width = scheme.bssOutlineWidth;
+        painter.fillRect(QRect(area.left(), area.top(), area.width(), width), outline);
+        painter.fillRect(QRect(area.left(), area.bottom() - width + 1, area.width(), width), outline);
+        painter.fillRect(QRect(area.left(), area.top(), width, area.height()), outline);
+        painter.fillRect(QRect(area.right() - width + 1, area.top(), width, area.height()), outline);
+        if (!withLabels)
+            continue;
+        painter.setClipRect(QRect(bar.box.left(), bar.box.top(), bar.box.width(), textHeight));
+        painter.setPen(QColor::fromRgb(scheme.text));
+        QStaticText label(bar.label);
+        label.setTextFormat(Qt::PlainText);
+        painter.drawStaticText(bar.box.topLeft(), label);
+        painter.setClipping(false);
+    }
+    painter.end();
+    return blended.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(AirTrafficView, BarLabelsLookAsIfDrawnUnderTheLaterBars)
+{
+    const QImage picture = PictureOfTheBarsAlone();
+    ASSERT_FALSE(picture.isNull());
+    const QImage expected = BarsDrawnOneOverAnother(Display(), true);
+    const QImage unlabelled = BarsDrawnOneOverAnother(Display(), false);
+    const int textHeight = QFontMetrics(Display().font()).height();
+
+    int inked = 0;
+    int off = 0;
+    for (const airtraffic::BssBar& bar : Display().Scene().BssBars()) {
+        const QRect line = QRect(bar.box.left(), bar.box.top(), bar.box.width(), textHeight) & picture.rect();
+        for (int y = line.top(); y <= line.bottom(); ++y) {
+            for (int x = line.left(); x <= line.right(); ++x) {
+                const QColor shown = picture.pixelColor(x, y);
+                const QColor want = expected.pixelColor(x, y);
+                if (std::abs(shown.red() - want.red()) > 2 || std::abs(shown.green() - want.green()) > 2 ||
+                    std::abs(shown.blue() - want.blue()) > 2) {
+                    if (++off <= 5)
+                        ADD_FAILURE() << x << "," << y << " shows " << shown.name().toStdString() << " for "
+                                      << want.name().toStdString() << " in " << bar.label.toStdString();
+                }
+                if (qGray(want.rgb()) + 40 < qGray(unlabelled.pixel(x, y)))
+                    ++inked;
+            }
+        }
+    }
+    EXPECT_EQ(off, 0);
+    // The comparison covered the letters, not only the plain bars behind them.
+    EXPECT_GE(inked, 100);
 }
 
 // A display whose back buffer cannot be made shows the grey message.

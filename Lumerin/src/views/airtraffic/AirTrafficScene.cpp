@@ -139,10 +139,11 @@ void AirTrafficScene::LayoutInterfererRows(const CAirTrafficDisplayColorScheme& 
         ranges[i] = *range;
         inBand.push_back(&record);
     }
-    const std::vector<const Interferer*> ordered = OrderInterferers(inBand, inputs.order);
-    m_interferersInBand = static_cast<int>(ordered.size());
+    // Only the rows shown need their place: the others are counted, not ordered.
+    m_interferersInBand = static_cast<int>(inBand.size());
+    const std::vector<const Interferer*> ordered = OrderInterferers(inBand, inputs.order, kMostInterfererRows);
 
-    const int shown = std::min(m_interferersInBand, kMostInterfererRows);
+    const int shown = static_cast<int>(ordered.size());
     for (int k = 0; k < shown; ++k) {
         const auto index = static_cast<std::size_t>(ordered[static_cast<std::size_t>(k)] - interfererRecords.data());
         Interferer& record = interfererRecords[index];

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -57,10 +58,12 @@ int CompareInterferers(const Interferer& a, const Interferer& b, int order)
     }
 }
 
-std::vector<const Interferer*> OrderInterferers(const std::vector<const Interferer*>& arrivals, int order)
+std::vector<const Interferer*> OrderInterferers(const std::vector<const Interferer*>& arrivals, int order,
+                                                std::size_t first)
 {
     struct Keyed {
         double key;
+        std::size_t arrival;
         const Interferer* record;
     };
     std::vector<Keyed> keyed;
@@ -75,16 +78,26 @@ std::vector<const Interferer*> OrderInterferers(const std::vector<const Interfer
             const std::optional<double> value = OrderValue(*record, order);
             if (value)
                 smallestBefore = std::min(smallestBefore, *value);
-            keyed.push_back({value.value_or(smallestBefore), record});
+            keyed.push_back({value.value_or(smallestBefore), keyed.size(), record});
         }
     } else if (order == kOrderRecentDiscovery || order == kOrderUpTime) {
         const double sign = order == kOrderRecentDiscovery ? 1.0 : -1.0;
         for (const Interferer* record : arrivals)
-            keyed.push_back({sign * static_cast<double>(record->firstSeen), record});
+            keyed.push_back({sign * static_cast<double>(record->firstSeen), keyed.size(), record});
     } else {
-        return arrivals;
+        return std::vector<const Interferer*>(arrivals.begin(), arrivals.begin() + static_cast<std::ptrdiff_t>(
+                                                                                     std::min(first, arrivals.size())));
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+    // Arrival order breaks ties, so the first records of a partial sort are those of a stable one.
+    const auto before = [](const Keyed& a, const Keyed& b) {
+        return a.key > b.key || (a.key == b.key && a.arrival < b.arrival);
+    };
+    const auto placed = keyed.begin() + static_cast<std::ptrdiff_t>(std::min(first, keyed.size()));
+    if (placed == keyed.end())
+        std::sort(keyed.begin(), keyed.end(), before);
+    else
+        std::partial_sort(keyed.begin(), placed, keyed.end(), before);
+    keyed.erase(placed, keyed.end());
     std::vector<const Interferer*> ordered;
     ordered.reserve(keyed.size());
     for (const Keyed& entry : keyed)

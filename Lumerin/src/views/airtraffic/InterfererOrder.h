@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace airtraffic {
@@ -16,8 +18,10 @@ int CompareInterferers(const Interferer& a, const Interferer& b, int order);
 
 // The records in the order the picture stacks them: each record, in arrival order, goes before
 // the first one already placed that it compares above (CompareInterferers), else last. Equal
-// keys keep their arrival order. Runs in n log n.
-std::vector<const Interferer*> OrderInterferers(const std::vector<const Interferer*>& arrivals, int order);
+// keys keep their arrival order. Runs in n log n; with `first` below the count, only that many
+// records come back, the same as the whole order's first ones, in n log first.
+std::vector<const Interferer*> OrderInterferers(const std::vector<const Interferer*>& arrivals, int order,
+                                                std::size_t first = std::numeric_limits<std::size_t>::max());
 
 // The order bar's text: "Decreasing Duty Cycle" ... "Arbitrary Order".
 QString OrderLabel(int order);
