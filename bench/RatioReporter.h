@@ -1,6 +1,7 @@
 #pragma once
-// A console reporter that also keeps each benchmark's real time per iteration, so that a
-// program can print its figures as ratios to the baselines of the same run. Header only.
+// A console reporter that also keeps each benchmark's real and CPU time per iteration and its user
+// counters, so that a program can print its figures as ratios to the baselines of the same run.
+// Header only.
 
 #include <benchmark/benchmark.h>
 
@@ -13,19 +14,36 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                m_cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+                for (const auto& [counter, value] : run.counters)
+                    m_counters[run.benchmark_name() + ':' + counter] = value.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     // Seconds per iteration of the benchmark; 0 when it did not run.
-    double Seconds(const std::string& name) const
+    double Seconds(const std::string& name) const { return Find(m_seconds, name); }
+
+    // CPU seconds per iteration of the benchmark's thread; 0 when it did not run.
+    double CpuSeconds(const std::string& name) const { return Find(m_cpuSeconds, name); }
+
+    // The benchmark's user counter as reported (rates already divided by time); 0 when absent.
+    double Counter(const std::string& name, const std::string& counter) const
     {
-        const auto found = m_seconds.find(name);
-        return found == m_seconds.end() ? 0.0 : found->second;
+        return Find(m_counters, name + ':' + counter);
     }
 
 private:
+    static double Find(const std::map<std::string, double>& figures, const std::string& key)
+    {
+        const auto found = figures.find(key);
+        return found == figures.end() ? 0.0 : found->second;
+    }
+
     std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_cpuSeconds;
+    std::map<std::string, double> m_counters;
 };

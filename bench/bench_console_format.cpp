@@ -5,6 +5,8 @@
 #include "format/ValueText.h"
 #include "ui/UIUtilities.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -88,4 +90,18 @@ void BareLookupRowBaseline(benchmark::State& state)
 }
 BENCHMARK(BareLookupRowBaseline);
 
+// No stated goal for these: the targets are set here. A label may cost three plain snprintf
+// calls (the formatter picks the unit and the decimals first), a coloured row four bare look-ups
+// (the ramp clamps and scales each fraction first).
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    PrintTimeVerdict(reporter, "Kind2Labels", "SnprintfLabelsBaseline", 3.0);
+    PrintTimeVerdict(reporter, "RampRow", "BareLookupRowBaseline", 4.0);
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

@@ -5,6 +5,8 @@
 
 #include "support/Trace.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -141,4 +143,24 @@ void BM_BaselineSnprintf(benchmark::State& state)
 }
 BENCHMARK(BM_BaselineSnprintf);
 
+// No stated goal: the target is set here. A traced line takes the log's lock, formats its time
+// stamp and text and writes three pieces, so it may cost three plain writes of its bytes (with
+// the same syncs); a line of the 300-line dump the same.
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    PrintTimeVerdict(reporter, "BM_TraceLineWithSecondThread/real_time", "BM_BaselinePlainWrite/real_time", 3.0);
+    MeasuredFigure dumpLine;
+    dumpLine.name = "a line of BM_Trace300LineDumpWithSecondThread";
+    dumpLine.value = RunSeconds(reporter, "BM_Trace300LineDumpWithSecondThread/real_time") / 300.0;
+    dumpLine.baseline = "BM_BaselinePlainWrite/real_time";
+    dumpLine.baselineValue = RunSeconds(reporter, dumpLine.baseline);
+    dumpLine.target = 3.0;
+    PrintVerdict(dumpLine);
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

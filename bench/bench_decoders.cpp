@@ -5,6 +5,8 @@
 #include "wire/ByteOrder.h"
 #include "wire/MessageTypes.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -173,4 +175,17 @@ const bool registered = [] {
     return true;
 }();
 
+// No stated goal: the target is set here. A decoder builds owned records from the bytes (one
+// allocation or a few each), so it may cost up to 20 plain copies of the same bytes.
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    for (const Case& c : cases())
+        PrintTimeVerdict(reporter, c.name + "/decode", c.name + "/memcpy", 20.0);
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

@@ -16,6 +16,8 @@
 #include "chart/ui/WaterfallImage.h"
 #include "tests/graphs-chart/ChartScenes.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -324,20 +327,28 @@ void BM_NineChartsAt10ms(benchmark::State& state)
 }
 BENCHMARK(BM_NineChartsAt10ms)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Target as stated above: the nine under one core, their CPU per 10 ms frame below the frame;
+// each single chart is held to the same frame.
 void PrintRatios()
 {
     const auto& results = Results();
-    const auto ratio = [&](const char* frame, const std::string& fill) {
+    const auto verdict = [&](const char* frame, const std::string& fill) {
         const auto f = results.find(frame);
         const auto b = results.find(fill);
-        if (f != results.end() && b != results.end() && b->second > 0.0)
-            std::printf("%-12s %9.1f us / fill %7.1f us = %6.1f x; %5.2f of a 10 ms frame\n", frame, f->second * 1e6,
-                        b->second * 1e6, f->second / b->second, f->second / kFrameSeconds);
+        MeasuredFigure figure;
+        figure.name = std::string(frame) + " CPU per frame";
+        figure.value = f == results.end() ? std::nan("") : f->second;
+        figure.baseline = fill;
+        figure.baselineValue = b == results.end() ? std::nan("") : b->second;
+        figure.target = 1.0;
+        figure.budget = kFrameSeconds;
+        figure.budgetName = "the 10 ms frame";
+        PrintVerdict(figure);
     };
     std::printf("\nCPU per frame beside QImage::fill of the same size\n");
-    ratio("trace chart", "fill 1024x600");
-    ratio("waterfall", "fill 1024x600");
-    ratio("nine charts", "fill 1800x1000");
+    verdict("trace chart", "fill 1024x600");
+    verdict("waterfall", "fill 1024x600");
+    verdict("nine charts", "fill 1800x1000");
 }
 
 }  // namespace

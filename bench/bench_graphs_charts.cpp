@@ -32,6 +32,8 @@
 
 #include <Kestor/KestorSensorRecords.h>
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,6 +42,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -302,28 +305,36 @@ void BM_ImageFillBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_ImageFillBaseline)->Unit(benchmark::kMicrosecond);
 
+// Targets as stated above: each pull under 0.02 of the pull period, the duty cycle vs time
+// notice under 0.05 of the time between duty-cycle points.
 void PrintRatios()
 {
-    const auto find = &cputime::Find;
-    const double fill = find("fill");
+    const auto find = [](const char* name) {
+        const double seconds = cputime::Find(name);
+        return seconds > 0.0 ? seconds : std::nan("");
+    };
+    const std::string fillName = "QImage::fill " + std::to_string(kWindowSize.width()) + "x" +
+                                 std::to_string(kWindowSize.height());
+    const auto verdict = [&](const char* name, const char* text, double period, const char* periodName,
+                             double target) {
+        MeasuredFigure figure;
+        figure.name = std::string(text) + " CPU";
+        figure.value = find(name);
+        figure.baseline = fillName;
+        figure.baselineValue = find("fill");
+        figure.target = target;
+        figure.budget = period;
+        figure.budgetName = periodName;
+        PrintVerdict(figure);
+    };
+    std::printf("\n");
     for (const auto& [name, text] : {std::pair{"devices", "devices vs channel pull, refresh and paint"},
                                      std::pair{"duty", "duty cycle vs channel pull, refresh and paint"},
                                      std::pair{"power", "interference power pull, refresh and paint"},
-                                     std::pair{"snr", "SNR pull, refresh and paint"}}) {
-        const double cost = find(name);
-        if (cost <= 0.0)
-            continue;
-        std::printf("\n%s %8.1f us CPU = %7.5f of the 1000 ms pull period (target 0.02)", text, cost * 1e6,
-                    cost / kPullPeriodSeconds);
-        if (fill > 0.0)
-            std::printf("; %6.1f x QImage::fill %dx%d (%6.1f us)", cost / fill, kWindowSize.width(),
-                        kWindowSize.height(), fill * 1e6);
-    }
-    if (const double cost = find("time"); cost > 0.0)
-        std::printf("\nduty cycle vs time notice, redraw and paint of four 28 800-point traces %8.1f us CPU = %7.5f "
-                    "of the 200 ms between duty-cycle points (target 0.05)",
-                    cost * 1e6, cost / kDutyPointPeriodSeconds);
-    std::printf("\n");
+                                     std::pair{"snr", "SNR pull, refresh and paint"}})
+        verdict(name, text, kPullPeriodSeconds, "the 1000 ms pull period", 0.02);
+    verdict("time", "duty cycle vs time notice, redraw and paint of four 28 800-point traces", kDutyPointPeriodSeconds,
+            "the 200 ms between duty-cycle points", 0.05);
 }
 
 }  // namespace

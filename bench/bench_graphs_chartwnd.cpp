@@ -3,7 +3,7 @@
 // 14 channels of a group and the bracket layout, then AutoScale. The baseline, measured in the
 // same run, is a memcpy of the same points (three traces of 1024 doubles). The refresh shows
 // its ratio to it ("x_memcpy") and its share of the stand-in sensor's 10 ms frame
-// ("frame_share"). Target: the refresh under 1 % of the frame.
+// ("frame_share", both in real time). Target: the refresh's CPU time under 1 % of the frame.
 //
 // The window is the tests' fake over the band/channel manager of the shipped definitions.
 
@@ -15,6 +15,8 @@
 #include "chartwnd/ChartWindowCore.h"
 #include "settings/BLocalSettings.h"
 #include "support/AppPaths.h"
+
+#include "bench/TargetVerdict.h"
 
 #include <benchmark/benchmark.h>
 
@@ -155,4 +157,21 @@ void ChartWindowRefresh(benchmark::State& state)
 }
 BENCHMARK(ChartWindowRefresh);
 
+// Target as stated above: a refresh under 1 % of the frame, in CPU time as the other graph
+// benchmarks judge theirs (on a loaded machine the real time also counts other processes).
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    const auto cpu = [&reporter](const char* name) {
+        const double seconds = reporter.CpuSeconds(name);
+        return seconds > 0 ? seconds : std::nan("");
+    };
+    PrintShareVerdict("ChartWindowRefresh CPU", cpu("ChartWindowRefresh"), "MemcpyOfThePoints CPU",
+                      cpu("MemcpyOfThePoints"), kFrameSeconds, "the 10 ms frame", 0.01);
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

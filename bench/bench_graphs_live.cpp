@@ -14,6 +14,8 @@
 #include "ports/GraphTypeTable.h"
 #include "settings/CGraphSettings.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -128,17 +131,26 @@ void BM_NineLiveWindows(benchmark::State& state)
 }
 BENCHMARK(BM_NineLiveWindows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Target as stated above: the process under one core. The GUI thread's share is shown apart.
 void PrintRatios()
 {
     const std::map<std::string, double>& results = Results();
-    const auto process = results.find("process cores");
-    const auto fill = results.find("fill per 10 ms frame, cores");
-    if (process == results.end() || fill == results.end())
-        return;
-    std::printf("\nnine live windows: %.3f cores (target below 1.0), GUI thread %.3f cores; baseline fill of "
-                "%dx%d every 10 ms %.4f cores: ratio %.1f\n",
-                process->second, results.at("gui thread cores"), kMainWindowSize.width(), kMainWindowSize.height(),
-                fill->second, process->second / fill->second);
+    const auto find = [&](const char* name) {
+        const auto found = results.find(name);
+        return found == results.end() ? std::nan("") : found->second;
+    };
+    MeasuredFigure figure;
+    figure.name = "nine live windows, cores";
+    figure.value = find("process cores");
+    figure.baseline = "fill of " + std::to_string(kMainWindowSize.width()) + "x" +
+                      std::to_string(kMainWindowSize.height()) + " every 10 ms, cores";
+    figure.baselineValue = find("fill per 10 ms frame, cores");
+    figure.unit = FigureUnit::Plain;
+    figure.target = 1.0;
+    figure.budget = 1.0;
+    figure.budgetName = "one core";
+    std::printf("\nGUI thread %.3f cores\n", find("gui thread cores"));
+    PrintVerdict(figure);
 }
 
 }  // namespace

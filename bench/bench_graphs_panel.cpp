@@ -16,6 +16,8 @@
 
 #include "bench/QtBenchmarkMain.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -119,18 +121,12 @@ void BM_FillBandRowCascade(benchmark::State& state)
 }
 BENCHMARK(BM_FillBandRowCascade)->Unit(benchmark::kMicrosecond);
 
+// Targets as stated above: the panel within 4x the bare items, the cascade under half a frame.
 void PrintRatios(const RatioReporter& reporter)
 {
-    const auto find = [&reporter](const char* name) { return reporter.Seconds(name); };
-    const double bare = find("BM_BareTreeItems");
-    const double panel = find("BM_StandardPanelBuildAndFirstFill");
-    const double cascade = find("BM_FillBandRowCascade");
-    if (bare > 0.0 && panel > 0.0)
-        std::printf("\nstandard panel built and filled %9.1f us / bare tree items %7.1f us = %5.2f x (target 4 x)\n",
-                    panel * 1e6, bare * 1e6, panel / bare);
-    if (cascade > 0.0)
-        std::printf("FillGrid(203) cascade %9.1f us = %6.4f of a 16 ms frame (target 0.5)\n", cascade * 1e6,
-                    cascade / kFrameSeconds);
+    std::printf("\n");
+    PrintTimeVerdict(reporter, "BM_StandardPanelBuildAndFirstFill", "BM_BareTreeItems", 4.0);
+    PrintBudgetVerdict(reporter, "BM_FillBandRowCascade", "BM_BareTreeItems", kFrameSeconds, "a 16 ms frame", 0.5);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "settings/CPlotSettingsPvT.h"
 #include "window/SettingChange.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -155,23 +157,20 @@ void BM_ImageFillBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_ImageFillBaseline)->Unit(benchmark::kMicrosecond);
 
+// Target as stated above: each sweep under 0.1 of the frame.
 void PrintRatios()
 {
-    const auto find = &cputime::Find;
-    const double sweep = find("sweep");
-    const double fill = find("fill");
-    if (sweep > 0.0)
-        std::printf("\nthree-trace sweep, refresh and paint %8.1f us CPU = %6.4f of a 10 ms frame (target 0.1)\n",
-                    sweep * 1e6, sweep / kFrameSeconds);
-    const double pvt = find("pvt");
-    if (pvt > 0.0)
-        std::printf("power-vs-time sweep, write and paint %8.1f us CPU = %6.4f of a 10 ms frame (target 0.1)\n",
-                    pvt * 1e6, pvt / kFrameSeconds);
-    if (pvt > 0.0 && fill > 0.0)
-        std::printf("the power-vs-time sweep is %6.1f x the fill\n", pvt / fill);
-    if (sweep > 0.0 && fill > 0.0)
-        std::printf("QImage::fill %dx%d %8.1f us CPU; the sweep is %6.1f x the fill\n", kWindowSize.width(),
-                    kWindowSize.height(), fill * 1e6, sweep / fill);
+    const auto find = [](const char* name) {
+        const double seconds = cputime::Find(name);
+        return seconds > 0.0 ? seconds : std::nan("");
+    };
+    const std::string fill =
+        "QImage::fill " + std::to_string(kWindowSize.width()) + "x" + std::to_string(kWindowSize.height());
+    std::printf("\n");
+    PrintShareVerdict("three-trace sweep, refresh and paint CPU", find("sweep"), fill, find("fill"), kFrameSeconds,
+                      "the 10 ms frame", 0.1);
+    PrintShareVerdict("power-vs-time sweep, write and paint CPU", find("pvt"), fill, find("fill"), kFrameSeconds,
+                      "the 10 ms frame", 0.1);
 }
 
 }  // namespace

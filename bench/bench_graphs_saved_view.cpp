@@ -14,12 +14,15 @@
 #include "viewfile/SavedViewWriter.h"
 #include "xml/BXmlDocument.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -102,4 +105,15 @@ void ReadView(benchmark::State& state)
 }
 BENCHMARK(ReadView);
 
+// Target as stated above: reading within twice the bare parse.
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    PrintTimeVerdict(reporter, "ReadView", "BareParse", 2.0);
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

@@ -12,6 +12,8 @@
 #include "view/GraphGridLayout.h"
 #include "view/ui/CDragOverlay.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -161,23 +163,17 @@ void BM_PlaceNineAfterResize(benchmark::State& state)
 }
 BENCHMARK(BM_PlaceNineAfterResize);
 
+// Targets as stated above: a drag move within 2x the fill, the placement under half a frame.
 void PrintRatios()
 {
     const auto& results = Results();
-    const auto fill = results.find("fill");
-    const auto drag = results.find("drag move");
-    const auto placement = results.find("placement");
+    const double fill = FoundFigure(results, "fill");
     std::printf("\n");
-    if (fill != results.end() && drag != results.end() && fill->second > 0.0)
-        std::printf("drag move  %8.3f us / fill of the drag image %8.3f us = %7.4f x (target 2)\n", drag->second * 1e6,
-                    fill->second * 1e6, drag->second / fill->second);
-    const auto image = results.find("drag move with image");
-    if (fill != results.end() && image != results.end() && fill->second > 0.0)
-        std::printf("drag move with its image  %8.3f us / fill of the drag image %8.3f us = %7.4f x (target 2)\n",
-                    image->second * 1e6, fill->second * 1e6, image->second / fill->second);
-    if (placement != results.end())
-        std::printf("placement  %8.3f us / screen frame %6.0f us = %7.5f (target 0.5)\n", placement->second * 1e6,
-                    kScreenFrameSeconds * 1e6, placement->second / kScreenFrameSeconds);
+    PrintRatioVerdict("drag move", FoundFigure(results, "drag move"), "fill of the drag image", fill, 2.0);
+    PrintRatioVerdict("drag move with its image", FoundFigure(results, "drag move with image"),
+                      "fill of the drag image", fill, 2.0);
+    PrintShareVerdict("placement", FoundFigure(results, "placement"), "fill of the drag image", fill,
+                      kScreenFrameSeconds, "a 16 ms screen frame", 0.5);
 }
 
 }  // namespace

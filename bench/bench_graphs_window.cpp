@@ -19,6 +19,8 @@
 #include "settings/BLocalSettings.h"
 #include "support/AppPaths.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,9 +29,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -136,23 +140,31 @@ void BM_DataNoticeHandler(benchmark::State& state)
 }
 BENCHMARK(BM_DataNoticeHandler)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// Baseline of the handler: a plain copy of the sweep's 1024 points.
+void BM_MemcpyOfASweep(benchmark::State& state)
+{
+    const std::vector<double> sweep(1024, -70.0);
+    std::vector<double> copy(sweep.size());
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        std::memcpy(copy.data(), sweep.data(), sweep.size() * sizeof(double));
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    Record(state, "sweep copy", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+BENCHMARK(BM_MemcpyOfASweep);
+
+// Targets as stated above: the notify under 1/10 of the post, the handler under 1 % of the
+// frame (shown beside a plain copy of the sweep it takes).
 void PrintRatios()
 {
     const auto& results = Results();
-    const auto find = [&](const char* name) {
-        const auto found = results.find(name);
-        return found == results.end() ? 0.0 : found->second;
-    };
-    const double pending = find("notify pending");
-    const double post = find("post event");
-    const double handler = find("data notice");
     std::printf("\n");
-    if (pending > 0.0 && post > 0.0)
-        std::printf("notify with a notice pending %8.1f ns / bare postEvent %8.1f ns = %.3f (target below 0.1)\n",
-                    pending * 1e9, post * 1e9, pending / post);
-    if (handler > 0.0)
-        std::printf("data notice handler %8.1f us / 10 ms frame = %.4f (target below 0.01)\n", handler * 1e6,
-                    handler / kFrameSeconds);
+    PrintRatioVerdict("notify with a notice pending", FoundFigure(results, "notify pending"), "bare postEvent",
+                      FoundFigure(results, "post event"), 0.1);
+    PrintShareVerdict("data notice handler", FoundFigure(results, "data notice"), "memcpy of a 1024-point sweep",
+                      FoundFigure(results, "sweep copy"), kFrameSeconds, "the 10 ms frame", 0.01);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 #include "bench/HeapBytes.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -125,5 +127,18 @@ void DeviceStatsDay(benchmark::State& state) {
 }
 BENCHMARK(DeviceStatsDay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Targets as stated above: with 2000 retired networks an update within 20 % of one with 20; a
+// day of device tallies in no more memory per point than the same points as a list of objects.
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    PrintTimeVerdict(reporter, "ChannelSummaryUpdate/2000", "ChannelSummaryUpdate/20", 1.2);
+    PrintCounterVerdict(reporter, "DeviceStatsDay/iterations:1", "bytes_per_point", "baseline_list_bytes_per_point", 1.0,
+                        FigureUnit::Bytes);
+}
+
 }  // namespace
 
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

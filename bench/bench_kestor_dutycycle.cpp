@@ -14,6 +14,8 @@
 
 #include "bench/HeapBytes.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -222,4 +224,21 @@ void CopyMessageOf90Channels(benchmark::State& state) {
 }
 BENCHMARK(CopyMessageOf90Channels)->Unit(benchmark::kMicrosecond);
 
+// Targets as stated above: the windows and the aggregates in no more memory per point than the
+// same points as a list of heap objects. The time per message has no stated goal: set here, the
+// add (which also trims one point of each of the 90 windows) within ten copies of the message.
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    PrintCounterVerdict(reporter, "RequestWindowsAfterFourHours/iterations:1", "bytes_per_point",
+                        "baseline_list_bytes_per_point", 1.0, FigureUnit::Bytes);
+    PrintCounterVerdict(reporter, "AggregatesAfterADay/iterations:1", "bytes_per_aggregate",
+                        "baseline_list_bytes_per_aggregate", 1.0, FigureUnit::Bytes);
+    PrintTimeVerdict(reporter, "AddMessageOf90Channels", "CopyMessageOf90Channels", 10.0);
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

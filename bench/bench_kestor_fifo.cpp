@@ -9,6 +9,8 @@
 
 #include <Sarn/StreamMsg.h>
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -71,4 +73,16 @@ void BM_BaselinePlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselinePlainCopy);
 
+// No stated goal: the target is set here. Buffering deep-copies the message and its record, so
+// it may cost twice the plain copy of the bytes into a list.
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    PrintTimeVerdict(reporter, "BM_BufferLiveFftMessage", "BM_BaselinePlainCopy", 2.0);
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

@@ -4,6 +4,8 @@
 
 #include "location/LocSys.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -71,6 +73,17 @@ void BM_LocateFiveSpots(benchmark::State& state) {
 }
 BENCHMARK(BM_LocateFiveSpots)->Unit(benchmark::kMillisecond);
 
+// No stated goal: the target is set here. The table shares its offsets between pairs, so it
+// should cost no more than one log10 a pair; one locate over five spots at most the same.
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    PrintTimeVerdict(reporter, "BM_SetModelAtNodeCap", "BM_Log10PerPair", 1.0);
+    PrintTimeVerdict(reporter, "BM_LocateFiveSpots", "BM_Log10PerPair", 1.0);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

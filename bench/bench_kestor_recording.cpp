@@ -18,11 +18,14 @@
 #include <Sarn/Sarn.h>
 #include <Sarn/TextConversion.h>
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -244,4 +247,40 @@ void PlainWriteAndSyncOfAnHour(benchmark::State& state) {
 }
 BENCHMARK(PlainWriteAndSyncOfAnHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A close or a recovery of the hour, judged against its fixed limit, beside the plain write and
+// sync of the same bytes.
+void PrintLimitVerdict(const RatioReporter& reporter, const std::string& name, double limitSeconds,
+                       const std::string& limitName)
+{
+    PrintBudgetVerdict(reporter, name, "PlainWriteAndSyncOfAnHour/iterations:3", limitSeconds, limitName, 1.0);
+}
+
+// Targets as stated above: appending at least 50 MB/s and at least half the plain write's rate,
+// the close of the hour under 2 s and its recovery under 5 s.
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    const std::string append = "AppendThroughput";
+    const std::string plain = "PlainSequentialWrite";
+    MeasuredFigure rate;
+    rate.name = append + " bytes_per_second";
+    rate.value = reporter.Counter(append, "bytes_per_second");
+    rate.baseline = plain + " bytes_per_second";
+    rate.baselineValue = reporter.Counter(plain, "bytes_per_second");
+    rate.unit = FigureUnit::PerSecond;
+    rate.bound = Bound::AtLeast;
+    rate.target = 0.5;
+    PrintVerdict(rate);
+    rate.budget = 50e6;
+    rate.budgetName = "50 MB/s";
+    rate.target = 1.0;
+    PrintVerdict(rate);
+    PrintLimitVerdict(reporter, "CloseOfAnHour/iterations:3", 2.0, "the 2 s limit");
+    PrintLimitVerdict(reporter, "RecoveryOfAnHour/iterations:3", 5.0, "the 5 s limit");
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

@@ -4,9 +4,12 @@
 
 #include "tests/kestor-sweeps/SweepLoad.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -78,4 +81,35 @@ void BM_DeliveryUnderCopies(benchmark::State& state) {
 }
 BENCHMARK(BM_DeliveryUnderCopies)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The lock is held for handing over the sweeps' records, not for copying their points: set here,
+// taking n sweeps under the lock within n plain copies of one sweep, the newest within one, and
+// the whole copy within two copies of every sweep of the cache. No dropped sweep, as stated above.
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    const std::string memcpyOne = "BM_BaselineMemcpyOneSweep";
+    for (const int sweeps : {10, 100, 1000}) {
+        MeasuredFigure perSweep;
+        perSweep.name = "BM_LockHeldByCpySweeps/" + std::to_string(sweeps) + " a sweep";
+        perSweep.value = RunSeconds(reporter, "BM_LockHeldByCpySweeps/" + std::to_string(sweeps)) / sweeps;
+        perSweep.baseline = memcpyOne;
+        perSweep.baselineValue = RunSeconds(reporter, memcpyOne);
+        perSweep.target = 1.0;
+        PrintVerdict(perSweep);
+    }
+    PrintTimeVerdict(reporter, "BM_LockHeldByCpyLastSweep", memcpyOne, 1.0);
+    MeasuredFigure whole;
+    whole.name = "BM_CpySweepsWhole a sweep";
+    whole.value = RunSeconds(reporter, "BM_CpySweepsWhole") / kestor::BoundedSweepCache::SWEEP_LIMIT;
+    whole.baseline = memcpyOne;
+    whole.baselineValue = RunSeconds(reporter, memcpyOne);
+    whole.target = 2.0;
+    PrintVerdict(whole);
+    PrintCounterVerdict(reporter, "BM_DeliveryUnderCopies/iterations:1", "dropped", "fed", 0.0, FigureUnit::Plain);
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

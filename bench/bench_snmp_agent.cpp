@@ -16,6 +16,8 @@
 #include "engine/SnmpOid.h"
 #include "platform/net/Socket.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -402,13 +404,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BulkWalkTree/agent+snmpd", WalkBoth)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nanswered requests per second (agent / snmpd = ratio)\n");
-    for (const char* name : {"Get", "GetNext", "GetBulk10x2", "BulkWalkTree"}) {
-        const double agent = Rates()[std::string(name) + "/agent"];
-        const double snmpd = Rates()[std::string(name) + "/snmpd"];
-        if (agent <= 0 || snmpd <= 0)
-            continue;  // not run (filtered out, or a peer missing)
-        std::printf("%-12s %10.0f / %10.0f = %5.2f\n", name, agent, snmpd, agent / snmpd);
-    }
+    // No stated goal: the target is set here, the agent answering at least half the requests a
+    // second that snmpd answers for the same objects.
+    std::printf("\nanswered requests per second\n");
+    for (const char* name : {"Get", "GetNext", "GetBulk10x2", "BulkWalkTree"})
+        PrintRatioVerdict(std::string(name) + " agent", FoundFigure(Rates(), std::string(name) + "/agent"), "snmpd",
+                          FoundFigure(Rates(), std::string(name) + "/snmpd"), 0.5, Bound::AtLeast,
+                          FigureUnit::PerSecond);
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #include "engine/SnmpCodec.h"
 
+#include "bench/TargetVerdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -91,4 +93,19 @@ BENCHMARK_CAPTURE(encode, Table200Rows/encode, TABLE_200);
 BENCHMARK_CAPTURE(decode, Table200Rows/decode, TABLE_200);
 BENCHMARK_CAPTURE(copy, Table200Rows/memcpy, TABLE_200);
 
+// No stated goal: the target is set here. Encoding and decoding walk every variable binding
+// and allocate its value, so each may cost up to 20 copies of the datagram's bytes.
+void PrintVerdicts(const RatioReporter& reporter)
+{
+    for (const char* shape : {"GetRequest", "Table10Rows", "Table200Rows"}) {
+        PrintTimeVerdict(reporter, std::string("encode/") + shape + "/encode", std::string("copy/") + shape + "/memcpy", 20.0);
+        PrintTimeVerdict(reporter, std::string("decode/") + shape + "/decode", std::string("copy/") + shape + "/memcpy", 20.0);
+    }
+}
+
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithVerdicts(argc, argv, PrintVerdicts);
+}

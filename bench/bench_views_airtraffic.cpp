@@ -16,6 +16,7 @@
 #include "session/BSensorStateMachine.h"
 
 #include "bench/QtBenchmarkMain.h"
+#include "bench/TargetVerdict.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -195,19 +197,16 @@ void BM_NoticesAgainstPaints(benchmark::State& state)
 }
 BENCHMARK(BM_NoticesAgainstPaints)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Targets as stated above: a render at most 15 fills (the copy and layout within it held to the
+// same), at most one render a paint.
 void PrintRatios(const RatioReporter& reporter)
 {
-    const double fill = reporter.Seconds("BM_FillPixmap");
-    const double render = reporter.Seconds("BM_RenderFullScene");
-    const double layout = reporter.Seconds("BM_CopyAndLayout");
-    if (fill > 0.0 && render > 0.0)
-        std::printf("\nrender of %d interferers and %d networks %8.3f ms = %5.1f pixmap fills of 1280 x 800 (target <= 15)\n",
-                    kInterferers, kNetworks, render * 1e3, render / fill);
-    if (fill > 0.0 && layout > 0.0)
-        std::printf("  of which copying and laying out the records %8.3f ms = %5.1f fills\n", layout * 1e3, layout / fill);
-    if (g_rendersPerPaint >= 0.0)
-        std::printf("%d notices in %lld ms: %.3f renders per paint (target <= 1)\n", g_notices,
-                    static_cast<long long>(kNoticeRun.count()), g_rendersPerPaint);
+    std::printf("\n%d interferers and %d networks\n", kInterferers, kNetworks);
+    PrintTimeVerdict(reporter, "BM_RenderFullScene", "BM_FillPixmap", 15.0);
+    PrintTimeVerdict(reporter, "BM_CopyAndLayout", "BM_FillPixmap", 15.0);
+    PrintRatioVerdict("renders per paint over " + std::to_string(g_notices) + " notices",
+                      g_rendersPerPaint >= 0.0 ? g_rendersPerPaint : std::nan(""), "one render a paint", 1.0, 1.0,
+                      Bound::AtMost, FigureUnit::Plain);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "session/BSensorStateMachine.h"
 
 #include "bench/QtBenchmarkMain.h"
+#include "bench/TargetVerdict.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,16 +91,12 @@ void BM_RefreshChannels(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshChannels)->Unit(benchmark::kMicrosecond);
 
+// Target as stated above: a refresh at most 0.01 of the refresh interval.
 void PrintRatios(const RatioReporter& reporter)
 {
-    const double copy = reporter.Seconds("BM_CopySummaries");
-    const double refresh = reporter.Seconds("BM_RefreshChannels");
-    if (refresh > 0.0)
-        std::printf("\nRefreshChannels over %d summaries %8.3f ms = %.5f of the %d ms refresh interval (target <= 0.01)\n",
-                    kDefinedChannels, refresh * 1e3, refresh / kRefreshIntervalSeconds,
-                    static_cast<int>(kRefreshIntervalSeconds * 1e3));
-    if (copy > 0.0 && refresh > 0.0)
-        std::printf("  = %.1f plain copies of the same summaries (%.3f us)\n", refresh / copy, copy * 1e6);
+    std::printf("\n%d summaries\n", kDefinedChannels);
+    PrintBudgetVerdict(reporter, "BM_RefreshChannels", "BM_CopySummaries", kRefreshIntervalSeconds,
+                       "the refresh interval", 0.01);
 }
 
 }  // namespace

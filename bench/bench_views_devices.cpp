@@ -23,6 +23,7 @@
 #include "settings/CDevicesViewSettings.h"
 
 #include "bench/QtBenchmarkMain.h"
+#include "bench/TargetVerdict.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <atomic>
 #include <chrono>
@@ -287,28 +289,31 @@ void BM_BaselineFeed(benchmark::State& state)
 }
 BENCHMARK(BM_BaselineFeed)->Arg(1000)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Targets as stated above: the first fill at most 0.3 of the 1000 ms interval (beside the busy
+// time of the baseline's update), the GUI thread busy at most 0.05 of the interval at 1000 ms and
+// 0.5 at 100 ms, the timer's lateness at 1000 ms within one 16 ms frame. The backlog is shown.
 void PrintRatios(const RatioReporter& reporter)
 {
-    const double fill = reporter.Seconds("BM_FirstFill");
     std::printf("\n%d devices in tree mode by power, %lld s per feed\n", kInterferers + kNetworks,
                 static_cast<long long>(g_run.count() / 1000));
-    if (fill > 0.0)
-        std::printf("first fill %8.1f ms = %.3f of the 1000 ms interval (target <= 0.3)\n", fill * 1e3, fill);
+    const auto measured = [](double ms) { return ms >= 0.0 ? ms * 1e-3 : std::nan(""); };
+    PrintShareVerdict("first fill", RunSeconds(reporter, "BM_FirstFill/iterations:3"), "baseline busy an update at 1000 ms",
+                      measured(g_baseline[0].busyPerUpdateMs), 1.0, "the 1000 ms interval", 0.3);
     const int intervals[] = {1000, 100};
     const double busyTargets[] = {0.05, 0.5};
     for (int i = 0; i < 2; ++i) {
         const FeedFigures& view = g_view[i];
         const FeedFigures& base = g_baseline[i];
-        if (view.busyPerUpdateMs < 0.0)
-            continue;
-        std::printf("every %4d ms: GUI busy %7.2f ms an update = %.4f of the interval (target <= %.2f); "
-                    "baseline (records freed) %6.2f ms = %.4f; view / baseline %.1f\n",
-                    intervals[i], view.busyPerUpdateMs, view.busyPerUpdateMs / intervals[i], busyTargets[i],
-                    base.busyPerUpdateMs, base.busyPerUpdateMs / intervals[i],
-                    base.busyPerUpdateMs > 0.0 ? view.busyPerUpdateMs / base.busyPerUpdateMs : 0.0);
-        std::printf("               10 ms timer lateness p99 %.2f ms (baseline %.2f ms; target <= 16 at 1000 ms); "
-                    "backlog at the end %lld of %lld interferers posted (baseline %lld)\n",
-                    view.lateness99Ms, base.lateness99Ms, view.backlog, view.posted, base.backlog);
+        const std::string every = "every " + std::to_string(intervals[i]) + " ms: ";
+        PrintShareVerdict(every + "GUI busy an update", measured(view.busyPerUpdateMs), "baseline (records freed)",
+                          measured(base.busyPerUpdateMs), intervals[i] * 1e-3,
+                          "the " + std::to_string(intervals[i]) + " ms interval", busyTargets[i]);
+        if (i == 0)
+            PrintShareVerdict(every + "10 ms timer lateness p99", measured(view.lateness99Ms), "baseline lateness p99",
+                              measured(base.lateness99Ms), 0.016, "a 16 ms frame", 1.0);
+        if (view.backlog >= 0)
+            std::printf("%sbacklog at the end %lld of %lld interferers posted (baseline %lld)\n", every.c_str(),
+                        view.backlog, view.posted, base.backlog);
     }
 }
 

@@ -9,13 +9,14 @@
 #include "finder/FinderChart.h"
 #include "finder/FinderState.h"
 
-#include "bench/RatioReporter.h"
+#include "bench/TargetVerdict.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -80,18 +81,13 @@ void BM_FinderMessage(benchmark::State& state)
 }
 BENCHMARK(BM_FinderMessage)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// Targets as stated above: a message at most 0.3 of the 10 ms interval, 0.005 of 1000 ms.
 void PrintRatios(const RatioReporter& reporter)
 {
-    const double copy = reporter.Seconds("BM_CopyReadingsOnly");
-    for (const int interval : {10, 1000}) {
-        const double message = reporter.Seconds("BM_FinderMessage/" + std::to_string(interval));
-        if (message <= 0.0)
-            continue;
-        std::printf("\nfinder message at %d ms updates %9.1f us = %9.6f of the interval (target %s)\n", interval,
-                    message * 1e6, message / (interval / 1000.0), interval == 10 ? "0.3" : "0.005");
-        if (copy > 0.0)
-            std::printf("  beside copying the readings alone %8.1f ns = %8.1f x\n", copy * 1e9, message / copy);
-    }
+    std::printf("\n");
+    for (const auto& [interval, target] : {std::pair{10, 0.3}, std::pair{1000, 0.005}})
+        PrintBudgetVerdict(reporter, "BM_FinderMessage/" + std::to_string(interval), "BM_CopyReadingsOnly",
+                           interval / 1000.0, "the " + std::to_string(interval) + " ms interval", target);
 }
 
 }  // namespace

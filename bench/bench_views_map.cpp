@@ -15,7 +15,8 @@
 #include <Kestor/KestorBuffers.h>
 
 #include "bench/QtBenchmarkMain.h"
-#include "bench/RatioReporter.h"
+#include "bench/TargetVerdict.h"
+#include "bench/TargetVerdict.h"
 
 #include <benchmark/benchmark.h>
 
@@ -246,21 +247,14 @@ void BM_PanStepSurveyWithMap(benchmark::State& state)
 }
 BENCHMARK(BM_PanStepSurveyWithMap)->Unit(benchmark::kMillisecond);
 
+// Targets as stated above: a pan step at most 2 x the plan alone and one 16 ms frame; with the
+// probability map at most 1.2 x without it.
 void PrintRatios(const RatioReporter& reporter)
 {
-    const double plan = reporter.Seconds("BM_VisiblePlanOnly");
-    const double step = reporter.Seconds("BM_PanStep");
-    if (plan <= 0.0 || step <= 0.0)
-        return;
-    std::printf("\nmap pan step %.2f ms = %.2f x drawing the visible plan alone (%.2f ms; target 2), "
-                "%.2f of a 16 ms frame (target 1)\n",
-                step * 1e3, step / plan, plan * 1e3, step / kFrameSeconds);
-    const double without = reporter.Seconds("BM_PanStepSurveyWithoutMap");
-    const double with = reporter.Seconds("BM_PanStepSurveyWithMap");
-    if (without > 0.0 && with > 0.0)
-        std::printf("map pan step with a %d x %d probability map %.2f ms = %.2f x without it (%.2f ms; target 1.2)\n",
-                    LocatedManager::kColumns, LocatedManager::kRows, with * 1e3, with / without,
-                    without * 1e3);
+    std::printf("\n");
+    PrintTimeVerdict(reporter, "BM_PanStep", "BM_VisiblePlanOnly", 2.0);
+    PrintBudgetVerdict(reporter, "BM_PanStep", "BM_VisiblePlanOnly", kFrameSeconds, "a 16 ms frame", 1.0);
+    PrintTimeVerdict(reporter, "BM_PanStepSurveyWithMap", "BM_PanStepSurveyWithoutMap", 1.2);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "session/BSensorStateMachine.h"
 
 #include "bench/QtBenchmarkMain.h"
+#include "bench/TargetVerdict.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,16 +143,15 @@ void BM_PaneBandUpdate(benchmark::State& state)
 }
 BENCHMARK(BM_PaneBandUpdate)->Unit(benchmark::kMillisecond);
 
+// No stated goal for the pane: it is held here to the devices view's targets for the same
+// number of devices on the same thread, 0.05 of the 1000 ms interval and 0.5 of 100 ms.
 void PrintRatios(const RatioReporter& reporter)
 {
-    const double road = reporter.Seconds("BM_RecordRoad");
-    const double update = reporter.Seconds("BM_PaneBandUpdate");
-    if (road > 0.0 && update > 0.0)
-        std::printf("\npane band update of %d devices %8.3f ms = %5.1f record roads (copy in and out of the inbox)\n",
-                    kPaneNetworks + kPaneInterferers, update * 1e3, update / road);
-    if (update > 0.0)
-        std::printf("  share of the band-update interval: %.3f of 1000 ms, %.3f of 100 ms\n", update * 1e3 / kBandUpdateMs,
-                    update * 1e3 / kFastBandUpdateMs);
+    std::printf("\npane band update of %d devices\n", kPaneNetworks + kPaneInterferers);
+    PrintBudgetVerdict(reporter, "BM_PaneBandUpdate", "BM_RecordRoad", kBandUpdateMs * 1e-3, "the 1000 ms interval",
+                       0.05);
+    PrintBudgetVerdict(reporter, "BM_PaneBandUpdate", "BM_RecordRoad", kFastBandUpdateMs * 1e-3, "the 100 ms interval",
+                       0.5);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "common/ProgramBbcManager.h"
 #include "texts/ChannelDevicesText.h"
 
+#include "bench/TargetVerdict.h"
 #include "bench/XercesWorldRun.h"
 
 #include <benchmark/benchmark.h>
@@ -116,20 +117,14 @@ void BM_CachedChannelDevicesText(benchmark::State& state)
 }
 BENCHMARK(BM_CachedChannelDevicesText)->Unit(benchmark::kNanosecond);
 
+// Targets as stated above: an uncached text at most 0.02 of the band update, a cached one at
+// most 1/1000 of an uncached one.
 void PrintRatios(const RatioReporter& reporter)
 {
-    const auto find = [&reporter](const char* name) { return reporter.Seconds(name); };
-    const double copy = find("BM_CopyRecordsWithMemcpy");
-    const double uncached = find("BM_UncachedChannelDevicesText");
-    const double cached = find("BM_CachedChannelDevicesText");
-    if (uncached > 0.0) {
-        std::printf("\nuncached channel devices text %8.3f ms = %6.4f of the 1000 ms band update (target 0.02)\n",
-                    uncached * 1e3, uncached / kBandUpdateSeconds);
-        if (copy > 0.0)
-            std::printf("  beside copying the records once with memcpy %8.3f ms = %5.1f x\n", copy * 1e3, uncached / copy);
-    }
-    if (uncached > 0.0 && cached > 0.0)
-        std::printf("cached text %8.1f ns / uncached = %.6f (target 0.001)\n", cached * 1e9, cached / uncached);
+    std::printf("\n");
+    PrintBudgetVerdict(reporter, "BM_UncachedChannelDevicesText", "BM_CopyRecordsWithMemcpy", kBandUpdateSeconds,
+                       "the 1000 ms band update", 0.02);
+    PrintTimeVerdict(reporter, "BM_CachedChannelDevicesText", "BM_UncachedChannelDevicesText", 0.001);
 }
 
 }  // namespace
