@@ -179,7 +179,7 @@ TEST_F(PaneTest, FrameTableOpensActivatesAndForgets)
     EXPECT_EQ(rig.window->GetMdiArea()->activeSubWindow(), second);
     EXPECT_EQ(rig.window->ActivateView(32807), first);
     EXPECT_EQ(rig.window->GetMdiArea()->activeSubWindow(), first);
-    EXPECT_EQ(rig.window->ActivateView(32813), nullptr);
+    EXPECT_EQ(rig.window->ActivateView(32814), nullptr);
     EXPECT_EQ(rig.window->ActivateView(32806), nullptr);
 
     // The machine reaches the spectrum views through the table (these views are of another kind).

@@ -9,6 +9,7 @@
 #include "map/ui/CMapView.h"
 #include "pane/DevicePaneLinks.h"
 #include "ports/ChannelViewsPort.h"
+#include "support/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ TEST(ChannelViewsLink, ThePortReachesWhicheverViewIsOpen)
         port->FilterByChannel(channel);  // no session: the view stays stopped
         port->SelectChannel(channel);
         EXPECT_FALSE(port->HasChannel(channel));  // no channel is monitored: no rows
-        EXPECT_TRUE(port->GetChannelDevicesText(channel, 0, 1).isEmpty());
+        // A stopped devices view has no devices on any channel.
+        EXPECT_EQ(port->GetChannelDevicesText(channel, 0, 1), StringTable::Instance().Text(815));
     }
     ChannelViewsPort::Install(nullptr);
     // The devices view's filter made the program's band/channel manager: it goes before the
