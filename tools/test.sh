@@ -124,8 +124,13 @@ if [ "${SKIP_TSAN:-0}" != 1 ]; then
   tsan_status=0
   i=0
   for program in $tsan_programs; do
-    if wait "${tsan_pids[$i]}"; then
+    program_status=0
+    wait "${tsan_pids[$i]}" || program_status=$?
+    if [ "$program_status" = 0 ]; then
       echo "$program under ThreadSanitizer: passed"
+    elif [ "$program_status" = 77 ]; then
+      # Exit 77: every case passed or was skipped (the log names the skipped and why).
+      echo "$program under ThreadSanitizer: passed, some cases skipped"
     else
       echo "$program under ThreadSanitizer: FAILED"
       grep -A40 -m1 'WARNING: ThreadSanitizer\|FAILED' "$tsan_build/$program.log" || tail -n 40 "$tsan_build/$program.log"
