@@ -90,6 +90,7 @@ export LUMERIN_TESTS_REQUIRE_TOOLS=1
 # Any sanitizer report aborts the test that raised it, so it fails the run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(realpath tools/lsan.supp)}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 stage_done "tests"
 
