@@ -19,6 +19,7 @@
 #include "ui/frames/ActiveView.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -49,7 +50,8 @@ CDevicesView::CDevicesView(QWidget* parent)
     : CBaseView(parent),
       m_settings(CDevicesViewSettings::GetInstance(BLocalSettings::GetInstance())),
       m_mode(m_settings.GetDefaultViewMode()),
-      m_feed([this] { QMetaObject::invokeMethod(this, &CDevicesView::OnRecordsPosted, Qt::QueuedConnection); }),
+      // A plain posted event: nothing of ours is made on the delivery thread for the GUI thread to read.
+      m_feed([this] { QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kRecordsNotice))); }),
       m_channelText(m_feed, [] { return std::int64_t{BSensorStateMachine::GetInstance().GetDataTime()}; })
 {
     s_instance = this;
@@ -509,6 +511,15 @@ void CDevicesView::EnsureSelectionVisible()
 }
 
 // --- Mouse and keys of the list
+
+bool CDevicesView::event(QEvent* event)
+{
+    if (static_cast<int>(event->type()) == kRecordsNotice) {
+        OnRecordsPosted();
+        return true;
+    }
+    return CBaseView::event(event);
+}
 
 bool CDevicesView::eventFilter(QObject* watched, QEvent* event)
 {

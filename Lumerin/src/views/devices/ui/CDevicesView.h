@@ -126,9 +126,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Posted by the feed from the delivery thread when records wait in the inbox.
+    static constexpr int kRecordsNotice = 0x80C9;
+
     void BuildLayout();
     void BuildColumns();
     void SaveColumnLayout();
