@@ -24,6 +24,8 @@ public:
         using ::testing::_;
         ON_CALL(session, openInterfererBuffer(_)).WillByDefault([this](NotificationCallback* sink) {
             interfererSink = sink;
+            if (refuseInterferers)
+                return static_cast<FakeInterfererBuffer*>(nullptr);
             auto* buffer = new FakeInterfererBuffer;
             buffer->records = &interferers;
             ++opens;
@@ -51,7 +53,8 @@ public:
     NotificationCallback* interfererSink = nullptr;
     NotificationCallback* bssSink = nullptr;
     int opens = 0;  // of the interferer list
-    bool refuseNetworks = false;
+    bool refuseNetworks = false;     // as a session without a Wi-Fi band does
+    bool refuseInterferers = false;  // as a session that monitors nothing does
 };
 
 }  // namespace testcommon

@@ -9,6 +9,7 @@
 
 #include "Protocol.h"
 #include "bbc/BBCManager.h"
+#include "devices/ui/CDevicesView.h"
 #include "session/BKestorPtr.h"
 #include "settings/BLocalSettings.h"
 #include "settings/CSettings.h"
@@ -17,7 +18,10 @@
 
 #include <Kestor/Kestor.h>
 
+#include <algorithm>
+
 #include <QListWidget>
+
 #include <QPushButton>
 
 namespace {
@@ -27,6 +31,8 @@ using namespace livetest;
 constexpr std::uint32_t kSettingsCommand = 32779;
 constexpr std::uint32_t kSensorSetupCommand = 32867;
 constexpr int kRemoteMode = 2;
+constexpr std::uint32_t kDevicesViewCommand = 32809;
+constexpr int kDeviceBuffersRefused = 398;
 
 struct ModelCase {
     const char* name;
@@ -63,6 +69,14 @@ TEST_P(SensorModelSettings, TheDialogListsTheModelsPagesAndOkWithNoChangeKeepsTh
     EXPECT_EQ(BSensorStateMachine::GetInstance().GetSensorType(),
               model.wifi ? BSensorStateMachine::kSensorTypeWifi : BSensorStateMachine::kSensorTypeRfid);
     const std::size_t connects = Connects();
+    // The device tree and the devices view list what the model's session gives (an RFID sensor's
+    // session has no networks) without a warning.
+    frame->UpdateCommandUi();
+    frame->Action(kDevicesViewCommand)->trigger();
+    auto* devices = dynamic_cast<CDevicesView*>(frame->GetView(kDevicesViewCommand)->GetMainView());
+    ASSERT_NE(devices, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return devices->List().RowCount() > 0; }, 30000)) << env.Trace();
+    EXPECT_EQ(std::ranges::count(env.prompts.AskedIds(), kDeviceBuffersRefused), 0) << "the device lists were refused";
 
     std::vector<SettingsPageKind> pages;
     bool bandPageOfTheModel = false;

@@ -1,8 +1,10 @@
-// The devices view's buffers over the fake session: opened with the sinks, refused as a pair,
-// the first fill's copy and the records posted through the sinks.
+// The devices view's buffers over the fake session: opened with the sinks, the interferers
+// required and the networks only where the session has a Wi-Fi band, the first fill's copy and
+// the records posted through the sinks.
 
 #include "common/DeviceRecordBuilders.h"
 #include "common/FakeDeviceBuffers.h"
+#include "common/FakeDeviceLists.h"
 #include "common/FakeKestor.h"
 
 #include "devices/DevicesFeed.h"
@@ -49,22 +51,30 @@ TEST(DevicesFeedTest, CopiesEverythingThenTakesWhatTheSinksPosted)
     EXPECT_EQ(feed.Networks(), nullptr);
 }
 
-TEST(DevicesFeedTest, ARefusedBufferLeavesNoneOpen)
+TEST(DevicesFeedTest, ARefusedInterfererListLeavesNoneOpen)
 {
     ::testing::NiceMock<testcommon::FakeKestor> session;
-    bool closed = false;
-    struct WatchedBss : testcommon::FakeBssBuffer {
-        bool* closed = nullptr;
-        void close() override { *closed = true; }
-    } watched;
-    watched.closed = &closed;
-    EXPECT_CALL(session, openBssBuffer(_)).WillOnce(Return(&watched));
     EXPECT_CALL(session, openInterfererBuffer(_)).WillOnce(Return(nullptr));
+    EXPECT_CALL(session, openBssBuffer(_)).Times(0);
     DevicesFeed feed([] {});
     EXPECT_FALSE(feed.Open(session));
-    EXPECT_TRUE(closed);
     EXPECT_FALSE(feed.IsOpen());
     EXPECT_TRUE(feed.CopyAll().empty());
+}
+
+// A session without a Wi-Fi band (an RFID sensor) refuses the networks: the interferers still list.
+TEST(DevicesFeedTest, ARefusedNetworkListLeavesTheInterferersOpen)
+{
+    ::testing::NiceMock<testcommon::FakeKestor> session;
+    testcommon::FakeDeviceLists lists(session);
+    lists.refuseNetworks = true;
+    lists.interferers = {testcommon::MakeInterferer(1), testcommon::MakeInterferer(2)};
+    DevicesFeed feed([] {});
+    ASSERT_TRUE(feed.Open(session));
+    EXPECT_EQ(feed.Networks(), nullptr);
+    EXPECT_EQ(feed.CopyAll().size(), 2u);
+    feed.Close();
+    EXPECT_FALSE(feed.IsOpen());
 }
 
 }  // namespace

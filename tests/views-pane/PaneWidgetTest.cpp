@@ -124,13 +124,22 @@ TEST_F(PaneWidgetTest, RecordsFillTheTreeAndThePlaceholderComesAndGoes)
     EXPECT_TRUE(prompts.asked.empty());
 }
 
-TEST_F(PaneWidgetTest, ARefusedBufferLeavesThePaneClosedWithAMessage)
+TEST_F(PaneWidgetTest, ARefusedInterfererListLeavesThePaneClosedWithAMessage)
 {
-    refuseNetworks = true;
+    refuseInterferers = true;
     MakePane();
     ASSERT_NO_FATAL_FAILURE(GoLive());
     EXPECT_EQ(prompts.AskedIds(), std::vector<int>{398});
     EXPECT_FALSE(pane->IsOpen());
+}
+
+TEST_F(PaneWidgetTest, ASessionWithoutNetworksListsItsInterferersWithoutAMessage)
+{
+    refuseNetworks = true;
+    MakePane();
+    ASSERT_NO_FATAL_FAILURE(GoLive());
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(pane->IsOpen());
 }
 
 TEST_F(PaneWidgetTest, RightClicksOfferTheDeviceMenuOnLeavesAndTheCopyMenuElsewhere)

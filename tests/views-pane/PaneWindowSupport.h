@@ -123,6 +123,7 @@ protected:
     NotificationCallback*& interfererSink = feed.interfererSink;
     NotificationCallback*& bssSink = feed.bssSink;
     bool& refuseNetworks = feed.refuseNetworks;
+    bool& refuseInterferers = feed.refuseInterferers;
     PaneHost host;
     QMdiArea* area = nullptr;
     QDockWidget* dock = nullptr;

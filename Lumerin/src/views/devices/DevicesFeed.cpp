@@ -15,12 +15,12 @@ DevicesFeed::~DevicesFeed()
 bool DevicesFeed::Open(Kestor& session)
 {
     Close();
-    m_networks = session.openBssBuffer(&m_networkSink);
     m_interferers = session.openInterfererBuffer(&m_interfererSink);
-    if (IsOpen())
-        return true;
-    Close();
-    return false;
+    if (!IsOpen())
+        return false;
+    // An RFID sensor monitors no Wi-Fi band, so the session has no networks to give.
+    m_networks = session.openBssBuffer(&m_networkSink);
+    return true;
 }
 
 void DevicesFeed::Close()
@@ -45,10 +45,13 @@ std::vector<PostedDeviceRecord> DevicesFeed::CopyAll()
     interferers.resize(static_cast<std::size_t>(
         std::clamp(m_interferers->cpyAllInterferers(interferers.data(), static_cast<int>(interferers.size())), 0,
                    static_cast<int>(interferers.size()))));
-    std::vector<Bss> networks(static_cast<std::size_t>(std::max(0, m_networks->getBssCount())));
-    networks.resize(static_cast<std::size_t>(
-        std::clamp(m_networks->cpyBss(networks.data(), static_cast<int>(networks.size())), 0,
-                   static_cast<int>(networks.size()))));
+    std::vector<Bss> networks;
+    if (m_networks) {
+        networks.resize(static_cast<std::size_t>(std::max(0, m_networks->getBssCount())));
+        networks.resize(static_cast<std::size_t>(
+            std::clamp(m_networks->cpyBss(networks.data(), static_cast<int>(networks.size())), 0,
+                       static_cast<int>(networks.size()))));
+    }
     records.reserve(interferers.size() + networks.size());
     for (const Interferer& record : interferers)
         records.push_back(PostedDeviceRecord{std::make_unique<Interferer>(record), DeviceKind::Interferer});

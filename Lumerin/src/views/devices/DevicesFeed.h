@@ -2,7 +2,7 @@
 // The devices view's two device buffers with their sinks: opened on the session when the view
 // starts, closed before the sinks go (a buffer's close returns once no notify is in flight),
 // the first fill's copy of everything they hold, and the records posted since. It is also the
-// source of the channel devices text while both buffers are open. GUI thread, except the
+// source of the channel devices text while they are open. GUI thread, except the
 // sinks, which the session calls on its delivery thread.
 
 #include "devices/DeviceRecordSink.h"
@@ -21,11 +21,12 @@ public:
     DevicesFeed(const DevicesFeed&) = delete;
     DevicesFeed& operator=(const DevicesFeed&) = delete;
 
-    // Both buffers on the session; false, with none left open, when the session refuses one.
+    // Both buffers on the session; false when it refuses the interferers. The networks' buffer is
+    // left out, and Networks() null, when the session monitors no Wi-Fi band.
     bool Open(Kestor& session);
     // Closes both buffers and frees whatever was posted and not taken.
     void Close();
-    bool IsOpen() const { return m_networks != nullptr && m_interferers != nullptr; }
+    bool IsOpen() const { return m_interferers != nullptr; }
 
     // Every interferer the buffer holds, current and history, then every network, each a
     // record of its own.

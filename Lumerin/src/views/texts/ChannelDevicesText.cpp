@@ -101,12 +101,14 @@ QString ChannelDevicesText::Compose(const BBCChannelizationID& channel, std::int
     InterfererBuffer* interferers = m_source.Interferers();
     BssBuffer* networks = m_source.Networks();
     const std::optional<std::uint32_t> runtimeId = MonitoredRuntimeId(channel, sources);
-    if (interferers != nullptr && networks != nullptr) {
+    if (interferers != nullptr) {
         std::vector<Interferer> allInterferers = CopyAll<Interferer>(
             [interferers] { return interferers->getAllInterfererCount(); },
             [interferers](Interferer* out, int max) { return interferers->cpyAllInterferers(out, max); });
-        const std::vector<Bss> allNetworks = CopyAll<Bss>([networks] { return networks->getBssCount(); },
-                                                          [networks](Bss* out, int max) { return networks->cpyBss(out, max); });
+        std::vector<Bss> allNetworks;
+        if (networks != nullptr)
+            allNetworks = CopyAll<Bss>([networks] { return networks->getBssCount(); },
+                                       [networks](Bss* out, int max) { return networks->cpyBss(out, max); });
         if (runtimeId) {
             for (Interferer& record : allInterferers) {
                 if (IsDeviceOnChannelAt(*runtimeId, record, time))
