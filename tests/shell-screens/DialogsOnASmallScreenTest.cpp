@@ -5,6 +5,7 @@
 #include "shell-settings/SettingsTestEnv.h"
 
 #include "common/TestPictures.h"
+#include "classifier/ClassifierDescription.h"
 #include "classifier/ui/CClassifierDetailDialog.h"
 #include "classifier/ui/CClassifierSummaryDialog.h"
 #include "diagnostics/CAboutDlg.h"
@@ -20,10 +21,14 @@
 #include "snapshot/CSBActiveInterferesDlg.h"
 #include "snapshot/CSBCaptureStatusDlg.h"
 #include "snapshot/CSnapshotBufferCaptureDlg.h"
+#include "texts/DeviceTextSources.h"
 #include "ui/forms/ButtonsOnScreen.h"
+
+#include <Kestor/KestorDataSets.h>
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
