@@ -65,7 +65,8 @@ bool KeepButtonsOnScreen(QWidget& form, QWidget& window)
 bool ScrollBodyAboveButtons(QWidget& form, QWidget& window, int usable)
 {
     auto* outer = qobject_cast<QBoxLayout*>(form.layout());
-    if (outer == nullptr || outer->count() < 2)
+    // No room known (a page area without a height of its own): nothing to fit into.
+    if (outer == nullptr || outer->count() < 2 || usable <= 0)
         return false;
     const int preferred = PreferredHeight(window);
     if (preferred <= usable)
