@@ -6,6 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QToolTip>
+
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,73 @@ TEST_F(NumericItems, EnterTakesTheTypedNumberWithItsUnit)
     EXPECT_DOUBLE_EQ(demo.centre->GetDoubleValue(), 2500e6);
     EXPECT_EQ(edit->text(), QStringLiteral("2.5 GHz"));
     EXPECT_EQ(log.Count(propgrid::kValueChanged, demo.centre), 3);
+}
+
+// What each kind of typed text gives in a frequency row (2400 to 2500 MHz) and a level row
+// (-130 to 6 dBm): the value taken, and the note shown under the row (none, not a number, held
+// to the range). The note is a tool tip: the focus stays in the row's edit.
+TEST_F(NumericItems, TypedTextGivesAValueOrANote)
+{
+    enum class Note { None, NotANumber, HeldToTheRange };
+    struct Case {
+        const char* typed;
+        double expected;
+        Note note;
+    };
+    struct Row {
+        CPropGridItemEditSpin* item;
+        double start;
+        std::vector<Case> cases;
+    };
+    const Row rows[] = {
+        {demo.centre,
+         2437e6,
+         {{"2,45 GHz", 2450e6, Note::None},
+          {"2.45 GHz", 2450e6, Note::None},
+          {"2,45", 2450e6, Note::None},
+          {"2450 MHz", 2450e6, Note::None},
+          {"2 GHz", 2400e6, Note::HeldToTheRange},
+          {"", 2437e6, Note::NotANumber},
+          {"abc", 2437e6, Note::NotANumber},
+          {"2;45", 2437e6, Note::NotANumber}}},
+        {demo.reference,
+         -20,
+         {{"-30,5 dBm", -30.5, Note::None},
+          {"-30.5", -30.5, Note::None},
+          {"-200 dBm", -130, Note::HeldToTheRange},
+          {"", -20, Note::NotANumber},
+          {"dBm", -20, Note::NotANumber}}},
+    };
+    Show();
+    for (const Row& row : rows) {
+        for (const Case& c : row.cases) {
+            SCOPED_TRACE(c.typed);
+            row.item->SetDoubleValue(row.start);
+            QToolTip::hideText();
+            QLineEdit* edit = Select(row.item);
+            ASSERT_NE(edit, nullptr);
+            Type(edit, QString::fromUtf8(c.typed));
+            if (*c.typed == '\0')
+                edit->clear();
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_DOUBLE_EQ(row.item->GetDoubleValue(), c.expected);
+            const QString note = QToolTip::isVisible() ? QToolTip::text() : QString();
+            switch (c.note) {
+            case Note::None:
+                EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+                break;
+            case Note::NotANumber:
+                EXPECT_EQ(note, QStringLiteral("\"%1\" is not a number. The value stays %2.")
+                                    .arg(QString::fromUtf8(c.typed), row.item->GetValue()));
+                break;
+            case Note::HeldToTheRange:
+                EXPECT_TRUE(note.contains(QStringLiteral("lies outside"))) << note.toStdString();
+                break;
+            }
+            EXPECT_TRUE(edit->hasFocus());
+        }
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(NumericItems, ANumberLeftByChoosingAnotherRowIsDropped)

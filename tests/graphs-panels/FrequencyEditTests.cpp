@@ -112,6 +112,37 @@ TEST_F(FrequencyEdits, CentreAndSpanKeepTheRangeInsideTheBand)
     }
 }
 
+// A centre typed outside the band ("2 GHz" on the 2.4 GHz band) reaches here held to the band's
+// edge by its row: the span keeps twice the resolution bandwidth and the centre moves in, and a
+// span already at nothing comes back with the next centre.
+TEST_F(FrequencyEdits, ACentreAtTheBandEdgeNeverLeavesAZeroSpan)
+{
+    settings.SetFreqMode(frequencymode::kCentreAndSpan);
+    constexpr std::int64_t kRbw = 312'500;
+    settings.SetRBW(kRbw);
+    struct Case {
+        const char* what;
+        std::int64_t storedSpan, value;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"at the band start", 40 * kMHz, kBandStart,
+         {kBandStart, kBandStart + 2 * kRbw, true, 2 * kRbw, kBandStart + kRbw}},
+        {"at the band end", 40 * kMHz, kBandEnd, {kBandEnd - 2 * kRbw, kBandEnd, true, 2 * kRbw, kBandEnd - kRbw}},
+        {"one bin inside the start: the centre stays", 40 * kMHz, kBandStart + kRbw,
+         {kBandStart, kBandStart + 2 * kRbw, true, 2 * kRbw, {}}},
+        {"a good centre after a zero span", 0, 2440 * kMHz,
+         {2440 * kMHz - kRbw, 2440 * kMHz + kRbw, true, 2 * kRbw, {}}},
+    };
+    for (const Case& c : cases) {
+        settings.SetCenterFreq(2440 * kMHz);
+        settings.SetFreqSpan(c.storedSpan);
+        const Outcome outcome =
+            frequencyedit::StartOrCentreChanged(settings, {c.value, 1, kBandStart, kBandEnd}, kBand, true);
+        ExpectOutcome(settings, outcome, c.expected, c.what);
+    }
+}
+
 TEST_F(FrequencyEdits, ChannelModeSpanIsHeldToTheRowsMaximumAndAnEqualSpanReportsNothing)
 {
     settings.SetFreqMode(frequencymode::kChannel);

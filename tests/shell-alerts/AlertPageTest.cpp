@@ -149,7 +149,7 @@ TEST_F(AlertPage, ARefusedValueShowsItsMessageOnceAndTheCellKeepsItsValue)
         int message;
         const char* shown;
     };
-    for (const Case c : {Case{0, 1, "150", 510, "50"}, Case{0, 1, "abc", 511, "50"}, Case{1, 2, "-90", 512, "-80"},
+    for (const Case c : {Case{0, 1, "150", 510, "50"}, Case{0, 1, "abc", 510, "50"}, Case{1, 2, "-90", 512, "-80"},
                          Case{1, 2, "-70", 0, "-70"}, Case{6, 2, "10000", 0, ""}}) {
         SCOPED_TRACE(c.text);
         env.prompts.asked.clear();

@@ -42,8 +42,13 @@ TEST_P(ThresholdEdit, IsReadAsTheConsoleReadsNumbersThenCheckedOrStored)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ThresholdEdit,
     ::testing::Values(
-        EditCase{"TextBelowTheLow", AlertThresholdList::Channel, 0, kHigh, "abc", 511, 50},
-        EditCase{"EmptyIsZero", AlertThresholdList::Channel, 0, kLow, "", 0, 0},
+        // Text that is no whole number is refused with the range message, never read as 0 or
+        // cut at its decimal separator.
+        EditCase{"TextIsRefused", AlertThresholdList::Channel, 0, kHigh, "abc", 510, 50},
+        EditCase{"EmptyIsRefused", AlertThresholdList::Channel, 0, kLow, "", 510, 25},
+        EditCase{"ACommaFractionIsRefused", AlertThresholdList::Channel, 1, kLow, "-75,5", 510, -80},
+        EditCase{"APointFractionIsRefused", AlertThresholdList::Channel, 1, kLow, "-75.5", 510, -80},
+        EditCase{"AWholeNumberWithAPointZero", AlertThresholdList::Channel, 1, kLow, "-75.0", 0, -75},
         EditCase{"TrailingLettersAreIgnored", AlertThresholdList::Channel, 0, kLow, "12x", 0, 12},
         EditCase{"LeadingSpaceIsSkipped", AlertThresholdList::Channel, 0, kLow, " 7", 0, 7},
         EditCase{"AboveTheRange", AlertThresholdList::Channel, 0, kHigh, "150", 510, 50},

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -41,6 +42,18 @@ TEST_F(ConsolePage, IntervalFieldHoldsItsValueTo1Through60)
         EXPECT_EQ(box.text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(box.value(), QString::fromLatin1(c.shown).toInt());
     }
+    // Whole minutes only: a decimal separator (point or comma) is refused with a note.
+    for (const char* separator : {",", "."}) {
+        IntervalSpinBox box;
+        box.setValue(30);
+        box.selectAll();
+        QToolTip::hideText();
+        QTest::keyClicks(&box, QStringLiteral("12") + QLatin1String(separator));
+        EXPECT_EQ(box.text(), QStringLiteral("12"));
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Enter a value from 1 to 60."));
+    }
+    QToolTip::hideText();
     IntervalSpinBox box;
     QTest::keyClicks(&box, QStringLiteral("x"));
     EXPECT_EQ(box.text(), QStringLiteral("1"));

@@ -102,23 +102,38 @@ TEST_F(SnapshotDialogs, CaptureDialogNormalisesEachFieldAsTheFocusLeavesIt)
         const char* typed;
         Qt::Key key;
         QString shown;
+        bool refused = false;  // a note under the field says the text is no number
     };
     const Case cases[] = {
         {control::kCount, "500", Qt::Key_Tab, "100"},
-        {control::kCount, "abc", Qt::Key_Return, "1"},
+        {control::kCount, "abc", Qt::Key_Return, "100", true},
         {control::kTriggerValue, "-200", Qt::Key_Tab, FormatValueByKind(unitkind::kLevel, -130.0)},
+        {control::kTriggerValue, "-30,5 dBm", Qt::Key_Tab, FormatValueByKind(unitkind::kLevel, -30.5)},
         {control::kTriggerDelay, "20 ms", Qt::Key_Return, FormatValueByKind(unitkind::kDurationUs, 20000.0)},
+        {control::kTriggerDelay, "", Qt::Key_Return, FormatValueByKind(unitkind::kDurationUs, 20000.0), true},
         {control::kStep, "2.5 m", Qt::Key_Return, FormatValueByKind(unitkind::kFrequencyHz, 2.5e6)},
+        {control::kStep, "0,5 MHz", Qt::Key_Return, FormatValueByKind(unitkind::kFrequencyHz, 0.5e6)},
+        {control::kStep, "x", Qt::Key_Return, FormatValueByKind(unitkind::kFrequencyHz, 0.5e6), true},
         {control::kFolder, "/tmp/mine", Qt::Key_Tab, "/tmp/mine/"},
     };
+    const QString formNote = dialog.NoteText();
+    EXPECT_FALSE(formNote.isEmpty());
     QRadioButton* rssi = dialog.findChild<QRadioButton*>("c1232");
     ASSERT_NE(rssi, nullptr);
     rssi->click();  // the trigger fields take input
     for (const Case& c : cases) {
         auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("c%1").arg(c.id));
         ASSERT_NE(edit, nullptr) << c.id;
+        edit->setFocus();
+        edit->clear();
         TypeInto(edit, QString::fromUtf8(c.typed), c.key);
         EXPECT_EQ(edit->text(), c.shown) << c.id << " " << c.typed;
+        // The note above the fields says what was refused, until a field reads well again.
+        if (c.refused)
+            EXPECT_EQ(dialog.NoteText(),
+                      QStringLiteral("\"%1\" is not a number. The value stays %2.").arg(c.typed, c.shown));
+        else
+            EXPECT_EQ(dialog.NoteText(), formNote);
         EXPECT_NE(QApplication::focusWidget(), edit) << c.id;  // the focus moved on
         EXPECT_TRUE(dialog.isVisible()) << c.id;               // Enter did not start a capture
     }

@@ -35,3 +35,11 @@ std::optional<TypedNumber> ReadTypedNumber(QStringView typed)
         return std::nullopt;
     return TypedNumber{value, text.mid(length).trimmed()};
 }
+
+std::optional<TypedNumber> ReadTypedQuantity(QStringView text)
+{
+    std::optional<TypedNumber> typed = ReadTypedNumber(text);
+    if (typed && !typed->rest.isEmpty() && !typed->rest.front().isLetter())
+        return std::nullopt;
+    return typed;
+}

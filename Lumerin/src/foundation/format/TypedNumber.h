@@ -17,3 +17,10 @@ struct TypedNumber {
 
 // Empty when the text (after white space) does not start with a number (or reads as NaN).
 std::optional<TypedNumber> ReadTypedNumber(QStringView text);
+// The same, also empty when something other than a unit (a word) follows the number.
+std::optional<TypedNumber> ReadTypedQuantity(QStringView text);
+
+// What a field tells the user of typed text it refused or held to its range (inserts: the
+// text and the value kept; the typed value, the lowest and the highest).
+inline constexpr int kNotANumberNote = 61450;
+inline constexpr int kOutsideRangeNote = 61451;

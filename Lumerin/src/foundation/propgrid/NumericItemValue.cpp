@@ -33,15 +33,15 @@ void NumericItemValue::SetRange(double minimum, double maximum, double value)
 
 std::optional<double> NumericItemValue::ReadTyped(const QString& typed) const
 {
-    const std::optional<TypedNumber> number = ReadTypedNumber(typed);
-    // Text that is no number, or a number followed by something other than a unit, is refused:
-    // guessing a value from it would change the row behind the user's back.
-    if (!number || (!number->rest.isEmpty() && !number->rest.front().isLetter())) {
+    const std::optional<double> value = ReadTypedAsIs(typed);
+    if (!value) {
         return std::nullopt;
     }
-    const QString unit = number->rest.toLower();
-    const double multiplier = unit.isEmpty() ? DefaultMultiplier() : UnitMultiplier(unit.front(), DefaultMultiplier());
-    double value = number->value * multiplier;
+    return Held(*value);
+}
+
+double NumericItemValue::Held(double value) const
+{
     if (value < m_minimum) {
         value = m_minimum;
     }
@@ -49,6 +49,19 @@ std::optional<double> NumericItemValue::ReadTyped(const QString& typed) const
         value = m_maximum;
     }
     return value;
+}
+
+std::optional<double> NumericItemValue::ReadTypedAsIs(const QString& typed) const
+{
+    const std::optional<TypedNumber> number = ReadTypedQuantity(typed);
+    // Text that is no number, or a number followed by something other than a unit, is refused:
+    // guessing a value from it would change the row behind the user's back.
+    if (!number) {
+        return std::nullopt;
+    }
+    const QString unit = number->rest.toLower();
+    const double multiplier = unit.isEmpty() ? DefaultMultiplier() : UnitMultiplier(unit.front(), DefaultMultiplier());
+    return number->value * multiplier;
 }
 
 double NumericItemValue::DefaultMultiplier() const

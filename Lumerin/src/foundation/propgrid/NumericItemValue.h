@@ -29,6 +29,10 @@ public:
     // when the text is not a number, or the number is followed by something other than a unit:
     // the row keeps its value.
     std::optional<double> ReadTyped(const QString& typed) const;
+    // The same before it is held within the range.
+    std::optional<double> ReadTypedAsIs(const QString& typed) const;
+    // The value held within the range.
+    double Held(double value) const;
     // The multiplier a number typed without a known unit letter gets.
     double DefaultMultiplier() const;
 

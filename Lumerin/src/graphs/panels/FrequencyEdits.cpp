@@ -50,9 +50,18 @@ Outcome StartChanged(CGraphSettings& settings, const EditedRow& row)
     return outcome;
 }
 
+// The narrowest span a centre change leaves: the span row's own step (twice the resolution
+// bandwidth), never wider than the band. A centre typed at or past a band edge is held to the
+// edge by its row, which would otherwise narrow the span to nothing and blank the plot.
+std::int64_t NarrowestSpan(const CGraphSettings& settings, const BBCRFRange& band)
+{
+    const std::int64_t twoBins = std::max<std::int64_t>(TwiceOrNothing(settings.GetRBW()), 2);
+    return std::min(twoBins, std::max<std::int64_t>(band.GetWidth(), 0));
+}
+
 Outcome CentreChanged(CGraphSettings& settings, const EditedRow& row, const BBCRFRange& band, bool hasSpanRow)
 {
-    const std::int64_t centre = row.value;
+    std::int64_t centre = row.value;
     std::int64_t span = settings.GetFreqSpan();
     Outcome outcome{true};
     if (hasSpanRow) {
@@ -60,6 +69,16 @@ Outcome CentreChanged(CGraphSettings& settings, const EditedRow& row, const BBCR
             span = TwiceOrNothing(saturating::Sub(centre, band.GetStartFreq()));
         else if (saturating::Add(centre, span / 2) > band.GetEndFreq())
             span = TwiceOrNothing(saturating::Sub(band.GetEndFreq(), centre));
+        // Too narrow (also a span left at nothing before): the narrowest span, with the centre
+        // moved in from the edge just far enough to hold it.
+        if (const std::int64_t narrowest = NarrowestSpan(settings, band); span < narrowest) {
+            span = narrowest;
+            const std::int64_t lowest = saturating::Add(band.GetStartFreq(), span / 2);
+            const std::int64_t highest = saturating::Sub(band.GetEndFreq(), span / 2);
+            const std::int64_t held = std::clamp(centre, lowest, std::max(lowest, highest));
+            if (held != centre)
+                outcome.editedRow = centre = held;
+        }
         if (span != settings.GetFreqSpan())
             outcome.otherRow = span;
     }

@@ -36,7 +36,8 @@ struct Outcome {
 };
 
 // Item 204: the centre (centre and span), the start (start and stop); nothing in channel mode.
-// `hasSpanRow`: the panel built item 205, so a centre near the band edge narrows the span.
+// `hasSpanRow`: the panel built item 205, so a centre near the band edge narrows the span, but
+// never below twice the resolution bandwidth: a centre at the edge moves in to hold that span.
 Outcome StartOrCentreChanged(CGraphSettings& settings, const EditedRow& row, const BBCRFRange& handleRange,
                              bool hasSpanRow);
 // Item 205: the span (centre and span, channel mode) or the stop (start and stop). In channel

@@ -1,7 +1,10 @@
 #include "settings/AlertThresholdTable.h"
 
+#include "format/TypedNumber.h"
 #include "support/StringTable.h"
 #include "xml/XmlNumbers.h"
+
+#include <cmath>
 
 namespace {
 
@@ -137,8 +140,12 @@ std::optional<QColor> AlertThresholdTable::Background(int row, int column, bool 
     return std::nullopt;
 }
 
-std::int32_t AlertThresholdTable::ReadValue(const QString& text)
+std::optional<std::int32_t> AlertThresholdTable::ReadValue(const QString& text)
 {
+    const std::optional<TypedNumber> typed = ReadTypedNumber(text);
+    if (!typed || typed->value != std::trunc(typed->value)) {
+        return std::nullopt;
+    }
     return xmlnumbers::ScanInt32(text);
 }
 
@@ -169,11 +176,15 @@ std::optional<AlertThresholdRefusal> AlertThresholdTable::Edit(int row, int colu
     if (!IsEditable(row, column)) {
         return std::nullopt;
     }
-    const std::int32_t value = ReadValue(text);
-    if (auto refusal = Check(row, column, value)) {
+    const std::optional<std::int32_t> value = ReadValue(text);
+    if (!value) {
+        const AlertThresholdRow& cells = Row(row);
+        return AlertThresholdRefusal{kRangeMessage, {QString::number(cells.minimum), QString::number(cells.maximum)}};
+    }
+    if (auto refusal = Check(row, column, *value)) {
         return refusal;
     }
     AlertThresholdRow& cells = m_rows[static_cast<std::size_t>(row)];
-    (column == kHighColumn ? cells.high : cells.low) = value;
+    (column == kHighColumn ? cells.high : cells.low) = *value;
     return std::nullopt;
 }

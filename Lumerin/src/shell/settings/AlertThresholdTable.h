@@ -74,9 +74,10 @@ public:
     // The cell's background while the switch is on or off; none keeps the view's own.
     std::optional<QColor> Background(int row, int column, bool alertSwitchOn) const;
 
-    // An edited threshold's text read as the console always read numbers ("12x" is 12, "abc"
-    // and "" are 0).
-    static std::int32_t ReadValue(const QString& text);
+    // An edited threshold's text read as the console always read whole numbers ("12x" is 12);
+    // none for text that is no number ("abc", "") or a number with a fraction ("-30,5",
+    // "-30.5"): the cell is refused rather than set to 0 or cut short.
+    static std::optional<std::int32_t> ReadValue(const QString& text);
     // The value in column 1 (high) or 2 (low) checked: in the row's range, then in order with
     // the row's other threshold when both are set. None when accepted.
     std::optional<AlertThresholdRefusal> Check(int row, int column, std::int32_t value) const;

@@ -6,6 +6,7 @@
 #include "settings/SettingsIconList.h"
 #include "support/StringTable.h"
 #include "support/Trace.h"
+#include "ui/forms/ButtonsOnScreen.h"
 #include "ui/forms/FormLoader.h"
 
 #include <QEvent>
@@ -99,6 +100,9 @@ void CSettings::showPage(int position)
         if (!page->Create()) {
             BTraceLog(true, kTraceApplication).Trace("Settings page form %d could not be built.\n", page->TemplateId());
         }
+        // A page taller than the page area scrolls above its buttons.
+        if (QWidget* form = page->Form())
+            FormLoader::ScrollBodyAboveButtons(*form, *page, m_stack->minimumHeight());
         m_stack->addWidget(page);
     }
     m_stack->setCurrentWidget(page);

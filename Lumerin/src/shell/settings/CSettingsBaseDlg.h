@@ -27,6 +27,8 @@ public:
     // Builds the page's window from its form and runs OnInitDialog; false without the form.
     bool Create();
     int TemplateId() const { return m_templateId; }
+    // The page's form; null before Create or when it did not load.
+    QWidget* Form() const { return m_form; }
 
     void SetModified(bool modified) override;
     bool IsModified() const override { return m_modified; }

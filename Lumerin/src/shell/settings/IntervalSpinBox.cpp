@@ -1,6 +1,15 @@
 #include "settings/IntervalSpinBox.h"
 
+#include "format/ValueText.h"
+
+#include <QLineEdit>
+#include <QToolTip>
+
 #include <algorithm>
+
+namespace {
+constexpr int kRangeMessage = 510;  // "Enter a value from %1 to %2."
+}  // namespace
 
 IntervalSpinBox::IntervalSpinBox(QWidget* parent) : QSpinBox(parent)
 {
@@ -24,6 +33,8 @@ QValidator::State IntervalSpinBox::validate(QString& input, int& pos) const
 {
     for (const QChar c : input) {
         if (!c.isDigit()) {
+            // A decimal separator or a letter is refused where it is typed, with a word why.
+            QToolTip::showText(lineEdit()->mapToGlobal(QPoint(0, lineEdit()->height())), RefusalNote(), lineEdit());
             return QValidator::Invalid;
         }
     }
@@ -34,6 +45,11 @@ QValidator::State IntervalSpinBox::validate(QString& input, int& pos) const
         pos = static_cast<int>(held.size());
     }
     return QValidator::Acceptable;
+}
+
+QString IntervalSpinBox::RefusalNote()
+{
+    return FormatResourceMessage(kRangeMessage, QString::number(kMinimum), QString::number(kMaximum));
 }
 
 void IntervalSpinBox::fixup(QString& input) const

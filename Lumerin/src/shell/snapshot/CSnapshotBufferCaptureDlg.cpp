@@ -9,6 +9,8 @@
 #include "snapshot/CSBActiveInterferesDlg.h"
 #include "snapshot/CSBCaptureStatusDlg.h"
 #include "snapshot/SnapshotCapture.h"
+#include "format/TypedNumber.h"
+#include "format/ValueText.h"
 #include "ui/forms/FormContent.h"
 #include "ui/forms/FormLoader.h"
 
@@ -83,7 +85,10 @@ CSnapshotBufferCaptureDlg::CSnapshotBufferCaptureDlg(const QString& dataFolder, 
     m_form = FormLoader::LoadAsContent(kTemplate, *this);
     if (m_form == nullptr)
         return;
-    m_note.Attach(FormLoader::Control<QLabel>(*m_form, control::kNote));
+    m_noteLabel = FormLoader::Control<QLabel>(*m_form, control::kNote);
+    m_note.Attach(m_noteLabel);
+    if (m_noteLabel != nullptr)
+        m_formNote = m_noteLabel->text();
 
     // Enter moves on instead of pressing a button.
     for (QPushButton* button : m_form->findChildren<QPushButton*>()) {
@@ -148,11 +153,21 @@ void CSnapshotBufferCaptureDlg::UpdateData(bool saveAndValidate)
     if (m_form == nullptr)
         return;
     const snapshot::FieldContext context = CurrentContext();
+    m_refusal.clear();
+    m_retyped = false;
     for (const int id : kExchangeBeforeRadios)
         ExchangeField(id, saveAndValidate, context);
     ExchangeTriggerMode(saveAndValidate);
     for (const int id : kExchangeAfterRadios)
         ExchangeField(id, saveAndValidate, context);
+    // The note says what was refused until a field is typed again without a refusal.
+    if (m_noteLabel != nullptr && (!m_refusal.isEmpty() || m_retyped))
+        m_noteLabel->setText(m_refusal.isEmpty() ? m_formNote : m_refusal);
+}
+
+QString CSnapshotBufferCaptureDlg::NoteText() const
+{
+    return m_noteLabel != nullptr ? m_noteLabel->text() : QString();
 }
 
 void CSnapshotBufferCaptureDlg::ExchangeField(int id, bool saveAndValidate, const snapshot::FieldContext& context)
@@ -164,15 +179,21 @@ void CSnapshotBufferCaptureDlg::ExchangeField(int id, bool saveAndValidate, cons
     QLineEdit* edit = Edit(id);
     QString& text = m_texts[id];
     if (edit != nullptr) {
-        if (saveAndValidate)
+        if (saveAndValidate) {
+            m_retyped = m_retyped || edit->text() != text;
             text = edit->text();
-        else
+        } else {
             edit->setText(text);
+        }
     }
+    const QString typed = text;
     text = snapshot::NormaliseField(text, id, m_fields, context);
+    if (saveAndValidate && snapshot::IsRefusedNumber(id, typed))
+        m_refusal = FormatResourceMessage(kNotANumberNote, typed.trimmed(), text);
     if (edit != nullptr && !text.isEmpty() && edit->text() != text)
         edit->setText(text);
 }
+
 
 void CSnapshotBufferCaptureDlg::ExchangeTriggerMode(bool saveAndValidate)
 {

@@ -12,6 +12,7 @@
 #include <functional>
 
 class CMainFrame;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -37,6 +38,9 @@ public:
     QString Text(int controlId) const;
     const snapshot::CaptureFields& Fields() const { return m_fields; }
     const CColorStatic& Note() const { return m_note; }
+    // The note's text: the form's own, or what the last reading of the fields refused (a text
+    // that is no number, and the value the field keeps).
+    QString NoteText() const;
 
     // true: controls to values, normalising each; false: values to controls.
     void UpdateData(bool saveAndValidate);
@@ -62,4 +66,8 @@ private:
     snapshot::CaptureFields m_fields;
     QMap<int, QString> m_texts;  // each field's text, by control id
     CColorStatic m_note;
+    QLabel* m_noteLabel = nullptr;
+    QString m_formNote;
+    QString m_refusal;
+    bool m_retyped = false;  // a field's text changed since it was last read
 };

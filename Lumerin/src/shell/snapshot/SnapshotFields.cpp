@@ -102,9 +102,9 @@ double ParseValue(UnitLetters letters, double previous, const QString& text, dou
 {
     // Text that is no number, or a number followed by something that is no unit, keeps the
     // previous value.
-    const std::optional<TypedNumber> typed = ReadTypedNumber(text);
+    const std::optional<TypedNumber> typed = ReadTypedQuantity(text);
     double value = previous;
-    if (typed && (typed->rest.isEmpty() || typed->rest.front().isLetter())) {
+    if (typed) {
         const QString unit = typed->rest.toLower();
         double multiplier = MultiplierFromPrevious(letters, previous);
         if (!unit.isEmpty()) {
@@ -149,6 +149,17 @@ QString NormaliseFolder(const QString& text, const FieldContext& context)
     return folder;
 }
 
+bool IsRefusedNumber(int id, const QString& text)
+{
+    switch (id) {
+    case control::kFolder:
+    case control::kNote:
+        return false;
+    default:
+        return !ReadTypedQuantity(text);
+    }
+}
+
 QString NormaliseField(const QString& text, int id, CaptureFields& fields, const FieldContext& context)
 {
     switch (id) {
@@ -156,7 +167,8 @@ QString NormaliseField(const QString& text, int id, CaptureFields& fields, const
         fields.folder = NormaliseFolder(text, context);
         return fields.folder;
     case control::kCount:
-        fields.count = std::clamp<std::int32_t>(xmlnumbers::ScanInt32(text), kMinCount, kMaxCount);
+        if (!IsRefusedNumber(id, text))
+            fields.count = std::clamp<std::int32_t>(xmlnumbers::ScanInt32(text), kMinCount, kMaxCount);
         return QString::number(fields.count);
     case control::kTriggerValue:
         fields.triggerValue =

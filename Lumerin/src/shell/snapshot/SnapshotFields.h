@@ -87,6 +87,10 @@ DefaultTexts MakeDefaultTexts();
 // without a value of their own (the note 1230) return the text unchanged.
 QString NormaliseField(const QString& text, int id, CaptureFields& fields, const FieldContext& context);
 
+// True for a number field's text that is no number (or a number followed by something other
+// than a unit): the field keeps its value and the user is told.
+bool IsRefusedNumber(int id, const QString& text);
+
 // Empty: the setting; that empty too: the data folder's "SnapshotBuffers/". Ends with "/".
 QString NormaliseFolder(const QString& text, const FieldContext& context);
 

@@ -1,5 +1,6 @@
 #include "ui/forms/FormContent.h"
 
+#include "ui/forms/ButtonsOnScreen.h"
 #include "ui/forms/FormLoader.h"
 
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@ QWidget* LoadAsContent(int templateId, QWidget& window)
         return nullptr;
     layout->addWidget(form);
     window.setWindowTitle(form->windowTitle());
+    KeepButtonsOnScreen(*form, window);
     return form;
 }
 

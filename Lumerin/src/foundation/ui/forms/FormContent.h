@@ -1,6 +1,7 @@
 #pragma once
 // A window whose whole content is one form of the language library: the form fills it edge to
-// edge and the window takes the form's title.
+// edge and the window takes the form's title. A form too tall for the window's screen scrolls
+// above its button row (KeepButtonsOnScreen).
 #include <QWidget>
 
 namespace FormLoader {

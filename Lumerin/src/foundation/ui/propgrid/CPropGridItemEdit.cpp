@@ -1,5 +1,7 @@
 #include "ui/propgrid/CPropGridItemEdit.h"
 
+#include "format/TypedNumber.h"
+#include "format/ValueText.h"
 #include "propgrid/NumericValueValidator.h"
 #include "support/StringTable.h"
 #include "ui/propgrid/PropGrid.h"
@@ -21,12 +23,30 @@ void CPropGridItemEdit::SetValue(const QString& text)
     if (!IsSelected() || m_inDeselection) {
         return;
     }
-    const std::optional<double> typed = m_number.ReadTyped(text);
-    if (typed && Validates(*typed, true)) {
-        m_number.SetValue(*typed);
+    const std::optional<double> asTyped = m_number.ReadTypedAsIs(text);
+    if (!asTyped) {
+        Note(FormatResourceMessage(kNotANumberNote, text.trimmed(), m_number.Text()));
+    } else {
+        const double held = m_number.Held(*asTyped);
+        if (held != *asTyped) {
+            const int kind = m_number.UnitKind();
+            Note(FormatResourceMessage(kOutsideRangeNote, FormatValueByKind(kind, *asTyped),
+                                       FormatValueByKind(kind, m_number.Minimum()),
+                                       FormatValueByKind(kind, m_number.Maximum())));
+        }
+        if (Validates(held, true)) {
+            m_number.SetValue(held);
+        }
     }
     // The typed text gives way to the value's own.
     ShowNumber();
+}
+
+void CPropGridItemEdit::Note(const QString& note)
+{
+    if (PropGrid* grid = GetGrid()) {
+        grid->ShowNote(*this, note);
+    }
 }
 
 void CPropGridItemEdit::OnDeselect()

@@ -12,10 +12,12 @@ class NumericValueValidator;
 
 class CPropGridItemEdit : public CPropGridItem {
 public:
+
     CPropGridItemEdit(int captionId, int unitKind, double minimum, double maximum, double value);
     CPropGridItemEdit(const QString& caption, int unitKind, double minimum, double maximum, double value);
 
-    // Typed text: see above. A text that is not a number keeps the value and restores its text.
+    // Typed text: see above. A text that is not a number keeps the value and restores its text,
+    // with a note saying so; a value outside the range is held to it, also with a note.
     void SetValue(const QString& text) override;
     void OnDeselect() override;
 
@@ -47,6 +49,7 @@ protected:
 private:
     // Asks the validator; on a refusal the focus goes back to the grid.
     bool Validates(double value, bool notify);
+    void Note(const QString& note);
     void ShowNumber();
 
     NumericValueValidator* m_validator = nullptr;

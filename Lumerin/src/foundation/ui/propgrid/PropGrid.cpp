@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 // Room around the font in a row.
@@ -67,6 +68,12 @@ CPropGridItem* PropGrid::ItemOf(const QModelIndex& index) const
 QRect PropGrid::ValueCellRect(const CPropGridItem& item) const
 {
     return visualRect(indexFromItem(&item, kValueColumn));
+}
+
+void PropGrid::ShowNote(const CPropGridItem& item, const QString& note)
+{
+    const QRect cell = ValueCellRect(item);
+    QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), note, viewport(), cell);
 }
 
 void PropGrid::SetRowHeight(int height)

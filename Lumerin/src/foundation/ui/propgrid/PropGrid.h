@@ -45,6 +45,9 @@ public:
     CPropGridItem* ItemOf(const QModelIndex& index) const;
     // The value cell of a row in viewport coordinates.
     QRect ValueCellRect(const CPropGridItem& item) const;
+    // A short note under a row's value cell (what became of typed text), as a tool tip: it
+    // takes no focus and goes with the next key or click.
+    void ShowNote(const CPropGridItem& item, const QString& note);
 
     int RowHeight() const { return m_rowHeight; }
     void SetRowHeight(int height);
