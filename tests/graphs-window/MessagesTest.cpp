@@ -9,6 +9,8 @@
 #include "ui/controls/CLabel.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
+#include <QPointer>
+
 #include <gmock/gmock.h>
 
 using namespace wintest;
@@ -61,6 +63,38 @@ TEST_F(WindowTest, StoppedStreamsAnswerThreeCodesWithOneBoxEach)
             EXPECT_EQ(LegendTextOf(a, 1), QStringLiteral("Trace 2 Average (stopped)"));
         }
         a.StopStream(1);
+    }
+}
+
+TEST_F(WindowTest, AWindowClosedWhileItsStopBoxIsOpenIsLeftAlone)
+{
+    // The view closes the window while the box is open: its deferred delete may run inside the
+    // box's event loop, or only after it.
+    for (const bool deletedInTheBox : {true, false}) {
+        SCOPED_TRACE(deletedInTheBox);
+        TestKind& a = AddWindow("a");
+        a.Settings()->GetTrace(1)->SetOn(true);
+        a.StartStream(1);
+        QPointer<CGraphWnd> watched(&a);
+        prompts.whileAsking = [&](const ShellPrompts::Request&) {
+            a.DestroyWindow();
+            if (deletedInTheBox)
+                windows.clear();
+        };
+        log.clear();
+        ASSERT_TRUE(a.buffers[1]->Notify(kestor::NOTIFY_ERROR, graphmsg::kStoppedBySensor));
+        QApplication::processEvents();
+        prompts.whileAsking = nullptr;
+
+        EXPECT_EQ(prompts.AskedIds(), std::vector<int>{456});
+        EXPECT_EQ(watched.isNull(), deletedInTheBox);
+        // Nothing of the window was touched after the box: no panel refill, no trace state.
+        EXPECT_THAT(LinesOf(log, "fill"), IsEmpty());
+        if (!deletedInTheBox) {
+            EXPECT_TRUE(a.Settings()->GetTrace(1)->IsOn());
+            windows.clear();
+        }
+        prompts.asked.clear();
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -84,8 +85,14 @@ void CGraphWnd::OnPlotStopped(int n, std::uint32_t code)
     const int text = code == graphmsg::kStoppedOutOfResources ? kOutOfResourcesText
         : code == graphmsg::kStoppedBySensor                  ? kEndedBySensorText
                                                               : GetStreamErrorTextId();
-    if (text != 0)
+    if (text != 0) {
+        // The box runs events: the view may close this window meanwhile (a session that ends,
+        // a view loaded anew), and a deferred delete may even run inside the box.
+        const QPointer<CGraphWnd> self(this);
         ShellPrompts::AskString(text, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Warning);
+        if (self.isNull() || m_destroyed)
+            return;
+    }
     if (CPlotTraceSettings* trace = m_settings ? m_settings->GetTrace(n) : nullptr)
         trace->SetOn(false);
     if (m_controlPanel)
