@@ -3,9 +3,12 @@
 #include "ui/controls/CLabel.h"
 #include "ui/mainwindow/TabCaption.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -80,6 +83,32 @@ QString LegendBlock::shownText(int index) const
         return {};
     return ElideAfterWholeWord(m_entries[static_cast<std::size_t>(index)].text, QFontMetrics(font()),
                                textRect(index).width());
+}
+
+QString LegendBlock::toolTipAt(const QPoint& point) const
+{
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        if (!cellRect(index).contains(point))
+            continue;
+        const QString& text = m_entries[static_cast<std::size_t>(index)].text;
+        return shownText(index) == text ? QString() : text;
+    }
+    return {};
+}
+
+bool LegendBlock::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(help->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, this);
+    }
+    return true;
 }
 
 int LegendBlock::heightForWidth(int) const
