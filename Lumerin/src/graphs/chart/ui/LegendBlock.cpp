@@ -3,12 +3,9 @@
 #include "ui/controls/CLabel.h"
 #include "ui/mainwindow/TabCaption.h"
 
-#include <QEvent>
 #include <QFontMetrics>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -85,30 +82,21 @@ QString LegendBlock::shownText(int index) const
                                textRect(index).width());
 }
 
-QString LegendBlock::toolTipAt(const QPoint& point) const
+int LegendBlock::entryAt(const QPoint& point) const
 {
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
-        if (!cellRect(index).contains(point))
-            continue;
-        const QString& text = m_entries[static_cast<std::size_t>(index)].text;
-        return shownText(index) == text ? QString() : text;
+        if (cellRect(index).contains(point))
+            return index;
     }
-    return {};
+    return -1;
 }
 
-bool LegendBlock::event(QEvent* event)
+QString LegendBlock::cutText(int index) const
 {
-    if (event->type() != QEvent::ToolTip)
-        return QWidget::event(event);
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const QString text = toolTipAt(help->pos());
-    if (text.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-    } else {
-        QToolTip::showText(help->globalPos(), text, this);
-    }
-    return true;
+    if (index < 0 || index >= static_cast<int>(m_entries.size()))
+        return {};
+    const QString& text = m_entries[static_cast<std::size_t>(index)].text;
+    return shownText(index) == text ? QString() : text;
 }
 
 int LegendBlock::heightForWidth(int) const

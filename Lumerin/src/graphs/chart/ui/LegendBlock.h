@@ -1,7 +1,7 @@
 #pragma once
 // A graph window's legend: entries of a coloured square and a text in a grid filled row by
-// row, each text cut after its last whole word that fits, with an ellipsis; a cut text shows in
-// full as the entry's tool tip.
+// row, each text cut after its last whole word that fits, with an ellipsis; the window it sits
+// in shows a cut text in full as a tool tip.
 
 #include <QColor>
 #include <QRect>
@@ -47,15 +47,16 @@ public:
     // Where entry `index` is drawn, and the text it shows there.
     QRect cellRect(int index) const;
     QString shownText(int index) const;
-    // The whole text of the entry at `point` when the entry shows it cut, else empty.
-    QString toolTipAt(const QPoint& point) const;
+    // The entry whose cell holds `point`; -1 for none.
+    int entryAt(const QPoint& point) const;
+    // Its whole text when it shows it cut, else empty.
+    QString cutText(int index) const;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

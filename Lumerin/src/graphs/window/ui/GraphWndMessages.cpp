@@ -13,8 +13,10 @@
 #include "ui/controls/CToolCtrl.h"
 
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolTip>
 
 namespace {
 
@@ -47,6 +49,15 @@ void CGraphWnd::ChartWndCallback::notify()
 
 bool CGraphWnd::event(QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<const QHelpEvent*>(event);
+        const ChildToolTip tip = ToolTipAt(help->pos());
+        if (tip.text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip.text, this, tip.area);
+        return true;
+    }
     const int message = static_cast<int>(event->type());
     if (message == graphmsg::kPlotData || message == graphmsg::kPlotStopped || message == graphmsg::kTitleBarAction) {
         const auto* posted = static_cast<const GraphWindowEvent*>(event);
