@@ -4,6 +4,7 @@
 // in shows a cut text in full as a tool tip.
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <QRgb>
 #include <QString>
