@@ -4,6 +4,7 @@
 #include "ui/ShellPrompts.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace testcommon {
@@ -13,6 +14,9 @@ public:
     Answer Ask(const Request& request) override
     {
         asked.push_back(request);
+        if (whileAsking) {
+            whileAsking(request);
+        }
         if (answers.empty()) {
             return request.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
         }
@@ -31,6 +35,8 @@ public:
 
     std::vector<Request> asked;
     std::deque<Answer> answers;
+    // Runs while a box is open, as the events a real box lets through would.
+    std::function<void(const Request&)> whileAsking;
 };
 
 }  // namespace testcommon

@@ -78,6 +78,9 @@ TEST_F(ChannelChartWindow, DevicesVsChannelStacksTheCategoriesCountedOnEachChann
         EXPECT_EQ(Model().tickLabel(chart::AxisId::Amplitude, tick), QString::number(2 * tick));
 
     const QImage picture = test_pictures::Picture(*chart, QStringLiteral("graphs-channelcharts"), QStringLiteral("devices-vs-channel"));
+    // No status row under a chart: its drawing area reaches down to the frame's margin.
+    EXPECT_EQ(chart->Label(CGraphWnd::kStatusLeft), nullptr);
+    EXPECT_GE(chart->DrawingArea()->geometry().bottom(), chart->height() - CGraphWnd::kBottomMargin - 4);
     auto* panel = dynamic_cast<CGraphControl*>(chart->GetControlPanel());
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(test_pictures::PictureBeside(picture, *panel, QStringLiteral("graphs-channelcharts"),

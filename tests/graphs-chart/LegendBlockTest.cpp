@@ -70,6 +70,13 @@ TEST(LegendBlock, ALongTextIsCutAfterAWholeWord)
     EXPECT_TRUE(longText.startsWith(kept + QLatin1Char(' '))) << "ends at a word: " << cut.toStdString();
     EXPECT_LE(QFontMetrics(legend.font()).horizontalAdvance(cut), legend.cellRect(0).width() - 20);
     EXPECT_EQ(legend.shownText(1), QStringLiteral("Bluetooth"));
+    // The entry under a point, and the whole text of one shown cut.
+    EXPECT_EQ(legend.entryAt(legend.cellRect(0).center()), 0);
+    EXPECT_EQ(legend.entryAt(legend.cellRect(3).center()), 3);
+    EXPECT_EQ(legend.entryAt(QPoint(5, 41)), -1) << "below the entries";
+    EXPECT_EQ(legend.cutText(0), longText);
+    EXPECT_EQ(legend.cutText(1), QString());
+    EXPECT_EQ(legend.cutText(-1), QString());
 
     const QImage picture = test_pictures::Picture(legend, QStringLiteral("graphs-chart"), QStringLiteral("widget-legend"));
     // Each entry's square in its colour, at the start of its cell.

@@ -21,6 +21,7 @@
 #include "spectrogram/ui/CPlotWndSpecData.h"
 #include "spectrogram/ui/CPlotWndSpecInfo.h"
 #include "spectrum/ui/CSpectrumView.h"
+#include "ui/chart/ChartWidget.h"
 #include "window/SettingChange.h"
 
 #include <QFile>
@@ -159,6 +160,41 @@ TEST_F(FftLive, TheThreeKindsShowTheSceneAndCopyThroughTheClipboard)
     Picture(*live.frame, QStringLiteral("live-console"));
 
     ExpectEqualThroughTheClipboard();
+}
+
+TEST_F(FftLive, ClosingOneFftWindowKeepsTheOtherDrawing)
+{
+    // Both on the whole band, as the menu adds them; the duty cycle shares the session's FFT
+    // requests of the band with the real-time FFT.
+    ASSERT_NO_FATAL_FAILURE(GoLive());
+    auto& rtfft = Add<CPlotWndRTFFT>(graphcommand::kRealTimeFft, 2400 * kMegahertz, 2484 * kMegahertz);
+    auto& dutyCycle = Add<CPlotWndFFTDC>(graphcommand::kFftDutyCycle, 2400 * kMegahertz, 2484 * kMegahertz);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rtfft.LastTrace(0) != nullptr && dutyCycle.LastTrace(0) != nullptr; },
+                                kDataTimeoutMs))
+        << env.Trace();
+    const auto* chart = dutyCycle.findChild<chart::ChartWidget*>(QStringLiteral("chart"));
+    ASSERT_NE(chart, nullptr);
+
+    view->Select(&rtfft, true);
+    view->CloseSelected();
+    ASSERT_EQ(view->GetWindowCount(), 1);
+    // The one left goes on with every band update: it never loses its sweep or its series.
+    bool blanked = false;
+    int updates = 0;
+    std::uint32_t shown = dutyCycle.LastTrace(0)->Drawn().sweep->getTimeStamp();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const fft::FftTrace* trace = dutyCycle.LastTrace(0);
+            blanked = blanked || trace == nullptr || !chart->model().isSeriesVisible(0);
+            if (trace != nullptr && trace->Drawn().sweep->getTimeStamp() != shown) {
+                shown = trace->Drawn().sweep->getTimeStamp();
+                ++updates;
+            }
+            return updates >= 3;
+        },
+        kDataTimeoutMs))
+        << env.Trace();
+    EXPECT_FALSE(blanked);
 }
 
 }  // namespace

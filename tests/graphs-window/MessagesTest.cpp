@@ -9,6 +9,11 @@
 #include "ui/controls/CLabel.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
+#include <QHelpEvent>
+#include <QPointer>
+#include <QTest>
+#include <QToolTip>
+
 #include <gmock/gmock.h>
 
 using namespace wintest;
@@ -62,6 +67,62 @@ TEST_F(WindowTest, StoppedStreamsAnswerThreeCodesWithOneBoxEach)
         }
         a.StopStream(1);
     }
+}
+
+TEST_F(WindowTest, AWindowClosedWhileItsStopBoxIsOpenIsLeftAlone)
+{
+    // The view closes the window while the box is open: its deferred delete may run inside the
+    // box's event loop, or only after it.
+    for (const bool deletedInTheBox : {true, false}) {
+        SCOPED_TRACE(deletedInTheBox);
+        TestKind& a = AddWindow("a");
+        a.Settings()->GetTrace(1)->SetOn(true);
+        a.StartStream(1);
+        QPointer<CGraphWnd> watched(&a);
+        prompts.whileAsking = [&](const ShellPrompts::Request&) {
+            a.DestroyWindow();
+            if (deletedInTheBox)
+                windows.clear();
+        };
+        log.clear();
+        ASSERT_TRUE(a.buffers[1]->Notify(kestor::NOTIFY_ERROR, graphmsg::kStoppedBySensor));
+        QApplication::processEvents();
+        prompts.whileAsking = nullptr;
+
+        EXPECT_EQ(prompts.AskedIds(), std::vector<int>{456});
+        EXPECT_EQ(watched.isNull(), deletedInTheBox);
+        // Nothing of the window was touched after the box: no panel refill, no trace state.
+        EXPECT_THAT(LinesOf(log, "fill"), IsEmpty());
+        if (!deletedInTheBox) {
+            EXPECT_TRUE(a.Settings()->GetTrace(1)->IsOn());
+            windows.clear();
+        }
+        prompts.asked.clear();
+    }
+}
+
+TEST_F(WindowTest, ACutLegendEntryShowsItsWholeTextAsTheWindowsToolTip)
+{
+    // A narrow window: "Trace 2 Average (stopped)" does not fit its half of the legend.
+    TestKind& a = AddWindow("a", QRect(10, 10, 180, 300));
+    a.SetTraceState(1, tracestate::kFailed);
+    const chart::LegendBlock& legend = *a.Legend();
+    const QString whole = LegendTextOf(a, 1);
+    ASSERT_NE(legend.shownText(1), whole);
+    const QPoint cut = legend.mapToParent(legend.cellRect(1).center());
+    EXPECT_EQ(a.ToolTipAt(cut).text, whole);
+    EXPECT_EQ(a.ToolTipAt(cut).area, legend.cellRect(1).translated(legend.pos()));
+    if (legend.shownText(0) == LegendTextOf(a, 0)) {
+        EXPECT_TRUE(a.ToolTipAt(legend.mapToParent(legend.cellRect(0).center())).text.isEmpty());
+    }
+    EXPECT_TRUE(a.ToolTipAt(FramePoint(a)).text.isEmpty()) << "the title row";
+
+    // The legend lets the mouse through: the window shows the tip.
+    QHelpEvent help(QEvent::ToolTip, cut, a.mapToGlobal(cut));
+    QApplication::sendEvent(&a, &help);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_EQ(QToolTip::text(), whole);
+    QToolTip::hideText();
 }
 
 TEST_F(WindowTest, DataNoticeCopiesTheSweepAndSetsTheTraceState)

@@ -82,6 +82,23 @@ QString LegendBlock::shownText(int index) const
                                textRect(index).width());
 }
 
+int LegendBlock::entryAt(const QPoint& point) const
+{
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        if (cellRect(index).contains(point))
+            return index;
+    }
+    return -1;
+}
+
+QString LegendBlock::cutText(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_entries.size()))
+        return {};
+    const QString& text = m_entries[static_cast<std::size_t>(index)].text;
+    return shownText(index) == text ? QString() : text;
+}
+
 int LegendBlock::heightForWidth(int) const
 {
     return rowCount() * kRowHeight;

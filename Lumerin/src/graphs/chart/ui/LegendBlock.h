@@ -1,8 +1,10 @@
 #pragma once
 // A graph window's legend: entries of a coloured square and a text in a grid filled row by
-// row, each text cut after its last whole word that fits, with an ellipsis.
+// row, each text cut after its last whole word that fits, with an ellipsis; the window it sits
+// in shows a cut text in full as a tool tip.
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <QRgb>
 #include <QString>
@@ -46,6 +48,10 @@ public:
     // Where entry `index` is drawn, and the text it shows there.
     QRect cellRect(int index) const;
     QString shownText(int index) const;
+    // The entry whose cell holds `point`; -1 for none.
+    int entryAt(const QPoint& point) const;
+    // Its whole text when it shows it cut, else empty.
+    QString cutText(int index) const;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

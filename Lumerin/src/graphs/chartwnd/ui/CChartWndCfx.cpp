@@ -7,6 +7,8 @@ CChartWndCfx::CChartWndCfx(QWidget* parent) : CGraphWndCfx(parent)
 {
     m_frequencyLayout = false;
     m_noRefreshTimer = true;
+    // A chart names its channels and times under its own axis: no status row below it.
+    m_showStatusRow = false;
 }
 
 void CChartWndCfx::InitChart()

@@ -29,6 +29,7 @@
 #include <QColor>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -280,6 +281,14 @@ public:
     CToolCtrl* TitleBar() const { return m_toolBar; }
     chart::LegendBlock* Legend() const { return m_legend; }
     QWidget* DrawingArea() const { return m_drawingArea; }
+    // The whole text of the cut legend entry or label at `point` and where it shows (window
+    // coordinates): they let the mouse through to the window, which shows their tool tips. The
+    // text is empty elsewhere.
+    struct ChildToolTip {
+        QString text;
+        QRect area;
+    };
+    ChildToolTip ToolTipAt(const QPoint& point) const;
     TraceDataSource* TraceData(int n) const;
     // The trace's latest points (the previous source is deleted); null when it has none.
     void SetTraceData(int n, std::unique_ptr<TraceDataSource> source);

@@ -13,7 +13,10 @@
 #include "ui/controls/CToolCtrl.h"
 
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QToolTip>
 
 namespace {
 
@@ -46,6 +49,15 @@ void CGraphWnd::ChartWndCallback::notify()
 
 bool CGraphWnd::event(QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<const QHelpEvent*>(event);
+        const ChildToolTip tip = ToolTipAt(help->pos());
+        if (tip.text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip.text, this, tip.area);
+        return true;
+    }
     const int message = static_cast<int>(event->type());
     if (message == graphmsg::kPlotData || message == graphmsg::kPlotStopped || message == graphmsg::kTitleBarAction) {
         const auto* posted = static_cast<const GraphWindowEvent*>(event);
@@ -84,8 +96,14 @@ void CGraphWnd::OnPlotStopped(int n, std::uint32_t code)
     const int text = code == graphmsg::kStoppedOutOfResources ? kOutOfResourcesText
         : code == graphmsg::kStoppedBySensor                  ? kEndedBySensorText
                                                               : GetStreamErrorTextId();
-    if (text != 0)
+    if (text != 0) {
+        // The box runs events: the view may close this window meanwhile (a session that ends,
+        // a view loaded anew), and a deferred delete may even run inside the box.
+        const QPointer<CGraphWnd> self(this);
         ShellPrompts::AskString(text, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Warning);
+        if (self.isNull() || m_destroyed)
+            return;
+    }
     if (CPlotTraceSettings* trace = m_settings ? m_settings->GetTrace(n) : nullptr)
         trace->SetOn(false);
     if (m_controlPanel)

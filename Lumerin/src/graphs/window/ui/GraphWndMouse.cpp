@@ -6,6 +6,8 @@
 
 #include "ui/controls/CToolCtrl.h"
 
+#include "chart/ui/LegendBlock.h"
+
 #include <QMouseEvent>
 
 namespace {
@@ -72,6 +74,21 @@ void CGraphWnd::mouseReleaseEvent(QMouseEvent* event)
 void CGraphWnd::mouseDoubleClickEvent(QMouseEvent* event)
 {
     FeedMouse(*event);
+}
+
+CGraphWnd::ChildToolTip CGraphWnd::ToolTipAt(const QPoint& point) const
+{
+    for (const QObject* child : children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget == nullptr || widget == m_drawingArea || !widget->isVisible() || !widget->geometry().contains(point))
+            continue;
+        if (const auto* legend = qobject_cast<const chart::LegendBlock*>(widget)) {
+            const int index = legend->entryAt(legend->mapFromParent(point));
+            return {legend->cutText(index), legend->cellRect(index).translated(legend->pos())};
+        }
+        return {widget->toolTip(), widget->geometry()};
+    }
+    return {};
 }
 
 bool CGraphWnd::eventFilter(QObject* watched, QEvent* event)
