@@ -382,7 +382,7 @@ TEST_F(AirTrafficView, BarLabelsLookAsIfDrawnUnderTheLaterBars)
 // A display whose back buffer cannot be made shows the grey message.
 class NoBufferDisplay : public CAirTrafficDisplayWnd {
 protected:
-    QPixmap MakeBackBuffer(QSize) const override { return {}; }
+    QImage MakeBackBuffer(QSize) const override { return {}; }
 };
 
 TEST_F(AirTrafficView, WithoutABackBufferTheDisplaySaysSo)

@@ -25,6 +25,7 @@ std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas)
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 
     std::vector<CoverCell> cells;
+    std::vector<int> bars;
     for (std::size_t column = 0; column + 1 < xs.size(); ++column) {
         const int left = xs[column];
         const int width = xs[column + 1] - left;
@@ -33,7 +34,8 @@ std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas)
         bool growing = false;
         for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
             const QRect rect(left, ys[row], width, ys[row + 1] - ys[row]);
-            std::vector<int> bars;
+            // Refilled for every grid cell: a cell of its own copies it.
+            bars.clear();
             for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
                 if (areas[static_cast<std::size_t>(i)].contains(rect))
                     bars.push_back(i);
@@ -46,7 +48,7 @@ std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas)
                 cells[open].rect.setBottom(rect.bottom());
                 continue;
             }
-            cells.push_back({rect, std::move(bars)});
+            cells.push_back({rect, bars});
             open = cells.size() - 1;
             growing = true;
         }
@@ -95,6 +97,33 @@ std::vector<CoverPiece> LaterCover(const QRect& rect, const std::vector<QRect>& 
         }
     }
     return pieces;
+}
+
+void ComposeBars(BarComposition& composition, const std::vector<QRect>& areas, const std::vector<QRect>& labelLines,
+                 int outlineWidth)
+{
+    if (composition.areas == areas && composition.labelLines == labelLines && composition.outlineWidth == outlineWidth)
+        return;
+    composition.areas = areas;
+    composition.labelLines = labelLines;
+    composition.outlineWidth = outlineWidth;
+    composition.cells = CoverCells(areas);
+    composition.bars.clear();
+    for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
+        const QRect& area = areas[static_cast<std::size_t>(i)];
+        BarComposition::BarPieces pieces;
+        const QRect edges[] = {QRect(area.left(), area.top(), area.width(), outlineWidth),
+                               QRect(area.left(), area.bottom() - outlineWidth + 1, area.width(), outlineWidth),
+                               QRect(area.left(), area.top(), outlineWidth, area.height()),
+                               QRect(area.right() - outlineWidth + 1, area.top(), outlineWidth, area.height())};
+        for (const QRect& edge : edges) {
+            const std::vector<CoverPiece> cut = LaterCover(edge, areas, i);
+            pieces.outline.insert(pieces.outline.end(), cut.begin(), cut.end());
+        }
+        if (static_cast<std::size_t>(i) < labelLines.size())
+            pieces.label = LaterCover(labelLines[static_cast<std::size_t>(i)], areas, i);
+        composition.bars.push_back(std::move(pieces));
+    }
 }
 
 std::vector<std::uint32_t> LayerTable(std::uint32_t under, std::uint32_t fill, int alpha)

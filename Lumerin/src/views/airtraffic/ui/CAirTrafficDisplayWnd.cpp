@@ -2,6 +2,7 @@
 
 #include "airtraffic/BarCover.h"
 #include "airtraffic/InterfererOrder.h"
+#include "airtraffic/ui/OpaqueFill.h"
 #include "bbc/BBCBand.h"
 #include "bbc/BBCManager.h"
 #include "classifier/ui/CClassifierSummaryDialog.h"
@@ -119,9 +120,9 @@ void CAirTrafficDisplayWnd::InvalidateContent()
     update();
 }
 
-QPixmap CAirTrafficDisplayWnd::MakeBackBuffer(QSize size) const
+QImage CAirTrafficDisplayWnd::MakeBackBuffer(QSize size) const
 {
-    return size.isEmpty() ? QPixmap() : QPixmap(size);
+    return size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
 }
 
 void CAirTrafficDisplayWnd::CreateBackBuffer()
@@ -138,7 +139,7 @@ void CAirTrafficDisplayWnd::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // A new size needs a new back buffer; the next paint makes and renders it.
-    m_backBuffer = QPixmap();
+    m_backBuffer = QImage();
     m_rendered = false;
 }
 
@@ -156,7 +157,7 @@ void CAirTrafficDisplayWnd::paintEvent(QPaintEvent*)
     }
     if (!m_rendered)
         Render();
-    painter.drawPixmap(0, 0, m_backBuffer);
+    painter.drawImage(0, 0, m_backBuffer);
 }
 
 void CAirTrafficDisplayWnd::CopyRecords()
@@ -183,6 +184,10 @@ void CAirTrafficDisplayWnd::Render()
     const BBCManager* manager = BBCManager::GetInstance();
     const BBCBand* band = manager != nullptr ? manager->GetBand(m_bandId) : nullptr;
     m_textHeight = QFontMetrics(font()).height();
+    if (m_labelsFont != font()) {
+        m_labels.clear();
+        m_labelsFont = font();
+    }
     SceneInputs inputs;
     inputs.band = band;
     inputs.sources = DeviceTextSources::Current();
@@ -272,7 +277,7 @@ void CAirTrafficDisplayWnd::DrawOrderBar(QPainter& painter) const
     painter.restore();
 }
 
-void CAirTrafficDisplayWnd::DrawDevices(QPainter& painter) const
+void CAirTrafficDisplayWnd::DrawDevices(QPainter& painter)
 {
     DrawBssBars(painter);
     for (const InterfererRow& row : m_scene.InterfererRows()) {
@@ -285,61 +290,58 @@ void CAirTrafficDisplayWnd::DrawDevices(QPainter& painter) const
         painter.save();
         painter.setClipRect(row.box);
         painter.drawStaticText(QPoint(row.box.left(), row.box.top() + (row.box.height() - m_textHeight) / 2),
-                               Label(row.label));
+                               Label(row.label).text);
         painter.restore();
     }
 }
 
-void CAirTrafficDisplayWnd::DrawBssBars(QPainter& painter) const
+void CAirTrafficDisplayWnd::DrawBssBars(QPainter& painter)
 {
-    // Each bar blended over the others would blend the plot many times over (BarCover.h).
+    // Each bar blended over the others would blend the plot many times over (BarCover.h). The
+    // cells and outlines are opaque: their pixels are written, not painted.
     const std::vector<BssBar>& bars = m_scene.BssBars();
     std::vector<QRect> areas;
-    for (const BssBar& bar : bars)
+    std::vector<QRect> labelLines;
+    areas.reserve(bars.size());
+    labelLines.reserve(bars.size());
+    for (const BssBar& bar : bars) {
         areas.push_back(bar.area);
-    for (const CoverCell& cell : CoverCells(areas)) {
-        const auto layers = cell.bars.size();
-        painter.fillRect(cell.rect, Colour(m_layeredBackground[std::min(layers, m_layeredBackground.size() - 1)]));
+        labelLines.emplace_back(bar.box.left(), bar.box.top(),
+                                std::min(bar.box.width(), Label(bar.label).advance + 1), m_textHeight);
     }
+    ComposeBars(m_barComposition, areas, labelLines, m_scheme.bssOutlineWidth);
 
-    const QFontMetrics metrics(painter.font());
-    const int width = m_scheme.bssOutlineWidth;
-    const auto colourOf = [](const std::vector<std::uint32_t>& table, int later) {
-        return Colour(table[std::min(static_cast<std::size_t>(later), table.size() - 1)]);
+    const auto colourOf = [](const std::vector<std::uint32_t>& table, std::size_t layers) {
+        return table[std::min(layers, table.size() - 1)];
     };
-    for (int i = 0; i < static_cast<int>(bars.size()); ++i) {
-        const BssBar& bar = bars[static_cast<std::size_t>(i)];
-        const QRect& area = bar.area;
+    for (const CoverCell& cell : m_barComposition.cells)
+        FillOpaque(m_backBuffer, cell.rect, colourOf(m_layeredBackground, cell.bars.size()));
+    for (std::size_t i = 0; i < bars.size(); ++i) {
         // The bars drawn after this one blend over its outline and label.
-        const QRect edges[] = {QRect(area.left(), area.top(), area.width(), width),
-                               QRect(area.left(), area.bottom() - width + 1, area.width(), width),
-                               QRect(area.left(), area.top(), width, area.height()),
-                               QRect(area.right() - width + 1, area.top(), width, area.height())};
-        for (const QRect& edge : edges) {
-            for (const CoverPiece& piece : LaterCover(edge, areas, i))
-                painter.fillRect(piece.rect, colourOf(m_layeredOutline, piece.later));
-        }
-        const QRect labelLine(bar.box.left(), bar.box.top(),
-                              std::min(bar.box.width(), metrics.horizontalAdvance(bar.label) + 1), m_textHeight);
-        for (const CoverPiece& piece : LaterCover(labelLine, areas, i)) {
+        const BarComposition::BarPieces& pieces = m_barComposition.bars[i];
+        for (const CoverPiece& piece : pieces.outline)
+            FillOpaque(m_backBuffer, piece.rect, colourOf(m_layeredOutline, static_cast<std::size_t>(piece.later)));
+        const QStaticText& label = Label(bars[i].label).text;
+        for (const CoverPiece& piece : pieces.label) {
             painter.setClipRect(piece.rect);
-            painter.setPen(colourOf(m_layeredText, piece.later));
-            painter.drawStaticText(bar.box.topLeft(), Label(bar.label));
+            painter.setPen(Colour(colourOf(m_layeredText, static_cast<std::size_t>(piece.later))));
+            painter.drawStaticText(bars[i].box.topLeft(), label);
         }
         painter.setClipping(false);
     }
 }
 
-const QStaticText& CAirTrafficDisplayWnd::Label(const QString& text) const
+const CAirTrafficDisplayWnd::LabelLayout& CAirTrafficDisplayWnd::Label(const QString& text) const
 {
-    // Labels change little between renders: their text layouts are kept, not shaped again.
+    // Labels change little between renders: their text layouts and advances are kept, not
+    // shaped again.
     constexpr qsizetype kMostLabels = 512;
     if (m_labels.size() > kMostLabels)
         m_labels.clear();
     auto found = m_labels.find(text);
     if (found == m_labels.end()) {
-        QStaticText label(text);
-        label.setTextFormat(Qt::PlainText);
+        LabelLayout label{QStaticText(text), QFontMetrics(font()).horizontalAdvance(text)};
+        label.text.setTextFormat(Qt::PlainText);
         found = m_labels.insert(text, label);
     }
     return found.value();

@@ -1,17 +1,19 @@
 #pragma once
 // The air-traffic picture: one band across the width, the BSSes as translucent bars over their
 // channels, the interferers as coloured rows stacked in the chosen order, the band's channels as
-// a strip along the bottom and the order bar on the left. It renders into a cached pixmap only
+// a strip along the bottom and the order bar on the left. It renders into a back buffer only
 // when its content is stale (new data, another band, colouring or order, new buffers, a new
-// size), re-reading both buffers then; paints in between copy the pixmap. Tooltips and double
+// size), re-reading both buffers then; paints in between copy the back buffer. Tooltips and double
 // clicks refer to the boxes of the last render.
 
 #include "airtraffic/AirTrafficScene.h"
 #include "airtraffic/AirTrafficTypes.h"
+#include "airtraffic/BarCover.h"
 #include "bbc/BBCChannelizationID.h"
 
+#include <QFont>
 #include <QHash>
-#include <QPixmap>
+#include <QImage>
 #include <QStaticText>
 #include <QWidget>
 
@@ -63,8 +65,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    // The back buffer of the size; null when it cannot be made.
-    virtual QPixmap MakeBackBuffer(QSize size) const;
+    // The back buffer of the size, a picture of 32-bit pixels (RGB32); null when it cannot be made.
+    virtual QImage MakeBackBuffer(QSize size) const;
     // Reads both buffers and draws the picture into the back buffer, which must exist.
     void Render();
 
@@ -74,13 +76,17 @@ private:
     void CopyRecords();
     void DrawAxis(QPainter& painter, const BBCBand* band) const;
     void DrawOrderBar(QPainter& painter) const;
-    void DrawDevices(QPainter& painter) const;
-    void DrawBssBars(QPainter& painter) const;
+    void DrawDevices(QPainter& painter);
+    void DrawBssBars(QPainter& painter);
     void DrawChannelStrip(QPainter& painter) const;
     void DrawCentred(QPainter& painter, const QString& text) const;
     void OpenSummary(const airtraffic::DeviceHit& hit);
-    // The text's layout, kept from render to render.
-    const QStaticText& Label(const QString& text) const;
+    struct LabelLayout {
+        QStaticText text;
+        int advance = 0;  // in the display's font
+    };
+    // The text's layout and advance, kept from render to render while the font stays.
+    const LabelLayout& Label(const QString& text) const;
 
     const CAirTrafficDisplayColorScheme m_scheme;
     BBCChannelizationID m_bandId;
@@ -94,9 +100,12 @@ private:
     const std::vector<std::uint32_t> m_layeredOutline;
     const std::vector<std::uint32_t> m_layeredText;
     airtraffic::AirTrafficScene m_scene;
-    QPixmap m_backBuffer;
+    QImage m_backBuffer;
     bool m_rendered = false;
     int m_textHeight = 0;
     int m_renderCount = 0;
-    mutable QHash<QString, QStaticText> m_labels;
+    mutable QHash<QString, LabelLayout> m_labels;
+    QFont m_labelsFont;
+    // The bars' cells and pieces, kept while the bars stay.
+    airtraffic::BarComposition m_barComposition;
 };

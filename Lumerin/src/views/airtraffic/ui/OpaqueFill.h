@@ -1,0 +1,16 @@
+#pragma once
+// Opaque rectangles written straight into a 32-bit picture. The BSS bars' cells and outlines
+// come to thousands of short lines (a bar's side is a line a pixel long on every row), and a
+// painter fills each line with a call of its own.
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+namespace airtraffic {
+
+// Fills the rectangle, cut to the picture, with the opaque colour (0xFFRRGGBB), as a painter's
+// fillRect would. Pictures of another depth than 32 bits are left as they are.
+void FillOpaque(QImage& picture, const QRect& rect, QRgb colour);
+
+}  // namespace airtraffic
