@@ -347,17 +347,16 @@ QImage BarsDrawnOneOverAnother(const CAirTrafficDisplayWnd& display, bool withLa
     return blended.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-TEST_F(AirTrafficView, BarLabelsLookAsIfDrawnUnderTheLaterBars)
+// The pixels of the bars' label lines in the display's picture that differ by more than 2 levels
+// from the bars drawn one over another (at most 5 reported); `inked` counts the letters' pixels.
+int LabelPixelsOff(const CAirTrafficDisplayWnd& display, const QImage& picture, int& inked)
 {
-    const QImage picture = PictureOfTheBarsAlone();
-    ASSERT_FALSE(picture.isNull());
-    const QImage expected = BarsDrawnOneOverAnother(Display(), true);
-    const QImage unlabelled = BarsDrawnOneOverAnother(Display(), false);
-    const int textHeight = QFontMetrics(Display().font()).height();
-
-    int inked = 0;
+    const QImage expected = BarsDrawnOneOverAnother(display, true);
+    const QImage unlabelled = BarsDrawnOneOverAnother(display, false);
+    const int textHeight = QFontMetrics(display.font()).height();
     int off = 0;
-    for (const airtraffic::BssBar& bar : Display().Scene().BssBars()) {
+    inked = 0;
+    for (const airtraffic::BssBar& bar : display.Scene().BssBars()) {
         const QRect line = QRect(bar.box.left(), bar.box.top(), bar.box.width(), textHeight) & picture.rect();
         for (int y = line.top(); y <= line.bottom(); ++y) {
             for (int x = line.left(); x <= line.right(); ++x) {
@@ -374,9 +373,29 @@ TEST_F(AirTrafficView, BarLabelsLookAsIfDrawnUnderTheLaterBars)
             }
         }
     }
-    EXPECT_EQ(off, 0);
+    return off;
+}
+
+TEST_F(AirTrafficView, BarLabelsLookAsIfDrawnUnderTheLaterBars)
+{
+    const QImage picture = PictureOfTheBarsAlone();
+    ASSERT_FALSE(picture.isNull());
+    int inked = 0;
+    EXPECT_EQ(LabelPixelsOff(Display(), picture, inked), 0);
     // The comparison covered the letters, not only the plain bars behind them.
     EXPECT_GE(inked, 100);
+
+    // The bars' picture is kept between renders: a network renamed and moved to another channel
+    // draws them again.
+    const int renders = Display().RenderCount();
+    networks[0] = Network("Brevind-Office-2", "4");
+    Notify(bssSink, &networks[0]);
+    ASSERT_TRUE(WaitForRender());
+    ASSERT_GT(Display().RenderCount(), renders);
+    const QImage changed = Display().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(LabelPixelsOff(Display(), changed, inked), 0);
+    EXPECT_GE(inked, 100);
+    EXPECT_EQ(Display().Scene().BssBars().front().label, QStringLiteral("Brevind-Office-2 (Ch. 4)"));
 }
 
 // A display whose back buffer cannot be made shows the grey message.

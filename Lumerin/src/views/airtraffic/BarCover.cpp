@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace airtraffic {
 
@@ -99,15 +100,16 @@ std::vector<CoverPiece> LaterCover(const QRect& rect, const std::vector<QRect>& 
     return pieces;
 }
 
-void ComposeBars(BarComposition& composition, const std::vector<QRect>& areas, const std::vector<QRect>& labelLines,
+bool ComposeBars(BarComposition& composition, const std::vector<QRect>& areas, const std::vector<QRect>& labelLines,
                  int outlineWidth)
 {
     if (composition.areas == areas && composition.labelLines == labelLines && composition.outlineWidth == outlineWidth)
-        return;
+        return false;
     composition.areas = areas;
     composition.labelLines = labelLines;
     composition.outlineWidth = outlineWidth;
     composition.cells = CoverCells(areas);
+    composition.unionRuns = UnionRuns(areas);
     composition.bars.clear();
     for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
         const QRect& area = areas[static_cast<std::size_t>(i)];
@@ -124,6 +126,39 @@ void ComposeBars(BarComposition& composition, const std::vector<QRect>& areas, c
             pieces.label = LaterCover(labelLines[static_cast<std::size_t>(i)], areas, i);
         composition.bars.push_back(std::move(pieces));
     }
+    return true;
+}
+
+std::vector<QRect> UnionRuns(const std::vector<QRect>& areas)
+{
+    std::vector<int> ys;
+    for (const QRect& area : areas) {
+        if (area.isEmpty())
+            continue;
+        ys.push_back(area.top());
+        ys.push_back(area.top() + area.height());
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+
+    std::vector<QRect> runs;
+    std::vector<std::pair<int, int>> spans;  // left and right end (exclusive)
+    for (std::size_t band = 0; band + 1 < ys.size(); ++band) {
+        spans.clear();
+        for (const QRect& area : areas) {
+            if (!area.isEmpty() && area.top() <= ys[band] && area.top() + area.height() >= ys[band + 1])
+                spans.emplace_back(area.left(), area.left() + area.width());
+        }
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 0; i < spans.size();) {
+            const int left = spans[i].first;
+            int right = spans[i].second;
+            for (++i; i < spans.size() && spans[i].first <= right; ++i)
+                right = std::max(right, spans[i].second);
+            runs.emplace_back(left, ys[band], right - left, ys[band + 1] - ys[band]);
+        }
+    }
+    return runs;
 }
 
 std::vector<std::uint32_t> LayerTable(std::uint32_t under, std::uint32_t fill, int alpha)

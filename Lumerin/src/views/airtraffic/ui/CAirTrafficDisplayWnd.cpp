@@ -1,8 +1,6 @@
 #include "airtraffic/ui/CAirTrafficDisplayWnd.h"
 
-#include "airtraffic/BarCover.h"
 #include "airtraffic/InterfererOrder.h"
-#include "airtraffic/ui/OpaqueFill.h"
 #include "bbc/BBCBand.h"
 #include "bbc/BBCManager.h"
 #include "classifier/ui/CClassifierSummaryDialog.h"
@@ -70,9 +68,7 @@ QString MHzText(const char* caption, std::int64_t hz)
 CAirTrafficDisplayWnd::CAirTrafficDisplayWnd(QWidget* parent)
     : QWidget(parent),
       m_orderLabel(airtraffic::OrderLabel(kOrderDutyCycle)),
-      m_layeredBackground(LayerTable(m_scheme.background, m_scheme.bssFill, kBssFillAlpha)),
-      m_layeredOutline(LayerTable(m_scheme.bssOutline, m_scheme.bssFill, kBssFillAlpha)),
-      m_layeredText(LayerTable(m_scheme.text, m_scheme.bssFill, kBssFillAlpha))
+      m_bssBars(m_scheme)
 {
     setObjectName(QStringLiteral("c%1").arg(kControlId));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -184,10 +180,7 @@ void CAirTrafficDisplayWnd::Render()
     const BBCManager* manager = BBCManager::GetInstance();
     const BBCBand* band = manager != nullptr ? manager->GetBand(m_bandId) : nullptr;
     m_textHeight = QFontMetrics(font()).height();
-    if (m_labelsFont != font()) {
-        m_labels.clear();
-        m_labelsFont = font();
-    }
+    m_labels.SetFont(font());
     SceneInputs inputs;
     inputs.band = band;
     inputs.sources = DeviceTextSources::Current();
@@ -279,7 +272,7 @@ void CAirTrafficDisplayWnd::DrawOrderBar(QPainter& painter) const
 
 void CAirTrafficDisplayWnd::DrawDevices(QPainter& painter)
 {
-    DrawBssBars(painter);
+    m_bssBars.Draw(painter, m_backBuffer, m_scene.BssBars(), m_labels, m_textHeight);
     for (const InterfererRow& row : m_scene.InterfererRows()) {
         QLinearGradient gradient(0, row.area.top(), 0, row.area.bottom());
         gradient.setColorAt(0, Colour(row.color));
@@ -290,61 +283,9 @@ void CAirTrafficDisplayWnd::DrawDevices(QPainter& painter)
         painter.save();
         painter.setClipRect(row.box);
         painter.drawStaticText(QPoint(row.box.left(), row.box.top() + (row.box.height() - m_textHeight) / 2),
-                               Label(row.label).text);
+                               m_labels.Of(row.label).text);
         painter.restore();
     }
-}
-
-void CAirTrafficDisplayWnd::DrawBssBars(QPainter& painter)
-{
-    // Each bar blended over the others would blend the plot many times over (BarCover.h). The
-    // cells and outlines are opaque: their pixels are written, not painted.
-    const std::vector<BssBar>& bars = m_scene.BssBars();
-    std::vector<QRect> areas;
-    std::vector<QRect> labelLines;
-    areas.reserve(bars.size());
-    labelLines.reserve(bars.size());
-    for (const BssBar& bar : bars) {
-        areas.push_back(bar.area);
-        labelLines.emplace_back(bar.box.left(), bar.box.top(),
-                                std::min(bar.box.width(), Label(bar.label).advance + 1), m_textHeight);
-    }
-    ComposeBars(m_barComposition, areas, labelLines, m_scheme.bssOutlineWidth);
-
-    const auto colourOf = [](const std::vector<std::uint32_t>& table, std::size_t layers) {
-        return table[std::min(layers, table.size() - 1)];
-    };
-    for (const CoverCell& cell : m_barComposition.cells)
-        FillOpaque(m_backBuffer, cell.rect, colourOf(m_layeredBackground, cell.bars.size()));
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        // The bars drawn after this one blend over its outline and label.
-        const BarComposition::BarPieces& pieces = m_barComposition.bars[i];
-        for (const CoverPiece& piece : pieces.outline)
-            FillOpaque(m_backBuffer, piece.rect, colourOf(m_layeredOutline, static_cast<std::size_t>(piece.later)));
-        const QStaticText& label = Label(bars[i].label).text;
-        for (const CoverPiece& piece : pieces.label) {
-            painter.setClipRect(piece.rect);
-            painter.setPen(Colour(colourOf(m_layeredText, static_cast<std::size_t>(piece.later))));
-            painter.drawStaticText(bars[i].box.topLeft(), label);
-        }
-        painter.setClipping(false);
-    }
-}
-
-const CAirTrafficDisplayWnd::LabelLayout& CAirTrafficDisplayWnd::Label(const QString& text) const
-{
-    // Labels change little between renders: their text layouts and advances are kept, not
-    // shaped again.
-    constexpr qsizetype kMostLabels = 512;
-    if (m_labels.size() > kMostLabels)
-        m_labels.clear();
-    auto found = m_labels.find(text);
-    if (found == m_labels.end()) {
-        LabelLayout label{QStaticText(text), QFontMetrics(font()).horizontalAdvance(text)};
-        label.text.setTextFormat(Qt::PlainText);
-        found = m_labels.insert(text, label);
-    }
-    return found.value();
 }
 
 void CAirTrafficDisplayWnd::DrawChannelStrip(QPainter& painter) const

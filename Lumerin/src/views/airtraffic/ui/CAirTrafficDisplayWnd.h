@@ -8,17 +8,12 @@
 
 #include "airtraffic/AirTrafficScene.h"
 #include "airtraffic/AirTrafficTypes.h"
-#include "airtraffic/BarCover.h"
+#include "airtraffic/ui/BssBarLayer.h"
+#include "airtraffic/ui/LabelLayouts.h"
 #include "bbc/BBCChannelizationID.h"
 
-#include <QFont>
-#include <QHash>
 #include <QImage>
-#include <QStaticText>
 #include <QWidget>
-
-#include <cstdint>
-#include <vector>
 
 class BBCBand;
 class BssBuffer;
@@ -77,16 +72,9 @@ private:
     void DrawAxis(QPainter& painter, const BBCBand* band) const;
     void DrawOrderBar(QPainter& painter) const;
     void DrawDevices(QPainter& painter);
-    void DrawBssBars(QPainter& painter);
     void DrawChannelStrip(QPainter& painter) const;
     void DrawCentred(QPainter& painter, const QString& text) const;
     void OpenSummary(const airtraffic::DeviceHit& hit);
-    struct LabelLayout {
-        QStaticText text;
-        int advance = 0;  // in the display's font
-    };
-    // The text's layout and advance, kept from render to render while the font stays.
-    const LabelLayout& Label(const QString& text) const;
 
     const CAirTrafficDisplayColorScheme m_scheme;
     BBCChannelizationID m_bandId;
@@ -95,17 +83,11 @@ private:
     int m_colorMode = kColorDutyCycle;
     int m_order = kOrderDutyCycle;
     QString m_orderLabel;
-    // The background, the outline and the text under 0 to 30 bars (BarCover.h).
-    const std::vector<std::uint32_t> m_layeredBackground;
-    const std::vector<std::uint32_t> m_layeredOutline;
-    const std::vector<std::uint32_t> m_layeredText;
     airtraffic::AirTrafficScene m_scene;
     QImage m_backBuffer;
     bool m_rendered = false;
     int m_textHeight = 0;
     int m_renderCount = 0;
-    mutable QHash<QString, LabelLayout> m_labels;
-    QFont m_labelsFont;
-    // The bars' cells and pieces, kept while the bars stay.
-    airtraffic::BarComposition m_barComposition;
+    airtraffic::LabelLayouts m_labels;
+    airtraffic::BssBarLayer m_bssBars;
 };
