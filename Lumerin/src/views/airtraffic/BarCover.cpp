@@ -8,22 +8,32 @@
 
 namespace airtraffic {
 
-std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas)
+namespace {
+
+enum class Axis { Across, Down };
+
+// The non-empty areas' starts and ends (exclusive) along the axis, ascending, each once.
+std::vector<int> Edges(const std::vector<QRect>& areas, Axis axis)
 {
-    std::vector<int> xs;
-    std::vector<int> ys;
+    std::vector<int> edges;
     for (const QRect& area : areas) {
         if (area.isEmpty())
             continue;
-        xs.push_back(area.left());
-        xs.push_back(area.left() + area.width());
-        ys.push_back(area.top());
-        ys.push_back(area.top() + area.height());
+        const bool across = axis == Axis::Across;
+        edges.push_back(across ? area.left() : area.top());
+        edges.push_back(across ? area.left() + area.width() : area.top() + area.height());
     }
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return edges;
+}
+
+}  // namespace
+
+std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas)
+{
+    const std::vector<int> xs = Edges(areas, Axis::Across);
+    const std::vector<int> ys = Edges(areas, Axis::Down);
 
     std::vector<CoverCell> cells;
     std::vector<int> bars;
@@ -131,15 +141,7 @@ bool ComposeBars(BarComposition& composition, const std::vector<QRect>& areas, c
 
 std::vector<QRect> UnionRuns(const std::vector<QRect>& areas)
 {
-    std::vector<int> ys;
-    for (const QRect& area : areas) {
-        if (area.isEmpty())
-            continue;
-        ys.push_back(area.top());
-        ys.push_back(area.top() + area.height());
-    }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    const std::vector<int> ys = Edges(areas, Axis::Down);
 
     std::vector<QRect> runs;
     std::vector<std::pair<int, int>> spans;  // left and right end (exclusive)
