@@ -383,12 +383,6 @@ TEST(AirTrafficBarCover, CellsAndPiecesCountTheBarsOverThem)
     EXPECT_EQ(pieces[1].later, 1);
     EXPECT_TRUE(airtraffic::LaterCover(QRect(99, 0, 1, 100), areas, 1).front().later == 0);
 
-    // The union in row runs: touching bars make one run, a gap two.
-    EXPECT_EQ(airtraffic::UnionRuns(areas), (std::vector<QRect>{QRect(0, 0, 100, 40), QRect(0, 40, 150, 60)}));
-    EXPECT_EQ(airtraffic::UnionRuns({QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), QRect(10, 0, 10, 10)}),
-              std::vector<QRect>{QRect(0, 0, 30, 10)});
-    EXPECT_EQ(airtraffic::UnionRuns({QRect(0, 0, 10, 10), QRect(20, 0, 10, 10)}),
-              (std::vector<QRect>{QRect(0, 0, 10, 10), QRect(20, 0, 10, 10)}));
 
     // No blend keeps the colour; many approach the fill.
     EXPECT_EQ(airtraffic::Layered(airtraffic::Rgb(255, 255, 255), airtraffic::Rgb(128, 175, 201), 165, 0),

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace airtraffic {
 
@@ -110,16 +109,15 @@ std::vector<CoverPiece> LaterCover(const QRect& rect, const std::vector<QRect>& 
     return pieces;
 }
 
-bool ComposeBars(BarComposition& composition, const std::vector<QRect>& areas, const std::vector<QRect>& labelLines,
+void ComposeBars(BarComposition& composition, const std::vector<QRect>& areas, const std::vector<QRect>& labelLines,
                  int outlineWidth)
 {
     if (composition.areas == areas && composition.labelLines == labelLines && composition.outlineWidth == outlineWidth)
-        return false;
+        return;
     composition.areas = areas;
     composition.labelLines = labelLines;
     composition.outlineWidth = outlineWidth;
     composition.cells = CoverCells(areas);
-    composition.unionRuns = UnionRuns(areas);
     composition.bars.clear();
     for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
         const QRect& area = areas[static_cast<std::size_t>(i)];
@@ -136,31 +134,6 @@ bool ComposeBars(BarComposition& composition, const std::vector<QRect>& areas, c
             pieces.label = LaterCover(labelLines[static_cast<std::size_t>(i)], areas, i);
         composition.bars.push_back(std::move(pieces));
     }
-    return true;
-}
-
-std::vector<QRect> UnionRuns(const std::vector<QRect>& areas)
-{
-    const std::vector<int> ys = Edges(areas, Axis::Down);
-
-    std::vector<QRect> runs;
-    std::vector<std::pair<int, int>> spans;  // left and right end (exclusive)
-    for (std::size_t band = 0; band + 1 < ys.size(); ++band) {
-        spans.clear();
-        for (const QRect& area : areas) {
-            if (!area.isEmpty() && area.top() <= ys[band] && area.top() + area.height() >= ys[band + 1])
-                spans.emplace_back(area.left(), area.left() + area.width());
-        }
-        std::sort(spans.begin(), spans.end());
-        for (std::size_t i = 0; i < spans.size();) {
-            const int left = spans[i].first;
-            int right = spans[i].second;
-            for (++i; i < spans.size() && spans[i].first <= right; ++i)
-                right = std::max(right, spans[i].second);
-            runs.emplace_back(left, ys[band], right - left, ys[band + 1] - ys[band]);
-        }
-    }
-    return runs;
 }
 
 std::vector<std::uint32_t> LayerTable(std::uint32_t under, std::uint32_t fill, int alpha)

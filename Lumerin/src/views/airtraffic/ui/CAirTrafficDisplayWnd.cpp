@@ -1,6 +1,7 @@
 #include "airtraffic/ui/CAirTrafficDisplayWnd.h"
 
 #include "airtraffic/InterfererOrder.h"
+#include "airtraffic/ui/OpaquePixels.h"
 #include "bbc/BBCBand.h"
 #include "bbc/BBCManager.h"
 #include "classifier/ui/CClassifierSummaryDialog.h"
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 #include <QStaticText>
 #include <QToolTip>
 
@@ -124,6 +126,7 @@ QImage CAirTrafficDisplayWnd::MakeBackBuffer(QSize size) const
 void CAirTrafficDisplayWnd::CreateBackBuffer()
 {
     m_backBuffer = MakeBackBuffer(size());
+    m_backBufferHoldsBase = false;
     m_rendered = false;
     BTraceLog trace(true, kBackBufferTrace);
     trace.Trace("ATC CCB = %d x %d\n", width(), height());
@@ -136,6 +139,7 @@ void CAirTrafficDisplayWnd::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // A new size needs a new back buffer; the next paint makes and renders it.
     m_backBuffer = QImage();
+    m_backBufferHoldsBase = false;
     m_rendered = false;
 }
 
@@ -192,8 +196,74 @@ void CAirTrafficDisplayWnd::Render()
     inputs.connected = connected;
     m_scene.Layout(m_scheme, inputs);
 
-    m_backBuffer.fill(Colour(m_scheme.background));
-    QPainter painter(&m_backBuffer);
+    BaseInputs baseInputs = BaseInputsOf(band, connected);
+    if (m_base.size() != size() || !(baseInputs == m_baseInputs)) {
+        m_baseInputs = std::move(baseInputs);
+        m_base = QImage(size(), QImage::Format_RGB32);
+        if (!m_base.isNull())
+            DrawBase(m_base, band, connected);
+        m_backBufferHoldsBase = false;
+    }
+    if (m_base.isNull()) {
+        // No room for a base: the whole picture each time.
+        DrawBase(m_backBuffer, band, connected);
+    } else if (m_backBufferHoldsBase) {
+        // A row covers its area opaquely: only what the new rows leave of the last ones goes back.
+        QRegion bare;
+        for (const QRect& area : m_rowAreas)
+            bare += area;
+        for (const InterfererRow& row : m_scene.InterfererRows())
+            bare -= row.area;
+        for (const QRect& area : bare)
+            CopyOpaque(m_backBuffer, area.topLeft(), m_base, area);
+    } else {
+        CopyOpaque(m_backBuffer, QPoint(0, 0), m_base, m_base.rect());
+        m_backBufferHoldsBase = true;
+    }
+    m_rowAreas.clear();
+    if (m_scene.HasAxis() && connected) {
+        // The rows end 31 pixels above the plot's bottom and the strip starts 21 above it: rows
+        // drawn after the strip cover nothing of it.
+        QPainter painter(&m_backBuffer);
+        painter.setFont(font());
+        painter.setPen(Colour(m_scheme.text));
+        DrawRows(painter);
+    }
+    m_rendered = true;
+    emit Rendered();
+}
+
+CAirTrafficDisplayWnd::BaseInputs CAirTrafficDisplayWnd::BaseInputsOf(const BBCBand* band, bool connected) const
+{
+    BaseInputs inputs;
+    inputs.size = size();
+    inputs.font = font();
+    inputs.textHeight = m_textHeight;
+    inputs.connected = connected;
+    inputs.hasBand = band != nullptr;
+    if (band != nullptr) {
+        inputs.bandStart = band->GetRFRange().GetStartFreq();
+        inputs.bandEnd = band->GetRFRange().GetEndFreq();
+    }
+    inputs.orderLabel = m_orderLabel;
+    for (const BssBar& bar : m_scene.BssBars()) {
+        inputs.barAreas.push_back(bar.area);
+        inputs.barBoxes.push_back(bar.box);
+        inputs.barLabels.push_back(bar.label);
+    }
+    inputs.bandSpanLeft = m_scene.BandSpan().x1;
+    inputs.bandSpanRight = m_scene.BandSpan().x2;
+    for (const ChannelBox& channel : m_scene.ChannelBoxes()) {
+        inputs.channelSpans.emplace_back(channel.span.x1, 0, channel.span.x2 - channel.span.x1, 1);
+        inputs.channelNames.push_back(channel.name);
+    }
+    return inputs;
+}
+
+void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool connected)
+{
+    picture.fill(Colour(m_scheme.background));
+    QPainter painter(&picture);
     painter.setFont(font());
     painter.setPen(Colour(m_scheme.text));
     Draw3dRect(painter, QRect(0, 0, width(), height()), Colour(m_scheme.outerFrameTopLeft),
@@ -201,16 +271,14 @@ void CAirTrafficDisplayWnd::Render()
     Draw3dRect(painter, QRect(1, 1, width() - 2, height() - 2), Colour(m_scheme.innerFrameTopLeft),
                Colour(m_scheme.innerFrameBottomRight));
     DrawAxis(painter, band);
-    if (m_scene.HasAxis()) {
-        DrawOrderBar(painter);
-        if (connected)
-            DrawDevices(painter);
-        else
-            DrawCentred(painter, QStringLiteral("The sensor is not connected or there is a display error."));
-        DrawChannelStrip(painter);
-    }
-    m_rendered = true;
-    emit Rendered();
+    if (!m_scene.HasAxis())
+        return;
+    DrawOrderBar(painter);
+    if (connected)
+        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, m_textHeight);
+    else
+        DrawCentred(painter, QStringLiteral("The sensor is not connected or there is a display error."));
+    DrawChannelStrip(painter);
 }
 
 void CAirTrafficDisplayWnd::DrawAxis(QPainter& painter, const BBCBand* band) const
@@ -270,10 +338,10 @@ void CAirTrafficDisplayWnd::DrawOrderBar(QPainter& painter) const
     painter.restore();
 }
 
-void CAirTrafficDisplayWnd::DrawDevices(QPainter& painter)
+void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
 {
-    m_bssBars.Draw(painter, m_backBuffer, m_scene.BssBars(), m_labels, m_textHeight);
     for (const InterfererRow& row : m_scene.InterfererRows()) {
+        m_rowAreas.push_back(row.area & m_backBuffer.rect());
         QLinearGradient gradient(0, row.area.top(), 0, row.area.bottom());
         gradient.setColorAt(0, Colour(row.color));
         gradient.setColorAt(1, Qt::white);

@@ -5,15 +5,26 @@
 // when its content is stale (new data, another band, colouring or order, new buffers, a new
 // size), re-reading both buffers then; paints in between copy the back buffer. Tooltips and double
 // clicks refer to the boxes of the last render.
+//
+// Everything but the interferer rows (frames, axis, order bar, BSS bars, strip) is kept in a
+// picture of its own, the base, drawn again only when what it shows changes: a render puts the
+// base back where the last rows were and draws the new rows over it.
 
 #include "airtraffic/AirTrafficScene.h"
 #include "airtraffic/AirTrafficTypes.h"
-#include "airtraffic/ui/BssBarLayer.h"
+#include "airtraffic/ui/BssBarPainter.h"
 #include "airtraffic/ui/LabelLayouts.h"
 #include "bbc/BBCChannelizationID.h"
 
+#include <QFont>
 #include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
 #include <QWidget>
+
+#include <cstdint>
+#include <vector>
 
 class BBCBand;
 class BssBuffer;
@@ -69,9 +80,32 @@ private:
     void InvalidateContent();
     void CreateBackBuffer();
     void CopyRecords();
+    // What the base is drawn from besides the scheme: it is drawn again when any of it changes.
+    struct BaseInputs {
+        QSize size;
+        QFont font;
+        int textHeight = 0;
+        bool connected = false;
+        bool hasBand = false;
+        std::int64_t bandStart = 0;
+        std::int64_t bandEnd = 0;
+        QString orderLabel;
+        std::vector<QRect> barAreas;
+        std::vector<QRect> barBoxes;
+        std::vector<QString> barLabels;
+        int bandSpanLeft = 0;
+        int bandSpanRight = 0;
+        std::vector<QRect> channelSpans;
+        std::vector<QString> channelNames;
+        bool operator==(const BaseInputs& other) const = default;
+    };
+    BaseInputs BaseInputsOf(const BBCBand* band, bool connected) const;
+    // The picture without the interferer rows.
+    void DrawBase(QImage& picture, const BBCBand* band, bool connected);
     void DrawAxis(QPainter& painter, const BBCBand* band) const;
     void DrawOrderBar(QPainter& painter) const;
-    void DrawDevices(QPainter& painter);
+    // The interferer rows over the base; notes where they are.
+    void DrawRows(QPainter& painter);
     void DrawChannelStrip(QPainter& painter) const;
     void DrawCentred(QPainter& painter, const QString& text) const;
     void OpenSummary(const airtraffic::DeviceHit& hit);
@@ -85,9 +119,14 @@ private:
     QString m_orderLabel;
     airtraffic::AirTrafficScene m_scene;
     QImage m_backBuffer;
+    QImage m_base;
+    BaseInputs m_baseInputs;
+    // The back buffer holds the base but at m_rowAreas, where the last rows are.
+    bool m_backBufferHoldsBase = false;
+    std::vector<QRect> m_rowAreas;
     bool m_rendered = false;
     int m_textHeight = 0;
     int m_renderCount = 0;
     airtraffic::LabelLayouts m_labels;
-    airtraffic::BssBarLayer m_bssBars;
+    airtraffic::BssBarPainter m_bssBars;
 };
