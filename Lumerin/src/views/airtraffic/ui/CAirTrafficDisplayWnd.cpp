@@ -199,7 +199,9 @@ void CAirTrafficDisplayWnd::Render()
     BaseInputs baseInputs = BaseInputsOf(band, connected);
     if (m_base.size() != size() || !(baseInputs == m_baseInputs)) {
         m_baseInputs = std::move(baseInputs);
-        m_base = QImage(size(), QImage::Format_RGB32);
+        // Kept while the size stays: a new picture of this size is a new mapping to fault in.
+        if (m_base.size() != size())
+            m_base = QImage(size(), QImage::Format_RGB32);
         if (!m_base.isNull())
             DrawBase(m_base, band, connected);
         m_backBufferHoldsBase = false;
