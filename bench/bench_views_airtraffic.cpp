@@ -1,8 +1,10 @@
 // What the air-traffic picture costs, offscreen in one run: one render of 5,000 interferers and
-// 2,000 networks in a 1280 x 800 window (copying both buffers, ordering the interferers, drawing
-// 30 bars, 25 gradient rows and the strip) against filling a pixmap of that size, the baseline
-// (target at most 15 fills); and notices at 50,000 a second from a delivery thread against the
-// paints of the same interval (target at most one render per paint).
+// 2,000 networks in a 1280 x 800 window after new data (copying both buffers, ordering the
+// interferers, drawing 25 gradient rows over the kept picture of the frames, axis, 30 bars and
+// strip) against filling a pixmap of that size, the baseline (target at most 15 fills); the
+// same render when that kept picture is drawn again too (another order: its label changes),
+// held to the same; and notices at 50,000 a second from a delivery thread against the paints
+// of the same interval (target at most one render per paint).
 //
 // The view runs over the test areas' band/channel manager on the fake session, live through the
 // sensor state machine, with the fake device buffers and its own sinks.
@@ -140,6 +142,28 @@ void BM_RenderFullScene(benchmark::State& state)
 }
 BENCHMARK(BM_RenderFullScene)->Unit(benchmark::kMillisecond);
 
+// A render whose order changes each time: the rows' order and the order bar's label, so the
+// picture under the rows is drawn again as well.
+void BM_RenderWithNewBase(benchmark::State& state)
+{
+    RenderingDisplay display;
+    display.SetBand(BBCChannelizationID(QStringView(QString::fromLatin1(CAirTrafficView::kDefaultBandId))));
+    display.SetBuffers(g_world->interferersBuffer, g_world->networksBuffer);
+    display.resize(kWindow);
+    display.grab();
+    if (!display.IsRendered()) {
+        state.SkipWithError("the display did not render");
+        return;
+    }
+    bool byPower = false;
+    for (auto _ : state) {
+        byPower = !byPower;
+        display.SetOrder(byPower ? kOrderPowerLevel : kOrderDutyCycle);
+        display.Render();
+    }
+}
+BENCHMARK(BM_RenderWithNewBase)->Unit(benchmark::kMillisecond);
+
 // The render's share without drawing: both buffers copied and the picture laid out.
 void BM_CopyAndLayout(benchmark::State& state)
 {
@@ -203,6 +227,7 @@ void PrintRatios(const RatioReporter& reporter)
 {
     std::printf("\n%d interferers and %d networks\n", kInterferers, kNetworks);
     PrintTimeVerdict(reporter, "BM_RenderFullScene", "BM_FillPixmap", 15.0);
+    PrintTimeVerdict(reporter, "BM_RenderWithNewBase", "BM_FillPixmap", 15.0);
     PrintTimeVerdict(reporter, "BM_CopyAndLayout", "BM_FillPixmap", 15.0);
     PrintRatioVerdict("renders per paint over " + std::to_string(g_notices) + " notices",
                       g_rendersPerPaint >= 0.0 ? g_rendersPerPaint : std::nan(""), "one render a paint", 1.0, 1.0,

@@ -383,6 +383,7 @@ TEST(AirTrafficBarCover, CellsAndPiecesCountTheBarsOverThem)
     EXPECT_EQ(pieces[1].later, 1);
     EXPECT_TRUE(airtraffic::LaterCover(QRect(99, 0, 1, 100), areas, 1).front().later == 0);
 
+
     // No blend keeps the colour; many approach the fill.
     EXPECT_EQ(airtraffic::Layered(airtraffic::Rgb(255, 255, 255), airtraffic::Rgb(128, 175, 201), 165, 0),
               airtraffic::Rgb(255, 255, 255));

@@ -21,6 +21,7 @@
 #include <QToolTip>
 
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace {
@@ -347,42 +348,105 @@ QImage BarsDrawnOneOverAnother(const CAirTrafficDisplayWnd& display, bool withLa
     return blended.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-TEST_F(AirTrafficView, BarLabelsLookAsIfDrawnUnderTheLaterBars)
+// Counts the picture's pixel at x, y as off when a channel differs by more than 2 levels from
+// the expected picture's; reports the first five.
+void CountIfOff(const QImage& picture, const QImage& expected, int x, int y, const std::string& where, int& off)
 {
-    const QImage picture = PictureOfTheBarsAlone();
-    ASSERT_FALSE(picture.isNull());
-    const QImage expected = BarsDrawnOneOverAnother(Display(), true);
-    const QImage unlabelled = BarsDrawnOneOverAnother(Display(), false);
-    const int textHeight = QFontMetrics(Display().font()).height();
+    const QColor shown = picture.pixelColor(x, y);
+    const QColor want = expected.pixelColor(x, y);
+    if (std::abs(shown.red() - want.red()) > 2 || std::abs(shown.green() - want.green()) > 2 ||
+        std::abs(shown.blue() - want.blue()) > 2) {
+        if (++off <= 5)
+            ADD_FAILURE() << x << "," << y << " shows " << shown.name().toStdString() << " for "
+                          << want.name().toStdString() << where;
+    }
+}
 
-    int inked = 0;
+// The pixels of the bars' label lines in the display's picture that differ by more than 2 levels
+// from the bars drawn one over another (at most 5 reported); `inked` counts the letters' pixels.
+int LabelPixelsOff(const CAirTrafficDisplayWnd& display, const QImage& picture, int& inked)
+{
+    const QImage expected = BarsDrawnOneOverAnother(display, true);
+    const QImage unlabelled = BarsDrawnOneOverAnother(display, false);
+    const int textHeight = QFontMetrics(display.font()).height();
     int off = 0;
-    for (const airtraffic::BssBar& bar : Display().Scene().BssBars()) {
+    inked = 0;
+    for (const airtraffic::BssBar& bar : display.Scene().BssBars()) {
         const QRect line = QRect(bar.box.left(), bar.box.top(), bar.box.width(), textHeight) & picture.rect();
         for (int y = line.top(); y <= line.bottom(); ++y) {
             for (int x = line.left(); x <= line.right(); ++x) {
-                const QColor shown = picture.pixelColor(x, y);
-                const QColor want = expected.pixelColor(x, y);
-                if (std::abs(shown.red() - want.red()) > 2 || std::abs(shown.green() - want.green()) > 2 ||
-                    std::abs(shown.blue() - want.blue()) > 2) {
-                    if (++off <= 5)
-                        ADD_FAILURE() << x << "," << y << " shows " << shown.name().toStdString() << " for "
-                                      << want.name().toStdString() << " in " << bar.label.toStdString();
-                }
-                if (qGray(want.rgb()) + 40 < qGray(unlabelled.pixel(x, y)))
+                CountIfOff(picture, expected, x, y, " in " + bar.label.toStdString(), off);
+                if (qGray(expected.pixel(x, y)) + 40 < qGray(unlabelled.pixel(x, y)))
                     ++inked;
             }
         }
     }
-    EXPECT_EQ(off, 0);
+    return off;
+}
+
+TEST_F(AirTrafficView, BarLabelsLookAsIfDrawnUnderTheLaterBars)
+{
+    const QImage picture = PictureOfTheBarsAlone();
+    ASSERT_FALSE(picture.isNull());
+    int inked = 0;
+    EXPECT_EQ(LabelPixelsOff(Display(), picture, inked), 0);
     // The comparison covered the letters, not only the plain bars behind them.
     EXPECT_GE(inked, 100);
+
+    // The bars' picture is kept between renders: a network renamed and moved to another channel
+    // draws them again.
+    const int renders = Display().RenderCount();
+    networks[0] = Network("Brevind-Office-2", "4");
+    Notify(bssSink, &networks[0]);
+    ASSERT_TRUE(WaitForRender());
+    ASSERT_GT(Display().RenderCount(), renders);
+    const QImage changed = Display().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(LabelPixelsOff(Display(), changed, inked), 0);
+    EXPECT_GE(inked, 100);
+    EXPECT_EQ(Display().Scene().BssBars().front().label, QStringLiteral("Brevind-Office-2 (Ch. 4)"));
+}
+
+// Rows are drawn over a kept picture of everything else: rows that go leave that picture
+// behind, not their own pixels.
+TEST_F(AirTrafficView, RowsThatGoLeaveTheBarsAndPlotBehindThem)
+{
+    FillScene();
+    OpenView();
+    GoLive();
+    ASSERT_TRUE(WaitForRender());
+    std::vector<QRect> rows;
+    for (const airtraffic::InterfererRow& row : Display().Scene().InterfererRows())
+        rows.push_back(row.area);
+    ASSERT_EQ(rows.size(), 4u);
+
+    interferers.erase(interferers.begin() + 1, interferers.end());
+    Display().OnDataChanged();
+    ASSERT_TRUE(WaitForRender());
+    ASSERT_EQ(Display().InterfererRowCount(), 1);
+    const QRect kept = Display().Scene().InterfererRows().front().area;
+    const QImage picture = Display().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = BarsDrawnOneOverAnother(Display(), true);
+    int compared = 0;
+    int off = 0;
+    for (const QRect& area : rows) {
+        const QRect inside = area & picture.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (kept.contains(x, y))
+                    continue;
+                CountIfOff(picture, expected, x, y, std::string(), off);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(off, 0);
+    EXPECT_GE(compared, 1000);
 }
 
 // A display whose back buffer cannot be made shows the grey message.
 class NoBufferDisplay : public CAirTrafficDisplayWnd {
 protected:
-    QPixmap MakeBackBuffer(QSize) const override { return {}; }
+    QImage MakeBackBuffer(QSize) const override { return {}; }
 };
 
 TEST_F(AirTrafficView, WithoutABackBufferTheDisplaySaysSo)

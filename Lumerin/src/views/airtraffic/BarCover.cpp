@@ -4,27 +4,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace airtraffic {
 
-std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas)
+namespace {
+
+enum class Axis { Across, Down };
+
+// The non-empty areas' starts and ends (exclusive) along the axis, ascending, each once.
+std::vector<int> Edges(const std::vector<QRect>& areas, Axis axis)
 {
-    std::vector<int> xs;
-    std::vector<int> ys;
+    std::vector<int> edges;
     for (const QRect& area : areas) {
         if (area.isEmpty())
             continue;
-        xs.push_back(area.left());
-        xs.push_back(area.left() + area.width());
-        ys.push_back(area.top());
-        ys.push_back(area.top() + area.height());
+        const bool across = axis == Axis::Across;
+        edges.push_back(across ? area.left() : area.top());
+        edges.push_back(across ? area.left() + area.width() : area.top() + area.height());
     }
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return edges;
+}
+
+}  // namespace
+
+std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas)
+{
+    const std::vector<int> xs = Edges(areas, Axis::Across);
+    const std::vector<int> ys = Edges(areas, Axis::Down);
 
     std::vector<CoverCell> cells;
+    std::vector<int> bars;
     for (std::size_t column = 0; column + 1 < xs.size(); ++column) {
         const int left = xs[column];
         const int width = xs[column + 1] - left;
@@ -33,7 +45,8 @@ std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas)
         bool growing = false;
         for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
             const QRect rect(left, ys[row], width, ys[row + 1] - ys[row]);
-            std::vector<int> bars;
+            // Refilled for every grid cell: a cell of its own copies it.
+            bars.clear();
             for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
                 if (areas[static_cast<std::size_t>(i)].contains(rect))
                     bars.push_back(i);
@@ -46,7 +59,7 @@ std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas)
                 cells[open].rect.setBottom(rect.bottom());
                 continue;
             }
-            cells.push_back({rect, std::move(bars)});
+            cells.push_back({rect, bars});
             open = cells.size() - 1;
             growing = true;
         }
@@ -95,6 +108,33 @@ std::vector<CoverPiece> LaterCover(const QRect& rect, const std::vector<QRect>& 
         }
     }
     return pieces;
+}
+
+void ComposeBars(BarComposition& composition, const std::vector<QRect>& areas, const std::vector<QRect>& labelLines,
+                 int outlineWidth)
+{
+    if (composition.areas == areas && composition.labelLines == labelLines && composition.outlineWidth == outlineWidth)
+        return;
+    composition.areas = areas;
+    composition.labelLines = labelLines;
+    composition.outlineWidth = outlineWidth;
+    composition.cells = CoverCells(areas);
+    composition.bars.clear();
+    for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
+        const QRect& area = areas[static_cast<std::size_t>(i)];
+        BarComposition::BarPieces pieces;
+        const QRect edges[] = {QRect(area.left(), area.top(), area.width(), outlineWidth),
+                               QRect(area.left(), area.bottom() - outlineWidth + 1, area.width(), outlineWidth),
+                               QRect(area.left(), area.top(), outlineWidth, area.height()),
+                               QRect(area.right() - outlineWidth + 1, area.top(), outlineWidth, area.height())};
+        for (const QRect& edge : edges) {
+            const std::vector<CoverPiece> cut = LaterCover(edge, areas, i);
+            pieces.outline.insert(pieces.outline.end(), cut.begin(), cut.end());
+        }
+        if (static_cast<std::size_t>(i) < labelLines.size())
+            pieces.label = LaterCover(labelLines[static_cast<std::size_t>(i)], areas, i);
+        composition.bars.push_back(std::move(pieces));
+    }
 }
 
 std::vector<std::uint32_t> LayerTable(std::uint32_t under, std::uint32_t fill, int alpha)

@@ -29,6 +29,28 @@ struct CoverPiece {
 };
 std::vector<CoverPiece> LaterCover(const QRect& rect, const std::vector<QRect>& areas, int bar);
 
+// What drawing the bars needs besides their colours, worked out once for a set of bars and kept
+// while they stay where they are (most renders move none): the cells of their union and, for
+// each bar in turn, its outline and label line cut by the bars drawn after it.
+struct BarComposition {
+    struct BarPieces {
+        std::vector<CoverPiece> outline;
+        std::vector<CoverPiece> label;
+    };
+    // What it was made of.
+    std::vector<QRect> areas;
+    std::vector<QRect> labelLines;
+    int outlineWidth = 0;
+
+    std::vector<CoverCell> cells;
+    std::vector<BarPieces> bars;
+};
+
+// Makes the composition of the bars' areas, label lines (one a bar) and outline width, unless
+// it is already theirs.
+void ComposeBars(BarComposition& composition, const std::vector<QRect>& areas, const std::vector<QRect>& labelLines,
+                 int outlineWidth);
+
 // The colours of 0 to kMostBssBars blends of `fill` at alpha over `under`.
 std::vector<std::uint32_t> LayerTable(std::uint32_t under, std::uint32_t fill, int alpha);
 

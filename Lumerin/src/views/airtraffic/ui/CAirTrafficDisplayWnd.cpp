@@ -1,7 +1,7 @@
 #include "airtraffic/ui/CAirTrafficDisplayWnd.h"
 
-#include "airtraffic/BarCover.h"
 #include "airtraffic/InterfererOrder.h"
+#include "airtraffic/ui/OpaquePixels.h"
 #include "bbc/BBCBand.h"
 #include "bbc/BBCManager.h"
 #include "classifier/ui/CClassifierSummaryDialog.h"
@@ -17,10 +17,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 #include <QStaticText>
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,9 +71,7 @@ QString MHzText(const char* caption, std::int64_t hz)
 CAirTrafficDisplayWnd::CAirTrafficDisplayWnd(QWidget* parent)
     : QWidget(parent),
       m_orderLabel(airtraffic::OrderLabel(kOrderDutyCycle)),
-      m_layeredBackground(LayerTable(m_scheme.background, m_scheme.bssFill, kBssFillAlpha)),
-      m_layeredOutline(LayerTable(m_scheme.bssOutline, m_scheme.bssFill, kBssFillAlpha)),
-      m_layeredText(LayerTable(m_scheme.text, m_scheme.bssFill, kBssFillAlpha))
+      m_bssBars(m_scheme)
 {
     setObjectName(QStringLiteral("c%1").arg(kControlId));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -119,14 +119,15 @@ void CAirTrafficDisplayWnd::InvalidateContent()
     update();
 }
 
-QPixmap CAirTrafficDisplayWnd::MakeBackBuffer(QSize size) const
+QImage CAirTrafficDisplayWnd::MakeBackBuffer(QSize size) const
 {
-    return size.isEmpty() ? QPixmap() : QPixmap(size);
+    return size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
 }
 
 void CAirTrafficDisplayWnd::CreateBackBuffer()
 {
     m_backBuffer = MakeBackBuffer(size());
+    m_backBufferHoldsBase = false;
     m_rendered = false;
     BTraceLog trace(true, kBackBufferTrace);
     trace.Trace("ATC CCB = %d x %d\n", width(), height());
@@ -138,7 +139,8 @@ void CAirTrafficDisplayWnd::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // A new size needs a new back buffer; the next paint makes and renders it.
-    m_backBuffer = QPixmap();
+    m_backBuffer = QImage();
+    m_backBufferHoldsBase = false;
     m_rendered = false;
 }
 
@@ -156,7 +158,7 @@ void CAirTrafficDisplayWnd::paintEvent(QPaintEvent*)
     }
     if (!m_rendered)
         Render();
-    painter.drawPixmap(0, 0, m_backBuffer);
+    painter.drawImage(0, 0, m_backBuffer);
 }
 
 void CAirTrafficDisplayWnd::CopyRecords()
@@ -183,6 +185,7 @@ void CAirTrafficDisplayWnd::Render()
     const BBCManager* manager = BBCManager::GetInstance();
     const BBCBand* band = manager != nullptr ? manager->GetBand(m_bandId) : nullptr;
     m_textHeight = QFontMetrics(font()).height();
+    m_labels.SetFont(font());
     SceneInputs inputs;
     inputs.band = band;
     inputs.sources = DeviceTextSources::Current();
@@ -194,8 +197,76 @@ void CAirTrafficDisplayWnd::Render()
     inputs.connected = connected;
     m_scene.Layout(m_scheme, inputs);
 
-    m_backBuffer.fill(Colour(m_scheme.background));
-    QPainter painter(&m_backBuffer);
+    BaseInputs baseInputs = BaseInputsOf(band, connected);
+    if (m_base.size() != size() || !(baseInputs == m_baseInputs)) {
+        m_baseInputs = std::move(baseInputs);
+        // Kept while the size stays: a new picture of this size is a new mapping to fault in.
+        if (m_base.size() != size())
+            m_base = QImage(size(), QImage::Format_RGB32);
+        if (!m_base.isNull())
+            DrawBase(m_base, band, connected);
+        m_backBufferHoldsBase = false;
+    }
+    if (m_base.isNull()) {
+        // No room for a base: the whole picture each time.
+        DrawBase(m_backBuffer, band, connected);
+    } else if (m_backBufferHoldsBase) {
+        // A row covers its area opaquely: only what the new rows leave of the last ones goes back.
+        QRegion bare;
+        for (const QRect& area : m_rowAreas)
+            bare += area;
+        for (const InterfererRow& row : m_scene.InterfererRows())
+            bare -= row.area;
+        for (const QRect& area : bare)
+            CopyOpaque(m_backBuffer, area.topLeft(), m_base, area);
+    } else {
+        CopyOpaque(m_backBuffer, QPoint(0, 0), m_base, m_base.rect());
+        m_backBufferHoldsBase = true;
+    }
+    m_rowAreas.clear();
+    if (m_scene.HasAxis() && connected) {
+        // The rows end 31 pixels above the plot's bottom and the strip starts 21 above it: rows
+        // drawn after the strip cover nothing of it.
+        QPainter painter(&m_backBuffer);
+        painter.setFont(font());
+        painter.setPen(Colour(m_scheme.text));
+        DrawRows(painter);
+    }
+    m_rendered = true;
+    emit Rendered();
+}
+
+CAirTrafficDisplayWnd::BaseInputs CAirTrafficDisplayWnd::BaseInputsOf(const BBCBand* band, bool connected) const
+{
+    BaseInputs inputs;
+    inputs.size = size();
+    inputs.font = font();
+    inputs.textHeight = m_textHeight;
+    inputs.connected = connected;
+    inputs.hasBand = band != nullptr;
+    if (band != nullptr) {
+        inputs.bandStart = band->GetRFRange().GetStartFreq();
+        inputs.bandEnd = band->GetRFRange().GetEndFreq();
+    }
+    inputs.orderLabel = m_orderLabel;
+    for (const BssBar& bar : m_scene.BssBars()) {
+        inputs.barAreas.push_back(bar.area);
+        inputs.barBoxes.push_back(bar.box);
+        inputs.barLabels.push_back(bar.label);
+    }
+    inputs.bandSpanLeft = m_scene.BandSpan().x1;
+    inputs.bandSpanRight = m_scene.BandSpan().x2;
+    for (const ChannelBox& channel : m_scene.ChannelBoxes()) {
+        inputs.channelSpans.emplace_back(channel.span.x1, 0, channel.span.x2 - channel.span.x1, 1);
+        inputs.channelNames.push_back(channel.name);
+    }
+    return inputs;
+}
+
+void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool connected)
+{
+    picture.fill(Colour(m_scheme.background));
+    QPainter painter(&picture);
     painter.setFont(font());
     painter.setPen(Colour(m_scheme.text));
     Draw3dRect(painter, QRect(0, 0, width(), height()), Colour(m_scheme.outerFrameTopLeft),
@@ -203,16 +274,14 @@ void CAirTrafficDisplayWnd::Render()
     Draw3dRect(painter, QRect(1, 1, width() - 2, height() - 2), Colour(m_scheme.innerFrameTopLeft),
                Colour(m_scheme.innerFrameBottomRight));
     DrawAxis(painter, band);
-    if (m_scene.HasAxis()) {
-        DrawOrderBar(painter);
-        if (connected)
-            DrawDevices(painter);
-        else
-            DrawCentred(painter, QStringLiteral("The sensor is not connected or there is a display error."));
-        DrawChannelStrip(painter);
-    }
-    m_rendered = true;
-    emit Rendered();
+    if (!m_scene.HasAxis())
+        return;
+    DrawOrderBar(painter);
+    if (connected)
+        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, m_textHeight);
+    else
+        DrawCentred(painter, QStringLiteral("The sensor is not connected or there is a display error."));
+    DrawChannelStrip(painter);
 }
 
 void CAirTrafficDisplayWnd::DrawAxis(QPainter& painter, const BBCBand* band) const
@@ -272,10 +341,10 @@ void CAirTrafficDisplayWnd::DrawOrderBar(QPainter& painter) const
     painter.restore();
 }
 
-void CAirTrafficDisplayWnd::DrawDevices(QPainter& painter) const
+void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
 {
-    DrawBssBars(painter);
     for (const InterfererRow& row : m_scene.InterfererRows()) {
+        m_rowAreas.push_back(row.area & m_backBuffer.rect());
         QLinearGradient gradient(0, row.area.top(), 0, row.area.bottom());
         gradient.setColorAt(0, Colour(row.color));
         gradient.setColorAt(1, Qt::white);
@@ -285,64 +354,9 @@ void CAirTrafficDisplayWnd::DrawDevices(QPainter& painter) const
         painter.save();
         painter.setClipRect(row.box);
         painter.drawStaticText(QPoint(row.box.left(), row.box.top() + (row.box.height() - m_textHeight) / 2),
-                               Label(row.label));
+                               m_labels.Of(row.label).text);
         painter.restore();
     }
-}
-
-void CAirTrafficDisplayWnd::DrawBssBars(QPainter& painter) const
-{
-    // Each bar blended over the others would blend the plot many times over (BarCover.h).
-    const std::vector<BssBar>& bars = m_scene.BssBars();
-    std::vector<QRect> areas;
-    for (const BssBar& bar : bars)
-        areas.push_back(bar.area);
-    for (const CoverCell& cell : CoverCells(areas)) {
-        const auto layers = cell.bars.size();
-        painter.fillRect(cell.rect, Colour(m_layeredBackground[std::min(layers, m_layeredBackground.size() - 1)]));
-    }
-
-    const QFontMetrics metrics(painter.font());
-    const int width = m_scheme.bssOutlineWidth;
-    const auto colourOf = [](const std::vector<std::uint32_t>& table, int later) {
-        return Colour(table[std::min(static_cast<std::size_t>(later), table.size() - 1)]);
-    };
-    for (int i = 0; i < static_cast<int>(bars.size()); ++i) {
-        const BssBar& bar = bars[static_cast<std::size_t>(i)];
-        const QRect& area = bar.area;
-        // The bars drawn after this one blend over its outline and label.
-        const QRect edges[] = {QRect(area.left(), area.top(), area.width(), width),
-                               QRect(area.left(), area.bottom() - width + 1, area.width(), width),
-                               QRect(area.left(), area.top(), width, area.height()),
-                               QRect(area.right() - width + 1, area.top(), width, area.height())};
-        for (const QRect& edge : edges) {
-            for (const CoverPiece& piece : LaterCover(edge, areas, i))
-                painter.fillRect(piece.rect, colourOf(m_layeredOutline, piece.later));
-        }
-        const QRect labelLine(bar.box.left(), bar.box.top(),
-                              std::min(bar.box.width(), metrics.horizontalAdvance(bar.label) + 1), m_textHeight);
-        for (const CoverPiece& piece : LaterCover(labelLine, areas, i)) {
-            painter.setClipRect(piece.rect);
-            painter.setPen(colourOf(m_layeredText, piece.later));
-            painter.drawStaticText(bar.box.topLeft(), Label(bar.label));
-        }
-        painter.setClipping(false);
-    }
-}
-
-const QStaticText& CAirTrafficDisplayWnd::Label(const QString& text) const
-{
-    // Labels change little between renders: their text layouts are kept, not shaped again.
-    constexpr qsizetype kMostLabels = 512;
-    if (m_labels.size() > kMostLabels)
-        m_labels.clear();
-    auto found = m_labels.find(text);
-    if (found == m_labels.end()) {
-        QStaticText label(text);
-        label.setTextFormat(Qt::PlainText);
-        found = m_labels.insert(text, label);
-    }
-    return found.value();
 }
 
 void CAirTrafficDisplayWnd::DrawChannelStrip(QPainter& painter) const

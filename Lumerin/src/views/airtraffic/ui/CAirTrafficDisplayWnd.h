@@ -1,18 +1,26 @@
 #pragma once
 // The air-traffic picture: one band across the width, the BSSes as translucent bars over their
 // channels, the interferers as coloured rows stacked in the chosen order, the band's channels as
-// a strip along the bottom and the order bar on the left. It renders into a cached pixmap only
+// a strip along the bottom and the order bar on the left. It renders into a back buffer only
 // when its content is stale (new data, another band, colouring or order, new buffers, a new
-// size), re-reading both buffers then; paints in between copy the pixmap. Tooltips and double
+// size), re-reading both buffers then; paints in between copy the back buffer. Tooltips and double
 // clicks refer to the boxes of the last render.
+//
+// Everything but the interferer rows (frames, axis, order bar, BSS bars, strip) is kept in a
+// picture of its own, the base, drawn again only when what it shows changes: a render puts the
+// base back where the last rows were and draws the new rows over it.
 
 #include "airtraffic/AirTrafficScene.h"
 #include "airtraffic/AirTrafficTypes.h"
+#include "airtraffic/ui/BssBarPainter.h"
+#include "airtraffic/ui/LabelLayouts.h"
 #include "bbc/BBCChannelizationID.h"
 
-#include <QHash>
-#include <QPixmap>
-#include <QStaticText>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -63,8 +71,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    // The back buffer of the size; null when it cannot be made.
-    virtual QPixmap MakeBackBuffer(QSize size) const;
+    // The back buffer of the size, a picture of 32-bit pixels (RGB32); null when it cannot be made.
+    virtual QImage MakeBackBuffer(QSize size) const;
     // Reads both buffers and draws the picture into the back buffer, which must exist.
     void Render();
 
@@ -72,15 +80,35 @@ private:
     void InvalidateContent();
     void CreateBackBuffer();
     void CopyRecords();
+    // What the base is drawn from besides the scheme: it is drawn again when any of it changes.
+    struct BaseInputs {
+        QSize size;
+        QFont font;
+        int textHeight = 0;
+        bool connected = false;
+        bool hasBand = false;
+        std::int64_t bandStart = 0;
+        std::int64_t bandEnd = 0;
+        QString orderLabel;
+        std::vector<QRect> barAreas;
+        std::vector<QRect> barBoxes;
+        std::vector<QString> barLabels;
+        int bandSpanLeft = 0;
+        int bandSpanRight = 0;
+        std::vector<QRect> channelSpans;
+        std::vector<QString> channelNames;
+        bool operator==(const BaseInputs& other) const = default;
+    };
+    BaseInputs BaseInputsOf(const BBCBand* band, bool connected) const;
+    // The picture without the interferer rows.
+    void DrawBase(QImage& picture, const BBCBand* band, bool connected);
     void DrawAxis(QPainter& painter, const BBCBand* band) const;
     void DrawOrderBar(QPainter& painter) const;
-    void DrawDevices(QPainter& painter) const;
-    void DrawBssBars(QPainter& painter) const;
+    // The interferer rows over the base; notes where they are.
+    void DrawRows(QPainter& painter);
     void DrawChannelStrip(QPainter& painter) const;
     void DrawCentred(QPainter& painter, const QString& text) const;
     void OpenSummary(const airtraffic::DeviceHit& hit);
-    // The text's layout, kept from render to render.
-    const QStaticText& Label(const QString& text) const;
 
     const CAirTrafficDisplayColorScheme m_scheme;
     BBCChannelizationID m_bandId;
@@ -89,14 +117,16 @@ private:
     int m_colorMode = kColorDutyCycle;
     int m_order = kOrderDutyCycle;
     QString m_orderLabel;
-    // The background, the outline and the text under 0 to 30 bars (BarCover.h).
-    const std::vector<std::uint32_t> m_layeredBackground;
-    const std::vector<std::uint32_t> m_layeredOutline;
-    const std::vector<std::uint32_t> m_layeredText;
     airtraffic::AirTrafficScene m_scene;
-    QPixmap m_backBuffer;
+    QImage m_backBuffer;
+    QImage m_base;
+    BaseInputs m_baseInputs;
+    // The back buffer holds the base but at m_rowAreas, where the last rows are.
+    bool m_backBufferHoldsBase = false;
+    std::vector<QRect> m_rowAreas;
     bool m_rendered = false;
     int m_textHeight = 0;
     int m_renderCount = 0;
-    mutable QHash<QString, QStaticText> m_labels;
+    airtraffic::LabelLayouts m_labels;
+    airtraffic::BssBarPainter m_bssBars;
 };
