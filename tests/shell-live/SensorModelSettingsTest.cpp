@@ -8,6 +8,7 @@
 #include "shell-settings/ModalSettings.h"
 
 #include "Protocol.h"
+#include "airtraffic/ui/CAirTrafficView.h"
 #include "bbc/BBCManager.h"
 #include "devices/ui/CDevicesView.h"
 #include "session/BKestorPtr.h"
@@ -32,6 +33,7 @@ constexpr std::uint32_t kSettingsCommand = 32779;
 constexpr std::uint32_t kSensorSetupCommand = 32867;
 constexpr int kRemoteMode = 2;
 constexpr std::uint32_t kDevicesViewCommand = 32809;
+constexpr std::uint32_t kAirTrafficViewCommand = 32813;
 constexpr int kDeviceBuffersRefused = 398;
 
 struct ModelCase {
@@ -69,13 +71,17 @@ TEST_P(SensorModelSettings, TheDialogListsTheModelsPagesAndOkWithNoChangeKeepsTh
     EXPECT_EQ(BSensorStateMachine::GetInstance().GetSensorType(),
               model.wifi ? BSensorStateMachine::kSensorTypeWifi : BSensorStateMachine::kSensorTypeRfid);
     const std::size_t connects = Connects();
-    // The device tree and the devices view list what the model's session gives (an RFID sensor's
+    // The device tree, the devices view and the air-traffic view show what the model's session gives (an RFID sensor's
     // session has no networks) without a warning.
     frame->UpdateCommandUi();
     frame->Action(kDevicesViewCommand)->trigger();
     auto* devices = dynamic_cast<CDevicesView*>(frame->GetView(kDevicesViewCommand)->GetMainView());
     ASSERT_NE(devices, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return devices->List().RowCount() > 0; }, 30000)) << env.Trace();
+    frame->Action(kAirTrafficViewCommand)->trigger();
+    auto* airTraffic = dynamic_cast<CAirTrafficView*>(frame->GetView(kAirTrafficViewCommand)->GetMainView());
+    ASSERT_NE(airTraffic, nullptr);
+    EXPECT_TRUE(airTraffic->IsStarted());
     EXPECT_EQ(std::ranges::count(env.prompts.AskedIds(), kDeviceBuffersRefused), 0) << "the device lists were refused";
 
     std::vector<SettingsPageKind> pages;

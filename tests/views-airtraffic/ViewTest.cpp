@@ -137,7 +137,7 @@ TEST_F(AirTrafficView, NoticesRedrawOnceAndOnlyForListedNetworks)
 
 TEST_F(AirTrafficView, AStartRefusedShowsItsMessageOnceAndKeepsTheCounts)
 {
-    refuseNetworks = true;
+    refuseInterferers = true;
     OpenView();
     GoLive();
     EXPECT_FALSE(view->IsStarted());
@@ -146,6 +146,21 @@ TEST_F(AirTrafficView, AStartRefusedShowsItsMessageOnceAndKeepsTheCounts)
     // Another attempt asks again, once.
     view->StartView();
     EXPECT_EQ(prompts.AskedIds(), (std::vector<int>{398, 398}));
+}
+
+// An RFID sensor's session has no networks: its interferers are shown without a message.
+TEST_F(AirTrafficView, ASessionWithoutNetworksShowsItsInterferersWithoutBars)
+{
+    FillScene();
+    refuseNetworks = true;
+    OpenView();
+    GoLive();
+    ASSERT_TRUE(view->IsStarted());
+    EXPECT_TRUE(prompts.asked.empty());
+    ASSERT_TRUE(WaitForRender());
+    EXPECT_GT(Display().InterfererRowCount(), 0);
+    EXPECT_EQ(Display().BssBarCount(), 0);
+    EXPECT_EQ(view->Text(CAirTrafficView::kShownBssText)->text(), QStringLiteral("0"));
 }
 
 TEST_F(AirTrafficView, ClosingWithNoticesQueuedLeavesNothingBehind)

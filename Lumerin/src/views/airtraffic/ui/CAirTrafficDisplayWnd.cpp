@@ -163,9 +163,13 @@ void CAirTrafficDisplayWnd::paintEvent(QPaintEvent*)
 
 void CAirTrafficDisplayWnd::CopyRecords()
 {
-    m_scene.bssRecords.resize(static_cast<std::size_t>(std::max(m_bssBuffer->getBssCount(), 0)));
-    const int networks = m_bssBuffer->cpyBss(m_scene.bssRecords.data(), static_cast<int>(m_scene.bssRecords.size()));
-    m_scene.bssRecords.resize(static_cast<std::size_t>(std::clamp(networks, 0, static_cast<int>(m_scene.bssRecords.size()))));
+    m_scene.bssRecords.clear();
+    if (m_bssBuffer != nullptr) {
+        m_scene.bssRecords.resize(static_cast<std::size_t>(std::max(m_bssBuffer->getBssCount(), 0)));
+        const int networks = m_bssBuffer->cpyBss(m_scene.bssRecords.data(), static_cast<int>(m_scene.bssRecords.size()));
+        m_scene.bssRecords.resize(
+            static_cast<std::size_t>(std::clamp(networks, 0, static_cast<int>(m_scene.bssRecords.size()))));
+    }
 
     auto& interferers = m_scene.interfererRecords;
     interferers.resize(static_cast<std::size_t>(std::max(m_interfererBuffer->getAllInterfererCount(), 0)));
@@ -176,7 +180,7 @@ void CAirTrafficDisplayWnd::CopyRecords()
 void CAirTrafficDisplayWnd::Render()
 {
     ++m_renderCount;
-    const bool connected = m_interfererBuffer != nullptr && m_bssBuffer != nullptr;
+    const bool connected = m_interfererBuffer != nullptr;
     if (connected)
         CopyRecords();
     else

@@ -139,11 +139,12 @@ void CAirTrafficView::StartView()
     if (!BSensorStateMachine::GetInstance().IsSessionRunning() || m_started)
         return;
     BKestorPtr session;
-    m_bssSink = std::make_unique<AirTrafficBssSink>(m_gate);
-    m_bssBuffer = session ? session->openBssBuffer(m_bssSink.get()) : nullptr;
     m_interfererSink = std::make_unique<AirTrafficInterfererSink>(m_gate);
     m_interfererBuffer = session ? session->openInterfererBuffer(m_interfererSink.get()) : nullptr;
-    if (m_bssBuffer != nullptr && m_interfererBuffer != nullptr) {
+    // A session without a Wi-Fi band (an RFID sensor) has no networks: the picture shows no bars.
+    m_bssSink = std::make_unique<AirTrafficBssSink>(m_gate);
+    m_bssBuffer = m_interfererBuffer != nullptr ? session->openBssBuffer(m_bssSink.get()) : nullptr;
+    if (m_interfererBuffer != nullptr) {
         m_started = true;
         m_display->SetBuffers(m_interfererBuffer, m_bssBuffer);
         // The definitions load with the session: a view made before names its band only now.
