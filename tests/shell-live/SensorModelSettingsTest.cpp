@@ -71,8 +71,8 @@ TEST_P(SensorModelSettings, TheDialogListsTheModelsPagesAndOkWithNoChangeKeepsTh
     EXPECT_EQ(BSensorStateMachine::GetInstance().GetSensorType(),
               model.wifi ? BSensorStateMachine::kSensorTypeWifi : BSensorStateMachine::kSensorTypeRfid);
     const std::size_t connects = Connects();
-    // The device tree, the devices view and the air-traffic view show what the model's session gives (an RFID sensor's
-    // session has no networks) without a warning.
+    // The device tree, the devices view and the air-traffic view show what the model's session
+    // gives (an RFID sensor's session has no networks) without a warning.
     frame->UpdateCommandUi();
     frame->Action(kDevicesViewCommand)->trigger();
     auto* devices = dynamic_cast<CDevicesView*>(frame->GetView(kDevicesViewCommand)->GetMainView());
