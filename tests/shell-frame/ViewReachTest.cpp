@@ -312,7 +312,13 @@ TEST(ViewReach, GraphCommandsWorkFromTheMenuBarAndTheirKeys)
     CMainFrame& frame = *console.frame;
     QMenu* graphs = console.Popup(kGraphsMenuTitle);
     ASSERT_NE(graphs, nullptr);
-    EXPECT_TRUE(graphs->actions().contains(frame.Action(kPowerVsFrequency)));
+    // The kinds sit in the Add Plot and Add Chart submenus.
+    QMenu* plots = nullptr;
+    for (QAction* item : graphs->actions()) {
+        if (item->menu() != nullptr && item->menu()->actions().contains(frame.Action(kPowerVsFrequency)))
+            plots = item->menu();
+    }
+    EXPECT_NE(plots, nullptr);
     EXPECT_EQ(frame.Action(kCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
 
     // Not for a view without graph windows.
