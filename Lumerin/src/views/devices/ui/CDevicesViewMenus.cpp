@@ -73,7 +73,7 @@ void CDevicesView::ShowRowMenu(const QModelIndex& index, const QPoint& at)
         return;
     const DeviceRow* row = RowAt(index);
     if (row == nullptr || DeviceRowList::IsGroup(*row)) {
-        if (UIUtilities::TrackCopyMenu(this))
+        if (UIUtilities::TrackCopyMenu(this, at))
             ExportList();
         return;
     }
