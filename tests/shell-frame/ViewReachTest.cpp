@@ -519,6 +519,17 @@ TEST(ViewReach, TabGoesThroughTheWindowsThenTheTreeAndTheControlPanelWithTheFocu
     test_pictures::Picture(*view, QStringLiteral("shell-frame"), QStringLiteral("graph-window-focus"));
     Press(Qt::Key_Tab);
     EXPECT_TRUE(view->IsWindowSelected(1));
+    // Enter zooms the selection and Esc restores; with none selected Shift+Right starts at the
+    // first window.
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(view->IsZoomed());
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(view->IsZoomed());
+    view->ClearSelection();
+    Press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(view->IsWindowSelected(0));
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(view->IsWindowSelected(1));
     // Past the last window: the device tree, then the control panel's rows.
     Press(Qt::Key_Tab);
     EXPECT_TRUE(frame.DevicePane()->isAncestorOf(QApplication::focusWidget()));
