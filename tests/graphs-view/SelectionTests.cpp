@@ -97,6 +97,31 @@ TEST(GraphSelection, ShiftArrowsWrapAroundTheShownWindows)
     EXPECT_EQ(selection.ArrowTarget(true), 3);
 }
 
+TEST(GraphSelection, TabStepsThroughTheShownWindowsAndLeavesPastEitherEnd)
+{
+    GraphSelection selection = WithWindows(3);
+    // None selected: Tab starts at the first, Shift+Tab leaves the view.
+    EXPECT_EQ(selection.TabTarget(true), 0);
+    EXPECT_EQ(selection.TabTarget(false), -1);
+    selection.Select(1, true);
+    EXPECT_EQ(selection.TabTarget(true), 2);
+    EXPECT_EQ(selection.TabTarget(false), 0);
+    selection.Select(2, true);
+    EXPECT_EQ(selection.TabTarget(true), -1);
+    selection.Select(0, true);
+    EXPECT_EQ(selection.TabTarget(false), -1);
+    // Several selected: from the first one selected, the window the keys act on.
+    selection.Select(1, false);
+    EXPECT_EQ(selection.KeyboardWindow(), 0);
+    EXPECT_EQ(selection.TabTarget(true), 1);
+    // Zoomed on 0 and 2: Tab stays among them.
+    selection.Select(1, false);
+    selection.Select(2, false);
+    ASSERT_TRUE(selection.ToggleZoom().done);
+    ASSERT_THAT(selection.Selection(), ElementsAre(0));
+    EXPECT_EQ(selection.TabTarget(true), 2);
+}
+
 TEST(GraphSelection, ZoomIsRefusedWithItsReason)
 {
     struct Case {

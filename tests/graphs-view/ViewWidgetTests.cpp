@@ -52,7 +52,8 @@ TEST_F(ViewTest, ZoomIsRefusedWithItsReasonsAndEscRestores)
     EXPECT_EQ(Selected(), "w2");
     EXPECT_EQ(view->Window(0)->x(), -10000);
     EXPECT_GT(view->Window(1)->width(), view->ScrollArea().viewport()->width() / 2);
-    EXPECT_EQ(view->Action(graphcommand::kToggleZoom)->text(), StringTable::Instance().Text(466));
+    // The item names the view's keys: Esc restores, Enter zooms.
+    EXPECT_EQ(view->Action(graphcommand::kToggleZoom)->text(), StringTable::Instance().Text(466) + QStringLiteral("\tEsc"));
     EXPECT_FALSE(view->Action(graphcommand::kCloseSelected)->isEnabled());
     test_pictures::Picture(*host, QStringLiteral("graphs-view"), QStringLiteral("zoomed"));
 
@@ -60,7 +61,7 @@ TEST_F(ViewTest, ZoomIsRefusedWithItsReasonsAndEscRestores)
     EXPECT_FALSE(view->IsZoomed());
     WaitPlaced();
     QTRY_VERIFY(view->Window(1)->x() != view->Window(3)->x());
-    EXPECT_EQ(view->Action(graphcommand::kToggleZoom)->text(), StringTable::Instance().Text(465));
+    EXPECT_EQ(view->Action(graphcommand::kToggleZoom)->text(), StringTable::Instance().Text(465) + QStringLiteral("\tEnter"));
     // Not zoomed, Esc is the window's: nothing changes and nothing is asked.
     Key(Qt::Key_Escape);
     EXPECT_FALSE(view->IsZoomed());

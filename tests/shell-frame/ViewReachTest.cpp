@@ -2,7 +2,9 @@
 // menu and the tool bar, with and without the map view; the control panel shows the panel of the
 // view brought forward by menu, tool bar, tab click or Ctrl+Tab, never one of a view left behind;
 // the background menu of a graph view opens once per right-click; the graph views' commands work
-// from the menu bar and their keys.
+// from the menu bar and their keys; no two entries of a menu share a mnemonic; Shift+F10 and the
+// Menu key open the menu of what has the focus; Tab reaches every window, the tree and the control
+// panel with the focus drawn.
 #include "shell-start/ShellTestEnv.h"
 
 #include "app/CLumerinApp.h"
@@ -16,6 +18,8 @@
 #include "finder/ui/CDevFinderViewControl.h"
 #include "map/ui/CMapView.h"
 #include "map/ui/CMapViewControl.h"
+#include "pane/ui/CDevicePane.h"
+#include "pane/ui/CDeviceTreeCtrl.h"
 #include "spectrum/ui/CSpectrumView.h"
 #include "window/GraphControlPanel.h"
 
@@ -30,6 +34,8 @@
 #include "ui/frames/CBaseFrame.h"
 #include "ui/UIUtilities.h"
 #include "ui/frames/CSpectrumControlBar.h"
+#include "ui/propgrid/PropGrid.h"
+#include "window/ui/CGraphWnd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +45,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -270,12 +277,19 @@ TEST(ViewReach, ControlPanelBelongsToTheViewBroughtForwardByAnyPath)
 class MenuCounter : public QObject {
 public:
     int shown = 0;
+    // The last menu shown and its entries' texts.
+    QPointer<QMenu> last;
+    QStringList texts;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched) != nullptr) {
             ++shown;
+            last = static_cast<QMenu*>(watched);
+            texts.clear();
+            for (const QAction* action : last->actions())
+                texts << action->text();
             QTimer::singleShot(0, static_cast<QMenu*>(watched), &QMenu::close);
         }
         return false;
@@ -312,7 +326,13 @@ TEST(ViewReach, GraphCommandsWorkFromTheMenuBarAndTheirKeys)
     CMainFrame& frame = *console.frame;
     QMenu* graphs = console.Popup(kGraphsMenuTitle);
     ASSERT_NE(graphs, nullptr);
-    EXPECT_TRUE(graphs->actions().contains(frame.Action(kPowerVsFrequency)));
+    // The kinds sit in the Add Plot and Add Chart submenus.
+    QMenu* plots = nullptr;
+    for (QAction* item : graphs->actions()) {
+        if (item->menu() != nullptr && item->menu()->actions().contains(frame.Action(kPowerVsFrequency)))
+            plots = item->menu();
+    }
+    EXPECT_NE(plots, nullptr);
     EXPECT_EQ(frame.Action(kCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
 
     // Not for a view without graph windows.
@@ -342,6 +362,193 @@ TEST(ViewReach, GraphCommandsWorkFromTheMenuBarAndTheirKeys)
     EXPECT_EQ(view->GetWindowCount(), 1);
     // The other spectrum view is left alone.
     EXPECT_EQ(console.ViewOf<CSpectrumView>(kSpectrum1)->GetWindowCount(), 0);
+}
+
+// The letter after the single '&' of a menu text, lower case; none for a text without one.
+QChar MnemonicOf(const QString& text)
+{
+    const QString shown = text.section(QLatin1Char('\t'), 0, 0);
+    for (qsizetype at = shown.indexOf(u'&'); at >= 0 && at + 1 < shown.size(); at = shown.indexOf(u'&', at + 2)) {
+        if (shown[at + 1] != u'&')
+            return shown[at + 1].toLower();
+    }
+    return {};
+}
+
+// Every entry of the menu and of its submenus has a letter no other entry of the same menu has;
+// extra: texts an entry shows at other times.
+void ExpectUniqueMnemonics(const QMenu& menu, const QStringList& extra = {})
+{
+    SCOPED_TRACE(menu.title().toStdString());
+    std::map<QChar, QString> taken;
+    QStringList texts = extra;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        texts << action->text();
+        if (action->menu() != nullptr)
+            ExpectUniqueMnemonics(*action->menu());
+    }
+    for (const QString& text : texts) {
+        const QChar letter = MnemonicOf(text);
+        EXPECT_FALSE(letter.isNull()) << text.toStdString();
+        if (letter.isNull())
+            continue;
+        const auto [at, fresh] = taken.emplace(letter, text);
+        EXPECT_TRUE(fresh) << text.toStdString() << " and " << at->second.toStdString();
+    }
+}
+
+TEST(ViewReach, NoTwoEntriesOfAMenuShareAMnemonic)
+{
+    ShellTestEnv env;
+    LiveConsole console(env, true);
+    ASSERT_TRUE(console.started);
+    QMenuBar& bar = *console.frame->menuBar();
+    QMenu titles;
+    for (QAction* popup : bar.actions()) {
+        ASSERT_NE(popup->menu(), nullptr);
+        titles.addAction(popup->text());
+        // The zoom item says "Restore All Windows" while zoomed.
+        const bool graphs = popup->text() == StringTable::Instance().Text(static_cast<int>(kGraphsMenuTitle));
+        ExpectUniqueMnemonics(*popup->menu(), graphs ? QStringList{StringTable::Instance().Text(466)} : QStringList{});
+    }
+    ExpectUniqueMnemonics(titles);
+    // The spectrum view's own menu, with the same commands.
+    console.frame->ActivateView(kSpectrum1);
+    auto* view = console.ViewOf<CSpectrumView>(kSpectrum1);
+    ASSERT_NE(view, nullptr);
+    MenuCounter counter;
+    qApp->installEventFilter(&counter);
+    view->ShowViewContextMenu(QPoint(10, 10));
+    qApp->removeEventFilter(&counter);
+    ASSERT_NE(counter.last, nullptr);
+    ExpectUniqueMnemonics(*counter.last, {StringTable::Instance().Text(466)});
+}
+
+// The console with a window of a graph kind in the second spectrum view, the view holding the
+// keyboard focus.
+CSpectrumView* ViewWithWindows(LiveConsole& console, int windows)
+{
+    CMainFrame& frame = *console.frame;
+    frame.ActivateView(kSpectrum2);
+    frame.UpdateCommandUi();
+    for (int n = 0; n < windows; ++n)
+        frame.Action(kSweptSpectrogram)->trigger();
+    QApplication::processEvents();
+    auto* view = console.ViewOf<CSpectrumView>(kSpectrum2);
+    if (view == nullptr)
+        return nullptr;
+    QApplication::setActiveWindow(&frame);
+    view->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    return QApplication::focusWidget() == view ? view : nullptr;
+}
+
+// A key pressed where the focus is; a closed menu may have left the window inactive, without
+// a focus widget: the window then takes it back, with the focus where it was.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* focusFirst = nullptr)
+{
+    static QPointer<QWidget> lastFocus;
+    if (focusFirst != nullptr)
+        lastFocus = focusFirst;
+    else if (QApplication::focusWidget() != nullptr)
+        lastFocus = QApplication::focusWidget();
+    if (QApplication::focusWidget() != lastFocus && lastFocus != nullptr) {
+        QApplication::setActiveWindow(lastFocus->window());
+        lastFocus->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+    QApplication::processEvents();
+}
+
+// A live console whose second spectrum view holds windows and the keyboard focus.
+struct FocusedSpectrum {
+    explicit FocusedSpectrum(int windows) : view(console.started ? ViewWithWindows(console, windows) : nullptr) {}
+    ShellTestEnv env;
+    LiveConsole console{env, false};
+    CSpectrumView* view;
+};
+
+TEST(ViewReach, ShiftF10AndTheMenuKeyOpenTheMenuOfWhatHasTheFocus)
+{
+    FocusedSpectrum keys(1);
+    CSpectrumView* view = keys.view;
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->HasSingleSelection());
+    MenuCounter counter;
+    qApp->installEventFilter(&counter);
+    // The selected window's own menu, opened over its drawing area.
+    const QString exportText = StringTable::Instance().Text(32854);
+    Press(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(counter.shown, 1);
+    EXPECT_EQ(counter.texts.value(0), exportText);
+    Press(Qt::Key_Menu, Qt::NoModifier, view);
+    EXPECT_EQ(counter.shown, 2);
+    // With no window selected: the view's own menu.
+    view->ClearSelection();
+    Press(Qt::Key_F10, Qt::ShiftModifier, view);
+    EXPECT_EQ(counter.shown, 3);
+    EXPECT_TRUE(counter.texts.contains(StringTable::Instance().Text(32781).section(u'\n', 0, 0)));
+    qApp->removeEventFilter(&counter);
+
+    // The device tree: its current item's menu, asked at that item.
+    CDeviceTreeCtrl* tree = CDevicePane::GetInstance()->Tree();
+    QSignalSpy asked(tree, &CDeviceTreeCtrl::RightClicked);
+    Press(Qt::Key_Menu, Qt::NoModifier, tree);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.at(0).at(0).value<TreeItemId>(), tree->IdOf(tree->currentItem()));
+}
+
+TEST(ViewReach, TabGoesThroughTheWindowsThenTheTreeAndTheControlPanelWithTheFocusDrawn)
+{
+    FocusedSpectrum keys(2);
+    CSpectrumView* view = keys.view;
+    ASSERT_NE(view, nullptr);
+    CMainFrame& frame = *keys.console.frame;
+    // The second window was added last and is selected; Shift+Tab goes back to the first.
+    ASSERT_TRUE(view->IsWindowSelected(1));
+    EXPECT_TRUE(view->Window(1)->IsFocusFrameShown());
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(view->IsWindowSelected(0));
+    EXPECT_TRUE(view->Window(0)->IsFocusFrameShown());
+    EXPECT_FALSE(view->Window(1)->IsFocusFrameShown());
+    test_pictures::Picture(*view, QStringLiteral("shell-frame"), QStringLiteral("graph-window-focus"));
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(view->IsWindowSelected(1));
+    // Enter zooms the selection and Esc restores; with none selected Shift+Right starts at the
+    // first window.
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(view->IsZoomed());
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(view->IsZoomed());
+    view->ClearSelection();
+    Press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(view->IsWindowSelected(0));
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(view->IsWindowSelected(1));
+    // Past the last window: the device tree, then the control panel's rows.
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(frame.DevicePane()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_FALSE(view->Window(1)->IsFocusFrameShown());
+    Press(Qt::Key_Tab);
+    CSpectrumControlBar* bar = frame.ControlBar();
+    EXPECT_TRUE(bar->isAncestorOf(QApplication::focusWidget()));
+    auto* grid = qobject_cast<PropGrid*>(QApplication::focusWidget());
+    ASSERT_NE(grid, nullptr);
+    QTRY_VERIFY(grid->currentItem() != nullptr);
+    Press(Qt::Key_Down);
+    test_pictures::Picture(*bar, QStringLiteral("shell-frame"), QStringLiteral("control-panel-focus"));
+    // Shift+Tab comes back the same way.
+    while (bar->isAncestorOf(QApplication::focusWidget()))
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(frame.DevicePane()->isAncestorOf(QApplication::focusWidget()));
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_TRUE(view->Window(1)->IsFocusFrameShown());
 }
 
 TEST(ViewReach, FloorPlanMenuTakesTheMapsToolsAndSavesTheMap)

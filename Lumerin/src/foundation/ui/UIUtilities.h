@@ -79,8 +79,10 @@ public:
     // Repaints the child's area of its parent, then sets its text ("text" property); for
     // controls drawn transparently over the parent's background.
     static void SetWindowTextRefresh(QWidget* child, const QString& text);
-    // The copy menu at the cursor; true when the export command was chosen.
+    // The copy menu at the cursor, or at the global point (where the keyboard asked for it);
+    // true when the export command was chosen.
     static bool TrackCopyMenu(QWidget* owner);
+    static bool TrackCopyMenu(QWidget* owner, const QPoint& at);
 
     // Help pages: <program folder>/help/<topic>.html, opened by the opener: the console's own
     // help window (HelpWindow) unless replaced. A missing page or folder gets a message naming

@@ -108,10 +108,15 @@ void UIUtilities::SetWindowTextRefresh(QWidget* child, const QString& text)
 
 bool UIUtilities::TrackCopyMenu(QWidget* owner)
 {
+    return TrackCopyMenu(owner, QCursor::pos());
+}
+
+bool UIUtilities::TrackCopyMenu(QWidget* owner, const QPoint& at)
+{
     QMenu menu(owner);
     QAction* exportData = menu.addAction(LoadResString(stringid::kExportDataMenuText));
     exportData->setData(kExportDataCommand);
-    const QAction* chosen = menu.exec(QCursor::pos());
+    const QAction* chosen = menu.exec(at);
     return chosen != nullptr && chosen->data().toInt() == kExportDataCommand;
 }
 

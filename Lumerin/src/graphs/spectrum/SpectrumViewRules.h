@@ -20,6 +20,12 @@ inline constexpr char kListElement[] = "OpenPlots";
 inline constexpr int kCaptionText = 3100;
 inline constexpr int kViewHelpTopic = 43;
 inline constexpr int kPopupMenu = 149;
+// The submenus that hold the add-window commands: the plots and the charts. Twelve kinds beside
+// the view's other commands leave too few letters for a mnemonic of each in one menu.
+inline constexpr int kAddPlotMenu = 29207;
+inline constexpr int kAddChartMenu = 29208;
+// The commands of the plot kinds lie below this one; the charts' above.
+inline constexpr std::uint32_t kFirstChartCommand = 32795;
 
 // Commands of the view beside the add-window commands of the graph-type table.
 inline constexpr std::uint32_t kOpenView = 32780;

@@ -63,6 +63,13 @@ public:
     // selected: the shown window before the selected one (the last when it is the first), or
     // after it (the first when it is the last). -1 without a single selection.
     int ArrowTarget(bool backward) const;
+    // Tab (forward) or Shift+Tab over the shown windows: the one after (before) the keyboard's
+    // window, the first shown when none is selected going forward. -1 past either end, where the
+    // key leaves the view.
+    int TabTarget(bool forward) const;
+    // The window the keys act on, the one whose frame shows the focus: the first selected; -1
+    // with none.
+    int KeyboardWindow() const { return m_selection.empty() ? -1 : m_selection.front(); }
 
     struct CloseResult {
         // The windows to destroy, as indices before the close, in selection order.

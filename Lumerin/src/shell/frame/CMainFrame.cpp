@@ -11,6 +11,7 @@
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
 #include "support/Trace.h"
+#include "ui/KeyboardContextMenu.h"
 #include "ui/UIUtilities.h"
 #include "ui/frames/CSpectrumControlBar.h"
 #include "ui/mainwindow/CCustomTabPaintManager.h"
@@ -146,6 +147,8 @@ bool CMainFrame::Create()
     ConnectCommands();
     qApp->installEventFilter(this);
     new MainWindowHelp(*this);
+    // Shift+F10 and the Menu key open the context menu of whatever has the focus.
+    new KeyboardContextMenuKeys(this);
     m_statusTimer = startTimer(kStatusTimerMs);
     m_startupTimer = startTimer(kStartupTimerMs);
     UpdateCommandUi();

@@ -172,6 +172,7 @@ private:
     void RestoreLayout();
     void SaveLayout() const;
     bool HandleCtrlTab(QObject* watched, QKeyEvent* key);
+    bool HandlePaneTab(QObject* watched, const QKeyEvent& key);
     int MachineState() const;
     void OnDroppedFile(const QString& path);
     void StartPlayback(const QString& path);

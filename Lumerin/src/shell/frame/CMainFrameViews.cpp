@@ -5,6 +5,7 @@
 #include "app/CLumerinApp.h"
 #include "channels/ui/CChannelsView.h"
 #include "frame/CMsgControl.h"
+#include "ui/FocusRegions.h"
 #include "pane/ui/CDevicePane.h"
 #include "spectrum/ui/CSpectrumView.h"
 
@@ -242,11 +243,31 @@ bool CMainFrame::HandleCtrlTab(QObject* watched, QKeyEvent* key)
     return true;
 }
 
+// --- Tab across the active view, the device tree and the control panel.
+
+bool CMainFrame::HandlePaneTab(QObject* watched, const QKeyEvent& key)
+{
+    const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+    const Qt::KeyboardModifiers others = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    QWidget* focus = QApplication::focusWidget();
+    if (key.type() != QEvent::KeyPress || !tab || others != Qt::NoModifier || focus == nullptr || watched != focus
+        || focus->window() != this || QApplication::activePopupWidget() != nullptr) {
+        return false;
+    }
+    const auto* frame = qobject_cast<const CBaseFrame*>(MdiArea()->activeSubWindow());
+    QWidget* view = frame != nullptr ? frame->GetMainView() : nullptr;
+    const bool forward = key.key() == Qt::Key_Tab && !key.modifiers().testFlag(Qt::ShiftModifier);
+    return focusregions::MoveAcross(*focus, {view, m_devicePane, m_controlBar}, forward);
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
         event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (HandlePaneTab(watched, *key)) {
+            return true;
+        }
         if (HandleCtrlTab(watched, key)) {
             if (event->type() == QEvent::ShortcutOverride) {
                 event->accept();

@@ -40,6 +40,27 @@ bool Finish(const QXmlStreamReader& reader, const QString& path)
     return false;
 }
 
+QString PopupTitle(const QXmlStreamReader& reader)
+{
+    return StringTable::Instance().Text(static_cast<int>(CommandOf(reader, QStringLiteral("text"))));
+}
+
+// The entries of the popup the reader stands in, up to its end; a popup inside is a submenu.
+void ReadPopup(QXmlStreamReader& reader, QMenu& menu, CommandActions& actions)
+{
+    while (reader.readNextStartElement()) {
+        if (reader.name() == u"item") {
+            menu.addAction(actions.Get(CommandOf(reader)));
+        } else if (reader.name() == u"separator") {
+            menu.addSeparator();
+        } else if (reader.name() == u"popup") {
+            ReadPopup(reader, *menu.addMenu(PopupTitle(reader)), actions);
+            continue;
+        }
+        reader.skipCurrentElement();
+    }
+}
+
 }  // namespace
 
 CommandActions::CommandActions(QObject* owner, const LanguageLibrary* language) : m_owner(owner), m_language(language)
@@ -88,15 +109,8 @@ bool CommandBars::BuildMenuBar(const QString& menuFile, QMenuBar& bar, CommandAc
                 reader.skipCurrentElement();
                 continue;
             }
-            QMenu* menu = bar.addMenu(StringTable::Instance().Text(static_cast<int>(CommandOf(reader, QStringLiteral("text")))));
-            while (reader.readNextStartElement()) {
-                if (reader.name() == u"item") {
-                    menu->addAction(actions.Get(CommandOf(reader)));
-                } else if (reader.name() == u"separator") {
-                    menu->addSeparator();
-                }
-                reader.skipCurrentElement();
-            }
+            QMenu* menu = bar.addMenu(PopupTitle(reader));
+            ReadPopup(reader, *menu, actions);
         }
     } else if (!reader.hasError()) {
         reader.raiseError(QStringLiteral("not a menu"));

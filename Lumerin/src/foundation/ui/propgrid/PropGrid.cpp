@@ -2,13 +2,16 @@
 
 #include "ui/propgrid/CPropGridItem.h"
 #include "ui/propgrid/PropGridDelegate.h"
+#include "ui/FocusDashes.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -165,6 +168,7 @@ void PropGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
         emit const_cast<PropGrid*>(this)->notify(propgrid::kDrawRow, item);
         m_rowPaint = nullptr;
         if (paint.handled) {
+            DrawFocusMark(*painter, option.rect, *item);
             return;
         }
     }
@@ -179,6 +183,15 @@ void PropGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
     plain.state &= ~QStyle::State_Selected;
     QTreeWidget::drawRow(painter, plain, index);
     DrawGridLines(*painter, option.rect, category);
+    DrawFocusMark(*painter, option.rect, *item);
+}
+
+void PropGrid::DrawFocusMark(QPainter& painter, const QRect& row, const CPropGridItem& item) const
+{
+    // The row the keys act on, marked while the focus is in the grid or one of its editors.
+    if (&item == m_selected && HasFocusWithin()) {
+        focusdashes::Draw(painter, row);
+    }
 }
 
 void PropGrid::DrawGridLines(QPainter& painter, const QRect& row, bool category) const
@@ -224,4 +237,22 @@ void PropGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+void PropGrid::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+        || event->reason() == Qt::ShortcutFocusReason;
+    viewport()->update();
+    if (!byKeyboard) {
+        return;
+    }
+    // Later: the focus also arrives here while rows are being taken away (a hidden editor hands
+    // it on), when no row may become current.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && currentItem() == nullptr && topLevelItemCount() > 0) {
+            setCurrentItem(topLevelItem(0));
+        }
+    });
 }

@@ -76,6 +76,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Reached by the keyboard with no current row: the first row becomes current, so that the
+    // focus shows and the arrow keys start somewhere.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     friend class CPropGridItem;
@@ -87,6 +90,7 @@ private:
     // the same click deselected it.
     void CommitAfterFocusLoss(const QWidget* edit);
     void DrawGridLines(QPainter& painter, const QRect& row, bool category) const;
+    void DrawFocusMark(QPainter& painter, const QRect& row, const CPropGridItem& item) const;
 
     PropGridDelegate* m_delegate;
     CPropGridItem* m_selected = nullptr;

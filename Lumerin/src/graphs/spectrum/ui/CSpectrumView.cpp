@@ -18,7 +18,9 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -86,8 +88,16 @@ void CSpectrumView::BuildViewMenu()
     for (const std::uint32_t command : kViewCommands)
         popup->addAction(m_viewActions.at(command));
     popup->addSeparator();
+    // The kinds in the order of their commands, as the menu bar lists them.
+    std::vector<std::uint32_t> kinds;
     for (const GraphTypeEntry& row : GraphTypeTable())
-        popup->addAction(m_viewActions.at(row.commandId));
+        kinds.push_back(row.commandId);
+    std::sort(kinds.begin(), kinds.end());
+    const StringTable& strings = StringTable::Instance();
+    QMenu* plots = popup->addMenu(strings.Text(spectrumview::kAddPlotMenu));
+    QMenu* charts = popup->addMenu(strings.Text(spectrumview::kAddChartMenu));
+    for (const std::uint32_t command : kinds)
+        (command < spectrumview::kFirstChartCommand ? plots : charts)->addAction(m_viewActions.at(command));
     popup->addSeparator();
     for (const std::uint32_t command : kWindowCommands) {
         if (QAction* action = Action(command))

@@ -19,6 +19,7 @@
 #include "ui/frames/CSpectrumControlBar.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -80,6 +81,7 @@ CGraphView::CGraphView(std::filesystem::path dataFolder, QWidget* parent)
     m_scrollTimer.setInterval(graphdrag::kScrollIntervalMs);
     connect(&m_scrollTimer, &QTimer::timeout, this, &CGraphView::ScrollTick);
     connect(m_clipboard, &GraphClipboard::transferPresenceChanged, this, &CGraphView::UpdateActions);
+    connect(qApp, &QApplication::focusChanged, this, &CGraphView::UpdateFocusFrames);
 
     // Resizes of the scroll area, presses on the background (they reach the viewport) and every
     // key inside the view. The application's filter sees them all, once: a filter on the
@@ -454,7 +456,21 @@ void CGraphView::ApplySelection(const GraphSelection::Changes& changes)
             window->update();
         }
     }
+    UpdateFocusFrames();
     UpdateActions();
+}
+
+bool CGraphView::HasFocusWithin() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == this || isAncestorOf(focus));
+}
+
+void CGraphView::UpdateFocusFrames()
+{
+    const int focused = HasFocusWithin() ? m_selection.KeyboardWindow() : -1;
+    for (int index = 0; index < GetWindowCount(); ++index)
+        Window(index)->ShowFocusFrame(index == focused);
 }
 
 void CGraphView::Select(CGraphWnd* window, bool exclusive)
@@ -581,8 +597,26 @@ bool CGraphView::HandleKey(QKeyEvent& event)
         ToggleZoom();
         return true;
     }
+    if (press && (key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && SelectedCount() > 0 && !IsDragging()) {
+        RunCommand(graphcommand::kToggleZoom);
+        return true;
+    }
     if (press && key == Qt::Key_Delete && !IsZoomed() && SelectedCount() > 0) {
         RunCommand(graphcommand::kCloseSelected);
+        return true;
+    }
+    const bool plainOrShift = (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    if (press && plainOrShift && (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !IsDragging())
+        return HandleTab(key == Qt::Key_Tab && !event.modifiers().testFlag(Qt::ShiftModifier));
+    // With no window selected, Shift and an arrow start at the first (or last) window.
+    if (press && IsArrow(key) && event.modifiers().testFlag(Qt::ShiftModifier) && SelectedCount() == 0) {
+        const std::vector<int> shown = m_selection.Shown();
+        if (shown.empty())
+            return false;
+        const bool backward = key == Qt::Key_Left || key == Qt::Key_Up;
+        SelectExclusively(backward ? shown.back() : shown.front());
         return true;
     }
     if (!HasSingleSelection())
@@ -603,6 +637,35 @@ bool CGraphView::HandleKey(QKeyEvent& event)
     QApplication::sendEvent(selected, &event);
     m_forwardingKey = false;
     return true;
+}
+
+bool CGraphView::HandleTab(bool forward)
+{
+    const int target = m_selection.TabTarget(forward);
+    if (target < 0)
+        return false;
+    SelectExclusively(target);
+    // The focus stays with the view, where the window keys are read, not in a chart.
+    if (QApplication::focusWidget() != this)
+        setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void CGraphView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (SessionIdle())
+        return;
+    if (CGraphWnd* window = Window(m_selection.KeyboardWindow()); window != nullptr && HasSingleSelection()) {
+        window->ShowKeyboardMenu();
+        return;
+    }
+    const int spacing = Spacing();
+    ShowViewContextMenu(m_scroll->viewport()->mapToGlobal(QPoint(spacing, spacing)));
 }
 
 bool CGraphView::eventFilter(QObject* watched, QEvent* event)

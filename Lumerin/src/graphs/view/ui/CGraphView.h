@@ -162,6 +162,8 @@ protected:
     // A new action of the view for the command, titled by the command's string, its id as data.
     QAction* AddCommandAction(std::uint32_t command);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The keyboard's menu request: the menu of the window the keys act on, else the view's own.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // The warning box of the string; nothing for 0.
     void ShowMessageBox(int messageId);
 
@@ -188,6 +190,11 @@ private:
     void ApplyToAll(unsigned settingChange);
     void ApplyBackground();
     bool HandleKey(QKeyEvent& event);
+    // Tab and Shift+Tab: the next or previous window; false past either end.
+    bool HandleTab(bool forward);
+    // The focus frame on the window the keys act on while the focus is inside the view.
+    void UpdateFocusFrames();
+    bool HasFocusWithin() const;
     void MoveWindow(int from, int to);
     // The part of the scrolled area the view shows.
     QRect DragClient() const;

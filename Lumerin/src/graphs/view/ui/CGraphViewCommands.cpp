@@ -15,6 +15,7 @@
 #include "ui/frames/CBaseFrame.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMenu>
 
@@ -27,6 +28,16 @@ constexpr std::array<std::uint32_t, 9> kCommands = {
     graphcommand::kPaste,         graphcommand::kExportSelected, graphcommand::kPauseSelected,
     graphcommand::kResumeSelected, graphcommand::kSelectAll,   graphcommand::kToggleZoom,
 };
+
+// The view's own key of a command: Delete closes, Enter zooms the selection, Esc restores.
+QString KeyLabel(std::uint32_t command, bool zoomed)
+{
+    if (command == graphcommand::kCloseSelected)
+        return QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText);
+    if (command == graphcommand::kToggleZoom)
+        return QKeySequence(zoomed ? Qt::Key_Escape : Qt::Key_Enter).toString(QKeySequence::NativeText);
+    return {};
+}
 
 }  // namespace
 
@@ -71,6 +82,11 @@ void CGraphView::UpdateActions()
         action->setEnabled(update && update->enabled);
         if (update && update->textId != 0)
             action->setText(StringTable::Instance().Text(update->textId));
+        // The view reads these keys itself (they mean something else in a panel's fields), so
+        // the menus only name them.
+        const QString key = KeyLabel(command, state.zoomed);
+        if (!key.isEmpty())
+            action->setText(action->text().section(QLatin1Char('\t'), 0, 0) + QLatin1Char('\t') + key);
     }
 }
 

@@ -48,6 +48,7 @@ class CLabel;
 class CToolCtrl;
 class ExportFile;
 class GraphControlPanel;
+class GraphFocusFrame;
 class GraphSeparator;
 class GraphViewPort;
 class GraphWindowEvent;
@@ -259,6 +260,12 @@ public:
     void MarkPaused();
     std::int64_t PausedAt() const { return m_pausedAt; }
     void UpdatePauseButton();
+    // The frame that marks the window the keys act on, shown while its view has the focus.
+    void ShowFocusFrame(bool shown);
+    bool IsFocusFrameShown() const;
+    // The context menu the keyboard asks for (Shift+F10, the Menu key): the one the right button
+    // opens over the middle of the drawing area, placed there. Nothing while the session is idle.
+    void ShowKeyboardMenu();
     // The view zoomed (the maximise button restores, the close button is off) or not.
     void ShowZoomed(bool zoomed);
     // Off while the view holds this window alone.
@@ -405,6 +412,7 @@ private:
     std::map<int, CLabel*> m_labels;
     CToolCtrl* m_toolBar = nullptr;
     chart::LegendBlock* m_legend = nullptr;
+    GraphFocusFrame* m_focusFrame = nullptr;
     GraphSeparator* m_upperSeparator = nullptr;
     GraphSeparator* m_lowerSeparator = nullptr;
     QWidget* m_drawingArea = nullptr;

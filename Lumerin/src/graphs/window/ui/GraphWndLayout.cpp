@@ -3,6 +3,7 @@
 
 #include "chart/ui/LegendBlock.h"
 #include "window/GraphViewPort.h"
+#include "window/ui/GraphFocusFrame.h"
 #include "window/ui/GraphSeparator.h"
 
 #include "ui/UIUtilities.h"
@@ -101,6 +102,22 @@ void CGraphWnd::LayoutStatusRow(QBoxLayout& column)
             row->addWidget(label, 1);
     }
     column.addLayout(row);
+}
+
+void CGraphWnd::ShowFocusFrame(bool shown)
+{
+    if (shown && m_focusFrame == nullptr)
+        m_focusFrame = new GraphFocusFrame(*this);
+    if (m_focusFrame == nullptr)
+        return;
+    m_focusFrame->setVisible(shown);
+    if (shown)
+        m_focusFrame->raise();
+}
+
+bool CGraphWnd::IsFocusFrameShown() const
+{
+    return m_focusFrame != nullptr && !m_focusFrame->isHidden();
 }
 
 void CGraphWnd::paintEvent(QPaintEvent*)

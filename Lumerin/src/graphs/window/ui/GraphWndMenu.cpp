@@ -49,6 +49,14 @@ void CGraphWnd::ShowDrawingAreaMenu(const QPoint& screen)
     ShowContextMenu(screen, GetChannelAt(screen), withTime ? GetTimeAt(screen) : 0);
 }
 
+void CGraphWnd::ShowKeyboardMenu()
+{
+    if (IsSessionIdle())
+        return;
+    const QWidget* area = m_drawingArea != nullptr ? m_drawingArea : this;
+    ShowDrawingAreaMenu(area->mapToGlobal(area->rect().center()));
+}
+
 std::int64_t CGraphWnd::ReplayReference() const
 {
     Kestor* session = BKestorPtr().Get();

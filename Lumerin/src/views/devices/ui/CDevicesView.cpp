@@ -13,12 +13,14 @@
 #include "settings/CDevicesViewSettings.h"
 #include "support/StringTable.h"
 #include "texts/ViewStringIds.h"
+#include "ui/KeyboardContextMenu.h"
 #include "ui/ShellPrompts.h"
 #include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
 #include "ui/frames/ActiveView.h"
 #include "ui/frames/CSpectrumControlBar.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -160,7 +162,9 @@ void CDevicesView::BuildLayout()
     connect(m_header, &QHeaderView::sectionClicked, this, &CDevicesView::OnColumnClicked);
     connect(m_header, &CDevicesHeader::ColumnMenuRequested, this, &CDevicesView::ShowColumnMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { ShowRowMenu(m_table->indexAt(position)); });
+            [this](const QPoint& position) {
+                ShowRowMenu(m_table->indexAt(position), m_table->viewport()->mapToGlobal(position));
+            });
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         const DeviceRow* row = RowAt(index);
         if (row != nullptr && !DeviceRowList::IsGroup(*row))
@@ -527,6 +531,12 @@ bool CDevicesView::eventFilter(QObject* watched, QEvent* event)
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::LeftButton && OnListClick(press->position().toPoint()))
             return true;
+    }
+    // The keyboard asks for the current row's menu, opened at that row.
+    if (watched == m_table && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        ShowRowMenu(m_table->currentIndex(), KeyboardMenuPoint(*m_table));
+        return true;
     }
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         if (OnListKey(static_cast<QKeyEvent*>(event)->key()))

@@ -112,7 +112,8 @@ public:
     void AddColumn(int columnId, int logicalIndex);
     void RemoveColumn(int logicalIndex);
     // The row menu at the cursor for the list item at `index` (invalid: empty space).
-    void ShowRowMenu(const QModelIndex& index);
+    // The menu of the row, opened at the global point.
+    void ShowRowMenu(const QModelIndex& index, const QPoint& at);
 
     // What the view shows, for its owner's tests.
     const DeviceRowList& List() const { return *m_list; }

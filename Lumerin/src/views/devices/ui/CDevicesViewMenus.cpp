@@ -67,13 +67,13 @@ void CDevicesView::ShowColumnMenu(int logicalIndex)
     }
 }
 
-void CDevicesView::ShowRowMenu(const QModelIndex& index)
+void CDevicesView::ShowRowMenu(const QModelIndex& index, const QPoint& at)
 {
     if (m_list->IsPlaceholderShown() || m_list->Count() == 0)
         return;
     const DeviceRow* row = RowAt(index);
     if (row == nullptr || DeviceRowList::IsGroup(*row)) {
-        if (UIUtilities::TrackCopyMenu(this))
+        if (UIUtilities::TrackCopyMenu(this, at))
             ExportList();
         return;
     }
@@ -107,7 +107,7 @@ void CDevicesView::ShowRowMenu(const QModelIndex& index)
     AddCommand(menu, kExportData);
     const DeviceRowKey clicked{row->record->uniqueId(), row->transmitterIndex};
     const QPointer<CDevicesView> self(this);
-    const QAction* chosen = menu.exec(QCursor::pos());
+    const QAction* chosen = menu.exec(at);
     if (chosen == nullptr || self.isNull())
         return;
     const int command = chosen->data().toInt();

@@ -251,7 +251,7 @@ void CDevicePane::OnRightClicked(TreeItemId item, const QPoint& globalPos)
 {
     const DisplayDevice* device = m_model.LeafDevice(item);
     if (device == nullptr) {
-        if (m_model.IsOpen() && !m_model.PlaceholderShown() && UIUtilities::TrackCopyMenu(this))
+        if (m_model.IsOpen() && !m_model.PlaceholderShown() && UIUtilities::TrackCopyMenu(this, globalPos))
             ExportTree();
         return;
     }

@@ -1,5 +1,6 @@
 #include "pane/ui/CDeviceTreeCtrl.h"
 
+#include "ui/KeyboardContextMenu.h"
 #include "ui/UIUtilities.h"
 #include "ui/controls/MaskedImages.h"
 #include "ui/forms/FormLoader.h"
@@ -213,6 +214,12 @@ bool CDeviceTreeCtrl::viewportEvent(QEvent* event)
 
 void CDeviceTreeCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The keyboard asks for the current item's menu, opened at that item.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        emit RightClicked(IdOf(currentItem()), KeyboardMenuPoint(*this));
+        event->accept();
+        return;
+    }
     // The viewport passes its own events on: the position is the viewport's.
     const TreeItemId item = HitTest(event->pos());
     // The hit item becomes the selection; beside all items the selection goes.
