@@ -44,6 +44,16 @@ struct DeviceRowKey {
     bool operator==(const DeviceRowKey&) const = default;
 };
 
+// A record with its rows' texts and keys made, not yet in the list: the costly part of a merge,
+// which needs nothing of the list and can be made ahead, a few records at a time.
+struct PreparedDevice {
+    std::uint64_t uniqueId = 0;
+    bool passes = false;          // through the age-out and channel filter
+    // The main row, then one per further transmitter; each its own allocation, as the list
+    // keeps a new row as it is.
+    std::vector<std::unique_ptr<DeviceRow>> rows;
+};
+
 struct DeviceRowKeyHash {
     std::size_t operator()(const DeviceRowKey& key) const noexcept;
 };
@@ -77,6 +87,11 @@ public:
     void EndMerge();
     // Merges a record the session posted (the list owns it from now on).
     void OnDeviceRecord(std::unique_ptr<NetworkDevice> record, DeviceKind kind);
+    // The same in two halves: the tap, the filter and the rows' texts at the context of now
+    // (nothing in the list changes), then the rows placed, as the record would have been.
+    PreparedDevice Prepare(std::unique_ptr<NetworkDevice> record, DeviceKind kind) const;
+    // What it leaves in `prepared` (the rows' old texts) is the caller's to free.
+    void Apply(PreparedDevice& prepared);
     // Frees every row and group; the placeholder goes too.
     void Clear();
 
@@ -116,7 +131,7 @@ public:
     void ApplyNetworkCategory(std::uint64_t uniqueId, int category, const QString& categoryName);
 
 private:
-    DeviceRow* addRow(const DeviceRowKey& key);
+    DeviceRow* addRow(const DeviceRowKey& key, std::unique_ptr<DeviceRow> row);
     void removeEntry(DeviceRow* main);
     void removeRow(DeviceRow* row);
     DeviceRow* groupOf(const DeviceRow& row);

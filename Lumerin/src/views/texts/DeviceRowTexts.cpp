@@ -231,6 +231,25 @@ void FillTransmitterEntry(DeviceRow& sub, const DeviceRow& main, int index, cons
     sub.transmitterIndex = index;
 }
 
+void TakeFill(DeviceRow& row, DeviceRow&& filled)
+{
+    if (filled.kind == DeviceKind::Interferer && filled.AsInterferer().hasLevel16 == 0)
+        filled.texts[devicecolumn::kDutyCycle] = std::move(row.texts[devicecolumn::kDutyCycle]);
+    row.record = std::move(filled.record);
+    row.kind = filled.kind;
+    // An equal path keeps the row's list: rows of one group then share it, and compare fast.
+    if (filled.groupPath != row.groupPath)
+        row.groupPath = std::move(filled.groupPath);
+    row.texts = std::move(filled.texts);
+    row.seconds = filled.seconds;
+    row.powerKey = filled.powerKey;
+    row.frequencyKey = filled.frequencyKey;
+    row.channelFreqs = std::move(filled.channelFreqs);
+    row.dutyCycleKey = filled.dutyCycleKey;
+    row.rowCount = filled.rowCount;
+    row.transmitterIndex = filled.transmitterIndex;
+}
+
 void FormatChannelList(DeviceRow& row, const DeviceTextSources& sources)
 {
     const int count = recordbounds::ChannelCount(*row.record);
