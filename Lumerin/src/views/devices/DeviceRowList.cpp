@@ -173,6 +173,7 @@ void DeviceRowList::Apply(PreparedDevice& prepared)
         reused = prepared.rows[0]->groupPath == main->groupPath
                  || GroupKey(prepared.rows[0]->groupPath) == GroupKey(main->groupPath);
     if (reused) {
+        prepared.replaced = main->record;
         // Every row takes the new record before the old one can go.
         for (int i = 0; i < old; ++i)
             if (DeviceRow* row = Find(id, i))
@@ -402,50 +403,65 @@ void DeviceRowList::deleteRow(DeviceRow* row)
 
 void DeviceRowList::sortRows()
 {
-    if (!IsTreeMode()) {
-        std::stable_sort(m_shown.begin(), m_shown.end(), [this](const DeviceRow* a, const DeviceRow* b) { return less(a, b); });
-        return;
-    }
-    // The same order, faster: the few distinct group paths are ranked once, and rows compare
-    // by their path's rank before their columns.
-    using PathId = std::pair<const QString*, qsizetype>;
-    std::map<PathId, std::size_t> pathIndex;
-    std::vector<const QStringList*> paths;
+    // The order of the row order's comparison, faster: each row's group path rank (tree mode:
+    // the few distinct paths are ranked once) and number of the primary column are read once,
+    // and rows are compared by these before their columns.
     struct Entry {
         std::size_t rank;
         bool device;
+        double number;
         DeviceRow* row;
     };
     std::vector<Entry> entries;
     entries.reserve(m_shown.size());
-    for (DeviceRow* row : m_shown) {
-        const auto [at, added] = pathIndex.try_emplace(PathId{row->groupPath.constData(), row->groupPath.size()}, paths.size());
+    const bool numeric = m_order.HasNumericPrimary();
+    for (DeviceRow* row : m_shown)
+        entries.push_back(Entry{0, !IsGroup(*row), numeric ? m_order.PrimaryNumber(*row) : 0.0, row});
+    if (IsTreeMode())
+        rankGroupPaths(entries.size(), [&](std::size_t i) -> std::size_t& { return entries[i].rank; });
+    const bool ascending = m_order.IsPrimaryAscending();
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.device != b.device)
+            return !a.device;
+        if (numeric && a.device) {
+            if (a.number < b.number)
+                return ascending;
+            if (b.number < a.number)
+                return !ascending;
+        }
+        return m_order.CompareColumns(*a.row, *b.row) < 0;
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        m_shown[i] = entries[i].row;
+}
+
+void DeviceRowList::rankGroupPaths(std::size_t count, const std::function<std::size_t&(std::size_t)>& rankOf) const
+{
+    using PathId = std::pair<const QString*, qsizetype>;
+    std::map<PathId, std::size_t> pathIndex;
+    std::vector<const QStringList*> paths;
+    for (std::size_t i = 0; i < count; ++i) {
+        const QStringList& path = m_shown[i]->groupPath;
+        const auto [at, added] = pathIndex.try_emplace(PathId{path.constData(), path.size()}, paths.size());
         if (added)
-            paths.push_back(&row->groupPath);
-        entries.push_back(Entry{at->second, !IsGroup(*row), row});
+            paths.push_back(&path);
+        rankOf(i) = at->second;
     }
     std::vector<std::size_t> byPath(paths.size());
     for (std::size_t i = 0; i < byPath.size(); ++i)
         byPath[i] = i;
     std::stable_sort(byPath.begin(), byPath.end(),
                      [&](std::size_t a, std::size_t b) { return m_order.ComparePaths(*paths[a], *paths[b]) < 0; });
-    std::vector<std::size_t> rankOf(paths.size());
+    std::vector<std::size_t> rankOfPath(paths.size());
     for (std::size_t i = 0, rank = 0; i < byPath.size(); ++i) {
         if (i > 0 && m_order.ComparePaths(*paths[byPath[i - 1]], *paths[byPath[i]]) != 0)
             ++rank;
-        rankOf[byPath[i]] = rank;
+        rankOfPath[byPath[i]] = rank;
     }
-    for (Entry& entry : entries)
-        entry.rank = rankOf[entry.rank];
-    std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        if (a.device != b.device)
-            return !a.device;
-        return m_order.CompareColumns(*a.row, *b.row) < 0;
-    });
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        m_shown[i] = entries[i].row;
+    for (std::size_t i = 0; i < count; ++i)
+        rankOf(i) = rankOfPath[rankOf(i)];
 }
 
 void DeviceRowList::sortAll()

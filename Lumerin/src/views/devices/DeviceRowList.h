@@ -52,6 +52,8 @@ struct PreparedDevice {
     // The main row, then one per further transmitter; each its own allocation, as the list
     // keeps a new row as it is.
     std::vector<std::unique_ptr<DeviceRow>> rows;
+    // After Apply: the record it replaced, freed with the rest by the caller.
+    std::shared_ptr<NetworkDevice> replaced;
 };
 
 struct DeviceRowKeyHash {
@@ -144,6 +146,9 @@ private:
     void deleteRow(DeviceRow* row);
     void appendChildRows(const DeviceRow& group, std::vector<DeviceRow*>& rows) const;
     void sortRows();
+    // Tree mode: rankOf(i) of each of the first `count` shown rows becomes the rank of its
+    // group path among the shown rows' paths (equal paths one rank).
+    void rankGroupPaths(std::size_t count, const std::function<std::size_t&(std::size_t)>& rankOf) const;
     // Sorted with a reset around it.
     void sortAll();
     void clearPlaceholder();

@@ -106,3 +106,22 @@ int DeviceRowOrder::CompareColumns(const DeviceRow& a, const DeviceRow& b) const
         return 0;
     return CompareByColumn(a, b, m_secondaryId, secondary.ascending);
 }
+
+bool DeviceRowOrder::HasNumericPrimary() const
+{
+    namespace col = devicecolumn;
+    return m_primaryId == col::kPower || m_primaryId == col::kFrequency || m_primaryId == col::kUpTime
+           || m_primaryId == col::kDutyCycle;
+}
+
+double DeviceRowOrder::PrimaryNumber(const DeviceRow& row) const
+{
+    namespace col = devicecolumn;
+    switch (m_primaryId) {
+    case col::kPower: return row.powerKey;
+    case col::kFrequency: return static_cast<double>(row.frequencyKey);
+    case col::kUpTime: return static_cast<double>(row.seconds);
+    case col::kDutyCycle: return row.dutyCycleKey;
+    default: return 0.0;
+    }
+}

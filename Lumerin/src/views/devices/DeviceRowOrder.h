@@ -29,6 +29,11 @@ public:
     int ComparePaths(const QStringList& a, const QStringList& b) const;
     int CompareColumns(const DeviceRow& a, const DeviceRow& b) const;
     static int CompareByColumn(const DeviceRow& a, const DeviceRow& b, int columnId, bool ascending);
+    // Whether the primary column compares by a number, and that number of a row: rows whose
+    // numbers differ compare as the numbers do (in the key's direction).
+    bool HasNumericPrimary() const;
+    double PrimaryNumber(const DeviceRow& row) const;
+    bool IsPrimaryAscending() const { return m_keys[DevicesSortKeys::kPrimary].ascending; }
 
 private:
     bool m_treeMode;

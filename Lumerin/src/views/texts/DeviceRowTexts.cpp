@@ -235,16 +235,17 @@ void TakeFill(DeviceRow& row, DeviceRow&& filled)
 {
     if (filled.kind == DeviceKind::Interferer && filled.AsInterferer().hasLevel16 == 0)
         filled.texts[devicecolumn::kDutyCycle] = std::move(row.texts[devicecolumn::kDutyCycle]);
-    row.record = std::move(filled.record);
+    row.record.swap(filled.record);
     row.kind = filled.kind;
     // An equal path keeps the row's list: rows of one group then share it, and compare fast.
     if (filled.groupPath != row.groupPath)
         row.groupPath = std::move(filled.groupPath);
-    row.texts = std::move(filled.texts);
+    row.texts.swap(filled.texts);
     row.seconds = filled.seconds;
     row.powerKey = filled.powerKey;
     row.frequencyKey = filled.frequencyKey;
-    row.channelFreqs = std::move(filled.channelFreqs);
+    // Swapped, not moved: the old values go with `filled`, freed when its owner likes.
+    row.channelFreqs.swap(filled.channelFreqs);
     row.dutyCycleKey = filled.dutyCycleKey;
     row.rowCount = filled.rowCount;
     row.transmitterIndex = filled.transmitterIndex;

@@ -41,7 +41,8 @@ void FormatUpTime(DeviceRow& row, kestor::time32 now);
 void FormatStartTime(DeviceRow& row, const QByteArray& dateFormat);
 // Gives a row what a fill made on a fresh row (`filled`), as if the row itself had been filled:
 // a text the fill leaves alone when the record lacks its value (an interferer's duty cycle)
-// keeps the row's own. The row's place in the list (children, count, expanded) stays.
+// keeps the row's own. The row's place in the list (children, count, expanded) stays; its old
+// values are left in `filled`, to be freed with it.
 void TakeFill(DeviceRow& row, DeviceRow&& filled);
 
 }  // namespace views

@@ -317,7 +317,6 @@ void CDevicesView::StopView()
     m_upTimeTimer.stop();
     m_mergeTimer.stop();
     m_merge.Clear();
-    m_spent.clear();
     // The buffers close before anything they post to goes; what they posted is freed.
     m_feed.Close();
     m_list->Clear();
@@ -425,11 +424,6 @@ void CDevicesView::PostMergeStep()
 
 void CDevicesView::ContinueMerge()
 {
-    if (!m_spent.empty()) {
-        m_spent.clear();
-        PostMergeStep();
-        return;
-    }
     if (!m_merge.IsRunning())
         return;
     // Placing is a step of its own: it sorts the whole list.
@@ -439,7 +433,6 @@ void CDevicesView::ContinueMerge()
         return;
     }
     PlacePrepared(m_merge.Finish());
-    PostMergeStep();
     // What came in meanwhile waits in the inbox for the next merge.
     if (!m_mergeTimer.isActive())
         m_mergeTimer.start();
@@ -469,7 +462,7 @@ void CDevicesView::PlacePrepared(std::vector<PreparedDevice> prepared)
         if (const DeviceRow* row = m_list->Find(*followed, finder->GetTransmitterIndex()))
             finder->SetDeviceName(GetFinderName(*row));
     }
-    m_spent = std::move(prepared);
+    m_merge.KeepSpent(std::move(prepared));
 }
 
 void CDevicesView::AgeOutDevices()

@@ -186,8 +186,6 @@ private:
     std::unique_ptr<CDevicesViewControl> m_panel;
     QTimer m_mergeTimer;
     DeviceMergeSteps m_merge;
-    // The last merge's leftovers (old texts), freed a step later.
-    std::vector<PreparedDevice> m_spent;
     bool m_mergeStepPosted = false;
     QTimer m_ageOutTimer;
     QTimer m_upTimeTimer;
