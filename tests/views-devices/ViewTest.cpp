@@ -25,6 +25,10 @@
 #include <QTemporaryDir>
 #include <QToolTip>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace devicestest {
 namespace {
 

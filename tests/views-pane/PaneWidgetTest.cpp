@@ -23,6 +23,10 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
 using panetest::PaneWindow;
