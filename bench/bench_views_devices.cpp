@@ -4,9 +4,11 @@
 // sensor's 1000 ms and at the stand-in's fastest 100 ms, each for a run of 20 s. Beside it, the
 // baseline of the same run: the same feed into an inbox whose handler only frees the records.
 // Reported: the GUI thread's busy time per update against the interval (targets 0.05 at
-// 1000 ms, 0.5 at 100 ms), the lateness of a 10 ms timer on that thread (99th percentile at
-// most one 16 ms frame at 1000 ms), the records left unmerged (the backlog must not grow) and
-// the first fill against the 1000 ms interval (target 0.3).
+// 1000 ms, 0.5 at 100 ms), the longest single step of a merge on that thread (every step of a
+// merge is an event of the view, timed around its handler; at most 8 ms, half a frame, beside
+// the baseline's longest take of its inbox), the lateness of a 10 ms timer on that thread (99th
+// percentile at most one 16 ms frame at 1000 ms), the records left unmerged (the backlog must
+// not grow) and the first fill against the 1000 ms interval (target 0.3).
 //
 // The view runs over the test areas' band/channel manager on the fake session, live through the
 // sensor state machine, with the fake device buffers. A pass with --benchmark_min_time (CI's
@@ -28,7 +30,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -58,6 +62,48 @@ public:
     void OnSessionRunning(bool) override {}
     void OnInterfererUpdate(const Interferer&) override { ++merged; }
     long long merged = 0;
+};
+
+qint64 ThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The longest event an object handled since the last reset, in the thread's processor time (on
+// a shared machine the wall time of a step also holds whatever ran in its place) and in wall
+// time.
+class StepClock {
+public:
+    template <typename Handle>
+    bool Time(Handle handle)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 cpuStart = ThreadCpuNs();
+        const bool handled = handle();
+        longestNs = std::max(longestNs, ThreadCpuNs() - cpuStart);
+        longestWallNs = std::max(longestWallNs, clock.nsecsElapsed());
+        return handled;
+    }
+    qint64 longestNs = 0;
+    qint64 longestWallNs = 0;
+};
+
+// The view whose events (the inbox's notice, each step of a merge) are timed.
+class TimedDevicesView : public CDevicesView {
+public:
+    StepClock steps;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The view's own notices; its paints follow any change of its rows and are not timed.
+        if (event->type() < QEvent::User)
+            return CDevicesView::event(event);
+        return steps.Time([&] { return CDevicesView::event(event); });
+    }
 };
 
 // The GUI thread's processor time, and the lateness of a 10 ms timer on it.
@@ -91,13 +137,6 @@ public:
     std::vector<double> latenessMs;
 
 private:
-    static qint64 ThreadCpuNs()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-    }
-
     QObject m_context;
     QElapsedTimer m_clock;
     QTimer m_probe;
@@ -149,23 +188,31 @@ private:
     std::thread m_thread;
 };
 
-// The baseline's handler: takes the inbox at each notice and frees the records.
+// The baseline's handler: takes the inbox at each notice (a plain posted event, as the view's)
+// and frees the records.
 class FreeingHandler : public QObject {
 public:
+    static constexpr QEvent::Type kNotice = static_cast<QEvent::Type>(QEvent::User + 1);
+
     FreeingHandler()
-        : inbox([this] { QMetaObject::invokeMethod(this, [this] { Take(); }, Qt::QueuedConnection); }),
-          interferers(inbox), networks(inbox)
+        : inbox([this] { QCoreApplication::postEvent(this, new QEvent(kNotice)); }), interferers(inbox), networks(inbox)
     {
     }
-    void Take()
+    bool event(QEvent* event) override
     {
-        for (const PostedDeviceRecord& record : inbox.TakeAll())
-            if (record.kind == DeviceKind::Interferer)
-                ++merged;
+        if (event->type() != kNotice)
+            return QObject::event(event);
+        return steps.Time([this] {
+            for (const PostedDeviceRecord& record : inbox.TakeAll())
+                if (record.kind == DeviceKind::Interferer)
+                    ++merged;
+            return true;
+        });
     }
     DeviceRecordInbox inbox;
     InterfererRecordSink interferers;
     BssRecordSink networks;
+    StepClock steps;
     long long merged = 0;
 };
 
@@ -194,7 +241,7 @@ struct ViewWorld {
         settings.SetSortDirection(0, 1);
         DeviceTrapPort::Install(&counter);
         BSensorStateMachine::GetInstance().GoLive(QString(), false);
-        view = new CDevicesView;
+        view = new TimedDevicesView;
         view->resize(kWindow);
         view->show();
         QApplication::processEvents();
@@ -209,7 +256,7 @@ struct ViewWorld {
     testcommon::ProgramBbcManager bbc;
     testcommon::FakeDeviceLists lists{bbc.session};
     MergeCounter counter;
-    CDevicesView* view = nullptr;
+    TimedDevicesView* view = nullptr;
 };
 
 ViewWorld* g_world = nullptr;
@@ -217,6 +264,8 @@ ViewWorld* g_world = nullptr;
 struct FeedFigures {
     double busyPerUpdateMs = -1.0;
     double lateness99Ms = -1.0;
+    double longestStepMs = -1.0;
+    double longestStepWallMs = -1.0;
     long long backlog = -1;  // interferers posted and not yet merged at the run's end
     long long posted = 0;
 };
@@ -231,9 +280,11 @@ int IntervalIndex(std::int64_t intervalMs)
 // Runs the GUI thread's event loop for the run while the thread feeds; merged() counts.
 template <typename Merged>
 FeedFigures RunFeed(NotificationCallback* interfererSink, NotificationCallback* networkSink,
-                    std::chrono::milliseconds interval, Merged merged)
+                    std::chrono::milliseconds interval, StepClock& steps, Merged merged)
 {
     const long long mergedBefore = merged();
+    steps.longestNs = 0;
+    steps.longestWallNs = 0;
     GuiThreadWatch watch;
     DeliveryThread delivery(interfererSink, networkSink, g_world->lists.interferers, g_world->lists.networks, interval);
     QEventLoop loop;
@@ -244,6 +295,8 @@ FeedFigures RunFeed(NotificationCallback* interfererSink, NotificationCallback* 
     const double updates = static_cast<double>(g_run.count()) / static_cast<double>(interval.count());
     figures.busyPerUpdateMs = static_cast<double>(watch.BusyNs()) / 1e6 / updates;
     figures.lateness99Ms = watch.Percentile(0.99);
+    figures.longestStepMs = static_cast<double>(steps.longestNs) / 1e6;
+    figures.longestStepWallMs = static_cast<double>(steps.longestWallNs) / 1e6;
     figures.posted = delivery.posted.load();
     figures.backlog = figures.posted - (merged() - mergedBefore);
     // What the feed left is taken before the next run.
@@ -272,7 +325,7 @@ void BM_ViewFeed(benchmark::State& state)
     for (auto _ : state) {
         g_world->view->Restart();
         g_view[IntervalIndex(interval.count())] = RunFeed(g_world->lists.interfererSink, g_world->lists.bssSink, interval,
-                                                          [] { return g_world->counter.merged; });
+                                                          g_world->view->steps, [] { return g_world->counter.merged; });
     }
 }
 BENCHMARK(BM_ViewFeed)->Arg(1000)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -284,7 +337,7 @@ void BM_BaselineFeed(benchmark::State& state)
     for (auto _ : state) {
         FreeingHandler handler;
         g_baseline[IntervalIndex(interval.count())] =
-            RunFeed(&handler.interferers, &handler.networks, interval, [&handler] { return handler.merged; });
+            RunFeed(&handler.interferers, &handler.networks, interval, handler.steps, [&handler] { return handler.merged; });
     }
 }
 BENCHMARK(BM_BaselineFeed)->Arg(1000)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -308,6 +361,10 @@ void PrintRatios(const RatioReporter& reporter)
         PrintShareVerdict(every + "GUI busy an update", measured(view.busyPerUpdateMs), "baseline (records freed)",
                           measured(base.busyPerUpdateMs), intervals[i] * 1e-3,
                           "the " + std::to_string(intervals[i]) + " ms interval", busyTargets[i]);
+        PrintShareVerdict(every + "longest GUI step of a merge (thread time)", measured(view.longestStepMs),
+                          "baseline longest inbox take", measured(base.longestStepMs), 0.008, "8 ms", 1.0);
+        std::printf("%slongest GUI step of a merge in wall time %.3f ms (baseline %.3f ms)\n", every.c_str(),
+                    view.longestStepWallMs, base.longestStepWallMs);
         if (i == 0)
             PrintShareVerdict(every + "10 ms timer lateness p99", measured(view.lateness99Ms), "baseline lateness p99",
                               measured(base.lateness99Ms), 0.016, "a 16 ms frame", 1.0);

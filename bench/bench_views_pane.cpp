@@ -6,6 +6,11 @@
 // into the inbox and taking them out), the baseline; and the update's share of the 1000 ms and
 // 100 ms band-update intervals.
 //
+// The pane handles records in steps of a few milliseconds; the update runs the event loop until
+// none waits. Also reported: the longest such step (each an event of the pane, timed around its
+// handler; at most 8 ms, half a frame) and the alerts' re-rating, a step of its own, both beside
+// the baseline's road.
+//
 // The pane runs over the test areas' band/channel manager on the fake session, live through the
 // sensor state machine, with the fake device lists.
 
@@ -24,7 +29,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,6 +45,27 @@ constexpr int kPaneInterferers = 2500;
 constexpr int kPaneClassifiers = 4;
 constexpr double kBandUpdateMs = 1000.0;
 constexpr double kFastBandUpdateMs = 100.0;
+
+// The pane whose own notices (each a step of handling records) are timed.
+class TimedDevicePane : public CDevicePane {
+public:
+    qint64 longestStepNs = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() < QEvent::User)
+            return CDevicePane::event(event);
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = CDevicePane::event(event);
+        longestStepNs = std::max(longestStepNs, clock.nsecsElapsed());
+        return handled;
+    }
+};
+
+qint64 g_longestStepNs = 0;
+qint64 g_longestRedrawNs = 0;
 
 struct PaneWorld {
     PaneWorld()
@@ -79,11 +109,13 @@ struct PaneWorld {
                 text = QStringLiteral("Duty cycle");
             return level;
         };
-        pane = new CDevicePane;
+        pane = new TimedDevicePane;
         pane->resize(320, 800);
         pane->show();
         BSensorStateMachine::GetInstance().GoLive(QString(), false);
-        QApplication::processEvents();
+        do
+            QApplication::processEvents();
+        while (pane->HasWaitingRecords());
     }
     ~PaneWorld()
     {
@@ -103,7 +135,7 @@ struct PaneWorld {
 
     testcommon::ProgramBbcManager bbc;
     testcommon::FakeDeviceLists feed;
-    CDevicePane* pane = nullptr;
+    TimedDevicePane* pane = nullptr;
 };
 
 PaneWorld* g_world = nullptr;
@@ -130,14 +162,21 @@ void BM_PaneBandUpdate(benchmark::State& state)
         state.SkipWithError("the pane did not fill");
         return;
     }
+    g_world->pane->longestStepNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         g_world->DeliverAll();
         state.ResumeTiming();
-        QApplication::processEvents();
+        do
+            QApplication::processEvents();
+        while (pane.HasWaitingRecords());
+        QElapsedTimer redraw;
+        redraw.start();
         pane.RedrawTree();
+        g_longestRedrawNs = std::max(g_longestRedrawNs, redraw.nsecsElapsed());
         pane.Tree()->viewport()->repaint();
     }
+    g_longestStepNs = g_world->pane->longestStepNs;
     state.counters["devices"] = static_cast<double>(pane.Model().DeviceCount());
     state.counters["items"] = static_cast<double>(pane.Tree()->topLevelItemCount());
 }
@@ -152,6 +191,12 @@ void PrintRatios(const RatioReporter& reporter)
                        0.05);
     PrintBudgetVerdict(reporter, "BM_PaneBandUpdate", "BM_RecordRoad", kFastBandUpdateMs * 1e-3, "the 100 ms interval",
                        0.5);
+    const double road = RunSeconds(reporter, "BM_RecordRoad");
+    const auto seconds = [](qint64 ns) { return ns > 0 ? static_cast<double>(ns) * 1e-9 : std::nan(""); };
+    PrintShareVerdict("longest step of handling records", seconds(g_longestStepNs), "BM_RecordRoad", road,
+                      0.008, "8 ms", 1.0);
+    PrintShareVerdict("alerts re-rated (one step)", seconds(g_longestRedrawNs), "BM_RecordRoad", road, 0.008, "8 ms",
+                      1.0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/DeviceRecordBuilders.h"
 #include "common/FakeKestor.h"
 
+#include "devices/DeviceMergeSteps.h"
 #include "devices/DeviceRowList.h"
 #include "devices/DevicesExport.h"
 #include "graphs-window/ExportRows.h"
@@ -17,7 +18,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -350,6 +354,92 @@ TEST_F(RowListTest, AMergeEndsInTheOrderOfSingleRecords)
     list->EndMerge();
     EXPECT_EQ(names(), (QStringList{"In-network/", "Lab-Guest", "Ovens/", "Ovens/Microwave oven      0/",
                                     "Transmitter 1", "Transmitter 2", "Transmitter 3", "Unknown networks/"}));
+}
+
+// A merge prepared a record per step and placed at the end leaves every row as a merge of the
+// same records in one go: order (power descending, ties kept as they stood), texts, a duty cycle
+// a record no longer gives, transmitter rows grown and shrunk, groups gone and new.
+TEST_F(RowListTest, AMergeInStepsEndsAsAMergeInOneGo)
+{
+    DeviceRowList stepped(settings, list->Context());
+    // Positions are column ids here.
+    const DeviceRowOrder byPower(true, DevicesSortKeys({col::kPower, false}, {col::kName, true}),
+                                 [](int position) { return position; });
+    list->SetOrder(byPower);
+    stepped.SetOrder(byPower);
+    const auto postBoth = [this, &stepped](const auto& record) {
+        using Record = std::decay_t<decltype(record)>;
+        post(record);
+        stepped.OnDeviceRecord(std::make_unique<Record>(record),
+                               std::is_same_v<Record, Bss> ? DeviceKind::Bss : DeviceKind::Interferer);
+    };
+    std::vector<Interferer> devices;
+    for (std::uint64_t id = 1; id <= 40; ++id) {
+        Interferer record = interferer(id, id % 3 == 0 ? 6 : 5, 1 + static_cast<int>(id % 3));
+        record.transmitters[0].power = -90.0f + static_cast<float>(id % 7);
+        record.hasLevel16 = 1;
+        record.level16 = static_cast<float>(id);
+        devices.push_back(record);
+        postBoth(record);
+    }
+    Bss network = testcommon::MakeBss("Warehouse");
+    network.category = -3;
+    postBoth(network);
+
+    std::vector<PostedDeviceRecord> batch;
+    for (Interferer record : devices) {
+        record.transmitters[0].power = -90.0f + static_cast<float>(record.instanceId * 5 % 11);
+        record.hasLevel16 = record.instanceId % 4 == 0 ? 0 : 1;  // no level: the old text stays
+        if (record.instanceId % 10 == 0)
+            record.active = 0;  // ends: its rows go (age-out 0)
+        if (record.instanceId % 9 == 0)
+            record.transmitterCount = 3 - record.instanceId % 3;  // rows grow or shrink
+        if (record.instanceId == 7)
+            record.templateId = 99;  // another group
+        batch.push_back(PostedDeviceRecord{std::make_unique<Interferer>(record), DeviceKind::Interferer});
+    }
+    network.rssi = -20.0f;
+    batch.push_back(PostedDeviceRecord{std::make_unique<Bss>(network), DeviceKind::Bss});
+
+    list->BeginMerge();
+    for (const PostedDeviceRecord& posted : batch) {
+        if (posted.kind == DeviceKind::Bss)
+            post(static_cast<const Bss&>(*posted.record));
+        else
+            post(static_cast<const Interferer&>(*posted.record));
+    }
+    list->EndMerge();
+
+    DeviceMergeSteps steps;
+    const std::size_t records = batch.size();
+    steps.Start(std::move(batch));
+    std::size_t stepCount = 1;
+    while (!steps.PrepareStep(stepped, std::chrono::nanoseconds(0)))
+        ++stepCount;
+    EXPECT_EQ(stepCount, records) << "a record per step when the budget is spent at once";
+    std::vector<PreparedDevice> prepared = steps.Finish();
+    EXPECT_FALSE(steps.IsRunning());
+    stepped.BeginMerge();
+    for (PreparedDevice& device : prepared)
+        stepped.Apply(device);
+    stepped.EndMerge();
+
+    ASSERT_EQ(stepped.Count(), list->Count());
+    for (int i = 0; i < list->Count(); ++i) {
+        const DeviceRow& want = list->At(i);
+        const DeviceRow& got = stepped.At(i);
+        EXPECT_EQ(got.groupPath, want.groupPath) << "row " << i;
+        EXPECT_EQ(got.texts, want.texts) << "row " << i;
+        EXPECT_EQ(got.transmitterIndex, want.transmitterIndex) << "row " << i;
+    }
+    const DeviceRow* kept = stepped.Find(devices[3].uniqueId());  // id 4: no level now
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->texts[col::kDutyCycle], QStringLiteral("4"));
+    // The fast tree sort agrees with the row order's own comparison.
+    std::vector<const DeviceRow*> rows;
+    for (int i = 0; i < stepped.Count(); ++i)
+        rows.push_back(&stepped.At(i));
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [&](const DeviceRow* a, const DeviceRow* b) { return byPower(a, b); }));
 }
 
 TEST_F(RowListTest, CollapsingRemovesTheRowsBelowUpToTheNextGroupOfItsDepth)

@@ -12,6 +12,7 @@
 #include "devices/ui/CDevicesHeader.h"
 #include "devices/ui/CDevicesViewControl.h"
 #include "devices/ui/DevicesItemDelegate.h"
+#include "devices/ui/DevicesTableModel.h"
 #include "support/StringTable.h"
 
 #include <QComboBox>
@@ -19,9 +20,14 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolTip>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace devicestest {
 namespace {
@@ -100,6 +106,90 @@ TEST_F(DevicesViewTest, FillsMergesAndFeedsEveryInterfererToTheTraps)
     // The plots' hover still hears that no device is on the channel.
     EXPECT_EQ(CDevicesView::GetChannelDevicesText(wifi.Channel(QStringLiteral("6"))->GetId(), 0, ChannelDevicesText::ByPower),
               StringTable::Instance().Text(815));
+}
+
+// Each shown row as "group path/" or "unique id:transmitter".
+std::vector<std::string> RowKeys(const DeviceRowList& list)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < list.Count(); ++i) {
+        const DeviceRow& row = list.At(i);
+        keys.push_back(DeviceRowList::IsGroup(row) ? DeviceRowList::GroupKey(row.groupPath).toStdString()
+                                                   : std::to_string(row.record->uniqueId()) + ":"
+                                                         + std::to_string(row.transmitterIndex));
+    }
+    return keys;
+}
+
+// A merge of many devices by power in tree mode, made in steps between which the thread paints:
+// the rows end in the order a merge in one go gives, and the selected device and the scroll
+// place stay.
+TEST_F(DevicesViewTest, AMergeKeepsTheOrderTheSelectionAndTheScrollPlace)
+{
+    const std::uint32_t channel = wifi.RuntimeId(QStringLiteral("6"));
+    for (std::uint64_t id = 1; id <= 600; ++id) {
+        Interferer record = testcommon::MakeInterferer(id, {channel});
+        record.templateId = static_cast<int>(id % 4);
+        record.transmitterCount = 1 + static_cast<int>(id % 3);
+        for (int t = 0; t < record.transmitterCount; ++t)
+            record.transmitters[t].power = -90.0f + static_cast<float>((id * 7 + t) % 60);
+        interferers.push_back(record);
+    }
+    Settings().SetDefaultViewMode(CDevicesViewSettings::kTreeMode);
+    Settings().SetSortColumnId(0, devicecolumn::kPower);
+    Settings().SetSortDirection(0, 1);
+    GoLive();
+    OpenView();
+    ASSERT_GT(view->List().Count(), 1000);
+
+    // The same records through a list of its own, merged in one go.
+    const auto* model = static_cast<const DevicesTableModel*>(view->Table()->model());
+    const std::vector<int> columns = model->Columns();
+    DeviceRowList reference(Settings(), DeviceRowContext::Current(DeviceListMode::Tree));
+    reference.SetOrder(DeviceRowOrder(true, view->SortKeys(), [&](int position) {
+        return position >= 0 && position < static_cast<int>(columns.size()) ? columns[static_cast<std::size_t>(position)] : -1;
+    }));
+    reference.BeginFill();
+    for (const Interferer& record : interferers)
+        reference.OnDeviceRecord(std::make_unique<Interferer>(record), DeviceKind::Interferer);
+    reference.EndFill();
+    ASSERT_EQ(RowKeys(view->List()), RowKeys(reference));
+
+    const int selected = 700;
+    ASSERT_FALSE(DeviceRowList::IsGroup(view->List().At(selected)));
+    const std::uint64_t selectedId = view->List().At(selected).record->uniqueId();
+    const int selectedTransmitter = view->List().At(selected).transmitterIndex;
+    view->Table()->selectRow(selected);
+    view->Table()->verticalScrollBar()->setValue(400);
+    const int scroll = view->Table()->verticalScrollBar()->value();
+    ASSERT_EQ(scroll, 400);
+
+    // Every device with a new power, a few ended, one new.
+    std::vector<Interferer> batch;
+    for (Interferer record : interferers) {
+        for (int t = 0; t < record.transmitterCount; ++t)
+            record.transmitters[t].power = -90.0f + static_cast<float>((record.instanceId * 13 + t * 5) % 60);
+        if (record.instanceId % 97 == 0 && record.instanceId != selectedId)
+            record.active = 0;
+        batch.push_back(record);
+    }
+    batch.push_back(testcommon::MakeInterferer(601, {channel}));
+    reference.BeginMerge();
+    for (const Interferer& record : batch) {
+        Notify(interfererSink, &record);
+        reference.OnDeviceRecord(std::make_unique<Interferer>(record), DeviceKind::Interferer);
+    }
+    reference.EndMerge();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->List().Find(batch.back().uniqueId()) != nullptr; }));
+
+    EXPECT_EQ(RowKeys(view->List()), RowKeys(reference));
+    const QModelIndexList rows = view->Table()->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    const DeviceRow& row = view->List().At(rows.front().row());
+    EXPECT_EQ(row.record->uniqueId(), selectedId);
+    EXPECT_EQ(row.transmitterIndex, selectedTransmitter);
+    EXPECT_EQ(view->Table()->verticalScrollBar()->value(), scroll);
+    test_pictures::Picture(host, kArea, QStringLiteral("after-a-large-merge"));
 }
 
 TEST_F(DevicesViewTest, ListModeAndThePlaceholder)

@@ -2,6 +2,7 @@
 // right clicks' menus, double clicks, find, tooltips with the channels view open and closed,
 // the export, alert pictures, and open-close cycles with records waiting.
 
+#include "FakeDeviceTree.h"
 #include "PaneWindowSupport.h"
 
 #include "common/ExportAnswers.h"
@@ -21,6 +22,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -316,6 +321,37 @@ TEST_F(PaneWidgetTest, OpenCloseCyclesWithRecordsWaitingFreeEveryCopy)
     Deliver(bssSink, &office);
     EXPECT_EQ(pane->Model().DeviceCount(), 1u);
     EXPECT_FALSE(dock->isVisible());
+}
+
+// A band update of many records is handled a few milliseconds at a time: the tree ends
+// as the same records give it handled in one go, in their order.
+TEST_F(PaneWidgetTest, ABusyUpdateIsHandledInStepsToTheSameTree)
+{
+    MakePane();
+    ASSERT_NO_FATAL_FAILURE(GoLive());
+    QCoreApplication::processEvents();
+    std::vector<Bss> update;
+    const int categories[] = {-7, -6, -3};
+    for (int i = 0; i < 1200; ++i) {
+        Bss network = testcommon::MakeBss("network-" + std::to_string(i), static_cast<std::uint8_t>(i));
+        network.mac[4] = static_cast<std::uint8_t>(i >> 8);
+        network.category = categories[i % 3];
+        network.active = i % 50 == 49 ? 0 : 1;  // the ended are taken out
+        update.push_back(network);
+    }
+    panetest::FakeDeviceTree tree;
+    DevicePaneModel oneGo(tree);
+    oneGo.Open(pane->Model().Sources());
+    for (const Bss& network : update) {
+        Deliver(bssSink, &network, false);
+        oneGo.OnRecord(std::make_unique<Bss>(network), DeviceKind::Bss);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::processEvents();
+        return !pane->HasWaitingRecords() && pane->Model().DeviceCount() == oneGo.DeviceCount();
+    }, 60000)) << pane->Model().DeviceCount() << " of " << oneGo.DeviceCount();
+    EXPECT_EQ(pane->Model().ExportText(), oneGo.ExportText());
+    test_pictures::Picture(host, kArea, QStringLiteral("busy-update"));
 }
 
 }  // namespace

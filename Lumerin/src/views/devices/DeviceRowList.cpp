@@ -4,6 +4,8 @@
 #include "texts/RecordBounds.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -129,26 +131,49 @@ void DeviceRowList::clearPlaceholder()
 
 void DeviceRowList::OnDeviceRecord(std::unique_ptr<NetworkDevice> owned, DeviceKind kind)
 {
-    clearPlaceholder();
+    PreparedDevice prepared = Prepare(std::move(owned), kind);
+    Apply(prepared);
+}
+
+PreparedDevice DeviceRowList::Prepare(std::unique_ptr<NetworkDevice> owned, DeviceKind kind) const
+{
     if (kind == DeviceKind::Interferer && m_tap)
         m_tap(static_cast<const Interferer&>(*owned));
-    const std::uint64_t id = owned->uniqueId();
-    if (!PassesFilter(*owned)) {
+    PreparedDevice prepared;
+    prepared.uniqueId = owned->uniqueId();
+    prepared.passes = PassesFilter(*owned);
+    if (!prepared.passes)
+        return prepared;
+    std::shared_ptr<NetworkDevice> record(std::move(owned));
+    const int count = rowCountOf(*record, kind);
+    prepared.rows.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        prepared.rows.push_back(std::make_unique<DeviceRow>());
+    views::FillEntry(*prepared.rows[0], std::move(record), kind, m_context);
+    for (int i = 1; i < count; ++i)
+        views::FillTransmitterEntry(*prepared.rows[static_cast<std::size_t>(i)], *prepared.rows[0], i, m_context);
+    return prepared;
+}
+
+void DeviceRowList::Apply(PreparedDevice& prepared)
+{
+    clearPlaceholder();
+    const std::uint64_t id = prepared.uniqueId;
+    if (!prepared.passes) {
         if (DeviceRow* main = Find(id))
             removeEntry(main);
         return;
     }
-    std::shared_ptr<NetworkDevice> record(std::move(owned));
-    const int count = rowCountOf(*record, kind);
+    const std::shared_ptr<NetworkDevice> record = prepared.rows[0]->record;
+    const int count = static_cast<int>(prepared.rows.size());
     DeviceRow* main = Find(id);
     int old = main ? main->rowCount : 1;
     bool reused = main && ((count == 1) == (old == 1));
-    if (reused && IsTreeMode()) {
-        DeviceRow probe;
-        views::FillEntry(probe, record, kind, m_context);
-        reused = GroupKey(probe.groupPath) == GroupKey(main->groupPath);
-    }
+    if (reused && IsTreeMode())
+        reused = prepared.rows[0]->groupPath == main->groupPath
+                 || GroupKey(prepared.rows[0]->groupPath) == GroupKey(main->groupPath);
     if (reused) {
+        prepared.replaced = main->record;
         // Every row takes the new record before the old one can go.
         for (int i = 0; i < old; ++i)
             if (DeviceRow* row = Find(id, i))
@@ -157,9 +182,12 @@ void DeviceRowList::OnDeviceRecord(std::unique_ptr<NetworkDevice> owned, DeviceK
         if (main)
             removeEntry(main);
         old = 1;
-        main = addRow(DeviceRowKey{id, 0});
     }
-    views::FillEntry(*main, record, kind, m_context);
+    // A new row is the prepared one; a kept row takes what was prepared.
+    if (reused)
+        views::TakeFill(*main, std::move(*prepared.rows[0]));
+    else
+        main = addRow(DeviceRowKey{id, 0}, std::move(prepared.rows[0]));
     if (reused) {
         updateRow(main, true);
     } else {
@@ -167,16 +195,23 @@ void DeviceRowList::OnDeviceRecord(std::unique_ptr<NetworkDevice> owned, DeviceK
             addToGroup(main, true);
         insertRow(main);
     }
+    // A transmitter row is its main row's texts with its own name, power and frequency.
+    const auto matchMain = [&](DeviceRow& sub) {
+        sub.texts[devicecolumn::kDutyCycle] = main->texts[devicecolumn::kDutyCycle];
+        if (IsTreeMode())
+            sub.groupPath = main->groupPath;
+    };
     const int kept = std::min(count, old);
     for (int i = 1; i < kept; ++i) {
         if (DeviceRow* sub = Find(id, i)) {
-            views::FillTransmitterEntry(*sub, *main, i, m_context);
+            views::TakeFill(*sub, std::move(*prepared.rows[static_cast<std::size_t>(i)]));
+            matchMain(*sub);
             updateRow(sub, true);
         }
     }
     for (int i = kept; i < count; ++i) {
-        DeviceRow* sub = addRow(DeviceRowKey{id, i});
-        views::FillTransmitterEntry(*sub, *main, i, m_context);
+        DeviceRow* sub = addRow(DeviceRowKey{id, i}, std::move(prepared.rows[static_cast<std::size_t>(i)]));
+        matchMain(*sub);
         if (IsTreeMode())
             addToGroup(sub, true);
         insertRow(sub);
@@ -186,10 +221,10 @@ void DeviceRowList::OnDeviceRecord(std::unique_ptr<NetworkDevice> owned, DeviceK
             removeRow(sub);
 }
 
-DeviceRow* DeviceRowList::addRow(const DeviceRowKey& key)
+DeviceRow* DeviceRowList::addRow(const DeviceRowKey& key, std::unique_ptr<DeviceRow> row)
 {
     auto& slot = m_rows[key];
-    slot = std::make_unique<DeviceRow>();
+    slot = std::move(row);
     return slot.get();
 }
 
@@ -257,6 +292,9 @@ void DeviceRowList::addToGroup(DeviceRow* row, bool device)
     DeviceRow* group = groupOf(*row);
     if (!group)
         return;
+    // A device row shares its group's path list: the sort compares shared paths at once.
+    if (device && row->groupPath == group->groupPath)
+        row->groupPath = group->groupPath;
     group->children.push_back(row);
     if (group->children.size() > 1) {
         updateRow(group, false);
@@ -365,7 +403,65 @@ void DeviceRowList::deleteRow(DeviceRow* row)
 
 void DeviceRowList::sortRows()
 {
-    std::stable_sort(m_shown.begin(), m_shown.end(), [this](const DeviceRow* a, const DeviceRow* b) { return less(a, b); });
+    // The order of the row order's comparison, faster: each row's group path rank (tree mode:
+    // the few distinct paths are ranked once) and number of the primary column are read once,
+    // and rows are compared by these before their columns.
+    struct Entry {
+        std::size_t rank;
+        bool device;
+        double number;
+        DeviceRow* row;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(m_shown.size());
+    const bool numeric = m_order.HasNumericPrimary();
+    for (DeviceRow* row : m_shown)
+        entries.push_back(Entry{0, !IsGroup(*row), numeric ? m_order.PrimaryNumber(*row) : 0.0, row});
+    if (IsTreeMode())
+        rankGroupPaths(entries.size(), [&](std::size_t i) -> std::size_t& { return entries[i].rank; });
+    const bool ascending = m_order.IsPrimaryAscending();
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.device != b.device)
+            return !a.device;
+        if (numeric && a.device) {
+            if (a.number < b.number)
+                return ascending;
+            if (b.number < a.number)
+                return !ascending;
+        }
+        return m_order.CompareColumns(*a.row, *b.row) < 0;
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        m_shown[i] = entries[i].row;
+}
+
+void DeviceRowList::rankGroupPaths(std::size_t count, const std::function<std::size_t&(std::size_t)>& rankOf) const
+{
+    using PathId = std::pair<const QString*, qsizetype>;
+    std::map<PathId, std::size_t> pathIndex;
+    std::vector<const QStringList*> paths;
+    for (std::size_t i = 0; i < count; ++i) {
+        const QStringList& path = m_shown[i]->groupPath;
+        const auto [at, added] = pathIndex.try_emplace(PathId{path.constData(), path.size()}, paths.size());
+        if (added)
+            paths.push_back(&path);
+        rankOf(i) = at->second;
+    }
+    std::vector<std::size_t> byPath(paths.size());
+    for (std::size_t i = 0; i < byPath.size(); ++i)
+        byPath[i] = i;
+    std::stable_sort(byPath.begin(), byPath.end(),
+                     [&](std::size_t a, std::size_t b) { return m_order.ComparePaths(*paths[a], *paths[b]) < 0; });
+    std::vector<std::size_t> rankOfPath(paths.size());
+    for (std::size_t i = 0, rank = 0; i < byPath.size(); ++i) {
+        if (i > 0 && m_order.ComparePaths(*paths[byPath[i - 1]], *paths[byPath[i]]) != 0)
+            ++rank;
+        rankOfPath[byPath[i]] = rank;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        rankOf(i) = rankOfPath[rankOf(i)];
 }
 
 void DeviceRowList::sortAll()

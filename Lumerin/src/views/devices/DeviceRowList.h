@@ -44,6 +44,18 @@ struct DeviceRowKey {
     bool operator==(const DeviceRowKey&) const = default;
 };
 
+// A record with its rows' texts and keys made, not yet in the list: the costly part of a merge,
+// which needs nothing of the list and can be made ahead, a few records at a time.
+struct PreparedDevice {
+    std::uint64_t uniqueId = 0;
+    bool passes = false;          // through the age-out and channel filter
+    // The main row, then one per further transmitter; each its own allocation, as the list
+    // keeps a new row as it is.
+    std::vector<std::unique_ptr<DeviceRow>> rows;
+    // After Apply: the record it replaced, freed with the rest by the caller.
+    std::shared_ptr<NetworkDevice> replaced;
+};
+
 struct DeviceRowKeyHash {
     std::size_t operator()(const DeviceRowKey& key) const noexcept;
 };
@@ -77,6 +89,11 @@ public:
     void EndMerge();
     // Merges a record the session posted (the list owns it from now on).
     void OnDeviceRecord(std::unique_ptr<NetworkDevice> record, DeviceKind kind);
+    // The same in two halves: the tap, the filter and the rows' texts at the context of now
+    // (nothing in the list changes), then the rows placed, as the record would have been.
+    PreparedDevice Prepare(std::unique_ptr<NetworkDevice> record, DeviceKind kind) const;
+    // What it leaves in `prepared` (the rows' old texts) is the caller's to free.
+    void Apply(PreparedDevice& prepared);
     // Frees every row and group; the placeholder goes too.
     void Clear();
 
@@ -116,7 +133,7 @@ public:
     void ApplyNetworkCategory(std::uint64_t uniqueId, int category, const QString& categoryName);
 
 private:
-    DeviceRow* addRow(const DeviceRowKey& key);
+    DeviceRow* addRow(const DeviceRowKey& key, std::unique_ptr<DeviceRow> row);
     void removeEntry(DeviceRow* main);
     void removeRow(DeviceRow* row);
     DeviceRow* groupOf(const DeviceRow& row);
@@ -129,6 +146,9 @@ private:
     void deleteRow(DeviceRow* row);
     void appendChildRows(const DeviceRow& group, std::vector<DeviceRow*>& rows) const;
     void sortRows();
+    // Tree mode: rankOf(i) of each of the first `count` shown rows becomes the rank of its
+    // group path among the shown rows' paths (equal paths one rank).
+    void rankGroupPaths(std::size_t count, const std::function<std::size_t&(std::size_t)>& rankOf) const;
     // Sorted with a reset around it.
     void sortAll();
     void clearPlaceholder();

@@ -62,11 +62,14 @@ int DeviceRowOrder::CompareByColumn(const DeviceRow& a, const DeviceRow& b, int 
     return ascending ? result : -result;
 }
 
-int DeviceRowOrder::CompareGroupPaths(const DeviceRow& a, const DeviceRow& b) const
+int DeviceRowOrder::ComparePaths(const QStringList& a, const QStringList& b) const
 {
-    const qsizetype common = std::min(a.groupPath.size(), b.groupPath.size());
+    // Rows of one group share their path list.
+    if (a.constData() == b.constData() && a.size() == b.size())
+        return 0;
+    const qsizetype common = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < common; ++i) {
-        const int result = threeWay(a.groupPath[i].compare(b.groupPath[i], Qt::CaseInsensitive), 0);
+        const int result = threeWay(a[i].compare(b[i], Qt::CaseInsensitive), 0);
         if (result == 0)
             continue;
         // The group names read downwards when the name column sorts descending.
@@ -75,7 +78,12 @@ int DeviceRowOrder::CompareGroupPaths(const DeviceRow& a, const DeviceRow& b) co
                                   : m_secondaryId == devicecolumn::kName && !m_keys[DevicesSortKeys::kSecondary].ascending;
         return reversed ? -result : result;
     }
-    if (const int result = threeWay(a.groupPath.size(), b.groupPath.size()))
+    return threeWay(a.size(), b.size());
+}
+
+int DeviceRowOrder::CompareGroupPaths(const DeviceRow& a, const DeviceRow& b) const
+{
+    if (const int result = ComparePaths(a.groupPath, b.groupPath))
         return result;
     return threeWay(!isGroup(a), !isGroup(b));
 }
@@ -85,6 +93,11 @@ int DeviceRowOrder::Compare(const DeviceRow& a, const DeviceRow& b) const
     if (m_treeMode)
         if (const int result = CompareGroupPaths(a, b))
             return result;
+    return CompareColumns(a, b);
+}
+
+int DeviceRowOrder::CompareColumns(const DeviceRow& a, const DeviceRow& b) const
+{
     const DevicesSortKey& primary = m_keys[DevicesSortKeys::kPrimary];
     if (const int result = CompareByColumn(a, b, m_primaryId, primary.ascending))
         return result;
@@ -92,4 +105,23 @@ int DeviceRowOrder::Compare(const DeviceRow& a, const DeviceRow& b) const
     if (secondary.position == primary.position)
         return 0;
     return CompareByColumn(a, b, m_secondaryId, secondary.ascending);
+}
+
+bool DeviceRowOrder::HasNumericPrimary() const
+{
+    namespace col = devicecolumn;
+    return m_primaryId == col::kPower || m_primaryId == col::kFrequency || m_primaryId == col::kUpTime
+           || m_primaryId == col::kDutyCycle;
+}
+
+double DeviceRowOrder::PrimaryNumber(const DeviceRow& row) const
+{
+    namespace col = devicecolumn;
+    switch (m_primaryId) {
+    case col::kPower: return row.powerKey;
+    case col::kFrequency: return static_cast<double>(row.frequencyKey);
+    case col::kUpTime: return static_cast<double>(row.seconds);
+    case col::kDutyCycle: return row.dutyCycleKey;
+    default: return 0.0;
+    }
 }

@@ -5,6 +5,8 @@
 
 #include "devices/DevicesColumns.h"
 
+#include <QStringList>
+
 #include <functional>
 
 struct DeviceRow;
@@ -20,8 +22,18 @@ public:
     int Compare(const DeviceRow& a, const DeviceRow& b) const;
     bool operator()(const DeviceRow* a, const DeviceRow* b) const { return Compare(*a, *b) < 0; }
 
+    bool IsTreeMode() const { return m_treeMode; }
     int CompareGroupPaths(const DeviceRow& a, const DeviceRow& b) const;
+    // The group paths alone (tree mode), and the sort columns alone: Compare is the first,
+    // a group row before the devices of its own path, then the second.
+    int ComparePaths(const QStringList& a, const QStringList& b) const;
+    int CompareColumns(const DeviceRow& a, const DeviceRow& b) const;
     static int CompareByColumn(const DeviceRow& a, const DeviceRow& b, int columnId, bool ascending);
+    // Whether the primary column compares by a number, and that number of a row: rows whose
+    // numbers differ compare as the numbers do (in the key's direction).
+    bool HasNumericPrimary() const;
+    double PrimaryNumber(const DeviceRow& row) const;
+    bool IsPrimaryAscending() const { return m_keys[DevicesSortKeys::kPrimary].ascending; }
 
 private:
     bool m_treeMode;

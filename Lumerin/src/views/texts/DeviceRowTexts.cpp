@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -229,6 +230,26 @@ void FillTransmitterEntry(DeviceRow& sub, const DeviceRow& main, int index, cons
     sub.powerKey = transmitter.power;
     SetTransmitterFrequency(sub, transmitter);
     sub.transmitterIndex = index;
+}
+
+void TakeFill(DeviceRow& row, DeviceRow&& filled)
+{
+    if (filled.kind == DeviceKind::Interferer && filled.AsInterferer().hasLevel16 == 0)
+        filled.texts[devicecolumn::kDutyCycle] = std::move(row.texts[devicecolumn::kDutyCycle]);
+    row.record.swap(filled.record);
+    row.kind = filled.kind;
+    // An equal path keeps the row's list: rows of one group then share it, and compare fast.
+    if (filled.groupPath != row.groupPath)
+        row.groupPath = std::move(filled.groupPath);
+    row.texts.swap(filled.texts);
+    row.seconds = filled.seconds;
+    row.powerKey = filled.powerKey;
+    row.frequencyKey = filled.frequencyKey;
+    // Swapped, not moved: the old values go with `filled`, freed when its owner likes.
+    row.channelFreqs.swap(filled.channelFreqs);
+    row.dutyCycleKey = filled.dutyCycleKey;
+    row.rowCount = filled.rowCount;
+    row.transmitterIndex = filled.transmitterIndex;
 }
 
 void FormatChannelList(DeviceRow& row, const DeviceTextSources& sources)

@@ -39,5 +39,10 @@ QString UpTimeText(std::int64_t seconds);
 void FormatUpTime(DeviceRow& row, kestor::time32 now);
 // Column 6 again, after a change of the date format.
 void FormatStartTime(DeviceRow& row, const QByteArray& dateFormat);
+// Gives a row what a fill made on a fresh row (`filled`), as if the row itself had been filled:
+// a text the fill leaves alone when the record lacks its value (an interferer's duty cycle)
+// keeps the row's own. The row's place in the list (children, count, expanded) stays; its old
+// values are left in `filled`, to be freed with it.
+void TakeFill(DeviceRow& row, DeviceRow&& filled);
 
 }  // namespace views

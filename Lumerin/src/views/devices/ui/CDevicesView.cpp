@@ -22,6 +22,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -319,6 +320,7 @@ void CDevicesView::StopView()
     m_ageOutTimer.stop();
     m_upTimeTimer.stop();
     m_mergeTimer.stop();
+    m_merge.Clear();
     // The buffers close before anything they post to goes; what they posted is freed.
     m_feed.Close();
     m_list->Clear();
@@ -404,20 +406,57 @@ void CDevicesView::RefreshSessionTime()
 
 void CDevicesView::MergePosted()
 {
+    // The end of a running merge looks at the inbox again.
+    if (m_merge.IsRunning())
+        return;
     std::vector<PostedDeviceRecord> posted = m_feed.TakePosted();
     if (!m_started || posted.empty())
         return;
     RefreshSessionTime();
+    m_merge.Start(std::move(posted));
+    PostMergeStep();
+}
+
+void CDevicesView::PostMergeStep()
+{
+    // A plain event to ourselves: the steps between let the thread paint and handle input.
+    if (m_mergeStepPosted)
+        return;
+    m_mergeStepPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kMergeStepNotice)));
+}
+
+void CDevicesView::ContinueMerge()
+{
+    if (!m_merge.IsRunning())
+        return;
+    // Placing is a step of its own: it sorts the whole list.
+    if (!m_merge.IsPrepared()) {
+        m_merge.PrepareStep(*m_list);
+        PostMergeStep();
+        return;
+    }
+    PlacePrepared(m_merge.Finish());
+    // What came in meanwhile waits in the inbox for the next merge.
+    if (!m_mergeTimer.isActive())
+        m_mergeTimer.start();
+}
+
+void CDevicesView::PlacePrepared(std::vector<PreparedDevice> prepared)
+{
+    if (!m_started)
+        return;
     CDevFinderView* finder = CDevFinderView::GetInstance();
     const bool following = finder != nullptr && finder->GetRequester() == this;
     std::optional<std::uint64_t> followed;
     const SelectionMark mark = MarkSelection();
     m_model->BeginBatch();
     m_list->BeginMerge();
-    for (PostedDeviceRecord& record : posted) {
-        if (following && static_cast<std::int64_t>(record.record->geigerId()) == finder->GetDeviceId())
-            followed = record.record->uniqueId();
-        m_list->OnDeviceRecord(std::move(record.record), record.kind);
+    for (PreparedDevice& device : prepared) {
+        if (following && device.passes
+            && static_cast<std::int64_t>(device.rows.front()->record->geigerId()) == finder->GetDeviceId())
+            followed = device.uniqueId;
+        m_list->Apply(device);
     }
     m_list->EndMerge();
     if (m_model->EndBatch())
@@ -427,6 +466,7 @@ void CDevicesView::MergePosted()
         if (const DeviceRow* row = m_list->Find(*followed, finder->GetTransmitterIndex()))
             finder->SetDeviceName(GetFinderName(*row));
     }
+    m_merge.KeepSpent(std::move(prepared));
 }
 
 void CDevicesView::AgeOutDevices()
@@ -520,6 +560,11 @@ bool CDevicesView::event(QEvent* event)
 {
     if (static_cast<int>(event->type()) == kRecordsNotice) {
         OnRecordsPosted();
+        return true;
+    }
+    if (static_cast<int>(event->type()) == kMergeStepNotice) {
+        m_mergeStepPosted = false;
+        ContinueMerge();
         return true;
     }
     return CBaseView::event(event);

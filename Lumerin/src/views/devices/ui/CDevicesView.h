@@ -4,9 +4,12 @@
 // follows the session's two device buffers while the session runs, filters by the panel's
 // age-out time and band or channel, and feeds every interferer and running change to the trap
 // manager first. Records arrive in an inbox and are merged on a short timer, so the table
-// hears one notice per merge, not one per record. One view at most.
+// hears one notice per merge, not one per record; a merge runs in short steps (the rows' texts
+// made a few records at a time, then everything placed at once), so the GUI thread never
+// stalls on a busy site. One view at most.
 
 #include "bbc/BBCChannelizationID.h"
+#include "devices/DeviceMergeSteps.h"
 #include "devices/DeviceRowList.h"
 #include "devices/DevicesColumns.h"
 #include "devices/DevicesFeed.h"
@@ -133,6 +136,8 @@ protected:
 private:
     // Posted by the feed from the delivery thread when records wait in the inbox.
     static constexpr int kRecordsNotice = 0x80C9;
+    // Posted to ourselves for the next step of a merge.
+    static constexpr int kMergeStepNotice = 0x80CA;
 
     void BuildLayout();
     void BuildColumns();
@@ -142,6 +147,9 @@ private:
     void UpdateTitle();
     void OnRecordsPosted();
     void MergePosted();
+    void PostMergeStep();
+    void ContinueMerge();
+    void PlacePrepared(std::vector<PreparedDevice> prepared);
     void RefreshFinderName(const NetworkDevice& record);
     void AgeOutDevices();
     void UpdateUpTimes();
@@ -178,6 +186,8 @@ private:
     DevicesItemDelegate* m_delegate = nullptr;
     std::unique_ptr<CDevicesViewControl> m_panel;
     QTimer m_mergeTimer;
+    DeviceMergeSteps m_merge;
+    bool m_mergeStepPosted = false;
     QTimer m_ageOutTimer;
     QTimer m_upTimeTimer;
     QTimer m_focusTimer;

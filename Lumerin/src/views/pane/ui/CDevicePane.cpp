@@ -19,12 +19,15 @@
 #include "ui/frames/CBaseFrame.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <cstddef>
 
 namespace {
 
@@ -115,7 +118,8 @@ void CDevicePane::OpenBuffers()
     }
     m_model.Open(DeviceTextSources::Current());
     // Like every later record, the first fill is handled from the event loop, in order.
-    m_firstFill = m_feed.CopyAll();
+    m_waiting = m_feed.CopyAll();
+    m_next = 0;
     QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kRecordsNotice)));
 }
 
@@ -124,7 +128,8 @@ void CDevicePane::CloseBuffers()
     // Nothing waiting is dispatched here: records that come later find the pane closed and
     // are freed; the buffers' close returns once no delivery is in flight.
     m_model.Close();
-    m_firstFill.clear();
+    m_waiting.clear();
+    m_next = 0;
     m_feed.Close();
 }
 
@@ -139,22 +144,30 @@ bool CDevicePane::event(QEvent* event)
 
 void CDevicePane::TakeRecords()
 {
-    std::vector<PostedDeviceRecord> records = std::move(m_firstFill);
-    m_firstFill.clear();
+    m_waiting.erase(m_waiting.begin(), m_waiting.begin() + static_cast<std::ptrdiff_t>(m_next));
+    m_next = 0;
     for (PostedDeviceRecord& posted : m_feed.TakePosted())
-        records.push_back(std::move(posted));
-    if (records.empty())
+        m_waiting.push_back(std::move(posted));
+    if (m_next == m_waiting.size())
         return;
+    QElapsedTimer clock;
+    clock.start();
     m_tree->setUpdatesEnabled(false);
-    for (PostedDeviceRecord& posted : records) {
+    while (m_next < m_waiting.size()) {
+        PostedDeviceRecord& posted = m_waiting[m_next++];
         const DisplayDevice* device = m_model.OnRecord(std::move(posted.record), posted.kind);
-        if (device == nullptr || !device->InTree())
-            continue;
-        RefreshLook(*device);
-        if (device->Kind() == DeviceKind::Interferer)
-            UpdateFinderTitle(*device);
+        if (device != nullptr && device->InTree()) {
+            RefreshLook(*device);
+            if (device->Kind() == DeviceKind::Interferer)
+                UpdateFinderTitle(*device);
+        }
+        if (clock.nsecsElapsed() >= std::chrono::nanoseconds(kStepBudget).count())
+            break;
     }
     m_tree->setUpdatesEnabled(true);
+    // The rest in a later step, after the thread has painted and handled input.
+    if (m_next < m_waiting.size())
+        QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kRecordsNotice)));
 }
 
 void CDevicePane::UpdateFinderTitle(const DisplayDevice& device)

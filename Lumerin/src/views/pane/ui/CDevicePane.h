@@ -4,7 +4,7 @@
 // tooltips, and each device's commands: find it (map view or device finder), its classifier
 // summary, a network's category, the export of the tree. One pane lives with the main window;
 // it is the devices view's pane link while it lives. Records reach it through the inbox of its
-// two buffers and are handled on the GUI thread.
+// two buffers and are handled on the GUI thread, in steps of a few milliseconds.
 
 #include "devices/DevicesFeed.h"
 #include "pane/DeviceMenu.h"
@@ -15,6 +15,8 @@
 
 #include <QWidget>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +57,11 @@ public:
 
     CDeviceTreeCtrl* Tree() const { return m_tree; }
     const DevicePaneModel& Model() const { return m_model; }
+    // Records taken from the inbox and not yet handled.
+    bool HasWaitingRecords() const { return m_next < m_waiting.size(); }
+
+    // The longest a step of handling records runs; what is left waits for the next.
+    static constexpr std::chrono::microseconds kStepBudget{4000};
 
 protected:
     bool event(QEvent* event) override;
@@ -80,7 +87,9 @@ private:
     CDeviceTreeCtrl* m_tree = nullptr;
     DevicePaneModel m_model;
     DevicesFeed m_feed;
-    // The records copied when the buffers opened, handled with the first notice.
-    std::vector<PostedDeviceRecord> m_firstFill;
+    // The records taken (the first fill's copy, then the inbox's) and the next to handle:
+    // handled in order, a time budget's worth per step, so a busy site never stalls the thread.
+    std::vector<PostedDeviceRecord> m_waiting;
+    std::size_t m_next = 0;
     BSensorStateMachine::Registration m_registration;
 };
