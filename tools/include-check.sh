@@ -8,7 +8,7 @@
 # Each check goes through the compiler cache when ccache is installed: a check is run again only
 # when the compiler, its flags or any file it read changed (ccache hashes every file a
 # compilation included), so a run after a small change costs seconds; a check that failed is
-# never cached and fails again. A run with an empty cache costs about 45 minutes of two cores.
+# never cached and fails again. A run with an empty cache costs 35 to 45 minutes of two cores.
 #   tools/include-check.sh [build folder]   (default build/includes; JOBS sets the parallelism,
 #   CHECK_UNDER=folder/ checks only the files under that folder of the sources,
 #   GENERATED_FROM=folder takes the headers Qt's tools write from that build of the same sources

@@ -51,7 +51,7 @@ stage_done "sanitizer build"
 # it. Every source file, and every header without a source, compiled alone for syntax only
 # (tools/include-check.sh) finds it. Each check goes through the compiler cache, so only the files
 # whose own text or included headers changed are compiled again: about a minute of two cores after
-# a small change, some 40 minutes with an empty cache. The headers Qt's tools wrote for the build
+# a small change, 35 to 45 minutes with an empty cache. The headers Qt's tools wrote for the build
 # above are reused. SKIP_INCLUDE_CHECK=1 leaves it out.
 if [ "${SKIP_INCLUDE_CHECK:-0}" != 1 ]; then
   JOBS=$jobs GENERATED_FROM="$build" bash tools/include-check.sh build/includes
