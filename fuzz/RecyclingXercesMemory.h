@@ -1,8 +1,12 @@
 #pragma once
-// Xerces-C's memory for a whole fuzzing run: freed blocks are kept by size and handed out again,
-// so the reader's large buffers (some 160 KB for every document) are not mapped, filled and
-// unmapped by the address sanitizer for every input. Kept blocks stay poisoned: a use after
-// free is still caught. One thread only.
+// Xerces-C's memory for a whole fuzzing run: freed blocks are kept by size class and handed out
+// again, so the reader's large buffers (some 160 KB for every document) are not mapped, filled and
+// unmapped by the address sanitizer for every input. Kept blocks stay poisoned, and so does a
+// block's room beyond the size asked for: a use after free or an overrun is still caught. One
+// thread only.
+// The harness's own bookkeeping is no code under test: it is left without coverage
+// instrumentation, and a size class is found by arithmetic, not by a search whose comparisons
+// the fuzzer would trace.
 
 #include <xercesc/framework/MemoryManager.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -10,11 +14,14 @@
 
 #include <sanitizer/asan_interface.h>
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
-#include <map>
 #include <new>
 #include <vector>
+
+#define RECYCLING_NO_COVERAGE __attribute__((no_sanitize("coverage")))
 
 class RecyclingXercesMemory : public xercesc::MemoryManager {
 public:
@@ -28,42 +35,66 @@ public:
 
     MemoryManager* getExceptionMemoryManager() override { return this; }
 
-    void* allocate(XMLSize_t size) override {
-        std::vector<std::byte*>& kept = kept_[size];
+    RECYCLING_NO_COVERAGE void* allocate(XMLSize_t size) override {
+        const std::size_t sizeClass = classOf(size);
+        const std::size_t room = roomOf(sizeClass);
+        std::vector<std::byte*>& kept = kept_[sizeClass];
         std::byte* block;
         if (!kept.empty()) {
             block = kept.back();
             kept.pop_back();
-            keptBytes_ -= size;
-            ASAN_UNPOISON_MEMORY_REGION(block + HEADER, size);
+            keptBytes_ -= room;
         } else {
-            block = static_cast<std::byte*>(::operator new(size + HEADER));
-            std::memcpy(block, &size, sizeof size);
+            block = static_cast<std::byte*>(::operator new(room + HEADER));
         }
+        ASAN_UNPOISON_MEMORY_REGION(block, HEADER + size);
+        std::memcpy(block, &size, sizeof size);
         ASAN_POISON_MEMORY_REGION(block, HEADER);
+        ASAN_POISON_MEMORY_REGION(block + HEADER + size, room - size);
         return block + HEADER;
     }
 
-    void deallocate(void* pointer) override {
+    RECYCLING_NO_COVERAGE void deallocate(void* pointer) override {
         if (pointer == nullptr)
             return;
         std::byte* block = static_cast<std::byte*>(pointer) - HEADER;
         ASAN_UNPOISON_MEMORY_REGION(block, HEADER);
         XMLSize_t size;
         std::memcpy(&size, block, sizeof size);
-        if (keptBytes_ + size > MAX_KEPT_BYTES) {
+        const std::size_t sizeClass = classOf(size);
+        const std::size_t room = roomOf(sizeClass);
+        if (keptBytes_ + room > MAX_KEPT_BYTES) {
+            ASAN_UNPOISON_MEMORY_REGION(block, HEADER + room);
             ::operator delete(block);
             return;
         }
-        kept_[size].push_back(block);
-        keptBytes_ += size;
-        ASAN_POISON_MEMORY_REGION(block + HEADER, size);
+        kept_[sizeClass].push_back(block);
+        keptBytes_ += room;
+        ASAN_POISON_MEMORY_REGION(block, HEADER + room);
     }
 
 private:
-    static constexpr std::size_t HEADER = alignof(std::max_align_t);  // the block's size, and alignment
+    static constexpr std::size_t HEADER = alignof(std::max_align_t);  // the size asked for, and alignment
     static constexpr std::size_t MAX_KEPT_BYTES = 64u << 20;
+    // Sizes up to SMALL_LIMIT in steps of HEADER; above it, powers of two.
+    static constexpr std::size_t SMALL_LIMIT = 4096;
+    static constexpr std::size_t SMALL_CLASSES = SMALL_LIMIT / HEADER + 1;
+    static constexpr std::size_t CLASSES = SMALL_CLASSES + 64;
 
-    std::map<XMLSize_t, std::vector<std::byte*>> kept_;
+    RECYCLING_NO_COVERAGE static std::size_t classOf(std::size_t size) {
+        if (size <= SMALL_LIMIT)
+            return (size + HEADER - 1) / HEADER;
+        return SMALL_CLASSES + static_cast<std::size_t>(std::bit_width(size - 1));
+    }
+
+    RECYCLING_NO_COVERAGE static std::size_t roomOf(std::size_t sizeClass) {
+        if (sizeClass < SMALL_CLASSES)
+            return sizeClass * HEADER;
+        return std::size_t{1} << (sizeClass - SMALL_CLASSES);
+    }
+
+    std::array<std::vector<std::byte*>, CLASSES> kept_;
     std::size_t keptBytes_ = 0;
 };
+
+#undef RECYCLING_NO_COVERAGE

@@ -1,5 +1,5 @@
 # Debian packages the build and the tests need; installed only when missing.
-PACKAGES=(cmake ninja-build g++ clang pkg-config libclang-rt-14-dev mold
+PACKAGES=(cmake ninja-build g++ clang pkg-config libclang-rt-14-dev mold ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev zlib1g-dev libminizip-dev libboost-dev unzip
   qt6-base-dev qt6-tools-dev libxml2-utils python3 snmp snmpd snmptrapd

@@ -2,37 +2,56 @@
 # Checks that every file includes what it uses. CI's builds compile files together in batches
 # and precompile Qt's headers, so a file that forgot an include still compiles there when a
 # neighbour in its batch brought the header along, and then breaks a plain build. Here every
-# source file, and every header without a source file of its own name (those are checked by
-# their source file, which includes them first), is compiled alone for syntax only: no code is
-# generated, so this costs a fraction of a build.
+# source file, and every header without a source file of its name (those are checked by their
+# source file, which includes them first), is compiled alone for syntax only: no batches, no
+# precompiled headers, no code generated.
+# Each check goes through the compiler cache when ccache is installed: a check is run again only
+# when the compiler, its flags or any file it read changed (ccache hashes every file a
+# compilation included), so a run after a small change costs seconds; a check that failed is
+# never cached and fails again. A run with an empty cache costs 35 to 45 minutes of two cores.
 #   tools/include-check.sh [build folder]   (default build/includes; JOBS sets the parallelism,
-#   CHECK_UNDER=folder/ checks only the files under that folder of the sources)
+#   CHECK_UNDER=folder/ checks only the files under that folder of the sources,
+#   GENERATED_FROM=folder takes the headers Qt's tools write from that build of the same sources
+#   instead of writing them again, INCLUDE_CHECK_CACHE=0 runs every check without the cache)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/includes}
 jobs=${JOBS:-$(nproc)}
 # clang, as CI's builds: it parses this code base about twice as fast as g++.
 export CC=${CC:-clang} CXX=${CXX:-clang++}
+cache=""
+if [ "${INCLUDE_CHECK_CACHE:-1}" = 1 ] && command -v ccache > /dev/null; then
+  cache=ccache
+fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-DNDEBUG" \
   -DUNITY_TEST_AREAS=OFF -DUNITY_LIBRARIES=OFF -DPRECOMPILE_QT_HEADERS=OFF -DWITH_BENCHMARKS=ON \
   -DWITH_TESTS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > "$build.configure.log"
 # The headers Qt's tools write (moc, uic) are the only generated headers the sources include.
-# Their steps are run directly: through the build they would wait for every library their
-# targets link.
-find "$build" -name AutogenInfo.json -print0 |
-  xargs -0 -P "$jobs" -I{} cmake -E cmake_autogen {} RelWithDebInfo > "$build.autogen.log"
+# A finished build of the same sources has them all (their content does not depend on batches or
+# sanitizers); otherwise their steps are run directly: through the build they would wait for
+# every library their targets link.
+generated_from=""
+if [ -n "${GENERATED_FROM:-}" ] && [ -d "$GENERATED_FROM" ]; then
+  generated_from=$(realpath "$GENERATED_FROM")
+else
+  find "$build" -name AutogenInfo.json -print0 |
+    xargs -0 -P "$jobs" -I{} cmake -E cmake_autogen {} RelWithDebInfo > "$build.autogen.log"
+fi
 
-python3 - "$build" "$jobs" "${CHECK_UNDER:-}" <<'EOF'
+python3 - "$build" "$jobs" "${CHECK_UNDER:-}" "$cache" "$generated_from" <<'EOF'
 import concurrent.futures, json, os, re, shlex, subprocess, sys
 
-build, jobs, under = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+build, jobs, under, cache, generated_from = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
 source_root = os.getcwd()
 entries = json.load(open(os.path.join(build, "compile_commands.json")))
 
+autogen_include = re.compile(r"^-I(.*_autogen/include)$")
+
 def syntax_only(arguments):
-    # Drops the compiler cache, the output and the dependency file; keeps flags, defines and paths.
+    # Drops the build's compiler cache, the output and the dependency file; keeps flags, defines
+    # and paths, with the generated headers taken from the other build where one is given.
     if os.path.basename(arguments[0]) in ("ccache", "sccache"):
         arguments = arguments[1:]
     kept, skip = [], False
@@ -42,8 +61,13 @@ def syntax_only(arguments):
         elif argument in ("-o", "-MF", "-MT", "-MQ"):
             skip = True
         elif argument not in ("-c", "-MD", "-MMD"):
+            generated = autogen_include.match(argument)
+            if generated and generated_from:
+                elsewhere = os.path.join(generated_from, os.path.relpath(generated.group(1), build))
+                if os.path.isdir(elsewhere):
+                    argument = "-I" + elsewhere
             kept.append(argument)
-    return kept + ["-fsyntax-only"]
+    return ([cache] if cache else []) + kept + ["-fsyntax-only"]
 
 checks = {}    # file -> (command, working folder)
 includers = {}  # a quoted include as written -> the command of a source file that has it
@@ -60,7 +84,10 @@ for entry in entries:
             includers.setdefault(included, (command, entry["directory"]))
 
 # A header without a source file of its name is compiled with the flags of a source file that
-# includes it (its include paths and defines); one no source file includes is left out.
+# includes it (its include paths and defines); one no source file includes is left out. It is
+# compiled through a source file that includes only it: the compiler cache takes no header as
+# the file to compile, and the header is still the first text the compiler reads.
+stubs = os.path.join(build, "header-checks")
 tracked = subprocess.run(["git", "ls-files", "*.h"], capture_output=True, text=True, check=True).stdout.split()
 for header in tracked:
     path = os.path.join(source_root, header)
@@ -72,7 +99,13 @@ for header in tracked:
     if found is None:
         continue
     command, directory = found
-    checks[path] = (command + ["-x", "c++-header", "-Wno-pragma-once-outside-header", path], directory)
+    stub = os.path.join(stubs, header + ".cpp")
+    os.makedirs(os.path.dirname(stub), exist_ok=True)
+    text = f'#include "{path}"\n'
+    if not os.path.exists(stub) or open(stub).read() != text:
+        with open(stub, "w") as out:
+            out.write(text)
+    checks[path] = (command + [stub], directory)
 
 checks = {path: check for path, check in checks.items() if os.path.relpath(path, source_root).startswith(under)}
 

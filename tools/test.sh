@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# checks that every file compiles on its own, runs the whole test suite, runs the threaded test programs under ThreadSanitizer, then runs
+# checks that every file compiles on its own (through the compiler cache), runs the whole test suite, runs the threaded test programs under ThreadSanitizer, then runs
 # every fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,10 +48,13 @@ cmake --build "$build" -j "$jobs"
 stage_done "sanitizer build"
 
 # The batches and precompiled headers above hide a file's missing include; a plain build breaks on
-# it. Every file compiled alone for syntax only (tools/include-check.sh) finds it, but costs about an
-# hour of two cores: asked for with RUN_INCLUDE_CHECK=1 (CHECK_UNDER=dir/ narrows it).
-if [ "${RUN_INCLUDE_CHECK:-0}" = 1 ]; then
-  JOBS=$jobs bash tools/include-check.sh build/includes
+# it. Every source file, and every header without a source, compiled alone for syntax only
+# (tools/include-check.sh) finds it. Each check goes through the compiler cache, so only the files
+# whose own text or included headers changed are compiled again: about a minute of two cores after
+# a small change, 35 to 45 minutes with an empty cache. The headers Qt's tools wrote for the build
+# above are reused. SKIP_INCLUDE_CHECK=1 leaves it out.
+if [ "${SKIP_INCLUDE_CHECK:-0}" != 1 ]; then
+  JOBS=$jobs GENERATED_FROM="$build" bash tools/include-check.sh build/includes
   stage_done "include check"
 fi
 

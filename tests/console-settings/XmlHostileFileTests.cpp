@@ -62,6 +62,8 @@ TEST_F(XmlHostileFileTest, DeepDocumentsAndLargeEntitiesAreRefused)
         return QByteArray("<a>").repeated(depth) + "x" + QByteArray("</a>").repeated(depth);
     };
     EXPECT_EQ(load(nested(64)), QStringLiteral("x"));
+    // The depth is counted again on each branch: siblings 64 deep load, a later branch too deep does not.
+    EXPECT_EQ(load("<r>" + nested(63) + "<s/>" + nested(63) + "</r>"), QStringLiteral("xx"));
     EXPECT_TRUE(notifier.messages.empty());
     QByteArray laden = "<!DOCTYPE r [<!ENTITY big \"" + QByteArray(4 * 1024 * 1024, 'x') + "\">]>\n<r>";
     laden += QByteArray("&big;").repeated(99) + "</r>\n";
@@ -70,6 +72,7 @@ TEST_F(XmlHostileFileTest, DeepDocumentsAndLargeEntitiesAreRefused)
         const char* message;
     } cases[] = {
         {nested(65), "hostile.xml: elements nest deeper than 64 levels"},
+        {"<r>" + nested(63) + nested(3) + nested(64) + "</r>", "hostile.xml: elements nest deeper than 64 levels"},
         {nested(300000), "hostile.xml: elements nest deeper than 64 levels"},
         {laden, "a document type declaration is not accepted"},
     };

@@ -5,19 +5,36 @@
 #include "xml/XmlNumbers.h"
 
 #include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/util/XMLString.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 using xercesc::DOMElement;
+using xercesc::XMLString;
+
+namespace {
+
+bool NameBefore(const XMLCh* first, const XMLCh* second)
+{
+    return XMLString::compareString(first, second) < 0;
+}
+
+}  // namespace
 
 BXmlElement::BXmlElement(DOMElement* element) : element_(element)
 {
-    if (element_ == nullptr || !element_->hasChildNodes())
+    if (element_ == nullptr)
         return;
+    DOMElement* child = element_->getFirstElementChild();
+    if (child == nullptr)
+        return;  // text only, as most elements are: nothing to index
     auto index = std::make_shared<ChildIndex>();
-    for (DOMElement* child = element_->getFirstElementChild(); child != nullptr;
-         child = child->getNextElementSibling())
-        index->insert(BXmlString::ToQString(child->getTagName()), child);
+    for (; child != nullptr; child = child->getNextElementSibling())
+        index->push_back({child->getTagName(), child});
+    std::stable_sort(index->begin(), index->end(),
+                     [](const NamedChild& first, const NamedChild& second) { return NameBefore(first.name, second.name); });
     childIndex_ = std::move(index);
 }
 
@@ -29,7 +46,13 @@ BXmlElement BXmlElement::GetChild(const char* name) const
         return BXmlElement(element_->getFirstElementChild());
     if (!childIndex_)
         return BXmlElement();
-    return BXmlElement(childIndex_->value(QString::fromUtf8(name), nullptr));
+    // The last child of the name, as a reader going through the document keeps the last value.
+    const BXmlString wanted(name);
+    const auto after = std::upper_bound(childIndex_->begin(), childIndex_->end(), wanted.c_str(),
+                                        [](const XMLCh* text, const NamedChild& child) { return NameBefore(text, child.name); });
+    if (after == childIndex_->begin() || !XMLString::equals(std::prev(after)->name, wanted.c_str()))
+        return BXmlElement();
+    return BXmlElement(std::prev(after)->element);
 }
 
 BXmlNodeList BXmlElement::GetChildren(const char* name) const

@@ -4,12 +4,12 @@
 // a named child as a typed value. Handles point into their document's tree and must end
 // before the document does.
 
-#include <QHash>
 #include <QString>
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMElement;
@@ -53,9 +53,15 @@ public:
     bool ReadInt64(std::int64_t& value, const char* name) const;
 
 private:
-    using ChildIndex = QHash<QString, xercesc::DOMElement*>;
+    // The child elements ordered by tag name, those of one name in document order. The names
+    // are the document's own: the index costs no text copies.
+    struct NamedChild {
+        const XMLCh* name;
+        xercesc::DOMElement* element;
+    };
+    using ChildIndex = std::vector<NamedChild>;
 
     xercesc::DOMElement* element_ = nullptr;
-    // Shared by the copies of a handle; null when the element has no child nodes.
+    // Shared by the copies of a handle; null when the element has no child elements.
     std::shared_ptr<const ChildIndex> childIndex_;
 };

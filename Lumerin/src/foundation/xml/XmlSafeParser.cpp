@@ -22,6 +22,9 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
+#include <vector>
+
 using namespace xercesc;
 
 namespace {
@@ -71,14 +74,18 @@ class DepthLimit : public DOMLSParserFilter {
 public:
     FilterAction startElement(DOMElement* element) override
     {
-        // The element is in the tree already: count its element ancestors, at most limit + 1.
-        int depth = 0;
-        for (const DOMNode* node = element; node != nullptr && node->getNodeType() == DOMNode::ELEMENT_NODE;
-             node = node->getParentNode()) {
-            if (++depth > XmlSafeParser::kMaxDepth) {
-                exceeded = true;
-                return FILTER_INTERRUPT;
-            }
+        // Elements arrive in document order, each already in the tree: its parent is on the path
+        // of open elements kept here, so the depth comes from one parent look-up instead of a
+        // walk up every level for every element.
+        const DOMNode* parent = element->getParentNode();
+        while (!path_.empty() && path_.back() != parent)
+            path_.pop_back();
+        if (path_.empty() && parent != nullptr && parent->getNodeType() == DOMNode::ELEMENT_NODE)
+            rebuildPathTo(parent);
+        path_.push_back(element);
+        if (static_cast<int>(path_.size()) > XmlSafeParser::kMaxDepth) {
+            exceeded = true;
+            return FILTER_INTERRUPT;
         }
         return FILTER_ACCEPT;
     }
@@ -86,6 +93,20 @@ public:
     DOMNodeFilter::ShowType getWhatToShow() const override { return DOMNodeFilter::SHOW_ELEMENT; }
 
     bool exceeded = false;
+
+private:
+    // A parent off the path (the parser never gives one, but the limit must hold anyway): its
+    // element ancestors, counted by walking up, at most limit + 1 of them.
+    void rebuildPathTo(const DOMNode* parent)
+    {
+        for (const DOMNode* node = parent; node != nullptr && node->getNodeType() == DOMNode::ELEMENT_NODE &&
+                                           static_cast<int>(path_.size()) <= XmlSafeParser::kMaxDepth;
+             node = node->getParentNode())
+            path_.push_back(node);
+        std::reverse(path_.begin(), path_.end());
+    }
+
+    std::vector<const DOMNode*> path_;  // the open elements, the root first
 };
 
 struct ParserRelease {
