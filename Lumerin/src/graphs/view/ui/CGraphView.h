@@ -118,7 +118,7 @@ public:
     QWidget& Content() const { return *m_content; }
     // The drag image and the insertion bar (children of the scroll area's viewport).
     CDragOverlay& DragOverlay() const { return *m_overlay; }
-    bool IsDragging() const { return m_dragged != nullptr; }
+    bool IsDragging() const { return !m_dragged.isNull(); }
     int Spacing() const;
 
     // --- The windows as the view operations see them (GraphWindowList)
