@@ -9,6 +9,12 @@
 # when the compiler, its flags or any file it read changed (ccache hashes every file a
 # compilation included), so a run after a small change costs seconds; a check that failed is
 # never cached and fails again. A run with an empty cache costs 35 to 45 minutes of two cores.
+# CI checks only what a change can have broken: CHECK_CHANGED_SINCE=commit checks the files changed
+# since that commit, every file that includes a changed header directly or through other headers,
+# and the files beside a changed CMakeLists.txt (new files are registered there). The commit is
+# the one tools/include-check.base records: a whole check passed on its tree with the compiler and
+# Qt named there; with another compiler or Qt, or without that commit, every file is checked.
+# RECORD_BASE=1 writes that file after a whole check of a committed tree has passed.
 #   tools/include-check.sh [build folder]   (default build/includes; JOBS sets the parallelism,
 #   CHECK_UNDER=folder/ checks only the files under that folder of the sources,
 #   GENERATED_FROM=folder takes the headers Qt's tools write from that build of the same sources
@@ -40,10 +46,24 @@ else
     xargs -0 -P "$jobs" -I{} cmake -E cmake_autogen {} RelWithDebInfo > "$build.autogen.log"
 fi
 
-python3 - "$build" "$jobs" "${CHECK_UNDER:-}" "$cache" "$generated_from" <<'EOF'
+toolchain="$("$CXX" --version | head -n 1); Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo unknown)"
+since=${CHECK_CHANGED_SINCE:-}
+if [ -n "$since" ]; then
+  recorded_toolchain=$(sed -n 's/^toolchain: //p' tools/include-check.base 2>/dev/null || true)
+  if ! git cat-file -e "$since^{commit}" 2>/dev/null; then
+    echo "include check: commit $since is not in this clone; checking every file"
+    since=""
+  elif [ "$recorded_toolchain" != "$toolchain" ]; then
+    echo "include check: the base was checked with \"$recorded_toolchain\", this is \"$toolchain\"; checking every file"
+    since=""
+  fi
+fi
+
+status=0
+python3 - "$build" "$jobs" "${CHECK_UNDER:-}" "$cache" "$generated_from" "$since" <<'EOF' || status=$?
 import concurrent.futures, json, os, re, shlex, subprocess, sys
 
-build, jobs, under, cache, generated_from = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
+build, jobs, under, cache, generated_from, since = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6]
 source_root = os.getcwd()
 entries = json.load(open(os.path.join(build, "compile_commands.json")))
 
@@ -109,6 +129,33 @@ for header in tracked:
 
 checks = {path: check for path, check in checks.items() if os.path.relpath(path, source_root).startswith(under)}
 
+def affected_since(commit):
+    # The files changed since the commit (committed or not), then, round by round, every tracked
+    # file with a quoted include whose path ends like a changed header's (a match on the name's
+    # tail can only take in too many), and the files under a changed CMakeLists.txt's folder.
+    def git(*arguments):
+        return subprocess.run(["git", *arguments], capture_output=True, text=True, check=True).stdout.split()
+    changed = set(git("diff", "--name-only", commit)) | set(git("ls-files", "--others", "--exclude-standard"))
+    includes = {}
+    for source in git("ls-files", "*.h", "*.hpp", "*.cpp", "*.cc"):
+        with open(os.path.join(source_root, source), errors="replace") as text:
+            includes[source] = include_line.findall(text.read())
+    affected = {path for path in changed if path in includes}
+    folders = [os.path.dirname(path) for path in changed if os.path.basename(path) == "CMakeLists.txt"]
+    affected |= {path for path in includes for folder in folders if not folder or path.startswith(folder + "/")}
+    headers = [path for path in affected if not path.endswith((".cpp", ".cc"))]
+    while headers:
+        reached = {source for source, included in includes.items() if source not in affected and
+                   any(header == name or header.endswith("/" + name) for name in included for header in headers)}
+        affected |= reached
+        headers = [path for path in reached if not path.endswith((".cpp", ".cc"))]
+    return {os.path.join(source_root, path) for path in affected}
+
+if since:
+    affected = affected_since(since)
+    checks = {path: check for path, check in checks.items() if path in affected}
+    print(f"include check: {len(affected)} files changed since {since[:12]} or include a changed header")
+
 def run(item):
     path, (command, directory) = item
     result = subprocess.run(command, cwd=directory, capture_output=True, text=True)
@@ -123,3 +170,13 @@ with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
 print(f"include check: {len(checks)} files compiled alone, {failures} failed")
 sys.exit(1 if failures else 0)
 EOF
+
+if [ "$status" = 0 ] && [ "${RECORD_BASE:-0}" = 1 ] && [ -z "$since" ] && [ -z "${CHECK_UNDER:-}" ]; then
+  if [ -n "$(git status --porcelain)" ]; then
+    echo "include check: the tree has changes; a base is recorded only for a committed tree"
+  else
+    printf 'commit: %s\ntoolchain: %s\n' "$(git rev-parse HEAD)" "$toolchain" > tools/include-check.base
+    echo "include check: recorded $(git rev-parse --short HEAD) in tools/include-check.base; commit it"
+  fi
+fi
+exit "$status"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# checks that every file compiles on its own (through the compiler cache), runs the whole test suite, runs the threaded test programs under ThreadSanitizer, then runs
-# every fuzz target for a minute.
+# checks that every file a change can have broken compiles on its own, runs the whole test suite,
+# runs the threaded test programs under ThreadSanitizer, then runs every fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -48,13 +48,15 @@ cmake --build "$build" -j "$jobs"
 stage_done "sanitizer build"
 
 # The batches and precompiled headers above hide a file's missing include; a plain build breaks on
-# it. Every source file, and every header without a source, compiled alone for syntax only
-# (tools/include-check.sh) finds it. Each check goes through the compiler cache, so only the files
-# whose own text or included headers changed are compiled again: about a minute of two cores after
-# a small change, 35 to 45 minutes with an empty cache. The headers Qt's tools wrote for the build
-# above are reused. SKIP_INCLUDE_CHECK=1 leaves it out.
+# it. A file compiled alone for syntax only (tools/include-check.sh) finds it. Every file costs 35
+# to 45 minutes of two cores, so CI checks the files changed since the commit whose whole tree
+# passed (tools/include-check.base) and every file that includes a changed header;
+# FULL_INCLUDE_CHECK=1 checks every file, SKIP_INCLUDE_CHECK=1 none. The headers Qt's tools wrote
+# for the build above are reused.
 if [ "${SKIP_INCLUDE_CHECK:-0}" != 1 ]; then
-  JOBS=$jobs GENERATED_FROM="$build" bash tools/include-check.sh build/includes
+  include_base=""
+  [ "${FULL_INCLUDE_CHECK:-0}" = 1 ] || include_base=$(sed -n 's/^commit: //p' tools/include-check.base)
+  CHECK_CHANGED_SINCE=$include_base JOBS=$jobs GENERATED_FROM="$build" bash tools/include-check.sh build/includes
   stage_done "include check"
 fi
 
