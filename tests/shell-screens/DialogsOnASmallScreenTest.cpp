@@ -4,6 +4,8 @@
 // dialog is checked with each of its pages. Pictures in pictures/shell-screens.
 #include "shell-settings/SettingsTestEnv.h"
 
+#include "bbc/BBCManager.h"
+
 #include "common/TestPictures.h"
 #include "classifier/ClassifierDescription.h"
 #include "classifier/ui/CClassifierDetailDialog.h"
@@ -50,6 +52,12 @@ protected:
         // The console's main window fills the small screen; dialogs open over it.
         owner.setGeometry(QRect(QPoint(), kSmallScreen));
         owner.show();
+    }
+    void TearDown() override
+    {
+        // The bands page made the band manager on the settings released next; it goes first.
+        BBCManager::ReleaseInstance();
+        SettingsTest::TearDown();
     }
 
     // Shows the dialog as exec would, then checks its size and its buttons; saves its picture.
