@@ -95,7 +95,7 @@ protected:
         interferers = {network, jammer};
         MakePane();
         ASSERT_NO_FATAL_FAILURE(GoLive());
-        QCoreApplication::processEvents();
+        HandleRecords();
     }
 };
 
@@ -103,7 +103,7 @@ TEST_F(PaneWidgetTest, RecordsFillTheTreeAndThePlaceholderComesAndGoes)
 {
     MakePane();
     ASSERT_NO_FATAL_FAILURE(GoLive());
-    QCoreApplication::processEvents();
+    HandleRecords();
     EXPECT_EQ(Lines(), QStringList({"No devices to show"}));
     // Nothing happens on the placeholder.
     EXPECT_TRUE(RightClick(CentreOf(ItemNamed("No devices to show"))).isEmpty());
@@ -287,7 +287,7 @@ TEST_F(PaneWidgetTest, TheExportSavesTheTreeAsText)
     networks[0].category = -7;
     MakePane();
     ASSERT_NO_FATAL_FAILURE(GoLive());
-    QCoreApplication::processEvents();
+    HandleRecords();
     QTemporaryDir folder;
     const testcommon::ScopedVariable config("XDG_CONFIG_HOME", folder.filePath("config"));
     const testcommon::ScopedVariable temporary("TMPDIR", folder.path());
@@ -329,7 +329,7 @@ TEST_F(PaneWidgetTest, ABusyUpdateIsHandledInStepsToTheSameTree)
 {
     MakePane();
     ASSERT_NO_FATAL_FAILURE(GoLive());
-    QCoreApplication::processEvents();
+    HandleRecords();
     std::vector<Bss> update;
     const int categories[] = {-7, -6, -3};
     for (int i = 0; i < 1200; ++i) {

@@ -104,6 +104,14 @@ protected:
     {
         testcommon::FakeDeviceLists::Notify(sink, record);
         if (handle)
+            HandleRecords();
+    }
+
+    // The pane's handling of everything posted, in as many steps as a slow machine needs.
+    void HandleRecords()
+    {
+        QCoreApplication::processEvents();
+        while (pane != nullptr && pane->HasWaitingRecords())
             QCoreApplication::processEvents();
     }
 
