@@ -62,10 +62,7 @@ TEST(PlaybackViews, StopLoopAndReconnectKeepTheUsersViewAndBringTheFinderBack)
     NiceMock<testcommon::FakeSessionLibrary> library;
     library.live = &live;
     library.playback = &playback;
-    CLumerinApp::Options options;
-    options.paths = env.Paths();
-    options.installSessionLibrary = false;
-    options.screenSize = QSize(1280, 800);
+    CLumerinApp::Options options = env.AppOptions();
     CLumerinApp app(options);
     ASSERT_TRUE(app.InitInstance({}));
     CMainFrame& frame = *app.GetMainWindow();

@@ -91,10 +91,7 @@ public:
     {
         BConsoleRegEntry_CU().SetDWord(regvalue::kTemporaryView, mapView ? 1 : 0);
         library.live = &live;
-        CLumerinApp::Options options;
-        options.paths = env.Paths();
-        options.installSessionLibrary = false;
-        options.screenSize = QSize(1280, 800);
+        CLumerinApp::Options options = env.AppOptions();
         app = std::make_unique<CLumerinApp>(options);
         started = app->InitInstance({});
         frame = app->GetMainWindow();

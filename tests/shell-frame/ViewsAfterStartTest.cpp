@@ -98,10 +98,7 @@ TEST(ViewsAfterStart, EachLastViewOnEachKindOfSensor)
             library.live = &live;
             library.playback = &playback;
 
-            CLumerinApp::Options options;
-            options.paths = env.Paths();
-            options.installSessionLibrary = false;
-            options.screenSize = QSize(1280, 800);
+            CLumerinApp::Options options = env.AppOptions();
             CLumerinApp app(options);
             ASSERT_TRUE(app.InitInstance(kind == Kind::Remote ? QStringList{"-d", "127.0.0.2"} : QStringList{}));
             CMainFrame& frame = *app.GetMainWindow();

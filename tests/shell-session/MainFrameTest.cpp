@@ -24,10 +24,7 @@ namespace {
 TEST(MainFrameSessionStart, StartupDialogCommandAndIdlePanes)
 {
     shelltest::ShellTestEnv env;
-    CLumerinApp::Options options;
-    options.paths = env.Paths();
-    options.installSessionLibrary = false;
-    options.screenSize = QSize(1280, 800);
+    CLumerinApp::Options options = env.AppOptions();
     CLumerinApp app(options);
     ASSERT_TRUE(app.InitInstance({}));
     QPointer<CMainFrame> frame = app.GetMainWindow();

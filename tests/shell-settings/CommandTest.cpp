@@ -37,10 +37,7 @@ TEST(SettingsCommand, OpensFromTheMainWindowWhileASessionRunsAndMessagesReachThe
     testcommon::FakeDeviceLists deviceLists(session);
     NiceMock<testcommon::FakeSessionLibrary> library;
     library.live = &session;
-    CLumerinApp::Options options;
-    options.paths = env.Paths();
-    options.installSessionLibrary = false;
-    options.screenSize = QSize(1280, 800);
+    CLumerinApp::Options options = env.AppOptions();
     CLumerinApp app(options);
     ASSERT_TRUE(app.InitInstance({}));
     CMainFrame& frame = *app.GetMainWindow();

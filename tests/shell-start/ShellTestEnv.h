@@ -1,6 +1,7 @@
 #pragma once
 // What every shell test needs: its own configuration, data and installation files (never the
 // user's), a scripted prompts port, and the trace log as text.
+#include "app/CLumerinApp.h"
 #include "common/ScriptedPrompts.h"
 #include "language/LanguageLibrary.h"
 
@@ -10,6 +11,7 @@
 #include <Sarn/LocaleFileSelector.h>
 
 #include <QByteArray>
+#include <QSize>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -60,6 +62,15 @@ public:
     }
     // The program folder is the build's (language library, definitions); the data folder ours.
     AppPaths Paths() const { return AppPaths::ForFolders(LANGUAGE_FOLDER, Path("data")); }
+    // A console on these folders and a 1280x800 screen, with the session library the test installs.
+    CLumerinApp::Options AppOptions() const
+    {
+        CLumerinApp::Options options;
+        options.paths = Paths();
+        options.installSessionLibrary = false;
+        options.screenSize = QSize(1280, 800);
+        return options;
+    }
 
     // A UTF-16 file (the trace log) as UTF-8.
     static std::string ReadUtf16(const std::filesystem::path& file)

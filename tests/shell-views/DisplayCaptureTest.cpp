@@ -170,10 +170,7 @@ TEST_F(DisplayCaptureTest, AFolderThatVanishedShows429AndWritesNothing)
 
 TEST_F(DisplayCaptureTest, Command32805CapturesTheStartedConsolesMainWindow)
 {
-    CLumerinApp::Options options;
-    options.paths = env.Paths();
-    options.installSessionLibrary = false;
-    options.screenSize = QSize(1280, 800);
+    CLumerinApp::Options options = env.AppOptions();
     CLumerinApp app(options);
     ASSERT_TRUE(app.InitInstance({}));
     CMainFrame* frame = app.GetMainWindow();
