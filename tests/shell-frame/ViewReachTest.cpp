@@ -434,7 +434,12 @@ CSpectrumView* ViewWithWindows(LiveConsole& console, int windows)
         frame.Action(kSweptSpectrogram)->trigger();
     QApplication::processEvents();
     auto* view = console.ViewOf<CSpectrumView>(kSpectrum2);
-    if (view == nullptr)
+    if (view == nullptr || view->GetWindowCount() != windows)
+        return nullptr;
+    // The control panel follows the selection once the session runs, which a slow machine
+    // reaches some events after going live: keys sent before would race its arrival.
+    GraphControlPanel* panel = view->Window(windows - 1)->GetControlPanel();
+    if (panel == nullptr || !QTest::qWaitFor([&] { return console.ShownPanel() == panel->Page(); }))
         return nullptr;
     QApplication::setActiveWindow(&frame);
     view->setFocus(Qt::OtherFocusReason);
@@ -531,6 +536,9 @@ TEST(ViewReach, TabGoesThroughTheWindowsThenTheTreeAndTheControlPanelWithTheFocu
     Press(Qt::Key_Tab);
     EXPECT_TRUE(frame.DevicePane()->isAncestorOf(QApplication::focusWidget()));
     EXPECT_FALSE(view->Window(1)->IsFocusFrameShown());
+    // The focus the view asks back a moment after a selection stays where Tab took it.
+    QTest::qWait(CGraphView::kFocusDelayMs * 2);
+    EXPECT_TRUE(frame.DevicePane()->isAncestorOf(QApplication::focusWidget()));
     Press(Qt::Key_Tab);
     CSpectrumControlBar* bar = frame.ControlBar();
     EXPECT_TRUE(bar->isAncestorOf(QApplication::focusWidget()));

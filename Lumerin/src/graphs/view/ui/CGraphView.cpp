@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -444,6 +445,15 @@ void CGraphView::StartFocusTimer()
 {
     if (!m_focusTimer.isActive())
         m_focusTimer.start();
+}
+
+void CGraphView::focusOutEvent(QFocusEvent* event)
+{
+    // Tab on to the device tree or the control panel ends a pending return of the focus to the
+    // view, which would pull it back from there.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        m_focusTimer.stop();
+    CBaseView::focusOutEvent(event);
 }
 
 // --- Selection

@@ -162,6 +162,7 @@ protected:
     // A new action of the view for the command, titled by the command's string, its id as data.
     QAction* AddCommandAction(std::uint32_t command);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // The keyboard's menu request: the menu of the window the keys act on, else the view's own.
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The warning box of the string; nothing for 0.
