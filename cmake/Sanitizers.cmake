@@ -7,7 +7,13 @@ if(WITH_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 if(WITH_FUZZERS)
-  # Library code gets coverage instrumentation; only the fuzz targets link the fuzzer main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # The libraries and programs get coverage instrumentation (the top-level list takes it off
+  # again for the tests and benchmarks); only the fuzz targets link the fuzzer main. With
+  # WITH_SANITIZERS the fuzz targets share the sanitizer build's libraries: the sanitizers'
+  # runtime answers the coverage calls of the other programs with nothing.
+  if(NOT WITH_SANITIZERS)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

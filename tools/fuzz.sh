@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for the given seconds, side by side.
+# Builds the libFuzzer targets with clang (or takes them from FUZZ_BUILD) and runs each for the given
+# seconds, side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -11,12 +12,19 @@ seconds=${1:-60}
 declare -A max_len=([fuzz_classifier_set]=16384 [fuzz_session_receive]=65536 [fuzz_decoders]=65539
   [fuzz_replies]=65537 [fuzz_graphs_saved_view]=16384)
 root=$(pwd)
-build=$root/build/fuzz
-# -O1 with line tables: fast enough to fuzz, about half the compile time of -O2 -g; the libraries'
-# files compiled in batches as in the other CI builds.
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DUNITY_LIBRARIES=ON -DWITH_FUZZERS=ON -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF
+# FUZZ_BUILD names a configured build with WITH_FUZZERS=ON to take the targets from (CI uses its
+# sanitizer build, whose libraries then carry the coverage instrumentation); without it the
+# targets get a build of their own.
+if [ -n "${FUZZ_BUILD:-}" ]; then
+  build=$(realpath "$FUZZ_BUILD")
+else
+  build=$root/build/fuzz
+  # -O1 with line tables: fast enough to fuzz, about half the compile time of -O2 -g; the libraries'
+  # files compiled in batches as in the other CI builds.
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DUNITY_LIBRARIES=ON -DWITH_FUZZERS=ON -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF
+fi
 # Only the fuzz targets and what they link: the rest is built and tested by the main build.
 fuzz_targets=$(for f in fuzz/*.cpp; do basename "$f" .cpp; done)
 cmake --build "$build" -j "$(nproc)" --target $fuzz_targets

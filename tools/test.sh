@@ -42,8 +42,15 @@ build=${BUILD_DIR:-build/ci}
 # -O0; CI_CC=gcc CI_CXX=g++ build them with g++ instead.
 export CC=${CI_CC:-clang} CXX=${CI_CXX:-clang++}
 ci_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG"
-  -DUNITY_TEST_AREAS=ON -DUNITY_LIBRARIES=ON -DPRECOMPILE_QT_HEADERS=ON)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZERS=ON -DWITH_BENCHMARKS=ON "${ci_flags[@]}"
+  -DUNITY_TEST_AREAS=ON -DUNITY_LIBRARIES=ON -DPRECOMPILE_QT_HEADERS=ON -DLINE_TABLES_IN_TESTS=OFF)
+# The fuzz targets are built here too: a build of their own would compile the libraries a third
+# time. Their libraries then carry libFuzzer's coverage instrumentation (clang only).
+fuzz_in_build=OFF
+if [ "${SKIP_FUZZ:-0}" != 1 ] && [[ "$CXX" == *clang* ]]; then
+  fuzz_in_build=ON
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZERS=ON -DWITH_BENCHMARKS=ON \
+  -DWITH_FUZZERS=$fuzz_in_build "${ci_flags[@]}"
 cmake --build "$build" -j "$jobs"
 stage_done "sanitizer build"
 
@@ -149,6 +156,10 @@ if [ "${SKIP_TSAN:-0}" != 1 ]; then
 fi
 
 if [ "${SKIP_FUZZ:-0}" != 1 ]; then
-  bash tools/fuzz.sh "${FUZZ_SECONDS:-60}"
+  if [ "$fuzz_in_build" = ON ]; then
+    FUZZ_BUILD=$build bash tools/fuzz.sh "${FUZZ_SECONDS:-60}"
+  else
+    bash tools/fuzz.sh "${FUZZ_SECONDS:-60}"
+  fi
   stage_done "fuzzing (build and runs)"
 fi
