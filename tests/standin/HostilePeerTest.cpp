@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Logger.h"
 #include "StandInFixture.h"
+#include "TestBands.h"
 #include "common/ProcessThreads.h"
 #include "common/StandInRunner.h"
 
@@ -19,7 +20,6 @@ namespace standin_test {
 namespace {
 
 constexpr std::size_t CONNECTION_CAP = 32;
-constexpr std::uint32_t FAST_UPDATE_US = 50000;
 constexpr std::uint16_t FREQUENCY_SWEEP_DATA = 0x2220;
 
 // Peers that never complete a handshake, refused ones that stay connected and idle ones, take

@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "StandInFixture.h"
+#include "TestBands.h"
 
 #include <cmath>
 #include <fstream>
@@ -16,7 +17,6 @@
 namespace standin_test {
 namespace {
 
-constexpr std::uint32_t FAST_UPDATE_US = 50000;
 constexpr std::uint32_t OVEN_ID = 0x10000;  // the scene's first device in its first appearance
 constexpr std::uint16_t WIFI_EVENT = 0x221B;
 

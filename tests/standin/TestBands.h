@@ -1,5 +1,6 @@
 #pragma once
-// The 2.4 GHz band as the stand-in's tests monitor it, and the points of its sweeps.
+// The 2.4 GHz band as the stand-in's tests monitor it, the points of its sweeps, and the update
+// interval of the tests' fast streams.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,5 +10,6 @@ namespace standin_test {
 inline constexpr std::uint32_t BAND24_CENTRE = 2441750;
 inline constexpr std::uint32_t BAND24_SPAN = 83500;
 inline constexpr std::size_t BAND24_POINTS = 534;
+inline constexpr std::uint32_t FAST_UPDATE_US = 50000;
 
 }  // namespace standin_test
