@@ -76,6 +76,9 @@ CGraphView::CGraphView(std::filesystem::path dataFolder, QWidget* parent)
     m_focusTimer.setInterval(kFocusDelayMs);
     // Focus in a frame that is no longer the active one would bring it forward again.
     connect(&m_focusTimer, &QTimer::timeout, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        if (m_focusTakenAway && focus != nullptr && !isAncestorOf(focus))
+            return;
         if (FrameActive() || qobject_cast<const CBaseFrame*>(parentWidget()) == nullptr)
             setFocus(Qt::OtherFocusReason);
     });
@@ -438,21 +441,33 @@ void CGraphView::PlaceWindows()
         window->show();
         window->Repaint(true);
     }
-    StartFocusTimer();
+    StartFocusTimer(false);
 }
 
-void CGraphView::StartFocusTimer()
+void CGraphView::StartFocusTimer(bool userAsked)
 {
+    if (userAsked)
+        m_focusTakenAway = false;
     if (!m_focusTimer.isActive())
         m_focusTimer.start();
 }
 
+void CGraphView::focusInEvent(QFocusEvent* event)
+{
+    m_focusTakenAway = false;
+    CBaseView::focusInEvent(event);
+}
+
 void CGraphView::focusOutEvent(QFocusEvent* event)
 {
-    // Tab on to the device tree or the control panel ends a pending return of the focus to the
-    // view, which would pull it back from there.
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+    // The user's own move (Tab, a click, a shortcut) ends a pending return of the focus, which
+    // would pull it back from where the user took it.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+        || reason == Qt::ShortcutFocusReason) {
         m_focusTimer.stop();
+        m_focusTakenAway = true;
+    }
     CBaseView::focusOutEvent(event);
 }
 

@@ -162,6 +162,7 @@ protected:
     // A new action of the view for the command, titled by the command's string, its id as data.
     QAction* AddCommandAction(std::uint32_t command);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // The keyboard's menu request: the menu of the window the keys act on, else the view's own.
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -182,7 +183,10 @@ private:
     bool FrameActive() const;
     // Repaints the frames of the windows whose selected state changed.
     void ApplySelection(const GraphSelection::Changes& changes);
-    void StartFocusTimer();
+    // Asks the focus back to the view a moment later: always after the user's own selection or
+    // activation in the view (userAsked), after a placement only while the user has not taken the
+    // focus elsewhere (Tab or a click into the device tree or the control panel).
+    void StartFocusTimer(bool userAsked = true);
     void UpdateScrollSize();
     void PlaceWindows();
     void DestroyGraphWindow(int index);
@@ -219,6 +223,7 @@ private:
     DeferredBandWarning m_bandWarning;
     QTimer m_layoutTimer;
     QTimer m_focusTimer;
+    bool m_focusTakenAway = false;
     QTimer m_scrollTimer;
 
     // The drag: the dragged window (null when none runs), its offset from the cursor at the
