@@ -202,8 +202,10 @@ void CAirTrafficDisplayWnd::Render()
     m_scene.Layout(m_scheme, inputs);
 
     BaseInputs baseInputs = BaseInputsOf(band, connected);
-    if (m_base.size() != size() || !(baseInputs == m_baseInputs)) {
+    const bool baseKept = m_base.size() == size() && baseInputs == m_baseInputs;
+    if (!baseKept || (m_baseOrderLabel != m_orderLabel && !RedrawOrderBar())) {
         m_baseInputs = std::move(baseInputs);
+        m_baseOrderLabel = m_orderLabel;
         // Kept while the size stays: a new picture of this size is a new mapping to fault in.
         if (m_base.size() != size())
             m_base = QImage(size(), QImage::Format_RGB32);
@@ -252,7 +254,6 @@ CAirTrafficDisplayWnd::BaseInputs CAirTrafficDisplayWnd::BaseInputsOf(const BBCB
         inputs.bandStart = band->GetRFRange().GetStartFreq();
         inputs.bandEnd = band->GetRFRange().GetEndFreq();
     }
-    inputs.orderLabel = m_orderLabel;
     for (const BssBar& bar : m_scene.BssBars()) {
         inputs.barAreas.push_back(bar.area);
         inputs.barBoxes.push_back(bar.box);
@@ -343,6 +344,39 @@ void CAirTrafficDisplayWnd::DrawOrderBar(QPainter& painter) const
     painter.setBrush(Colour(m_scheme.orderBarTop));
     painter.drawPolygon(arrow);
     painter.restore();
+}
+
+QRect CAirTrafficDisplayWnd::OrderBarArea() const
+{
+    if (!m_scene.HasAxis())
+        return {};
+    const PlotArea& plot = m_scene.Plot();
+    const int strip = m_scheme.stripSize;
+    const int left = plot.left - strip - 1;
+    const int apex = kOrderBarTop - 1 - strip / 2;
+    // The arrow, the bar (when it has room) and the square at the strip, one pixel wider than the
+    // strip for the arrow's right corner.
+    const QRect area = QRect(left, apex, strip + 1, kOrderBarTop - apex) |
+                       QRect(left, kOrderBarTop, strip + 1, std::max(plot.bottom - kOrderBarBottomGap - kOrderBarTop, 0)) |
+                       QRect(left, plot.bottom - kStripGap, strip + 1, strip);
+    // Clear of the frames, the plot and the axis texts, over nothing but the background.
+    const QRect free(2, 2, plot.left - 2, std::max(plot.bottom + kLabelGap - 2, 0));
+    return free.contains(area) && height() - 2 > free.bottom() ? area : QRect();
+}
+
+bool CAirTrafficDisplayWnd::RedrawOrderBar()
+{
+    const QRect area = OrderBarArea();
+    if (area.isEmpty() || m_base.isNull() || !m_baseInputs.connected)
+        return false;
+    FillOpaque(m_base, area, Colour(m_scheme.background).rgb());
+    QPainter painter(&m_base);
+    DrawOrderBar(painter);
+    painter.end();
+    if (m_backBufferHoldsBase)
+        CopyOpaque(m_backBuffer, area.topLeft(), m_base, area);
+    m_baseOrderLabel = m_orderLabel;
+    return true;
 }
 
 void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)

@@ -8,7 +8,8 @@
 //
 // Everything but the interferer rows (frames, axis, order bar, BSS bars, strip) is kept in a
 // picture of its own, the base, drawn again only when what it shows changes: a render puts the
-// base back where the last rows were and draws the new rows over it.
+// base back where the last rows were and draws the new rows over it. Another order changes only
+// the order bar's label: the bar alone is drawn again.
 
 #include "airtraffic/AirTrafficScene.h"
 #include "airtraffic/AirTrafficTypes.h"
@@ -80,7 +81,8 @@ private:
     void InvalidateContent();
     void CreateBackBuffer();
     void CopyRecords();
-    // What the base is drawn from besides the scheme: it is drawn again when any of it changes.
+    // What the base is drawn from besides the scheme and the order label: it is drawn again when
+    // any of it changes.
     struct BaseInputs {
         QSize size;
         QFont font;
@@ -89,7 +91,6 @@ private:
         bool hasBand = false;
         std::int64_t bandStart = 0;
         std::int64_t bandEnd = 0;
-        QString orderLabel;
         std::vector<QRect> barAreas;
         std::vector<QRect> barBoxes;
         std::vector<QString> barLabels;
@@ -104,6 +105,12 @@ private:
     void DrawBase(QImage& picture, const BBCBand* band, bool connected);
     void DrawAxis(QPainter& painter, const BBCBand* band) const;
     void DrawOrderBar(QPainter& painter) const;
+    // Where the order bar draws; empty when it draws nothing or more than its own pixels of the
+    // base (a window too small for it).
+    QRect OrderBarArea() const;
+    // The order bar drawn again over its area of the base and of the back buffer; false when the
+    // base must be drawn whole.
+    bool RedrawOrderBar();
     // The interferer rows over the base; notes where they are.
     void DrawRows(QPainter& painter);
     void DrawChannelStrip(QPainter& painter) const;
@@ -121,6 +128,7 @@ private:
     QImage m_backBuffer;
     QImage m_base;
     BaseInputs m_baseInputs;
+    QString m_baseOrderLabel;
     // The back buffer holds the base but at m_rowAreas, where the last rows are.
     bool m_backBufferHoldsBase = false;
     std::vector<QRect> m_rowAreas;
