@@ -3,7 +3,10 @@
 #include "airtraffic/AirTrafficTypes.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace airtraffic {
@@ -30,41 +33,152 @@ std::vector<int> Edges(const std::vector<QRect>& areas, Axis axis)
 
 }  // namespace
 
-std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas)
+std::array<QRect, 4> OutlineEdges(const QRect& area, int outlineWidth)
 {
-    const std::vector<int> xs = Edges(areas, Axis::Across);
-    const std::vector<int> ys = Edges(areas, Axis::Down);
+    return {QRect(area.left(), area.top(), area.width(), outlineWidth),
+            QRect(area.left(), area.bottom() - outlineWidth + 1, area.width(), outlineWidth),
+            QRect(area.left(), area.top(), outlineWidth, area.height()),
+            QRect(area.right() - outlineWidth + 1, area.top(), outlineWidth, area.height())};
+}
 
-    std::vector<CoverCell> cells;
-    std::vector<int> bars;
-    for (std::size_t column = 0; column + 1 < xs.size(); ++column) {
-        const int left = xs[column];
-        const int width = xs[column + 1] - left;
-        // The cell above, still growing downwards.
-        std::size_t open = 0;
-        bool growing = false;
-        for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
-            const QRect rect(left, ys[row], width, ys[row + 1] - ys[row]);
-            // Refilled for every grid cell: a cell of its own copies it.
-            bars.clear();
-            for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
-                if (areas[static_cast<std::size_t>(i)].contains(rect))
-                    bars.push_back(i);
-            }
-            if (bars.empty()) {
-                growing = false;
-                continue;
-            }
-            if (growing && cells[open].bars == bars) {
-                cells[open].rect.setBottom(rect.bottom());
-                continue;
-            }
-            cells.push_back({rect, bars});
-            open = cells.size() - 1;
-            growing = true;
-        }
+namespace {
+
+// A bar's shapes: its area (the background under it), where it counts as over an outline drawn
+// before it, and its outline's edges.
+enum ShapeKind { kAreaShape, kOverShape, kEdgeShape, kShapeKinds };
+
+struct BarShape {
+    QRect rect;
+    int bar = 0;
+    ShapeKind kind = kAreaShape;
+};
+
+// A shape's first column (starting) or the column after its last (ending).
+struct ColumnEvent {
+    int x = 0;
+    int shape = 0;
+    int step = 0;  // +1 starting, -1 ending
+};
+
+bool Crosses(const QRect& shape, int row)
+{
+    return !shape.isEmpty() && shape.top() <= row && row <= shape.bottom();
+}
+
+// The pixels a rectangle contains by QRect::contains, as a rectangle of positive size: one of
+// negative height (a bar stacked past its bottom) holds the rows from its bottom edge to its top.
+QRect ContainedPixels(const QRect& rect)
+{
+    if (rect.isNull())
+        return {};
+    const auto span = [](int first, int last) { return last - first + 1 < 0 ? std::pair(last, first) : std::pair(first, last); };
+    const auto [left, right] = span(rect.left(), rect.right());
+    const auto [top, bottom] = span(rect.top(), rect.bottom());
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The bars of each kind of shape over a column, one bit a bar, and how many of a bar's shapes of
+// that kind are (its edges may overlap).
+class ColumnCover {
+public:
+    void Clear()
+    {
+        m_masks.fill(0);
+        for (auto& counts : m_counts)
+            counts.fill(0);
     }
-    return cells;
+    void Step(const BarShape& shape, int step)
+    {
+        int& count = m_counts[shape.kind][static_cast<std::size_t>(shape.bar)];
+        count += step;
+        const std::uint64_t bit = std::uint64_t{1} << shape.bar;
+        m_masks[shape.kind] = count > 0 ? m_masks[shape.kind] | bit : m_masks[shape.kind] & ~bit;
+    }
+    // The column's run: the last outline drawn along it under the bars after its own, else the
+    // background under the bars over it; nothing where neither is.
+    std::optional<BarRun> Run(int left, int width) const
+    {
+        const std::uint64_t edges = m_masks[kEdgeShape];
+        if (edges != 0) {
+            const int owner = std::bit_width(edges) - 1;
+            const std::uint64_t after = owner == 63 ? 0 : m_masks[kOverShape] >> (owner + 1);
+            return BarRun{left, width, true, std::popcount(after)};
+        }
+        if (m_masks[kAreaShape] != 0)
+            return BarRun{left, width, false, std::popcount(m_masks[kAreaShape])};
+        return std::nullopt;
+    }
+
+private:
+    std::array<std::uint64_t, kShapeKinds> m_masks{};
+    std::array<std::array<int, kMostComposedBars>, kShapeKinds> m_counts{};
+};
+
+}  // namespace
+
+std::vector<BarBand> BarBands(const std::vector<QRect>& areas, int outlineWidth)
+{
+    std::vector<BarShape> shapes;
+    const int bars = static_cast<int>(std::min(areas.size(), kMostComposedBars));
+    for (int bar = 0; bar < bars; ++bar) {
+        const QRect& area = areas[static_cast<std::size_t>(bar)];
+        shapes.push_back({area, bar, kAreaShape});
+        shapes.push_back({ContainedPixels(area), bar, kOverShape});
+        // The edges of a bar stacked past its bottom have negative heights: drawn in normal form.
+        for (const QRect& edge : OutlineEdges(area, outlineWidth))
+            shapes.push_back({edge.normalized(), bar, kEdgeShape});
+    }
+    std::vector<QRect> rects;
+    std::vector<ColumnEvent> events;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const QRect& rect = shapes[i].rect;
+        if (rect.isEmpty())
+            continue;
+        rects.push_back(rect);
+        events.push_back({rect.left(), static_cast<int>(i), 1});
+        events.push_back({rect.left() + rect.width(), static_cast<int>(i), -1});
+    }
+    std::sort(events.begin(), events.end(), [](const ColumnEvent& a, const ColumnEvent& b) { return a.x < b.x; });
+    const std::vector<int> ys = Edges(rects, Axis::Down);
+
+    std::vector<BarBand> bands;
+    std::vector<char> crossing(shapes.size());
+    ColumnCover cover;
+    for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
+        const int top = ys[row];
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            crossing[i] = Crosses(shapes[i].rect, top) ? 1 : 0;
+        // Across the band, column by column where the shapes crossing it start or end.
+        cover.Clear();
+        std::vector<BarRun> runs;
+        for (std::size_t e = 0; e < events.size();) {
+            const int x = events[e].x;
+            for (; e < events.size() && events[e].x == x; ++e) {
+                if (crossing[static_cast<std::size_t>(events[e].shape)] != 0)
+                    cover.Step(shapes[static_cast<std::size_t>(events[e].shape)], events[e].step);
+            }
+            if (e == events.size())
+                break;
+            const std::optional<BarRun> run = cover.Run(x, events[e].x - x);
+            if (!run)
+                continue;
+            BarRun* last = runs.empty() ? nullptr : &runs.back();
+            if (last != nullptr && last->left + last->width == x && last->outline == run->outline &&
+                last->layers == run->layers)
+                last->width += run->width;
+            else
+                runs.push_back(*run);
+        }
+        if (runs.empty())
+            continue;
+        const int height = ys[row + 1] - top;
+        BarBand* last = bands.empty() ? nullptr : &bands.back();
+        if (last != nullptr && last->top + last->height == top && last->runs == runs)
+            last->height += height;
+        else
+            bands.push_back({top, height, std::move(runs)});
+    }
+    return bands;
 }
 
 std::vector<CoverPiece> LaterCover(const QRect& rect, const std::vector<QRect>& areas, int bar)
@@ -118,21 +232,21 @@ void ComposeBars(BarComposition& composition, const std::vector<QRect>& areas, c
     composition.areas = areas;
     composition.labelLines = labelLines;
     composition.outlineWidth = outlineWidth;
-    composition.cells = CoverCells(areas);
+    composition.bands = BarBands(areas, outlineWidth);
     composition.bars.clear();
     for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
-        const QRect& area = areas[static_cast<std::size_t>(i)];
         BarComposition::BarPieces pieces;
-        const QRect edges[] = {QRect(area.left(), area.top(), area.width(), outlineWidth),
-                               QRect(area.left(), area.bottom() - outlineWidth + 1, area.width(), outlineWidth),
-                               QRect(area.left(), area.top(), outlineWidth, area.height()),
-                               QRect(area.right() - outlineWidth + 1, area.top(), outlineWidth, area.height())};
-        for (const QRect& edge : edges) {
-            const std::vector<CoverPiece> cut = LaterCover(edge, areas, i);
-            pieces.outline.insert(pieces.outline.end(), cut.begin(), cut.end());
+        if (static_cast<std::size_t>(i) < labelLines.size()) {
+            const QRect& line = labelLines[static_cast<std::size_t>(i)];
+            pieces.label = LaterCover(line, areas, i);
+            for (std::size_t j = static_cast<std::size_t>(i) + 1; j < areas.size(); ++j) {
+                for (const QRect& edge : OutlineEdges(areas[j], outlineWidth)) {
+                    const QRect across = edge & line;
+                    if (!across.isEmpty())
+                        pieces.laterOutlines.push_back(across);
+                }
+            }
         }
-        if (static_cast<std::size_t>(i) < labelLines.size())
-            pieces.label = LaterCover(labelLines[static_cast<std::size_t>(i)], areas, i);
         composition.bars.push_back(std::move(pieces));
     }
 }

@@ -1,13 +1,14 @@
 #include "airtraffic/ui/BssBarPainter.h"
 
 #include "airtraffic/ui/LabelLayouts.h"
-#include "airtraffic/ui/OpaquePixels.h"
 
 #include <QColor>
 #include <QPainter>
 #include <QRect>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace airtraffic {
 
@@ -43,13 +44,9 @@ void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<B
     ComposeBars(m_composition, areas, labelLines, m_outlineWidth);
 
     // Each bar blended over the others would blend the plot many times over (BarCover.h).
-    for (const CoverCell& cell : m_composition.cells)
-        FillOpaque(picture, cell.rect, LayeredColour(m_layeredBackground, cell.bars.size()));
+    WriteBands(picture, picture.rect());
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        // The bars drawn after this one blend over its outline and label.
         const BarComposition::BarPieces& pieces = m_composition.bars[i];
-        for (const CoverPiece& piece : pieces.outline)
-            FillOpaque(picture, piece.rect, LayeredColour(m_layeredOutline, static_cast<std::size_t>(piece.later)));
         const QStaticText& label = labels.Of(bars[i].label).text;
         for (const CoverPiece& piece : pieces.label) {
             painter.setClipRect(piece.rect);
@@ -57,6 +54,46 @@ void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<B
             painter.drawStaticText(bars[i].box.topLeft(), label);
         }
         painter.setClipping(false);
+        // The outlines of the bars drawn after this one cover its label.
+        for (const QRect& outline : pieces.laterOutlines)
+            WriteBands(picture, outline);
+    }
+}
+
+void BssBarPainter::WriteBands(QImage& picture, const QRect& clip)
+{
+    const QRect cut = clip & picture.rect();
+    if (cut.isEmpty() || picture.depth() != 32)
+        return;
+    const qsizetype stride = picture.bytesPerLine();
+    uchar* const pixels = picture.bits();
+    for (const BarBand& band : m_composition.bands) {
+        const int top = std::max(band.top, cut.top());
+        const int bottom = std::min(band.top + band.height, cut.top() + cut.height());
+        if (top >= bottom)
+            continue;
+        // The band's first row run by run, then copied to its other rows span by span (runs
+        // that touch one another).
+        auto* first = reinterpret_cast<QRgb*>(pixels + top * stride);
+        std::vector<std::pair<int, int>>& spans = m_spans;
+        spans.clear();
+        for (const BarRun& run : band.runs) {
+            const int left = std::max(run.left, cut.left());
+            const int right = std::min(run.left + run.width, cut.left() + cut.width());
+            if (left >= right)
+                continue;
+            const auto& table = run.outline ? m_layeredOutline : m_layeredBackground;
+            std::fill_n(first + left, right - left, LayeredColour(table, static_cast<std::size_t>(run.layers)));
+            if (!spans.empty() && spans.back().second == left)
+                spans.back().second = right;
+            else
+                spans.emplace_back(left, right);
+        }
+        for (int y = top + 1; y < bottom; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(pixels + y * stride);
+            for (const auto& [left, right] : spans)
+                std::memcpy(row + left, first + left, static_cast<std::size_t>(right - left) * sizeof(QRgb));
+        }
     }
 }
 

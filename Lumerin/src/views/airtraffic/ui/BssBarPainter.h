@@ -1,15 +1,17 @@
 #pragma once
 // The BSS bars drawn into a picture as if each were blended over the ones before it
-// (BarCover.h): the cells of their union and their outlines are opaque and written as pixels,
-// the labels painted. Their cut-up geometry is kept while the bars stay.
+// (BarCover.h): the bands of their union are opaque and written as pixels, row by row, the labels
+// painted. Their cut-up geometry is kept while the bars stay.
 
 #include "airtraffic/AirTrafficScene.h"
 #include "airtraffic/AirTrafficTypes.h"
 #include "airtraffic/BarCover.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -28,12 +30,17 @@ public:
               int textHeight);
 
 private:
+    // The bands' pixels within the clip (32 bits a pixel).
+    void WriteBands(QImage& picture, const QRect& clip);
+
     const int m_outlineWidth;
     // The background, the outline and the text under 0 to 30 bars.
     const std::vector<std::uint32_t> m_layeredBackground;
     const std::vector<std::uint32_t> m_layeredOutline;
     const std::vector<std::uint32_t> m_layeredText;
     BarComposition m_composition;
+    // The spans of a band's row being written, kept to spare an allocation a band.
+    std::vector<std::pair<int, int>> m_spans;
 };
 
 }  // namespace airtraffic

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,17 @@ void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, con
     painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height() - 1), topLeft);
     painter.fillRect(QRect(rect.left() + rect.width() - 1, rect.top(), 1, rect.height()), bottomRight);
     painter.fillRect(QRect(rect.left(), rect.top() + rect.height() - 1, rect.width(), 1), bottomRight);
+}
+
+// What the areas cover outside the others.
+QRegion Outside(const std::vector<QRect>& areas, const std::vector<QRect>& others)
+{
+    QRegion outside;
+    for (const QRect& area : areas)
+        outside += area;
+    for (const QRect& area : others)
+        outside -= area;
+    return outside;
 }
 
 QString MHzText(const char* caption, std::int64_t hz)
@@ -202,34 +214,33 @@ void CAirTrafficDisplayWnd::Render()
     m_scene.Layout(m_scheme, inputs);
 
     BaseInputs baseInputs = BaseInputsOf(band, connected);
-    const bool baseKept = m_base.size() == size() && baseInputs == m_baseInputs;
-    if (!baseKept || (m_baseOrderLabel != m_orderLabel && !RedrawOrderBar())) {
+    bool baseKept = m_backBufferHoldsBase && baseInputs == m_baseInputs;
+    if (baseKept && m_baseOrderLabel != m_orderLabel)
+        baseKept = RedrawOrderBar();
+    std::vector<QRect> rowAreas;
+    if (m_scene.HasAxis() && connected) {
+        for (const InterfererRow& row : m_scene.InterfererRows())
+            rowAreas.push_back(row.area & m_backBuffer.rect());
+    }
+    if (baseKept) {
+        // A row covers its area opaquely: only what the new rows leave of the last ones goes back.
+        for (const QRect& area : Outside(m_rowAreas, rowAreas))
+            CopyOpaque(m_backBuffer, area.topLeft(), m_underRows, area);
+    } else {
         m_baseInputs = std::move(baseInputs);
         m_baseOrderLabel = m_orderLabel;
-        // Kept while the size stays: a new picture of this size is a new mapping to fault in.
-        if (m_base.size() != size())
-            m_base = QImage(size(), QImage::Format_RGB32);
-        if (!m_base.isNull())
-            DrawBase(m_base, band, connected);
-        m_backBufferHoldsBase = false;
-    }
-    if (m_base.isNull()) {
-        // No room for a base: the whole picture each time.
         DrawBase(m_backBuffer, band, connected);
-    } else if (m_backBufferHoldsBase) {
-        // A row covers its area opaquely: only what the new rows leave of the last ones goes back.
-        QRegion bare;
-        for (const QRect& area : m_rowAreas)
-            bare += area;
-        for (const InterfererRow& row : m_scene.InterfererRows())
-            bare -= row.area;
-        for (const QRect& area : bare)
-            CopyOpaque(m_backBuffer, area.topLeft(), m_base, area);
-    } else {
-        CopyOpaque(m_backBuffer, QPoint(0, 0), m_base, m_base.rect());
-        m_backBufferHoldsBase = true;
+        m_rowAreas.clear();
     }
-    m_rowAreas.clear();
+    // What the new rows cover of the base and the last rows did not is kept for the next render.
+    // Kept while the size stays: a new picture of this size is a new mapping to fault in.
+    if (m_underRows.size() != size())
+        m_underRows = QImage(size(), QImage::Format_RGB32);
+    for (const QRect& area : Outside(rowAreas, m_rowAreas))
+        CopyOpaque(m_underRows, area.topLeft(), m_backBuffer, area);
+    // Without room for the base under the rows, the next render draws the whole picture.
+    m_backBufferHoldsBase = !m_underRows.isNull();
+    m_rowAreas = std::move(rowAreas);
     if (m_scene.HasAxis() && connected) {
         // The rows end 31 pixels above the plot's bottom and the strip starts 21 above it: rows
         // drawn after the strip cover nothing of it.
@@ -367,14 +378,11 @@ QRect CAirTrafficDisplayWnd::OrderBarArea() const
 bool CAirTrafficDisplayWnd::RedrawOrderBar()
 {
     const QRect area = OrderBarArea();
-    if (area.isEmpty() || m_base.isNull() || !m_baseInputs.connected)
+    if (area.isEmpty() || !m_baseInputs.connected)
         return false;
-    FillOpaque(m_base, area, Colour(m_scheme.background).rgb());
-    QPainter painter(&m_base);
+    FillOpaque(m_backBuffer, area, Colour(m_scheme.background).rgb());
+    QPainter painter(&m_backBuffer);
     DrawOrderBar(painter);
-    painter.end();
-    if (m_backBufferHoldsBase)
-        CopyOpaque(m_backBuffer, area.topLeft(), m_base, area);
     m_baseOrderLabel = m_orderLabel;
     return true;
 }
@@ -382,7 +390,6 @@ bool CAirTrafficDisplayWnd::RedrawOrderBar()
 void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
 {
     for (const InterfererRow& row : m_scene.InterfererRows()) {
-        m_rowAreas.push_back(row.area & m_backBuffer.rect());
         QLinearGradient gradient(0, row.area.top(), 0, row.area.bottom());
         gradient.setColorAt(0, Colour(row.color));
         gradient.setColorAt(1, Qt::white);

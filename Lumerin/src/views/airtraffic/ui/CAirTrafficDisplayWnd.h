@@ -6,10 +6,10 @@
 // size), re-reading both buffers then; paints in between copy the back buffer. Tooltips and double
 // clicks refer to the boxes of the last render.
 //
-// Everything but the interferer rows (frames, axis, order bar, BSS bars, strip) is kept in a
-// picture of its own, the base, drawn again only when what it shows changes: a render puts the
-// base back where the last rows were and draws the new rows over it. Another order changes only
-// the order bar's label: the bar alone is drawn again.
+// Everything but the interferer rows (frames, axis, order bar, BSS bars, strip), the base, is
+// drawn again only when what it shows changes: the base under the rows is kept aside, and a
+// render puts it back where the last rows were and draws the new rows over it. Another order
+// changes only the order bar's label: the bar alone is drawn again.
 
 #include "airtraffic/AirTrafficScene.h"
 #include "airtraffic/AirTrafficTypes.h"
@@ -108,10 +108,10 @@ private:
     // Where the order bar draws; empty when it draws nothing or more than its own pixels of the
     // base (a window too small for it).
     QRect OrderBarArea() const;
-    // The order bar drawn again over its area of the base and of the back buffer; false when the
-    // base must be drawn whole.
+    // The order bar drawn again over its area of the back buffer; false when the base must be
+    // drawn whole.
     bool RedrawOrderBar();
-    // The interferer rows over the base; notes where they are.
+    // The interferer rows over the base.
     void DrawRows(QPainter& painter);
     void DrawChannelStrip(QPainter& painter) const;
     void DrawCentred(QPainter& painter, const QString& text) const;
@@ -126,12 +126,13 @@ private:
     QString m_orderLabel;
     airtraffic::AirTrafficScene m_scene;
     QImage m_backBuffer;
-    QImage m_base;
     BaseInputs m_baseInputs;
     QString m_baseOrderLabel;
-    // The back buffer holds the base but at m_rowAreas, where the last rows are.
+    // The back buffer holds the base of m_baseInputs but at m_rowAreas, where the last rows are;
+    // m_underRows holds the base there.
     bool m_backBufferHoldsBase = false;
     std::vector<QRect> m_rowAreas;
+    QImage m_underRows;
     bool m_rendered = false;
     int m_textHeight = 0;
     int m_renderCount = 0;
