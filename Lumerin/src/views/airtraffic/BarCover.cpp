@@ -51,6 +51,9 @@ struct BarShape {
     QRect rect;
     int bar = 0;
     ShapeKind kind = kAreaShape;
+    // An area that also is where its bar counts as over earlier outlines (any but a bar stacked
+    // past its bottom).
+    bool alsoOver = false;
 };
 
 // A shape's first column (starting) or the column after its last (ending).
@@ -89,13 +92,12 @@ public:
     }
     void Step(const BarShape& shape, int step)
     {
-        int& count = m_counts[shape.kind][static_cast<std::size_t>(shape.bar)];
-        count += step;
-        const std::uint64_t bit = std::uint64_t{1} << shape.bar;
-        m_masks[shape.kind] = count > 0 ? m_masks[shape.kind] | bit : m_masks[shape.kind] & ~bit;
+        Step(shape.kind, shape.bar, step);
+        if (shape.alsoOver)
+            Step(kOverShape, shape.bar, step);
     }
-    // The column's run: the last outline drawn along it under the bars after its own, else the
-    // background under the bars over it; nothing where neither is.
+    // The run of the columns from `left`: the last outline drawn along them under the bars after
+    // its own, else the background under the bars over them; nothing where neither is.
     std::optional<BarRun> Run(int left, int width) const
     {
         const std::uint64_t edges = m_masks[kEdgeShape];
@@ -110,6 +112,14 @@ public:
     }
 
 private:
+    void Step(ShapeKind kind, int bar, int step)
+    {
+        int& count = m_counts[kind][static_cast<std::size_t>(bar)];
+        count += step;
+        const std::uint64_t bit = std::uint64_t{1} << bar;
+        m_masks[kind] = count > 0 ? m_masks[kind] | bit : m_masks[kind] & ~bit;
+    }
+
     std::array<std::uint64_t, kShapeKinds> m_masks{};
     std::array<std::array<int, kMostComposedBars>, kShapeKinds> m_counts{};
 };
@@ -122,8 +132,10 @@ std::vector<BarBand> BarBands(const std::vector<QRect>& areas, int outlineWidth)
     const int bars = static_cast<int>(std::min(areas.size(), kMostComposedBars));
     for (int bar = 0; bar < bars; ++bar) {
         const QRect& area = areas[static_cast<std::size_t>(bar)];
-        shapes.push_back({area, bar, kAreaShape});
-        shapes.push_back({ContainedPixels(area), bar, kOverShape});
+        const QRect over = ContainedPixels(area);
+        shapes.push_back({area, bar, kAreaShape, over == area});
+        if (over != area)
+            shapes.push_back({over, bar, kOverShape});
         // The edges of a bar stacked past its bottom have negative heights: drawn in normal form.
         for (const QRect& edge : OutlineEdges(area, outlineWidth))
             shapes.push_back({edge.normalized(), bar, kEdgeShape});
@@ -144,30 +156,37 @@ std::vector<BarBand> BarBands(const std::vector<QRect>& areas, int outlineWidth)
     std::vector<BarBand> bands;
     std::vector<char> crossing(shapes.size());
     ColumnCover cover;
+    std::vector<BarRun> runs;
     for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
         const int top = ys[row];
         for (std::size_t i = 0; i < shapes.size(); ++i)
             crossing[i] = Crosses(shapes[i].rect, top) ? 1 : 0;
-        // Across the band, column by column where the shapes crossing it start or end.
+        // Across the band: a run lasts from where the shapes crossing it last changed to where
+        // they change next; all have ended after the last edge.
         cover.Clear();
-        std::vector<BarRun> runs;
+        runs.clear();
+        std::optional<BarRun> run;
         for (std::size_t e = 0; e < events.size();) {
             const int x = events[e].x;
+            bool changed = false;
             for (; e < events.size() && events[e].x == x; ++e) {
-                if (crossing[static_cast<std::size_t>(events[e].shape)] != 0)
-                    cover.Step(shapes[static_cast<std::size_t>(events[e].shape)], events[e].step);
+                if (crossing[static_cast<std::size_t>(events[e].shape)] == 0)
+                    continue;
+                cover.Step(shapes[static_cast<std::size_t>(events[e].shape)], events[e].step);
+                changed = true;
             }
-            if (e == events.size())
-                break;
-            const std::optional<BarRun> run = cover.Run(x, events[e].x - x);
-            if (!run)
+            if (!changed)
                 continue;
-            BarRun* last = runs.empty() ? nullptr : &runs.back();
-            if (last != nullptr && last->left + last->width == x && last->outline == run->outline &&
-                last->layers == run->layers)
-                last->width += run->width;
-            else
-                runs.push_back(*run);
+            if (run) {
+                run->width = x - run->left;
+                BarRun* last = runs.empty() ? nullptr : &runs.back();
+                if (last != nullptr && last->left + last->width == run->left && last->outline == run->outline &&
+                    last->layers == run->layers)
+                    last->width += run->width;
+                else
+                    runs.push_back(*run);
+            }
+            run = cover.Run(x, 0);
         }
         if (runs.empty())
             continue;
@@ -176,7 +195,7 @@ std::vector<BarBand> BarBands(const std::vector<QRect>& areas, int outlineWidth)
         if (last != nullptr && last->top + last->height == top && last->runs == runs)
             last->height += height;
         else
-            bands.push_back({top, height, std::move(runs)});
+            bands.push_back({top, height, runs});
     }
     return bands;
 }

@@ -29,8 +29,7 @@ BssBarPainter::BssBarPainter(const CAirTrafficDisplayColorScheme& scheme)
 {
 }
 
-void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels,
-                         int textHeight)
+void BssBarPainter::Compose(const std::vector<BssBar>& bars, LabelLayouts& labels, int textHeight)
 {
     std::vector<QRect> areas;
     std::vector<QRect> labelLines;
@@ -42,10 +41,41 @@ void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<B
                                 std::min(bar.box.width(), labels.Of(bar.label).advance + 1), textHeight);
     }
     ComposeBars(m_composition, areas, labelLines, m_outlineWidth);
+}
 
+void BssBarPainter::FillAround(QImage& picture, QRgb colour)
+{
+    if (picture.depth() != 32)
+        return;
+    const int width = picture.width();
+    const qsizetype stride = picture.bytesPerLine();
+    uchar* const pixels = picture.bits();
+    const auto fillRows = [&](int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(pixels + y * stride) + left, right - left, colour);
+    };
+    int next = 0;
+    for (const BarBand& band : m_composition.bands) {
+        const int top = std::clamp(band.top, next, picture.height());
+        const int bottom = std::clamp(band.top + band.height, top, picture.height());
+        fillRows(next, top, 0, width);
+        SpansOf(band, 0, width);
+        int left = 0;
+        for (const auto& [first, end] : m_spans) {
+            fillRows(top, bottom, left, first);
+            left = end;
+        }
+        fillRows(top, bottom, left, width);
+        next = bottom;
+    }
+    fillRows(next, picture.height(), 0, width);
+}
+
+void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels)
+{
     // Each bar blended over the others would blend the plot many times over (BarCover.h).
     WriteBands(picture, picture.rect());
-    for (std::size_t i = 0; i < bars.size(); ++i) {
+    for (std::size_t i = 0; i < bars.size() && i < m_composition.bars.size(); ++i) {
         const BarComposition::BarPieces& pieces = m_composition.bars[i];
         const QStaticText& label = labels.Of(bars[i].label).text;
         for (const CoverPiece& piece : pieces.label) {
@@ -57,6 +87,21 @@ void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<B
         // The outlines of the bars drawn after this one cover its label.
         for (const QRect& outline : pieces.laterOutlines)
             WriteBands(picture, outline);
+    }
+}
+
+void BssBarPainter::SpansOf(const BarBand& band, int left, int right)
+{
+    m_spans.clear();
+    for (const BarRun& run : band.runs) {
+        const int first = std::max(run.left, left);
+        const int end = std::min(run.left + run.width, right);
+        if (first >= end)
+            continue;
+        if (!m_spans.empty() && m_spans.back().second == first)
+            m_spans.back().second = end;
+        else
+            m_spans.emplace_back(first, end);
     }
 }
 
@@ -72,26 +117,20 @@ void BssBarPainter::WriteBands(QImage& picture, const QRect& clip)
         const int bottom = std::min(band.top + band.height, cut.top() + cut.height());
         if (top >= bottom)
             continue;
-        // The band's first row run by run, then copied to its other rows span by span (runs
-        // that touch one another).
+        // The band's first row run by run, then copied to its other rows span by span.
         auto* first = reinterpret_cast<QRgb*>(pixels + top * stride);
-        std::vector<std::pair<int, int>>& spans = m_spans;
-        spans.clear();
         for (const BarRun& run : band.runs) {
             const int left = std::max(run.left, cut.left());
             const int right = std::min(run.left + run.width, cut.left() + cut.width());
-            if (left >= right)
-                continue;
-            const auto& table = run.outline ? m_layeredOutline : m_layeredBackground;
-            std::fill_n(first + left, right - left, LayeredColour(table, static_cast<std::size_t>(run.layers)));
-            if (!spans.empty() && spans.back().second == left)
-                spans.back().second = right;
-            else
-                spans.emplace_back(left, right);
+            if (left < right) {
+                const auto& table = run.outline ? m_layeredOutline : m_layeredBackground;
+                std::fill_n(first + left, right - left, LayeredColour(table, static_cast<std::size_t>(run.layers)));
+            }
         }
+        SpansOf(band, cut.left(), cut.left() + cut.width());
         for (int y = top + 1; y < bottom; ++y) {
             auto* row = reinterpret_cast<QRgb*>(pixels + y * stride);
-            for (const auto& [left, right] : spans)
+            for (const auto& [left, right] : m_spans)
                 std::memcpy(row + left, first + left, static_cast<std::size_t>(right - left) * sizeof(QRgb));
         }
     }

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRgb>
 
 #include <cstdint>
 #include <utility>
@@ -24,12 +25,19 @@ class BssBarPainter {
 public:
     explicit BssBarPainter(const CAirTrafficDisplayColorScheme& scheme);
 
-    // Draws the bars into the picture (32 bits a pixel, the painter's device; labels in the
-    // painter's font, whose layouts `labels` holds).
-    void Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels,
-              int textHeight);
+    // Works out where the bars go (labels in the font whose layouts `labels` holds), unless the
+    // last bars went there.
+    void Compose(const std::vector<BssBar>& bars, LabelLayouts& labels, int textHeight);
+    // Fills every pixel of the picture (32 bits a pixel) that the composed bars leave with the
+    // opaque colour: the bars write the others.
+    void FillAround(QImage& picture, QRgb colour);
+    // Draws the composed bars into the picture (32 bits a pixel, the painter's device).
+    void Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels);
 
 private:
+    // The band's runs within the columns from left to right - 1 into m_spans, those that touch
+    // one another joined.
+    void SpansOf(const BarBand& band, int left, int right);
     // The bands' pixels within the clip (32 bits a pixel).
     void WriteBands(QImage& picture, const QRect& clip);
 
@@ -39,7 +47,7 @@ private:
     const std::vector<std::uint32_t> m_layeredOutline;
     const std::vector<std::uint32_t> m_layeredText;
     BarComposition m_composition;
-    // The spans of a band's row being written, kept to spare an allocation a band.
+    // The spans of a band's row, kept to spare an allocation a band.
     std::vector<std::pair<int, int>> m_spans;
 };
 

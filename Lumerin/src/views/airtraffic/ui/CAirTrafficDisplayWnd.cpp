@@ -175,8 +175,10 @@ void CAirTrafficDisplayWnd::paintEvent(QPaintEvent*)
 
 void CAirTrafficDisplayWnd::CopyRecords()
 {
-    m_scene.bssRecords.clear();
-    if (m_bssBuffer != nullptr) {
+    // The records of the last render are overwritten, not made anew.
+    if (m_bssBuffer == nullptr) {
+        m_scene.bssRecords.clear();
+    } else {
         m_scene.bssRecords.resize(static_cast<std::size_t>(std::max(m_bssBuffer->getBssCount(), 0)));
         const int networks = m_bssBuffer->cpyBss(m_scene.bssRecords.data(), static_cast<int>(m_scene.bssRecords.size()));
         m_scene.bssRecords.resize(
@@ -281,7 +283,14 @@ CAirTrafficDisplayWnd::BaseInputs CAirTrafficDisplayWnd::BaseInputsOf(const BBCB
 
 void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool connected)
 {
-    picture.fill(Colour(m_scheme.background));
+    // The bars write their pixels whole: the background goes around them.
+    const bool withBars = m_scene.HasAxis() && connected;
+    if (withBars) {
+        m_bssBars.Compose(m_scene.BssBars(), m_labels, m_textHeight);
+        m_bssBars.FillAround(picture, Colour(m_scheme.background).rgb());
+    } else {
+        picture.fill(Colour(m_scheme.background));
+    }
     QPainter painter(&picture);
     painter.setFont(font());
     painter.setPen(Colour(m_scheme.text));
@@ -293,8 +302,8 @@ void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool 
     if (!m_scene.HasAxis())
         return;
     DrawOrderBar(painter);
-    if (connected)
-        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, m_textHeight);
+    if (withBars)
+        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels);
     else
         DrawCentred(painter, QStringLiteral("The sensor is not connected or there is a display error."));
     DrawChannelStrip(painter);
