@@ -172,7 +172,8 @@ TEST_F(AirTrafficLayout, BarsStackWhenTheyReachBackOverThePreviousBar)
     EXPECT_EQ(bars[0].area.bottom() + 1, scene.Plot().bottom - 24);
     EXPECT_EQ(bars[0].box, bars[0].area.adjusted(2, 2, -2, -2));
     EXPECT_EQ(bars[0].label, QStringLiteral("six (Ch. 6)"));
-    EXPECT_EQ(bars[0].toolTip, QStringLiteral("six (Ch. 6)\nPower: -50.00 dBm"));
+    EXPECT_EQ(scene.ToolTipAt(QPoint(bars[0].area.left() + 1, bars[0].area.bottom() - 1)),
+              QStringLiteral("six (Ch. 6)\nPower: -50.00 dBm"));
 }
 
 TEST_F(AirTrafficLayout, LimitsShowThirtyBarsAndTwentyFiveRowsAndCountEveryInterferer)
@@ -326,7 +327,8 @@ TEST_F(AirTrafficLayout, APointOverBothOpensTheInterfererElseTheSmallestBar)
     const auto hit = scene.DeviceAt(both);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->kind, AirTrafficScene::kInterfererKind);
-    EXPECT_EQ(scene.ToolTipAt(both), scene.InterfererRows()[0].toolTip);
+    const airtraffic::InterfererRow& row = scene.InterfererRows()[0];
+    EXPECT_EQ(scene.ToolTipAt(both), airtraffic::InterfererToolTip(row.label, scene.interfererRecords[0], Inputs().sessionTime));
 
     // Above the rows, where the bars of 6 and 7 overlap: 7's, stacked higher, is smaller.
     const QRect seven = scene.BssBars()[1].box;
