@@ -71,6 +71,20 @@ void BssBarPainter::FillAround(QImage& picture, QRgb colour)
     fillRows(next, picture.height(), 0, width);
 }
 
+QRect BssBarPainter::Extent() const
+{
+    QRect extent;
+    for (const BarBand& band : m_composition.bands) {
+        if (!band.runs.empty()) {
+            const int left = band.runs.front().left;
+            extent |= QRect(left, band.top, band.runs.back().left + band.runs.back().width - left, band.height);
+        }
+    }
+    for (const QRect& line : m_composition.labelLines)
+        extent |= line;
+    return extent;
+}
+
 void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels)
 {
     // Each bar blended over the others would blend the plot many times over (BarCover.h).

@@ -31,6 +31,8 @@ public:
     // Fills every pixel of the picture (32 bits a pixel) that the composed bars leave with the
     // opaque colour: the bars write the others.
     void FillAround(QImage& picture, QRgb colour);
+    // The rectangle around every pixel the composed bars draw, labels included.
+    QRect Extent() const;
     // Draws the composed bars into the picture (32 bits a pixel, the painter's device).
     void Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels);
 

@@ -258,25 +258,26 @@ void CAirTrafficDisplayWnd::Render()
 CAirTrafficDisplayWnd::BaseInputs CAirTrafficDisplayWnd::BaseInputsOf(const BBCBand* band, bool connected) const
 {
     BaseInputs inputs;
-    inputs.size = size();
-    inputs.font = font();
-    inputs.textHeight = m_textHeight;
-    inputs.connected = connected;
-    inputs.hasBand = band != nullptr;
+    SurroundInputs& surround = inputs.surround;
+    surround.size = size();
+    surround.font = font();
+    surround.textHeight = m_textHeight;
+    surround.connected = connected;
+    surround.hasBand = band != nullptr;
     if (band != nullptr) {
-        inputs.bandStart = band->GetRFRange().GetStartFreq();
-        inputs.bandEnd = band->GetRFRange().GetEndFreq();
+        surround.bandStart = band->GetRFRange().GetStartFreq();
+        surround.bandEnd = band->GetRFRange().GetEndFreq();
     }
     for (const BssBar& bar : m_scene.BssBars()) {
         inputs.barAreas.push_back(bar.area);
         inputs.barBoxes.push_back(bar.box);
         inputs.barLabels.push_back(bar.label);
     }
-    inputs.bandSpanLeft = m_scene.BandSpan().x1;
-    inputs.bandSpanRight = m_scene.BandSpan().x2;
+    surround.bandSpanLeft = m_scene.BandSpan().x1;
+    surround.bandSpanRight = m_scene.BandSpan().x2;
     for (const ChannelBox& channel : m_scene.ChannelBoxes()) {
-        inputs.channelSpans.emplace_back(channel.span.x1, 0, channel.span.x2 - channel.span.x1, 1);
-        inputs.channelNames.push_back(channel.name);
+        surround.channelSpans.emplace_back(channel.span.x1, 0, channel.span.x2 - channel.span.x1, 1);
+        surround.channelNames.push_back(channel.name);
     }
     return inputs;
 }
@@ -294,6 +295,39 @@ void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool 
     QPainter painter(&picture);
     painter.setFont(font());
     painter.setPen(Colour(m_scheme.text));
+    // Bars clear of the parts around the plot leave them as they were drawn last for the same
+    // inputs: only the plot is drawn again.
+    const bool barsInside = withBars && PlotInside().contains(m_bssBars.Extent());
+    if (barsInside && m_surroundInputs == m_baseInputs.surround && m_surroundOrderLabel == m_baseOrderLabel &&
+        m_surround.PutBack(picture)) {
+        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels);
+        return;
+    }
+    DrawSurroundAndBars(painter, picture, band, withBars);
+    if (barsInside) {
+        m_surround.Keep(picture, SurroundAreas());
+        m_surroundInputs = m_baseInputs.surround;
+        m_surroundOrderLabel = m_baseOrderLabel;
+    } else {
+        m_surround.Forget();
+    }
+}
+
+std::vector<QRect> CAirTrafficDisplayWnd::SurroundAreas() const
+{
+    const int stripTop = m_scene.Plot().bottom - kStripGap;
+    return {QRect(0, 0, width(), 2), QRect(0, 0, m_scene.Plot().left, height()), QRect(width() - 2, 0, 2, height()),
+            QRect(0, stripTop, width(), height() - stripTop)};
+}
+
+QRect CAirTrafficDisplayWnd::PlotInside() const
+{
+    const int left = m_scene.Plot().left;
+    return QRect(left, 2, width() - 2 - left, m_scene.Plot().bottom - kStripGap - 2);
+}
+
+void CAirTrafficDisplayWnd::DrawSurroundAndBars(QPainter& painter, QImage& picture, const BBCBand* band, bool withBars)
+{
     Draw3dRect(painter, QRect(0, 0, width(), height()), Colour(m_scheme.outerFrameTopLeft),
                Colour(m_scheme.outerFrameBottomRight));
     Draw3dRect(painter, QRect(1, 1, width() - 2, height() - 2), Colour(m_scheme.innerFrameTopLeft),
@@ -387,7 +421,7 @@ QRect CAirTrafficDisplayWnd::OrderBarArea() const
 bool CAirTrafficDisplayWnd::RedrawOrderBar()
 {
     const QRect area = OrderBarArea();
-    if (area.isEmpty() || !m_baseInputs.connected)
+    if (area.isEmpty() || !m_baseInputs.surround.connected)
         return false;
     FillOpaque(m_backBuffer, area, Colour(m_scheme.background).rgb());
     QPainter painter(&m_backBuffer);

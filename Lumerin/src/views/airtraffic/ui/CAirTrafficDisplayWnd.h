@@ -14,6 +14,7 @@
 #include "airtraffic/AirTrafficScene.h"
 #include "airtraffic/AirTrafficTypes.h"
 #include "airtraffic/ui/BssBarPainter.h"
+#include "airtraffic/ui/KeptAreas.h"
 #include "airtraffic/ui/LabelLayouts.h"
 #include "bbc/BBCChannelizationID.h"
 
@@ -81,9 +82,9 @@ private:
     void InvalidateContent();
     void CreateBackBuffer();
     void CopyRecords();
-    // What the base is drawn from besides the scheme and the order label: it is drawn again when
-    // any of it changes.
-    struct BaseInputs {
+    // What the parts of the base around the plot (frames, axis texts, order bar and strip) are
+    // drawn from besides the scheme and the order label.
+    struct SurroundInputs {
         QSize size;
         QFont font;
         int textHeight = 0;
@@ -91,18 +92,29 @@ private:
         bool hasBand = false;
         std::int64_t bandStart = 0;
         std::int64_t bandEnd = 0;
-        std::vector<QRect> barAreas;
-        std::vector<QRect> barBoxes;
-        std::vector<QString> barLabels;
         int bandSpanLeft = 0;
         int bandSpanRight = 0;
         std::vector<QRect> channelSpans;
         std::vector<QString> channelNames;
+        bool operator==(const SurroundInputs& other) const = default;
+    };
+    // What the base is drawn from besides the scheme and the order label: it is drawn again when
+    // any of it changes.
+    struct BaseInputs {
+        SurroundInputs surround;
+        std::vector<QRect> barAreas;
+        std::vector<QRect> barBoxes;
+        std::vector<QString> barLabels;
         bool operator==(const BaseInputs& other) const = default;
     };
     BaseInputs BaseInputsOf(const BBCBand* band, bool connected) const;
-    // The picture without the interferer rows.
+    // The picture without the interferer rows, of m_baseInputs and m_baseOrderLabel.
     void DrawBase(QImage& picture, const BBCBand* band, bool connected);
+    // Everything of the base over its background: frames, axis, order bar, bars and strip.
+    void DrawSurroundAndBars(QPainter& painter, QImage& picture, const BBCBand* band, bool withBars);
+    // The parts around the plot, where the bars never draw, and the plot inside them.
+    std::vector<QRect> SurroundAreas() const;
+    QRect PlotInside() const;
     void DrawAxis(QPainter& painter, const BBCBand* band) const;
     void DrawOrderBar(QPainter& painter) const;
     // Where the order bar draws; empty when it draws nothing or more than its own pixels of the
@@ -133,6 +145,11 @@ private:
     bool m_backBufferHoldsBase = false;
     std::vector<QRect> m_rowAreas;
     QImage m_underRows;
+    // The parts around the plot as last drawn, for a base drawn again with other bars only; of
+    // m_surroundInputs and m_surroundOrderLabel.
+    airtraffic::KeptAreas m_surround;
+    SurroundInputs m_surroundInputs;
+    QString m_surroundOrderLabel;
     bool m_rendered = false;
     int m_textHeight = 0;
     int m_renderCount = 0;
