@@ -63,11 +63,6 @@ struct ColumnEvent {
     int step = 0;  // +1 starting, -1 ending
 };
 
-bool Crosses(const QRect& shape, int row)
-{
-    return !shape.isEmpty() && shape.top() <= row && row <= shape.bottom();
-}
-
 // The pixels a rectangle contains by QRect::contains, as a rectangle of positive size: one of
 // negative height (a bar stacked past its bottom) holds the rows from its bottom edge to its top.
 QRect ContainedPixels(const QRect& rect)
@@ -141,42 +136,57 @@ std::vector<BarBand> BarBands(const std::vector<QRect>& areas, int outlineWidth)
             shapes.push_back({edge.normalized(), bar, kEdgeShape});
     }
     std::vector<QRect> rects;
-    std::vector<ColumnEvent> events;
+    // Each shape's first row, and the row after its last.
+    std::vector<std::pair<int, int>> starts;
+    std::vector<std::pair<int, int>> ends;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const QRect& rect = shapes[i].rect;
         if (rect.isEmpty())
             continue;
         rects.push_back(rect);
-        events.push_back({rect.left(), static_cast<int>(i), 1});
-        events.push_back({rect.left() + rect.width(), static_cast<int>(i), -1});
+        starts.emplace_back(rect.top(), static_cast<int>(i));
+        ends.emplace_back(rect.top() + rect.height(), static_cast<int>(i));
     }
-    std::sort(events.begin(), events.end(), [](const ColumnEvent& a, const ColumnEvent& b) { return a.x < b.x; });
+    std::sort(starts.begin(), starts.end());
+    std::sort(ends.begin(), ends.end());
     const std::vector<int> ys = Edges(rects, Axis::Down);
 
     std::vector<BarBand> bands;
-    std::vector<char> crossing(shapes.size());
     ColumnCover cover;
     std::vector<BarRun> runs;
+    // The columns where the shapes across the band start or end, left to right; updated from
+    // band to band by the shapes that start or end there.
+    std::vector<ColumnEvent> events;
+    std::vector<char> ending(shapes.size());
+    auto nextStart = starts.begin();
+    auto nextEnd = ends.begin();
+    const auto byColumn = [](const ColumnEvent& a, const ColumnEvent& b) { return a.x < b.x; };
     for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
         const int top = ys[row];
-        for (std::size_t i = 0; i < shapes.size(); ++i)
-            crossing[i] = Crosses(shapes[i].rect, top) ? 1 : 0;
-        // Across the band: a run lasts from where the shapes crossing it last changed to where
-        // they change next; all have ended after the last edge.
+        bool anyEnding = false;
+        for (; nextEnd != ends.end() && nextEnd->first <= top; ++nextEnd) {
+            ending[static_cast<std::size_t>(nextEnd->second)] = 1;
+            anyEnding = true;
+        }
+        if (anyEnding) {
+            std::erase_if(events, [&](const ColumnEvent& event) { return ending[static_cast<std::size_t>(event.shape)] != 0; });
+            std::fill(ending.begin(), ending.end(), 0);
+        }
+        for (; nextStart != starts.end() && nextStart->first <= top; ++nextStart) {
+            const QRect& rect = shapes[static_cast<std::size_t>(nextStart->second)].rect;
+            for (const ColumnEvent event : {ColumnEvent{rect.left(), nextStart->second, 1},
+                                            ColumnEvent{rect.left() + rect.width(), nextStart->second, -1}})
+                events.insert(std::upper_bound(events.begin(), events.end(), event, byColumn), event);
+        }
+        // Across the band: a run lasts from where the shapes across it change to where they change
+        // next; all have ended after the last column.
         cover.Clear();
         runs.clear();
         std::optional<BarRun> run;
         for (std::size_t e = 0; e < events.size();) {
             const int x = events[e].x;
-            bool changed = false;
-            for (; e < events.size() && events[e].x == x; ++e) {
-                if (crossing[static_cast<std::size_t>(events[e].shape)] == 0)
-                    continue;
+            for (; e < events.size() && events[e].x == x; ++e)
                 cover.Step(shapes[static_cast<std::size_t>(events[e].shape)], events[e].step);
-                changed = true;
-            }
-            if (!changed)
-                continue;
             if (run) {
                 run->width = x - run->left;
                 BarRun* last = runs.empty() ? nullptr : &runs.back();

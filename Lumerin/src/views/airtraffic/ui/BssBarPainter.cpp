@@ -43,32 +43,35 @@ void BssBarPainter::Compose(const std::vector<BssBar>& bars, LabelLayouts& label
     ComposeBars(m_composition, areas, labelLines, m_outlineWidth);
 }
 
-void BssBarPainter::FillAround(QImage& picture, QRgb colour)
+void BssBarPainter::FillAround(QImage& picture, QRgb colour, const QRect& area)
 {
-    if (picture.depth() != 32)
+    const QRect cut = area & picture.rect();
+    if (cut.isEmpty() || picture.depth() != 32)
         return;
-    const int width = picture.width();
+    const int left = cut.left();
+    const int right = cut.left() + cut.width();
+    const int bottom = cut.top() + cut.height();
     const qsizetype stride = picture.bytesPerLine();
     uchar* const pixels = picture.bits();
-    const auto fillRows = [&](int top, int bottom, int left, int right) {
-        for (int y = top; y < bottom; ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(pixels + y * stride) + left, right - left, colour);
+    const auto fillRows = [&](int top, int end, int first, int last) {
+        for (int y = top; y < end; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(pixels + y * stride) + first, last - first, colour);
     };
-    int next = 0;
+    int next = cut.top();
     for (const BarBand& band : m_composition.bands) {
-        const int top = std::clamp(band.top, next, picture.height());
-        const int bottom = std::clamp(band.top + band.height, top, picture.height());
-        fillRows(next, top, 0, width);
-        SpansOf(band, 0, width);
-        int left = 0;
-        for (const auto& [first, end] : m_spans) {
-            fillRows(top, bottom, left, first);
-            left = end;
+        const int top = std::clamp(band.top, next, bottom);
+        const int end = std::clamp(band.top + band.height, top, bottom);
+        fillRows(next, top, left, right);
+        SpansOf(band, left, right);
+        int first = left;
+        for (const auto& [spanLeft, spanEnd] : m_spans) {
+            fillRows(top, end, first, spanLeft);
+            first = spanEnd;
         }
-        fillRows(top, bottom, left, width);
-        next = bottom;
+        fillRows(top, end, first, right);
+        next = end;
     }
-    fillRows(next, picture.height(), 0, width);
+    fillRows(next, bottom, left, right);
 }
 
 QRect BssBarPainter::Extent() const

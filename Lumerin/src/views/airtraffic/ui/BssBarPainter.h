@@ -28,9 +28,9 @@ public:
     // Works out where the bars go (labels in the font whose layouts `labels` holds), unless the
     // last bars went there.
     void Compose(const std::vector<BssBar>& bars, LabelLayouts& labels, int textHeight);
-    // Fills every pixel of the picture (32 bits a pixel) that the composed bars leave with the
-    // opaque colour: the bars write the others.
-    void FillAround(QImage& picture, QRgb colour);
+    // Fills every pixel of the area of the picture (32 bits a pixel) that the composed bars leave
+    // with the opaque colour: the bars write the others.
+    void FillAround(QImage& picture, QRgb colour, const QRect& area);
     // The rectangle around every pixel the composed bars draw, labels included.
     QRect Extent() const;
     // Draws the composed bars into the picture (32 bits a pixel, the painter's device).

@@ -284,22 +284,23 @@ CAirTrafficDisplayWnd::BaseInputs CAirTrafficDisplayWnd::BaseInputsOf(const BBCB
 
 void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool connected)
 {
-    // The bars write their pixels whole: the background goes around them.
     const bool withBars = m_scene.HasAxis() && connected;
-    if (withBars) {
+    if (withBars)
         m_bssBars.Compose(m_scene.BssBars(), m_labels, m_textHeight);
-        m_bssBars.FillAround(picture, Colour(m_scheme.background).rgb());
-    } else {
-        picture.fill(Colour(m_scheme.background));
-    }
-    QPainter painter(&picture);
-    painter.setFont(font());
-    painter.setPen(Colour(m_scheme.text));
     // Bars clear of the parts around the plot leave them as they were drawn last for the same
     // inputs: only the plot is drawn again.
     const bool barsInside = withBars && PlotInside().contains(m_bssBars.Extent());
-    if (barsInside && m_surroundInputs == m_baseInputs.surround && m_surroundOrderLabel == m_baseOrderLabel &&
-        m_surround.PutBack(picture)) {
+    const bool surroundKept = barsInside && m_surroundInputs == m_baseInputs.surround &&
+                              m_surroundOrderLabel == m_baseOrderLabel && m_surround.PutBack(picture);
+    // The bars write their pixels whole: the background goes around them.
+    if (withBars)
+        m_bssBars.FillAround(picture, Colour(m_scheme.background).rgb(), surroundKept ? PlotInside() : picture.rect());
+    else
+        picture.fill(Colour(m_scheme.background));
+    QPainter painter(&picture);
+    painter.setFont(font());
+    painter.setPen(Colour(m_scheme.text));
+    if (surroundKept) {
         m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels);
         return;
     }
