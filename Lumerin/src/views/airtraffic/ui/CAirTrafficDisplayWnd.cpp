@@ -229,9 +229,17 @@ void CAirTrafficDisplayWnd::Render()
         for (const QRect& area : Outside(m_rowAreas, rowAreas))
             CopyOpaque(m_backBuffer, area.topLeft(), m_underRows, area);
     } else {
+        // The parts around the plot stay as they are when they show the same and neither the last
+        // bars nor the last rows covered them.
+        const std::vector<QRect> surround = SurroundAreas();
+        const bool surroundInPlace =
+            m_backBufferHoldsBase && m_barsInsidePlot && baseInputs.surround == m_baseInputs.surround &&
+            m_baseOrderLabel == m_orderLabel && std::none_of(m_rowAreas.begin(), m_rowAreas.end(), [&](const QRect& row) {
+                return std::any_of(surround.begin(), surround.end(), [&](const QRect& area) { return area.intersects(row); });
+            });
         m_baseInputs = std::move(baseInputs);
         m_baseOrderLabel = m_orderLabel;
-        DrawBase(m_backBuffer, band, connected);
+        DrawBase(m_backBuffer, band, connected, surroundInPlace);
         m_rowAreas.clear();
     }
     // What the new rows cover of the base and the last rows did not is kept for the next render.
@@ -282,7 +290,7 @@ CAirTrafficDisplayWnd::BaseInputs CAirTrafficDisplayWnd::BaseInputsOf(const BBCB
     return inputs;
 }
 
-void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool connected)
+void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool connected, bool surroundInPlace)
 {
     const bool withBars = m_scene.HasAxis() && connected;
     if (withBars)
@@ -290,8 +298,10 @@ void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool 
     // Bars clear of the parts around the plot leave them as they were drawn last for the same
     // inputs: only the plot is drawn again.
     const bool barsInside = withBars && PlotInside().contains(m_bssBars.Extent());
-    const bool surroundKept = barsInside && m_surroundInputs == m_baseInputs.surround &&
-                              m_surroundOrderLabel == m_baseOrderLabel && m_surround.PutBack(picture);
+    m_barsInsidePlot = barsInside;
+    const bool surroundKept =
+        barsInside && (surroundInPlace || (m_surroundInputs == m_baseInputs.surround &&
+                                           m_surroundOrderLabel == m_baseOrderLabel && m_surround.PutBack(picture)));
     // The bars write their pixels whole: the background goes around them.
     if (withBars)
         m_bssBars.FillAround(picture, Colour(m_scheme.background).rgb(), surroundKept ? PlotInside() : picture.rect());

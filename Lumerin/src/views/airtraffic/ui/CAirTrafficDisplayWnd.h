@@ -108,8 +108,9 @@ private:
         bool operator==(const BaseInputs& other) const = default;
     };
     BaseInputs BaseInputsOf(const BBCBand* band, bool connected) const;
-    // The picture without the interferer rows, of m_baseInputs and m_baseOrderLabel.
-    void DrawBase(QImage& picture, const BBCBand* band, bool connected);
+    // The picture without the interferer rows, of m_baseInputs and m_baseOrderLabel; the parts
+    // around the plot are left as they are when in place.
+    void DrawBase(QImage& picture, const BBCBand* band, bool connected, bool surroundInPlace);
     // Everything of the base over its background: frames, axis, order bar, bars and strip.
     void DrawSurroundAndBars(QPainter& painter, QImage& picture, const BBCBand* band, bool withBars);
     // The parts around the plot, where the bars never draw, and the plot inside them.
@@ -148,6 +149,8 @@ private:
     // The parts around the plot as last drawn, for a base drawn again with other bars only; of
     // m_surroundInputs and m_surroundOrderLabel.
     airtraffic::KeptAreas m_surround;
+    // The bars of the base in the back buffer stay inside the plot, clear of the parts around it.
+    bool m_barsInsidePlot = false;
     SurroundInputs m_surroundInputs;
     QString m_surroundOrderLabel;
     bool m_rendered = false;
