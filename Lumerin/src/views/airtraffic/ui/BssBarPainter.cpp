@@ -88,22 +88,26 @@ QRect BssBarPainter::Extent() const
     return extent;
 }
 
-void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels)
+void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels,
+                         const QRect& within)
 {
     // Each bar blended over the others would blend the plot many times over (BarCover.h).
-    WriteBands(picture, picture.rect());
+    WriteBands(picture, within);
     for (std::size_t i = 0; i < bars.size() && i < m_composition.bars.size(); ++i) {
         const BarComposition::BarPieces& pieces = m_composition.bars[i];
         const QStaticText& label = labels.Of(bars[i].label).text;
         for (const CoverPiece& piece : pieces.label) {
-            painter.setClipRect(piece.rect);
+            const QRect clip = piece.rect & within;
+            if (clip.isEmpty())
+                continue;
+            painter.setClipRect(clip);
             painter.setPen(QColor::fromRgb(LayeredColour(m_layeredText, static_cast<std::size_t>(piece.later))));
             painter.drawStaticText(bars[i].box.topLeft(), label);
         }
         painter.setClipping(false);
         // The outlines of the bars drawn after this one cover its label.
         for (const QRect& outline : pieces.laterOutlines)
-            WriteBands(picture, outline);
+            WriteBands(picture, outline & within);
     }
 }
 

@@ -33,8 +33,10 @@ public:
     void FillAround(QImage& picture, QRgb colour, const QRect& area);
     // The rectangle around every pixel the composed bars draw, labels included.
     QRect Extent() const;
-    // Draws the composed bars into the picture (32 bits a pixel, the painter's device).
-    void Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels);
+    // Draws the composed bars into the picture (32 bits a pixel, the painter's device), within
+    // the rectangle.
+    void Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels,
+              const QRect& within);
 
 private:
     // The band's runs within the columns from left to right - 1 into m_spans, those that touch

@@ -225,9 +225,14 @@ void CAirTrafficDisplayWnd::Render()
             rowAreas.push_back(row.area & m_backBuffer.rect());
     }
     if (baseKept) {
-        // A row covers its area opaquely: only what the new rows leave of the last ones goes back.
-        for (const QRect& area : Outside(m_rowAreas, rowAreas))
+        // A row covers its area opaquely: only what the new rows leave of the last ones goes back,
+        // kept aside or drawn again where it was not kept.
+        const QRegion bare = Outside(m_rowAreas, rowAreas);
+        for (const QRect& area : bare & m_underRowsNotKept)
+            RedrawBaseWithin(area);
+        for (const QRect& area : bare - m_underRowsNotKept)
             CopyOpaque(m_backBuffer, area.topLeft(), m_underRows, area);
+        m_underRowsNotKept -= bare;
     } else {
         // The parts around the plot stay as they are when they show the same and neither the last
         // bars nor the last rows covered them.
@@ -241,12 +246,17 @@ void CAirTrafficDisplayWnd::Render()
         m_baseOrderLabel = m_orderLabel;
         DrawBase(m_backBuffer, band, connected, surroundInPlace);
         m_rowAreas.clear();
+        // Bars inside the plot are drawn again as cheaply within any part of it: the base under
+        // rows inside it is not kept but drawn again where they leave it, often nowhere.
+        const QRect inside = PlotInside();
+        const bool rowsInside = std::all_of(rowAreas.begin(), rowAreas.end(), [&](const QRect& row) { return inside.contains(row); });
+        m_underRowsNotKept = m_barsInsidePlot && rowsInside ? Outside(rowAreas, {}) : QRegion();
     }
     // What the new rows cover of the base and the last rows did not is kept for the next render.
     // Kept while the size stays: a new picture of this size is a new mapping to fault in.
     if (m_underRows.size() != size())
         m_underRows = QImage(size(), QImage::Format_RGB32);
-    for (const QRect& area : Outside(rowAreas, m_rowAreas))
+    for (const QRect& area : Outside(rowAreas, m_rowAreas) - m_underRowsNotKept)
         CopyOpaque(m_underRows, area.topLeft(), m_backBuffer, area);
     // Without room for the base under the rows, the next render draws the whole picture.
     m_backBufferHoldsBase = !m_underRows.isNull();
@@ -311,7 +321,7 @@ void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool 
     painter.setFont(font());
     painter.setPen(Colour(m_scheme.text));
     if (surroundKept) {
-        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels);
+        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, picture.rect());
         return;
     }
     DrawSurroundAndBars(painter, picture, band, withBars);
@@ -348,7 +358,7 @@ void CAirTrafficDisplayWnd::DrawSurroundAndBars(QPainter& painter, QImage& pictu
         return;
     DrawOrderBar(painter);
     if (withBars)
-        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels);
+        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, picture.rect());
     else
         DrawCentred(painter, QStringLiteral("The sensor is not connected or there is a display error."));
     DrawChannelStrip(painter);
@@ -427,6 +437,14 @@ QRect CAirTrafficDisplayWnd::OrderBarArea() const
     // Clear of the frames, the plot and the axis texts, over nothing but the background.
     const QRect free(2, 2, plot.left - 2, std::max(plot.bottom + kLabelGap - 2, 0));
     return free.contains(area) && height() - 2 > free.bottom() ? area : QRect();
+}
+
+void CAirTrafficDisplayWnd::RedrawBaseWithin(const QRect& area)
+{
+    m_bssBars.FillAround(m_backBuffer, Colour(m_scheme.background).rgb(), area);
+    QPainter painter(&m_backBuffer);
+    painter.setFont(font());
+    m_bssBars.Draw(painter, m_backBuffer, m_scene.BssBars(), m_labels, area);
 }
 
 bool CAirTrafficDisplayWnd::RedrawOrderBar()

@@ -21,6 +21,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -121,6 +122,9 @@ private:
     // Where the order bar draws; empty when it draws nothing or more than its own pixels of the
     // base (a window too small for it).
     QRect OrderBarArea() const;
+    // The base drawn again within an area of the back buffer inside the plot, of the bars in
+    // place (inside the plot).
+    void RedrawBaseWithin(const QRect& area);
     // The order bar drawn again over its area of the back buffer; false when the base must be
     // drawn whole.
     bool RedrawOrderBar();
@@ -146,6 +150,8 @@ private:
     bool m_backBufferHoldsBase = false;
     std::vector<QRect> m_rowAreas;
     QImage m_underRows;
+    // Where the rows cover the base and m_underRows does not hold it (drawn again when needed).
+    QRegion m_underRowsNotKept;
     // The parts around the plot as last drawn, for a base drawn again with other bars only; of
     // m_surroundInputs and m_surroundOrderLabel.
     airtraffic::KeptAreas m_surround;
