@@ -228,8 +228,7 @@ void CAirTrafficDisplayWnd::Render()
         // A row covers its area opaquely: only what the new rows leave of the last ones goes back,
         // kept aside or drawn again where it was not kept.
         const QRegion bare = Outside(m_rowAreas, rowAreas);
-        for (const QRect& area : bare & m_underRowsNotKept)
-            RedrawBaseWithin(area);
+        RedrawBaseWithin(bare & m_underRowsNotKept);
         for (const QRect& area : bare - m_underRowsNotKept)
             CopyOpaque(m_backBuffer, area.topLeft(), m_underRows, area);
         m_underRowsNotKept -= bare;
@@ -439,12 +438,16 @@ QRect CAirTrafficDisplayWnd::OrderBarArea() const
     return free.contains(area) && height() - 2 > free.bottom() ? area : QRect();
 }
 
-void CAirTrafficDisplayWnd::RedrawBaseWithin(const QRect& area)
+void CAirTrafficDisplayWnd::RedrawBaseWithin(const QRegion& region)
 {
-    m_bssBars.FillAround(m_backBuffer, Colour(m_scheme.background).rgb(), area);
+    if (region.isEmpty())
+        return;
     QPainter painter(&m_backBuffer);
     painter.setFont(font());
-    m_bssBars.Draw(painter, m_backBuffer, m_scene.BssBars(), m_labels, area);
+    for (const QRect& area : region) {
+        m_bssBars.FillAround(m_backBuffer, Colour(m_scheme.background).rgb(), area);
+        m_bssBars.Draw(painter, m_backBuffer, m_scene.BssBars(), m_labels, area);
+    }
 }
 
 bool CAirTrafficDisplayWnd::RedrawOrderBar()

@@ -122,9 +122,9 @@ private:
     // Where the order bar draws; empty when it draws nothing or more than its own pixels of the
     // base (a window too small for it).
     QRect OrderBarArea() const;
-    // The base drawn again within an area of the back buffer inside the plot, of the bars in
+    // The base drawn again within a region of the back buffer inside the plot, of the bars in
     // place (inside the plot).
-    void RedrawBaseWithin(const QRect& area);
+    void RedrawBaseWithin(const QRegion& region);
     // The order bar drawn again over its area of the back buffer; false when the base must be
     // drawn whole.
     bool RedrawOrderBar();
