@@ -2,8 +2,8 @@
 // 2,000 networks in a 1280 x 800 window after new data (copying both buffers, ordering the
 // interferers, drawing 25 gradient rows over the kept picture of the frames, axis, 30 bars and
 // strip) against filling a pixmap of that size, the baseline (target at most 15 fills); the
-// same render when that kept picture is drawn again too (another order: its label changes),
-// held to the same; and notices at 50,000 a second from a delivery thread against the paints
+// same render in another order (the order bar's label changes) and when that kept picture is
+// drawn again whole (a bar moves), held to the same; and notices at 50,000 a second from a delivery thread against the paints
 // of the same interval (target at most one render per paint).
 //
 // The view runs over the test areas' band/channel manager on the fake session, live through the
@@ -12,7 +12,7 @@
 #include "airtraffic/AirTrafficScene.h"
 #include "airtraffic/ui/CAirTrafficDisplayWnd.h"
 #include "airtraffic/ui/CAirTrafficView.h"
-#include "common/DeviceRecordBuilders.h"
+#include "common/BusySiteRecords.h"
 #include "common/FakeDeviceLists.h"
 #include "common/ProgramBbcManager.h"
 #include "session/BSensorStateMachine.h"
@@ -56,17 +56,7 @@ public:
 struct ViewWorld {
     ViewWorld()
     {
-        const std::vector<std::uint32_t> channelIds = bbc.Wifi24RuntimeIds();
-        const auto channelAt = [&](int i) { return channelIds[static_cast<std::size_t>(i) % channelIds.size()]; };
-        for (int i = 0; i < kInterferers; ++i) {
-            Interferer record = testcommon::MakeInterferer(static_cast<std::uint64_t>(i + 1), {channelAt(i), channelAt(i + 2)});
-            record.hasLevel16 = i % 7 != 0 ? 1 : 0;
-            record.level16 = static_cast<float>(i % 97);
-            record.firstSeen = 1'700'000'000 - i;
-            lists.interferers.push_back(record);
-        }
-        for (int i = 0; i < kNetworks; ++i)
-            lists.networks.push_back(testcommon::MakeBss("network-" + std::to_string(i), static_cast<std::uint8_t>(i), {channelAt(i)}));
+        testcommon::FillBusySite(bbc.Wifi24RuntimeIds(), kInterferers, kNetworks, lists.interferers, lists.networks);
 
         ownInterferers.records = &lists.interferers;
         ownInterferers.callerOwned = true;
@@ -124,14 +114,21 @@ public:
     using CAirTrafficDisplayWnd::Render;
 };
 
-void BM_RenderFullScene(benchmark::State& state)
+// The display on the world's buffers at the benchmark's size, painted once (which makes the back
+// buffer); false when it did not render.
+bool PrepareDisplay(RenderingDisplay& display)
 {
-    RenderingDisplay display;
     display.SetBand(BBCChannelizationID(QStringView(QString::fromLatin1(CAirTrafficView::kDefaultBandId))));
     display.SetBuffers(g_world->interferersBuffer, g_world->networksBuffer);
     display.resize(kWindow);
-    display.grab();  // a first paint makes the back buffer
-    if (!display.IsRendered() || display.InterfererRowCount() == 0) {
+    display.grab();
+    return display.IsRendered() && display.InterfererRowCount() > 0;
+}
+
+void BM_RenderFullScene(benchmark::State& state)
+{
+    RenderingDisplay display;
+    if (!PrepareDisplay(display)) {
         state.SkipWithError("the display did not render");
         return;
     }
@@ -143,15 +140,11 @@ void BM_RenderFullScene(benchmark::State& state)
 BENCHMARK(BM_RenderFullScene)->Unit(benchmark::kMillisecond);
 
 // A render whose order changes each time: the rows' order and the order bar's label, so the
-// picture under the rows is drawn again as well.
-void BM_RenderWithNewBase(benchmark::State& state)
+// order bar is drawn again as well.
+void BM_RenderWithNewOrder(benchmark::State& state)
 {
     RenderingDisplay display;
-    display.SetBand(BBCChannelizationID(QStringView(QString::fromLatin1(CAirTrafficView::kDefaultBandId))));
-    display.SetBuffers(g_world->interferersBuffer, g_world->networksBuffer);
-    display.resize(kWindow);
-    display.grab();
-    if (!display.IsRendered()) {
+    if (!PrepareDisplay(display)) {
         state.SkipWithError("the display did not render");
         return;
     }
@@ -161,6 +154,29 @@ void BM_RenderWithNewBase(benchmark::State& state)
         display.SetOrder(byPower ? kOrderPowerLevel : kOrderDutyCycle);
         display.Render();
     }
+}
+BENCHMARK(BM_RenderWithNewOrder)->Unit(benchmark::kMillisecond);
+
+// A render whose first bar moves to another channel and back each time, so the whole picture
+// under the rows is drawn again, as after another size, band or font.
+void BM_RenderWithNewBase(benchmark::State& state)
+{
+    RenderingDisplay display;
+    if (!PrepareDisplay(display)) {
+        state.SkipWithError("the display did not render");
+        return;
+    }
+    Bss& first = g_world->lists.networks.front();
+    const Bss kept = first;
+    const std::vector<std::uint32_t> channelIds = g_world->bbc.Wifi24RuntimeIds();
+    const std::uint32_t other = channelIds[channelIds.size() / 2];
+    bool moved = false;
+    for (auto _ : state) {
+        moved = !moved;
+        first.channelIds[0] = first.channelId = moved ? other : kept.channelId;
+        display.Render();
+    }
+    first = kept;
 }
 BENCHMARK(BM_RenderWithNewBase)->Unit(benchmark::kMillisecond);
 
@@ -227,6 +243,7 @@ void PrintRatios(const RatioReporter& reporter)
 {
     std::printf("\n%d interferers and %d networks\n", kInterferers, kNetworks);
     PrintTimeVerdict(reporter, "BM_RenderFullScene", "BM_FillPixmap", 15.0);
+    PrintTimeVerdict(reporter, "BM_RenderWithNewOrder", "BM_FillPixmap", 15.0);
     PrintTimeVerdict(reporter, "BM_RenderWithNewBase", "BM_FillPixmap", 15.0);
     PrintTimeVerdict(reporter, "BM_CopyAndLayout", "BM_FillPixmap", 15.0);
     PrintRatioVerdict("renders per paint over " + std::to_string(g_notices) + " notices",

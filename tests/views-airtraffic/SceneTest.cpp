@@ -172,7 +172,8 @@ TEST_F(AirTrafficLayout, BarsStackWhenTheyReachBackOverThePreviousBar)
     EXPECT_EQ(bars[0].area.bottom() + 1, scene.Plot().bottom - 24);
     EXPECT_EQ(bars[0].box, bars[0].area.adjusted(2, 2, -2, -2));
     EXPECT_EQ(bars[0].label, QStringLiteral("six (Ch. 6)"));
-    EXPECT_EQ(bars[0].toolTip, QStringLiteral("six (Ch. 6)\nPower: -50.00 dBm"));
+    EXPECT_EQ(scene.ToolTipAt(QPoint(bars[0].area.left() + 1, bars[0].area.bottom() - 1)),
+              QStringLiteral("six (Ch. 6)\nPower: -50.00 dBm"));
 }
 
 TEST_F(AirTrafficLayout, LimitsShowThirtyBarsAndTwentyFiveRowsAndCountEveryInterferer)
@@ -326,7 +327,8 @@ TEST_F(AirTrafficLayout, APointOverBothOpensTheInterfererElseTheSmallestBar)
     const auto hit = scene.DeviceAt(both);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->kind, AirTrafficScene::kInterfererKind);
-    EXPECT_EQ(scene.ToolTipAt(both), scene.InterfererRows()[0].toolTip);
+    const airtraffic::InterfererRow& row = scene.InterfererRows()[0];
+    EXPECT_EQ(scene.ToolTipAt(both), airtraffic::InterfererToolTip(row.label, scene.interfererRecords[0], Inputs().sessionTime));
 
     // Above the rows, where the bars of 6 and 7 overlap: 7's, stacked higher, is smaller.
     const QRect seven = scene.BssBars()[1].box;
@@ -361,18 +363,28 @@ TEST_F(AirTrafficLayout, WithoutBandOrWidthOnlyTheFramesAndTextsRemain)
     EXPECT_EQ(names, (QStringList{"WiFi Ch. 1", "WiFi Ch. 6", "WiFi Ch. 11"}));
 }
 
-TEST(AirTrafficBarCover, CellsAndPiecesCountTheBarsOverThem)
+TEST(AirTrafficBarCover, BandsAndPiecesCountTheBarsOverThem)
 {
-    // Two bars sharing their bottom, the second narrower and lower.
+    // Two bars sharing their bottom, the second narrower and lower, with outlines a pixel wide.
     const std::vector<QRect> areas = {QRect(0, 0, 100, 100), QRect(50, 40, 100, 60)};
-    const auto cells = airtraffic::CoverCells(areas);
-    ASSERT_EQ(cells.size(), 4u);
-    EXPECT_EQ(cells[0].rect, QRect(0, 0, 50, 100));
-    EXPECT_EQ(cells[0].bars, std::vector<int>{0});
-    EXPECT_EQ(cells[1].rect, QRect(50, 0, 50, 40));
-    EXPECT_EQ(cells[2].rect, QRect(50, 40, 50, 60));
-    EXPECT_EQ(cells[2].bars, (std::vector<int>{0, 1}));
-    EXPECT_EQ(cells[3].rect, QRect(100, 40, 50, 60));
+    using Run = airtraffic::BarRun;
+    const auto bands = airtraffic::BarBands(areas, 1);
+    ASSERT_EQ(bands.size(), 5u);
+    const std::pair<int, int> rows[] = {{0, 1}, {1, 39}, {40, 1}, {41, 58}, {99, 1}};
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        EXPECT_EQ(std::make_pair(bands[i].top, bands[i].height), rows[i]) << i;
+    // The tops: the first bar's outline; the second's over the first bar.
+    EXPECT_EQ(bands[0].runs, (std::vector<Run>{{0, 100, true, 0}}));
+    EXPECT_EQ(bands[2].runs, (std::vector<Run>{{0, 1, true, 0}, {1, 49, false, 1}, {50, 100, true, 0}}));
+    // Below both tops: the first bar's right edge under the second bar, the plot under both.
+    EXPECT_EQ(bands[3].runs, (std::vector<Run>{{0, 1, true, 0},
+                                               {1, 49, false, 1},
+                                               {50, 1, true, 0},
+                                               {51, 48, false, 2},
+                                               {99, 1, true, 1},
+                                               {100, 49, false, 1},
+                                               {149, 1, true, 0}}));
+    EXPECT_EQ(bands[4].runs, (std::vector<Run>{{0, 150, true, 0}}));
 
     // The first bar's right edge: under the second bar from its top down.
     const auto pieces = airtraffic::LaterCover(QRect(99, 0, 1, 100), areas, 0);

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -308,23 +309,29 @@ TEST_F(AirTrafficView, BarsComposeAsIfBlendedOneOverAnother)
     QColor fill = QColor::fromRgb(scheme.bssFill);
     fill.setAlpha(airtraffic::kBssFillAlpha);
     std::vector<QRect> areas;
+    std::vector<QRect> labelLines;
+    const int textHeight = QFontMetrics(Display().font()).height();
     for (const airtraffic::BssBar& bar : Display().Scene().BssBars()) {
         painter.fillRect(bar.area, fill);
         areas.push_back(bar.area);
+        labelLines.emplace_back(bar.box.left(), bar.box.top(), bar.box.width(), textHeight);
     }
     painter.end();
     int compared = 0;
-    for (const airtraffic::CoverCell& cell : airtraffic::CoverCells(areas)) {
-        // A point clear of labels and outlines: the cell's bottom, above the bars' common end.
-        const QPoint point(cell.rect.center().x(), cell.rect.bottom() - 3);
-        if (cell.rect.height() < 8 || cell.rect.width() < 8)
-            continue;
-        const QColor shown = picture.pixelColor(point);
-        const QColor expected = blended.pixelColor(point);
-        EXPECT_NEAR(shown.red(), expected.red(), 2) << point.x() << "," << point.y() << " under " << cell.bars.size();
-        EXPECT_NEAR(shown.green(), expected.green(), 2) << point.x() << "," << point.y();
-        EXPECT_NEAR(shown.blue(), expected.blue(), 2) << point.x() << "," << point.y();
-        ++compared;
+    for (const airtraffic::BarBand& band : airtraffic::BarBands(areas, scheme.bssOutlineWidth)) {
+        for (const airtraffic::BarRun& run : band.runs) {
+            // A point clear of outlines and labels: the run's middle near the band's bottom.
+            const QPoint point(run.left + run.width / 2, band.top + band.height - 4);
+            if (run.outline || band.height < 8 || run.width < 8 ||
+                std::any_of(labelLines.begin(), labelLines.end(), [&](const QRect& line) { return line.contains(point); }))
+                continue;
+            const QColor shown = picture.pixelColor(point);
+            const QColor expected = blended.pixelColor(point);
+            EXPECT_NEAR(shown.red(), expected.red(), 2) << point.x() << "," << point.y() << " under " << run.layers;
+            EXPECT_NEAR(shown.green(), expected.green(), 2) << point.x() << "," << point.y();
+            EXPECT_NEAR(shown.blue(), expected.blue(), 2) << point.x() << "," << point.y();
+            ++compared;
+        }
     }
     EXPECT_GE(compared, 4);
 }

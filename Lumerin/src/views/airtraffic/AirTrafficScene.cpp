@@ -77,6 +77,7 @@ void AirTrafficScene::Clear()
 void AirTrafficScene::Layout(const CAirTrafficDisplayColorScheme& scheme, const SceneInputs& inputs)
 {
     m_plot = PlotArea::Of(inputs.size, inputs.textHeight);
+    m_sessionTime = inputs.sessionTime;
     m_rowHeight = inputs.textHeight + kRowPadding;
     m_rowPitch = inputs.textHeight + kRowPitchPadding;
     m_bssBars.clear();
@@ -119,7 +120,6 @@ void AirTrafficScene::LayoutBssBars(const SceneInputs& inputs)
         const QString& channelName = channel->GetLeastName();
         bar.label = record.macValid != 0 ? views::DecodeSsid(record) : QStringLiteral("BSS on ") + channelName;
         bar.label += QStringLiteral(" (Ch. ") + channelName + u')';
-        bar.toolTip = bar.label + format::FormatC("\nPower: %.2f dBm", static_cast<double>(record.getAvgPower()));
         m_bssBars.push_back(std::move(bar));
     }
 }
@@ -154,7 +154,6 @@ void AirTrafficScene::LayoutInterfererRows(const CAirTrafficDisplayColorScheme& 
         row.record = static_cast<int>(index);
         row.color = ComputeFillColor(record, inputs.colorMode, scheme);
         row.label = InterfererLabel(GetDeviceTexts(record, inputs.sources));
-        row.toolTip = InterfererToolTip(row.label, record, inputs.sessionTime);
         m_rows.push_back(std::move(row));
     }
 }
@@ -209,12 +208,14 @@ QString AirTrafficScene::ToolTipAt(QPoint point) const
     if (hit->kind == kInterfererKind) {
         for (const InterfererRow& row : m_rows) {
             if (row.record == hit->record)
-                return row.toolTip;
+                return InterfererToolTip(row.label, interfererRecords.at(static_cast<std::size_t>(row.record)), m_sessionTime);
         }
     }
     for (const BssBar& bar : m_bssBars) {
-        if (bar.record == hit->record)
-            return bar.toolTip;
+        if (bar.record == hit->record) {
+            const Bss& record = bssRecords.at(static_cast<std::size_t>(bar.record));
+            return bar.label + format::FormatC("\nPower: %.2f dBm", static_cast<double>(record.getAvgPower()));
+        }
     }
     return {};
 }

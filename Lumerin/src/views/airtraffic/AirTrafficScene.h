@@ -51,7 +51,6 @@ struct BssBar {
     QRect box;   // the bar shrunk by 2 pixels: label and double click
     int record = 0;
     QString label;
-    QString toolTip;
 };
 
 struct InterfererRow {
@@ -60,7 +59,6 @@ struct InterfererRow {
     int record = 0;
     std::uint32_t color = 0;
     QString label;
-    QString toolTip;
 };
 
 struct ChannelBox {
@@ -114,7 +112,7 @@ public:
     // Double click: the first interferer box holding the point, else the smallest BSS box.
     std::optional<DeviceHit> DeviceAt(QPoint point) const;
     // The tooltip of the device whose whole bar or row holds the point (interferers first, then
-    // the smallest bar); empty when none.
+    // the smallest bar), made from its record when asked (few are); empty when none.
     QString ToolTipAt(QPoint point) const;
 
 private:
@@ -125,6 +123,7 @@ private:
     std::optional<DeviceHit> Hit(QPoint point, bool wholeArea) const;
 
     PlotArea m_plot;
+    kestor::time32 m_sessionTime = 0;
     int m_rowHeight = 0;
     int m_rowPitch = 0;
     bool m_hasAxis = false;

@@ -1,25 +1,46 @@
 #pragma once
-// The translucent BSS bars composed without blending each bar over the others: the plot is cut
-// into cells along every bar edge, each cell covered by a fixed set of bars. A cell's colour is
-// the background blended once per covering bar, filled once; a bar's outline and label are
-// drawn cell by cell in a colour already blended by the bars drawn after it. The result equals
-// drawing the bars one over another (a blend of a constant colour commutes with drawing under
-// it), at the cost of one opaque fill of the bars' union instead of a blend of every bar.
+// The translucent BSS bars composed without blending each bar over the others. Every pixel of
+// the bars shows either the background under the bars covering it, blended once per bar, or the
+// outline of the last bar drawn along it under the bars drawn after that one; both colours come
+// from tables. The bars' rows are cut into bands of rows alike, each a list of runs across, so
+// the picture is written a row at a time; a bar's label is drawn in a colour already blended by
+// the bars drawn after it. The result equals drawing the bars one over another (a blend of a
+// constant colour commutes with drawing under it), at the cost of writing the bars' union once.
 
 #include <QRect>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace airtraffic {
 
-struct CoverCell {
-    QRect rect;
-    std::vector<int> bars;  // indexes of the covering bars, ascending
+// The four edges of a bar's outline: top, bottom, left and right.
+std::array<QRect, 4> OutlineEdges(const QRect& area, int outlineWidth);
+
+// Pixels alike across a band: the background under `layers` bars, or an outline under `layers`
+// bars drawn after its own.
+struct BarRun {
+    int left = 0;
+    int width = 0;
+    bool outline = false;
+    int layers = 0;
+    bool operator==(const BarRun& other) const = default;
 };
 
-// The cells of the areas' union, vertically adjacent cells of the same bars merged.
-std::vector<CoverCell> CoverCells(const std::vector<QRect>& areas);
+// The rows from top to top + height - 1, all showing the same runs, left to right.
+struct BarBand {
+    int top = 0;
+    int height = 0;
+    std::vector<BarRun> runs;
+};
+
+// The most bars composed; those after them are left out.
+inline constexpr std::size_t kMostComposedBars = 64;
+
+// The bands of the bars' areas and outlines, top to bottom; rows that show no bar are in none.
+std::vector<BarBand> BarBands(const std::vector<QRect>& areas, int outlineWidth);
 
 // The rectangle cut where the bars after `bar` start or end across it, each piece with the
 // number of those bars covering it; adjacent pieces of one row with the same number merged.
@@ -30,19 +51,20 @@ struct CoverPiece {
 std::vector<CoverPiece> LaterCover(const QRect& rect, const std::vector<QRect>& areas, int bar);
 
 // What drawing the bars needs besides their colours, worked out once for a set of bars and kept
-// while they stay where they are (most renders move none): the cells of their union and, for
-// each bar in turn, its outline and label line cut by the bars drawn after it.
+// while they stay where they are (most renders move none): the bands of their union and, for
+// each bar in turn, its label line cut by the bars drawn after it and the outlines of those bars
+// across the label line (they cover the label).
 struct BarComposition {
     struct BarPieces {
-        std::vector<CoverPiece> outline;
         std::vector<CoverPiece> label;
+        std::vector<QRect> laterOutlines;
     };
     // What it was made of.
     std::vector<QRect> areas;
     std::vector<QRect> labelLines;
     int outlineWidth = 0;
 
-    std::vector<CoverCell> cells;
+    std::vector<BarBand> bands;
     std::vector<BarPieces> bars;
 };
 

@@ -1,13 +1,14 @@
 #include "airtraffic/ui/BssBarPainter.h"
 
 #include "airtraffic/ui/LabelLayouts.h"
-#include "airtraffic/ui/OpaquePixels.h"
 
 #include <QColor>
 #include <QPainter>
 #include <QRect>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace airtraffic {
 
@@ -28,8 +29,7 @@ BssBarPainter::BssBarPainter(const CAirTrafficDisplayColorScheme& scheme)
 {
 }
 
-void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels,
-                         int textHeight)
+void BssBarPainter::Compose(const std::vector<BssBar>& bars, LabelLayouts& labels, int textHeight)
 {
     std::vector<QRect> areas;
     std::vector<QRect> labelLines;
@@ -41,22 +41,119 @@ void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<B
                                 std::min(bar.box.width(), labels.Of(bar.label).advance + 1), textHeight);
     }
     ComposeBars(m_composition, areas, labelLines, m_outlineWidth);
+}
 
+void BssBarPainter::FillAround(QImage& picture, QRgb colour, const QRect& area)
+{
+    const QRect cut = area & picture.rect();
+    if (cut.isEmpty() || picture.depth() != 32)
+        return;
+    const int left = cut.left();
+    const int right = cut.left() + cut.width();
+    const int bottom = cut.top() + cut.height();
+    const qsizetype stride = picture.bytesPerLine();
+    uchar* const pixels = picture.bits();
+    const auto fillRows = [&](int top, int end, int first, int last) {
+        for (int y = top; y < end; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(pixels + y * stride) + first, last - first, colour);
+    };
+    int next = cut.top();
+    for (const BarBand& band : m_composition.bands) {
+        const int top = std::clamp(band.top, next, bottom);
+        const int end = std::clamp(band.top + band.height, top, bottom);
+        fillRows(next, top, left, right);
+        SpansOf(band, left, right);
+        int first = left;
+        for (const auto& [spanLeft, spanEnd] : m_spans) {
+            fillRows(top, end, first, spanLeft);
+            first = spanEnd;
+        }
+        fillRows(top, end, first, right);
+        next = end;
+    }
+    fillRows(next, bottom, left, right);
+}
+
+QRect BssBarPainter::Extent() const
+{
+    QRect extent;
+    for (const BarBand& band : m_composition.bands) {
+        if (!band.runs.empty()) {
+            const int left = band.runs.front().left;
+            extent |= QRect(left, band.top, band.runs.back().left + band.runs.back().width - left, band.height);
+        }
+    }
+    for (const QRect& line : m_composition.labelLines)
+        extent |= line;
+    return extent;
+}
+
+void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels,
+                         const QRect& within)
+{
     // Each bar blended over the others would blend the plot many times over (BarCover.h).
-    for (const CoverCell& cell : m_composition.cells)
-        FillOpaque(picture, cell.rect, LayeredColour(m_layeredBackground, cell.bars.size()));
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        // The bars drawn after this one blend over its outline and label.
+    WriteBands(picture, within);
+    for (std::size_t i = 0; i < bars.size() && i < m_composition.bars.size(); ++i) {
         const BarComposition::BarPieces& pieces = m_composition.bars[i];
-        for (const CoverPiece& piece : pieces.outline)
-            FillOpaque(picture, piece.rect, LayeredColour(m_layeredOutline, static_cast<std::size_t>(piece.later)));
         const QStaticText& label = labels.Of(bars[i].label).text;
         for (const CoverPiece& piece : pieces.label) {
-            painter.setClipRect(piece.rect);
+            const QRect clip = piece.rect & within;
+            if (clip.isEmpty())
+                continue;
+            painter.setClipRect(clip);
             painter.setPen(QColor::fromRgb(LayeredColour(m_layeredText, static_cast<std::size_t>(piece.later))));
             painter.drawStaticText(bars[i].box.topLeft(), label);
         }
         painter.setClipping(false);
+        // The outlines of the bars drawn after this one cover its label.
+        for (const QRect& outline : pieces.laterOutlines)
+            WriteBands(picture, outline & within);
+    }
+}
+
+void BssBarPainter::SpansOf(const BarBand& band, int left, int right)
+{
+    m_spans.clear();
+    for (const BarRun& run : band.runs) {
+        const int first = std::max(run.left, left);
+        const int end = std::min(run.left + run.width, right);
+        if (first >= end)
+            continue;
+        if (!m_spans.empty() && m_spans.back().second == first)
+            m_spans.back().second = end;
+        else
+            m_spans.emplace_back(first, end);
+    }
+}
+
+void BssBarPainter::WriteBands(QImage& picture, const QRect& clip)
+{
+    const QRect cut = clip & picture.rect();
+    if (cut.isEmpty() || picture.depth() != 32)
+        return;
+    const qsizetype stride = picture.bytesPerLine();
+    uchar* const pixels = picture.bits();
+    for (const BarBand& band : m_composition.bands) {
+        const int top = std::max(band.top, cut.top());
+        const int bottom = std::min(band.top + band.height, cut.top() + cut.height());
+        if (top >= bottom)
+            continue;
+        // The band's first row run by run, then copied to its other rows span by span.
+        auto* first = reinterpret_cast<QRgb*>(pixels + top * stride);
+        for (const BarRun& run : band.runs) {
+            const int left = std::max(run.left, cut.left());
+            const int right = std::min(run.left + run.width, cut.left() + cut.width());
+            if (left < right) {
+                const auto& table = run.outline ? m_layeredOutline : m_layeredBackground;
+                std::fill_n(first + left, right - left, LayeredColour(table, static_cast<std::size_t>(run.layers)));
+            }
+        }
+        SpansOf(band, cut.left(), cut.left() + cut.width());
+        for (int y = top + 1; y < bottom; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(pixels + y * stride);
+            for (const auto& [left, right] : m_spans)
+                std::memcpy(row + left, first + left, static_cast<std::size_t>(right - left) * sizeof(QRgb));
+        }
     }
 }
 

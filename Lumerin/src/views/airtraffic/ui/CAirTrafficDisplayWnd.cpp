@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,17 @@ void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, con
     painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height() - 1), topLeft);
     painter.fillRect(QRect(rect.left() + rect.width() - 1, rect.top(), 1, rect.height()), bottomRight);
     painter.fillRect(QRect(rect.left(), rect.top() + rect.height() - 1, rect.width(), 1), bottomRight);
+}
+
+// What the areas cover outside the others.
+QRegion Outside(const std::vector<QRect>& areas, const std::vector<QRect>& others)
+{
+    QRegion outside;
+    for (const QRect& area : areas)
+        outside += area;
+    for (const QRect& area : others)
+        outside -= area;
+    return outside;
 }
 
 QString MHzText(const char* caption, std::int64_t hz)
@@ -163,8 +175,10 @@ void CAirTrafficDisplayWnd::paintEvent(QPaintEvent*)
 
 void CAirTrafficDisplayWnd::CopyRecords()
 {
-    m_scene.bssRecords.clear();
-    if (m_bssBuffer != nullptr) {
+    // The records of the last render are overwritten, not made anew.
+    if (m_bssBuffer == nullptr) {
+        m_scene.bssRecords.clear();
+    } else {
         m_scene.bssRecords.resize(static_cast<std::size_t>(std::max(m_bssBuffer->getBssCount(), 0)));
         const int networks = m_bssBuffer->cpyBss(m_scene.bssRecords.data(), static_cast<int>(m_scene.bssRecords.size()));
         m_scene.bssRecords.resize(
@@ -202,32 +216,50 @@ void CAirTrafficDisplayWnd::Render()
     m_scene.Layout(m_scheme, inputs);
 
     BaseInputs baseInputs = BaseInputsOf(band, connected);
-    if (m_base.size() != size() || !(baseInputs == m_baseInputs)) {
-        m_baseInputs = std::move(baseInputs);
-        // Kept while the size stays: a new picture of this size is a new mapping to fault in.
-        if (m_base.size() != size())
-            m_base = QImage(size(), QImage::Format_RGB32);
-        if (!m_base.isNull())
-            DrawBase(m_base, band, connected);
-        m_backBufferHoldsBase = false;
-    }
-    if (m_base.isNull()) {
-        // No room for a base: the whole picture each time.
-        DrawBase(m_backBuffer, band, connected);
-    } else if (m_backBufferHoldsBase) {
-        // A row covers its area opaquely: only what the new rows leave of the last ones goes back.
-        QRegion bare;
-        for (const QRect& area : m_rowAreas)
-            bare += area;
+    bool baseKept = m_backBufferHoldsBase && baseInputs == m_baseInputs;
+    if (baseKept && m_baseOrderLabel != m_orderLabel)
+        baseKept = RedrawOrderBar();
+    std::vector<QRect> rowAreas;
+    if (m_scene.HasAxis() && connected) {
         for (const InterfererRow& row : m_scene.InterfererRows())
-            bare -= row.area;
-        for (const QRect& area : bare)
-            CopyOpaque(m_backBuffer, area.topLeft(), m_base, area);
-    } else {
-        CopyOpaque(m_backBuffer, QPoint(0, 0), m_base, m_base.rect());
-        m_backBufferHoldsBase = true;
+            rowAreas.push_back(row.area & m_backBuffer.rect());
     }
-    m_rowAreas.clear();
+    if (baseKept) {
+        // A row covers its area opaquely: only what the new rows leave of the last ones goes back,
+        // kept aside or drawn again where it was not kept.
+        const QRegion bare = Outside(m_rowAreas, rowAreas);
+        RedrawBaseWithin(bare & m_underRowsNotKept);
+        for (const QRect& area : bare - m_underRowsNotKept)
+            CopyOpaque(m_backBuffer, area.topLeft(), m_underRows, area);
+        m_underRowsNotKept -= bare;
+    } else {
+        // The parts around the plot stay as they are when they show the same and neither the last
+        // bars nor the last rows covered them.
+        const std::vector<QRect> surround = SurroundAreas();
+        const bool surroundInPlace =
+            m_backBufferHoldsBase && m_barsInsidePlot && baseInputs.surround == m_baseInputs.surround &&
+            m_baseOrderLabel == m_orderLabel && std::none_of(m_rowAreas.begin(), m_rowAreas.end(), [&](const QRect& row) {
+                return std::any_of(surround.begin(), surround.end(), [&](const QRect& area) { return area.intersects(row); });
+            });
+        m_baseInputs = std::move(baseInputs);
+        m_baseOrderLabel = m_orderLabel;
+        DrawBase(m_backBuffer, band, connected, surroundInPlace);
+        m_rowAreas.clear();
+        // Bars inside the plot are drawn again as cheaply within any part of it: the base under
+        // rows inside it is not kept but drawn again where they leave it, often nowhere.
+        const QRect inside = PlotInside();
+        const bool rowsInside = std::all_of(rowAreas.begin(), rowAreas.end(), [&](const QRect& row) { return inside.contains(row); });
+        m_underRowsNotKept = m_barsInsidePlot && rowsInside ? Outside(rowAreas, {}) : QRegion();
+    }
+    // What the new rows cover of the base and the last rows did not is kept for the next render.
+    // Kept while the size stays: a new picture of this size is a new mapping to fault in.
+    if (m_underRows.size() != size())
+        m_underRows = QImage(size(), QImage::Format_RGB32);
+    for (const QRect& area : Outside(rowAreas, m_rowAreas) - m_underRowsNotKept)
+        CopyOpaque(m_underRows, area.topLeft(), m_backBuffer, area);
+    // Without room for the base under the rows, the next render draws the whole picture.
+    m_backBufferHoldsBase = !m_underRows.isNull();
+    m_rowAreas = std::move(rowAreas);
     if (m_scene.HasAxis() && connected) {
         // The rows end 31 pixels above the plot's bottom and the strip starts 21 above it: rows
         // drawn after the strip cover nothing of it.
@@ -243,36 +275,79 @@ void CAirTrafficDisplayWnd::Render()
 CAirTrafficDisplayWnd::BaseInputs CAirTrafficDisplayWnd::BaseInputsOf(const BBCBand* band, bool connected) const
 {
     BaseInputs inputs;
-    inputs.size = size();
-    inputs.font = font();
-    inputs.textHeight = m_textHeight;
-    inputs.connected = connected;
-    inputs.hasBand = band != nullptr;
+    SurroundInputs& surround = inputs.surround;
+    surround.size = size();
+    surround.font = font();
+    surround.textHeight = m_textHeight;
+    surround.connected = connected;
+    surround.hasBand = band != nullptr;
     if (band != nullptr) {
-        inputs.bandStart = band->GetRFRange().GetStartFreq();
-        inputs.bandEnd = band->GetRFRange().GetEndFreq();
+        surround.bandStart = band->GetRFRange().GetStartFreq();
+        surround.bandEnd = band->GetRFRange().GetEndFreq();
     }
-    inputs.orderLabel = m_orderLabel;
     for (const BssBar& bar : m_scene.BssBars()) {
         inputs.barAreas.push_back(bar.area);
         inputs.barBoxes.push_back(bar.box);
         inputs.barLabels.push_back(bar.label);
     }
-    inputs.bandSpanLeft = m_scene.BandSpan().x1;
-    inputs.bandSpanRight = m_scene.BandSpan().x2;
+    surround.bandSpanLeft = m_scene.BandSpan().x1;
+    surround.bandSpanRight = m_scene.BandSpan().x2;
     for (const ChannelBox& channel : m_scene.ChannelBoxes()) {
-        inputs.channelSpans.emplace_back(channel.span.x1, 0, channel.span.x2 - channel.span.x1, 1);
-        inputs.channelNames.push_back(channel.name);
+        surround.channelSpans.emplace_back(channel.span.x1, 0, channel.span.x2 - channel.span.x1, 1);
+        surround.channelNames.push_back(channel.name);
     }
     return inputs;
 }
 
-void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool connected)
+void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool connected, bool surroundInPlace)
 {
-    picture.fill(Colour(m_scheme.background));
+    const bool withBars = m_scene.HasAxis() && connected;
+    if (withBars)
+        m_bssBars.Compose(m_scene.BssBars(), m_labels, m_textHeight);
+    // Bars clear of the parts around the plot leave them as they were drawn last for the same
+    // inputs: only the plot is drawn again.
+    const bool barsInside = withBars && PlotInside().contains(m_bssBars.Extent());
+    m_barsInsidePlot = barsInside;
+    const bool surroundKept =
+        barsInside && (surroundInPlace || (m_surroundInputs == m_baseInputs.surround &&
+                                           m_surroundOrderLabel == m_baseOrderLabel && m_surround.PutBack(picture)));
+    // The bars write their pixels whole: the background goes around them.
+    if (withBars)
+        m_bssBars.FillAround(picture, Colour(m_scheme.background).rgb(), surroundKept ? PlotInside() : picture.rect());
+    else
+        picture.fill(Colour(m_scheme.background));
     QPainter painter(&picture);
     painter.setFont(font());
     painter.setPen(Colour(m_scheme.text));
+    if (surroundKept) {
+        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, picture.rect());
+        return;
+    }
+    DrawSurroundAndBars(painter, picture, band, withBars);
+    if (barsInside) {
+        m_surround.Keep(picture, SurroundAreas());
+        m_surroundInputs = m_baseInputs.surround;
+        m_surroundOrderLabel = m_baseOrderLabel;
+    } else {
+        m_surround.Forget();
+    }
+}
+
+std::vector<QRect> CAirTrafficDisplayWnd::SurroundAreas() const
+{
+    const int stripTop = m_scene.Plot().bottom - kStripGap;
+    return {QRect(0, 0, width(), 2), QRect(0, 0, m_scene.Plot().left, height()), QRect(width() - 2, 0, 2, height()),
+            QRect(0, stripTop, width(), height() - stripTop)};
+}
+
+QRect CAirTrafficDisplayWnd::PlotInside() const
+{
+    const int left = m_scene.Plot().left;
+    return QRect(left, 2, width() - 2 - left, m_scene.Plot().bottom - kStripGap - 2);
+}
+
+void CAirTrafficDisplayWnd::DrawSurroundAndBars(QPainter& painter, QImage& picture, const BBCBand* band, bool withBars)
+{
     Draw3dRect(painter, QRect(0, 0, width(), height()), Colour(m_scheme.outerFrameTopLeft),
                Colour(m_scheme.outerFrameBottomRight));
     Draw3dRect(painter, QRect(1, 1, width() - 2, height() - 2), Colour(m_scheme.innerFrameTopLeft),
@@ -281,8 +356,8 @@ void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool 
     if (!m_scene.HasAxis())
         return;
     DrawOrderBar(painter);
-    if (connected)
-        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, m_textHeight);
+    if (withBars)
+        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, picture.rect());
     else
         DrawCentred(painter, QStringLiteral("The sensor is not connected or there is a display error."));
     DrawChannelStrip(painter);
@@ -345,10 +420,51 @@ void CAirTrafficDisplayWnd::DrawOrderBar(QPainter& painter) const
     painter.restore();
 }
 
+QRect CAirTrafficDisplayWnd::OrderBarArea() const
+{
+    if (!m_scene.HasAxis())
+        return {};
+    const PlotArea& plot = m_scene.Plot();
+    const int strip = m_scheme.stripSize;
+    const int left = plot.left - strip - 1;
+    const int apex = kOrderBarTop - 1 - strip / 2;
+    // The arrow, the bar (when it has room) and the square at the strip, one pixel wider than the
+    // strip for the arrow's right corner.
+    const QRect area = QRect(left, apex, strip + 1, kOrderBarTop - apex) |
+                       QRect(left, kOrderBarTop, strip + 1, std::max(plot.bottom - kOrderBarBottomGap - kOrderBarTop, 0)) |
+                       QRect(left, plot.bottom - kStripGap, strip + 1, strip);
+    // Clear of the frames, the plot and the axis texts, over nothing but the background.
+    const QRect free(2, 2, plot.left - 2, std::max(plot.bottom + kLabelGap - 2, 0));
+    return free.contains(area) && height() - 2 > free.bottom() ? area : QRect();
+}
+
+void CAirTrafficDisplayWnd::RedrawBaseWithin(const QRegion& region)
+{
+    if (region.isEmpty())
+        return;
+    QPainter painter(&m_backBuffer);
+    painter.setFont(font());
+    for (const QRect& area : region) {
+        m_bssBars.FillAround(m_backBuffer, Colour(m_scheme.background).rgb(), area);
+        m_bssBars.Draw(painter, m_backBuffer, m_scene.BssBars(), m_labels, area);
+    }
+}
+
+bool CAirTrafficDisplayWnd::RedrawOrderBar()
+{
+    const QRect area = OrderBarArea();
+    if (area.isEmpty() || !m_baseInputs.surround.connected)
+        return false;
+    FillOpaque(m_backBuffer, area, Colour(m_scheme.background).rgb());
+    QPainter painter(&m_backBuffer);
+    DrawOrderBar(painter);
+    m_baseOrderLabel = m_orderLabel;
+    return true;
+}
+
 void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
 {
     for (const InterfererRow& row : m_scene.InterfererRows()) {
-        m_rowAreas.push_back(row.area & m_backBuffer.rect());
         QLinearGradient gradient(0, row.area.top(), 0, row.area.bottom());
         gradient.setColorAt(0, Colour(row.color));
         gradient.setColorAt(1, Qt::white);

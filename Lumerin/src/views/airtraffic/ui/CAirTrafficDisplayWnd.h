@@ -6,19 +6,22 @@
 // size), re-reading both buffers then; paints in between copy the back buffer. Tooltips and double
 // clicks refer to the boxes of the last render.
 //
-// Everything but the interferer rows (frames, axis, order bar, BSS bars, strip) is kept in a
-// picture of its own, the base, drawn again only when what it shows changes: a render puts the
-// base back where the last rows were and draws the new rows over it.
+// Everything but the interferer rows (frames, axis, order bar, BSS bars, strip), the base, is
+// drawn again only when what it shows changes: the base under the rows is kept aside, and a
+// render puts it back where the last rows were and draws the new rows over it. Another order
+// changes only the order bar's label: the bar alone is drawn again.
 
 #include "airtraffic/AirTrafficScene.h"
 #include "airtraffic/AirTrafficTypes.h"
 #include "airtraffic/ui/BssBarPainter.h"
+#include "airtraffic/ui/KeptAreas.h"
 #include "airtraffic/ui/LabelLayouts.h"
 #include "bbc/BBCChannelizationID.h"
 
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -80,8 +83,9 @@ private:
     void InvalidateContent();
     void CreateBackBuffer();
     void CopyRecords();
-    // What the base is drawn from besides the scheme: it is drawn again when any of it changes.
-    struct BaseInputs {
+    // What the parts of the base around the plot (frames, axis texts, order bar and strip) are
+    // drawn from besides the scheme and the order label.
+    struct SurroundInputs {
         QSize size;
         QFont font;
         int textHeight = 0;
@@ -89,22 +93,42 @@ private:
         bool hasBand = false;
         std::int64_t bandStart = 0;
         std::int64_t bandEnd = 0;
-        QString orderLabel;
-        std::vector<QRect> barAreas;
-        std::vector<QRect> barBoxes;
-        std::vector<QString> barLabels;
         int bandSpanLeft = 0;
         int bandSpanRight = 0;
         std::vector<QRect> channelSpans;
         std::vector<QString> channelNames;
+        bool operator==(const SurroundInputs& other) const = default;
+    };
+    // What the base is drawn from besides the scheme and the order label: it is drawn again when
+    // any of it changes.
+    struct BaseInputs {
+        SurroundInputs surround;
+        std::vector<QRect> barAreas;
+        std::vector<QRect> barBoxes;
+        std::vector<QString> barLabels;
         bool operator==(const BaseInputs& other) const = default;
     };
     BaseInputs BaseInputsOf(const BBCBand* band, bool connected) const;
-    // The picture without the interferer rows.
-    void DrawBase(QImage& picture, const BBCBand* band, bool connected);
+    // The picture without the interferer rows, of m_baseInputs and m_baseOrderLabel; the parts
+    // around the plot are left as they are when in place.
+    void DrawBase(QImage& picture, const BBCBand* band, bool connected, bool surroundInPlace);
+    // Everything of the base over its background: frames, axis, order bar, bars and strip.
+    void DrawSurroundAndBars(QPainter& painter, QImage& picture, const BBCBand* band, bool withBars);
+    // The parts around the plot, where the bars never draw, and the plot inside them.
+    std::vector<QRect> SurroundAreas() const;
+    QRect PlotInside() const;
     void DrawAxis(QPainter& painter, const BBCBand* band) const;
     void DrawOrderBar(QPainter& painter) const;
-    // The interferer rows over the base; notes where they are.
+    // Where the order bar draws; empty when it draws nothing or more than its own pixels of the
+    // base (a window too small for it).
+    QRect OrderBarArea() const;
+    // The base drawn again within a region of the back buffer inside the plot, of the bars in
+    // place (inside the plot).
+    void RedrawBaseWithin(const QRegion& region);
+    // The order bar drawn again over its area of the back buffer; false when the base must be
+    // drawn whole.
+    bool RedrawOrderBar();
+    // The interferer rows over the base.
     void DrawRows(QPainter& painter);
     void DrawChannelStrip(QPainter& painter) const;
     void DrawCentred(QPainter& painter, const QString& text) const;
@@ -119,11 +143,22 @@ private:
     QString m_orderLabel;
     airtraffic::AirTrafficScene m_scene;
     QImage m_backBuffer;
-    QImage m_base;
     BaseInputs m_baseInputs;
-    // The back buffer holds the base but at m_rowAreas, where the last rows are.
+    QString m_baseOrderLabel;
+    // The back buffer holds the base of m_baseInputs but at m_rowAreas, where the last rows are;
+    // m_underRows holds the base there.
     bool m_backBufferHoldsBase = false;
     std::vector<QRect> m_rowAreas;
+    QImage m_underRows;
+    // Where the rows cover the base and m_underRows does not hold it (drawn again when needed).
+    QRegion m_underRowsNotKept;
+    // The parts around the plot as last drawn, for a base drawn again with other bars only; of
+    // m_surroundInputs and m_surroundOrderLabel.
+    airtraffic::KeptAreas m_surround;
+    // The bars of the base in the back buffer stay inside the plot, clear of the parts around it.
+    bool m_barsInsidePlot = false;
+    SurroundInputs m_surroundInputs;
+    QString m_surroundOrderLabel;
     bool m_rendered = false;
     int m_textHeight = 0;
     int m_renderCount = 0;
