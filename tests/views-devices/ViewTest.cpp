@@ -180,7 +180,9 @@ TEST_F(DevicesViewTest, AMergeKeepsTheOrderTheSelectionAndTheScrollPlace)
         reference.OnDeviceRecord(std::make_unique<Interferer>(record), DeviceKind::Interferer);
     }
     reference.EndMerge();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->List().Find(batch.back().uniqueId()) != nullptr; }));
+    // Placed rows are found before the merge ends; the flat list changes at its end.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view->List().Find(batch.back().uniqueId()) != nullptr && !view->List().IsStaging(); }));
 
     EXPECT_EQ(RowKeys(view->List()), RowKeys(reference));
     const QModelIndexList rows = view->Table()->selectionModel()->selectedRows();
