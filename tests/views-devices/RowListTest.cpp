@@ -452,7 +452,7 @@ TEST_F(RowListTest, AMergeInStepsEndsAsAMergeInOneGo)
         EXPECT_EQ(stepped.IsPlaceholderShown(), placeholder);
     }
     EXPECT_EQ(placed, records);
-    EXPECT_EQ(sideSteps, static_cast<int>(records) + 1) << "a record per placing step, then the order";
+    EXPECT_EQ(sideSteps, static_cast<int>(records) + 2) << "a record per placing step, then gathering and sorting";
     EXPECT_EQ(mirror.notices, 0);
     std::vector<std::unique_ptr<DeviceRow>> retired = stepped.EndStagedMerge();
     EXPECT_EQ(mirror.notices, 1) << "one notice for the whole merge";

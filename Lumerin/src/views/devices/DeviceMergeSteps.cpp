@@ -77,7 +77,12 @@ bool DeviceMergeSteps::Step(DeviceRowList& list, std::chrono::nanoseconds budget
         placeStep(list, budget, placing);
         return false;
     }
-    // Sorting the whole list is a step of its own.
+    // Gathering the new flat list and sorting it are steps of their own.
+    if (!m_gathered) {
+        list.GatherStaged();
+        m_gathered = true;
+        return false;
+    }
     if (!m_ordered) {
         list.OrderStaged();
         m_ordered = true;
@@ -106,5 +111,6 @@ void DeviceMergeSteps::Clear()
     m_placed = 0;
     m_running = false;
     m_placingBegun = false;
+    m_gathered = false;
     m_ordered = false;
 }

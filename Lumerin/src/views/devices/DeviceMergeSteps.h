@@ -1,10 +1,10 @@
 #pragma once
 // One merge of the devices list spread over short steps of the GUI thread: the records taken
 // from the inbox are prepared (texts and keys made, see DeviceRowList::Prepare) a time budget's
-// worth at a time, in arrival order, then placed in the list's staged merge the same way, and
-// the new flat list is ordered aside in a step of its own; the caller then ends the staged
-// merge, so the table still hears one notice per merge while no step holds the thread long.
-// What a merge replaced is freed by a reaper thread the steps own. GUI thread.
+// worth at a time, in arrival order, then placed in the list's staged merge the same way; the
+// new flat list is gathered and sorted aside in steps of their own, and the caller then ends
+// the staged merge, so the table still hears one notice per merge while no step holds the
+// thread long. What a merge replaced is freed by a reaper thread the steps own. GUI thread.
 
 #include "devices/DeviceRecordSink.h"
 #include "devices/DeviceRowList.h"
@@ -31,8 +31,8 @@ public:
     void Start(std::vector<PostedDeviceRecord> records);
     // Prepares records for up to the budget; true once every record is prepared.
     bool PrepareStep(const DeviceRowList& list, std::chrono::nanoseconds budget = kStepBudget);
-    // The merge's next step: preparing, placing (the first begins the list's staged merge) or
-    // ordering; true once the list waits only for DeviceRowList::EndStagedMerge.
+    // The merge's next step: preparing, placing (the first begins the list's staged merge),
+    // gathering or ordering; true once the list waits only for DeviceRowList::EndStagedMerge.
     bool Step(DeviceRowList& list, std::chrono::nanoseconds budget = kStepBudget, const Placing& placing = {});
     // Every step left, at once.
     void Complete(DeviceRowList& list, const Placing& placing = {});
@@ -50,6 +50,7 @@ private:
     std::size_t m_placed = 0;
     bool m_running = false;
     bool m_placingBegun = false;
+    bool m_gathered = false;
     bool m_ordered = false;
     DeviceRowReaper m_reaper;
 };

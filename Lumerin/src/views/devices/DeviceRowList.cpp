@@ -118,12 +118,13 @@ void DeviceRowList::BeginStagedMerge()
     BeginMerge();
     m_staging = true;
     m_stagedPlaceholderGoes = false;
+    m_stagedGathered = false;
     m_stagedOrdered = false;
 }
 
-void DeviceRowList::OrderStaged()
+void DeviceRowList::GatherStaged()
 {
-    m_stagedOrdered = true;
+    m_stagedGathered = true;
     if (!m_mergeChanged)
         return;
     // Children replaced in the merge are their replacements from now on.
@@ -142,7 +143,15 @@ void DeviceRowList::OrderStaged()
         for (DeviceRow* row : *rows)
             if (DeviceRow* now = stagedSuccessor(row))
                 m_stagedShown.push_back(now);
-    sortRows(m_stagedShown);
+}
+
+void DeviceRowList::OrderStaged()
+{
+    if (!m_stagedGathered)
+        GatherStaged();
+    m_stagedOrdered = true;
+    if (m_mergeChanged)
+        sortRows(m_stagedShown);
 }
 
 DeviceRow* DeviceRowList::stagedSuccessor(DeviceRow* row)

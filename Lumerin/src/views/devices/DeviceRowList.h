@@ -90,11 +90,13 @@ public:
     // The same merge built aside, so it can be spread over many short steps: until the end
     // the flat list and every row in it stay as they were (a row a record replaces is a new
     // row, one that goes stays alive), so a view may read the list at any time in between.
-    // OrderStaged builds and sorts the new flat list aside; EndStagedMerge puts it in place
+    // GatherStaged builds the new flat list aside, OrderStaged sorts it (gathering first when
+    // that is still to do); EndStagedMerge puts it in place
     // with one notice (a reset, when anything changed) and hands back the rows it replaced or
     // removed, for the caller to free. Between Begin and End only Apply may change the list.
     void BeginStagedMerge();
     bool IsStaging() const { return m_staging; }
+    void GatherStaged();
     void OrderStaged();
     std::vector<std::unique_ptr<DeviceRow>> EndStagedMerge();
     // Merges a record the session posted (the list owns it from now on).
@@ -198,5 +200,6 @@ private:
     std::unordered_map<DeviceRow*, int> m_stagedCountChange;
     std::vector<std::unique_ptr<DeviceRow>> m_retired;
     std::vector<DeviceRow*> m_stagedShown;
+    bool m_stagedGathered = false;
     bool m_stagedOrdered = false;
 };
