@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -14,6 +15,9 @@ namespace {
 // reset) would merge a whole merge's worth at once.
 constexpr std::size_t kLargeBlock = 4096;
 constexpr std::size_t kRecordsPerSettle = 32;
+// A merge of blocks longer than this (the reaper freed much since the last step) is a step of
+// its own when it took half the budget.
+constexpr std::chrono::microseconds kLongSettle{1000};
 
 void settleFreedBlocks()
 {
@@ -69,12 +73,20 @@ bool DeviceMergeSteps::placeStep(DeviceRowList& list, std::chrono::nanoseconds b
 
 bool DeviceMergeSteps::Step(DeviceRowList& list, std::chrono::nanoseconds budget, const Placing& placing)
 {
+    // What the reaper freed since the last step is merged first, inside this step's budget.
+    QElapsedTimer clock;
+    clock.start();
+    settleFreedBlocks();
+    const std::chrono::nanoseconds settled(clock.nsecsElapsed());
+    if (settled >= kLongSettle && settled * 2 > budget)
+        return false;
+    const std::chrono::nanoseconds left = std::max(budget - settled, std::chrono::nanoseconds(0));
     if (!IsPrepared()) {
-        PrepareStep(list, budget);
+        PrepareStep(list, left);
         return false;
     }
     if (!m_placingBegun || m_placed < m_prepared.size()) {
-        placeStep(list, budget, placing);
+        placeStep(list, left, placing);
         return false;
     }
     // Gathering the new flat list and sorting it are steps of their own.
