@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <type_traits>
@@ -53,6 +54,7 @@ public:
     }
     void RowChanged(int index) override
     {
+        ++notices;
         EXPECT_FALSE(m_open);
         ASSERT_EQ(rows.at(static_cast<std::size_t>(index)), &m_list.At(index));
     }
@@ -65,10 +67,12 @@ public:
         end();
     }
     std::vector<const DeviceRow*> rows;
+    int notices = 0;
 
 private:
     void begin(int first, int count)
     {
+        ++notices;
         EXPECT_FALSE(m_open);
         m_open = true;
         m_first = first;
@@ -410,6 +414,28 @@ TEST_F(RowListTest, AMergeInStepsEndsAsAMergeInOneGo)
     }
     list->EndMerge();
 
+    // What a view reads of the stepped list before the merge ends: it must not change.
+    struct Shown {
+        const DeviceRow* row;
+        std::array<QString, col::kCount> texts;
+        int deviceCount;
+    };
+    const auto shown = [&stepped] {
+        std::vector<Shown> rows;
+        for (int i = 0; i < stepped.Count(); ++i)
+            rows.push_back(Shown{&stepped.At(i), stepped.At(i).texts, stepped.At(i).deviceCount});
+        return rows;
+    };
+    const auto same = [](const std::vector<Shown>& a, const std::vector<Shown>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Shown& x, const Shown& y) {
+            return x.row == y.row && x.texts == y.texts && x.deviceCount == y.deviceCount;
+        });
+    };
+    const std::vector<Shown> before = shown();
+    const bool placeholder = stepped.IsPlaceholderShown();
+    MirrorList mirror(stepped);
+    stepped.SetListener(&mirror);
+
     DeviceMergeSteps steps;
     const std::size_t records = batch.size();
     steps.Start(std::move(batch));
@@ -417,12 +443,25 @@ TEST_F(RowListTest, AMergeInStepsEndsAsAMergeInOneGo)
     while (!steps.PrepareStep(stepped, std::chrono::nanoseconds(0)))
         ++stepCount;
     EXPECT_EQ(stepCount, records) << "a record per step when the budget is spent at once";
-    std::vector<PreparedDevice> prepared = steps.Finish();
+    std::size_t placed = 0;
+    int sideSteps = 0;
+    while (!steps.Step(stepped, std::chrono::nanoseconds(0), [&placed](const PreparedDevice&) { ++placed; })) {
+        ++sideSteps;
+        EXPECT_TRUE(steps.IsPlacing());
+        EXPECT_TRUE(same(shown(), before)) << "after side step " << sideSteps;
+        EXPECT_EQ(stepped.IsPlaceholderShown(), placeholder);
+    }
+    EXPECT_EQ(placed, records);
+    EXPECT_EQ(sideSteps, static_cast<int>(records) + 2) << "a record per placing step, then gathering and sorting";
+    EXPECT_EQ(mirror.notices, 0);
+    std::vector<std::unique_ptr<DeviceRow>> retired = stepped.EndStagedMerge();
+    EXPECT_EQ(mirror.notices, 1) << "one notice for the whole merge";
+    EXPECT_FALSE(stepped.IsStaging());
+    EXPECT_FALSE(retired.empty());
+    steps.Finish(std::move(retired));
     EXPECT_FALSE(steps.IsRunning());
-    stepped.BeginMerge();
-    for (PreparedDevice& device : prepared)
-        stepped.Apply(device);
-    stepped.EndMerge();
+    EXPECT_EQ(mirror.rows.size(), static_cast<std::size_t>(stepped.Count()));
+    stepped.SetListener(nullptr);
 
     ASSERT_EQ(stepped.Count(), list->Count());
     for (int i = 0; i < list->Count(); ++i) {

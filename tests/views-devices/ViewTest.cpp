@@ -16,6 +16,7 @@
 #include "support/StringTable.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -23,8 +24,10 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolTip>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,7 +183,9 @@ TEST_F(DevicesViewTest, AMergeKeepsTheOrderTheSelectionAndTheScrollPlace)
         reference.OnDeviceRecord(std::make_unique<Interferer>(record), DeviceKind::Interferer);
     }
     reference.EndMerge();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->List().Find(batch.back().uniqueId()) != nullptr; }));
+    // Placed rows are found before the merge ends; the flat list changes at its end.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view->List().Find(batch.back().uniqueId()) != nullptr && !view->List().IsStaging(); }));
 
     EXPECT_EQ(RowKeys(view->List()), RowKeys(reference));
     const QModelIndexList rows = view->Table()->selectionModel()->selectedRows();
@@ -190,6 +195,65 @@ TEST_F(DevicesViewTest, AMergeKeepsTheOrderTheSelectionAndTheScrollPlace)
     EXPECT_EQ(row.transmitterIndex, selectedTransmitter);
     EXPECT_EQ(view->Table()->verticalScrollBar()->value(), scroll);
     test_pictures::Picture(host, kArea, QStringLiteral("after-a-large-merge"));
+}
+
+// A sort chosen while a merge is being placed aside ends that merge first: until then the list
+// a view reads is the one before the merge; after the click it holds every record of the merge,
+// in the new order, and nothing is left half placed.
+TEST_F(DevicesViewTest, ASortWhileAMergeIsPlacedEndsTheMergeFirst)
+{
+    const std::uint32_t channel = wifi.RuntimeId(QStringLiteral("6"));
+    for (std::uint64_t id = 1; id <= 300; ++id) {
+        Interferer record = testcommon::MakeInterferer(id, {channel});
+        record.templateId = static_cast<int>(id % 4);
+        record.transmitters[0].power = -90.0f + static_cast<float>(id % 60);
+        interferers.push_back(record);
+    }
+    Settings().SetDefaultViewMode(CDevicesViewSettings::kTreeMode);
+    GoLive();
+    OpenView();
+    const std::vector<std::string> before = RowKeys(view->List());
+
+    for (Interferer record : interferers) {
+        record.transmitters[0].power = -90.0f + static_cast<float>(record.instanceId * 7 % 60);
+        Notify(interfererSink, &record);
+    }
+    const Interferer added = testcommon::MakeInterferer(301, {channel});
+    Notify(interfererSink, &added);
+    // One pass of the event loop at a time (each a step of the merge), until it places rows.
+    QElapsedTimer clock;
+    clock.start();
+    while (!view->List().IsStaging() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::yieldCurrentThread();
+    }
+    ASSERT_TRUE(view->List().IsStaging());
+    EXPECT_EQ(RowKeys(view->List()), before);
+
+    const auto* model = static_cast<const DevicesTableModel*>(view->Table()->model());
+    const std::vector<int>& columns = model->Columns();
+    const auto power = std::find(columns.begin(), columns.end(), devicecolumn::kPower);
+    ASSERT_NE(power, columns.end());
+    const int section = static_cast<int>(power - columns.begin());
+    CDevicesHeader* header = view->Header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(section) + 5, 5));
+    EXPECT_FALSE(view->List().IsStaging());
+    const DeviceRow* row = view->List().Find(added.uniqueId());
+    ASSERT_NE(row, nullptr);
+    EXPECT_GE(view->List().IndexOf(row), 0);
+    EXPECT_EQ(model->rowCount(), view->List().Count());
+    const DeviceRowOrder order(true, view->SortKeys(), [&](int position) {
+        return position >= 0 && position < static_cast<int>(columns.size()) ? columns[static_cast<std::size_t>(position)] : -1;
+    });
+    std::vector<const DeviceRow*> rows;
+    for (int i = 0; i < view->List().Count(); ++i)
+        rows.push_back(&view->List().At(i));
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [&](const DeviceRow* a, const DeviceRow* b) { return order(a, b); }));
+    for (const Interferer& record : interferers) {
+        const DeviceRow* merged = view->List().Find(record.uniqueId());
+        ASSERT_NE(merged, nullptr);
+        EXPECT_EQ(merged->powerKey, -90.0f + static_cast<float>(record.instanceId * 7 % 60));
+    }
 }
 
 TEST_F(DevicesViewTest, ListModeAndThePlaceholder)

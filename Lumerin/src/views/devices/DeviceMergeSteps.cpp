@@ -2,13 +2,34 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
+
+namespace {
+
+// The C library keeps small freed blocks aside (the texts' temporaries, and what the reaper
+// frees) and merges them all at the next large allocation, which then takes as long as the frees
+// it follows. One such allocation every few records keeps each merge of blocks short and inside
+// a step's budget, where otherwise the first large allocation of a later step (or of the table's
+// reset) would merge a whole merge's worth at once.
+constexpr std::size_t kLargeBlock = 4096;
+constexpr std::size_t kRecordsPerSettle = 32;
+// A merge of blocks longer than this (the reaper freed much since the last step) is a step of
+// its own when it took half the budget.
+constexpr std::chrono::microseconds kLongSettle{1000};
+
+void settleFreedBlocks()
+{
+    void* volatile block = std::malloc(kLargeBlock);
+    std::free(block);
+}
+
+}  // namespace
 
 void DeviceMergeSteps::Start(std::vector<PostedDeviceRecord> records)
 {
-    m_records.clear();
-    m_prepared.clear();
-    m_next = 0;
+    Clear();
     m_records = std::move(records);
     m_prepared.reserve(m_records.size());
     m_running = true;
@@ -19,43 +40,89 @@ bool DeviceMergeSteps::PrepareStep(const DeviceRowList& list, std::chrono::nanos
     QElapsedTimer clock;
     clock.start();
     while (m_next < m_records.size()) {
-        // The last merge's leftovers go as this one's rows come: each freed block is reused
-        // at once, where freeing them all together would leave the heap to sort them again.
-        for (int i = 0; i < kSpentPerRecord && m_spent.size() > m_records.size() - m_next; ++i)
-            m_spent.pop_back();
         PostedDeviceRecord& posted = m_records[m_next++];
         m_prepared.push_back(list.Prepare(std::move(posted.record), posted.kind));
+        if (m_next % kRecordsPerSettle == 0)
+            settleFreedBlocks();
         if (clock.nsecsElapsed() >= budget.count())
             break;
     }
+    settleFreedBlocks();
     return IsPrepared();
 }
 
-std::vector<PreparedDevice> DeviceMergeSteps::Finish()
+bool DeviceMergeSteps::placeStep(DeviceRowList& list, std::chrono::nanoseconds budget, const Placing& placing)
 {
-    std::vector<PreparedDevice> prepared = std::move(m_prepared);
-    m_prepared.clear();
-    m_records.clear();
-    m_next = 0;
-    m_running = false;
-    return prepared;
+    if (!m_placingBegun) {
+        list.BeginStagedMerge();
+        m_placingBegun = true;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (m_placed < m_prepared.size()) {
+        PreparedDevice& device = m_prepared[m_placed++];
+        if (placing)
+            placing(device);
+        list.Apply(device);
+        if (clock.nsecsElapsed() >= budget.count())
+            break;
+    }
+    settleFreedBlocks();
+    return m_placed == m_prepared.size();
 }
 
-void DeviceMergeSteps::KeepSpent(std::vector<PreparedDevice> spent)
+bool DeviceMergeSteps::Step(DeviceRowList& list, std::chrono::nanoseconds budget, const Placing& placing)
 {
-    if (m_spent.empty()) {
-        m_spent = std::move(spent);
-        return;
+    // What the reaper freed since the last step is merged first, inside this step's budget.
+    QElapsedTimer clock;
+    clock.start();
+    settleFreedBlocks();
+    const std::chrono::nanoseconds settled(clock.nsecsElapsed());
+    if (settled >= kLongSettle && settled * 2 > budget)
+        return false;
+    const std::chrono::nanoseconds left = std::max(budget - settled, std::chrono::nanoseconds(0));
+    if (!IsPrepared()) {
+        PrepareStep(list, left);
+        return false;
     }
-    for (PreparedDevice& device : spent)
-        m_spent.push_back(std::move(device));
+    if (!m_placingBegun || m_placed < m_prepared.size()) {
+        placeStep(list, left, placing);
+        return false;
+    }
+    // Gathering the new flat list and sorting it are steps of their own.
+    if (!m_gathered) {
+        list.GatherStaged();
+        m_gathered = true;
+        return false;
+    }
+    if (!m_ordered) {
+        list.OrderStaged();
+        m_ordered = true;
+        return false;
+    }
+    return true;
+}
+
+void DeviceMergeSteps::Complete(DeviceRowList& list, const Placing& placing)
+{
+    while (!Step(list, std::chrono::nanoseconds::max(), placing)) {
+    }
+}
+
+void DeviceMergeSteps::Finish(std::vector<std::unique_ptr<DeviceRow>> retired)
+{
+    m_reaper.Free(std::move(m_prepared), std::move(retired));
+    Clear();
 }
 
 void DeviceMergeSteps::Clear()
 {
     m_records.clear();
     m_prepared.clear();
-    m_spent.clear();
     m_next = 0;
+    m_placed = 0;
     m_running = false;
+    m_placingBegun = false;
+    m_gathered = false;
+    m_ordered = false;
 }

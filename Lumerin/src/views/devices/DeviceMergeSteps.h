@@ -1,44 +1,56 @@
 #pragma once
 // One merge of the devices list spread over short steps of the GUI thread: the records taken
 // from the inbox are prepared (texts and keys made, see DeviceRowList::Prepare) a time budget's
-// worth at a time, in arrival order, and placed together at the end, so the table still hears
-// one notice per merge while no step holds the thread long; what a merge replaced is freed in
-// the steps of the next. GUI thread.
+// worth at a time, in arrival order, then placed in the list's staged merge the same way; the
+// new flat list is gathered and sorted aside in steps of their own, and the caller then ends
+// the staged merge, so the table still hears one notice per merge while no step holds the
+// thread long. What a merge replaced is freed by a reaper thread the steps own. GUI thread.
 
 #include "devices/DeviceRecordSink.h"
 #include "devices/DeviceRowList.h"
+#include "devices/DeviceRowReaper.h"
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class DeviceMergeSteps {
 public:
-    // The longest a preparing step runs.
+    // The longest a preparing or placing step runs.
     static constexpr std::chrono::microseconds kStepBudget{4000};
+    // Hears each prepared record just before it is placed.
+    using Placing = std::function<void(const PreparedDevice&)>;
 
     bool IsRunning() const { return m_running; }
     bool IsPrepared() const { return m_next == m_records.size(); }
+    // Whether the list holds this merge's staged changes (from the first placing step on).
+    bool IsPlacing() const { return m_placingBegun; }
     // A merge of these records begins; any unfinished one is dropped.
     void Start(std::vector<PostedDeviceRecord> records);
     // Prepares records for up to the budget; true once every record is prepared.
     bool PrepareStep(const DeviceRowList& list, std::chrono::nanoseconds budget = kStepBudget);
-    // The prepared records, oldest first; the merge is over.
-    std::vector<PreparedDevice> Finish();
-    // What the list left of a merge's records (old texts and records): freed a record at a
-    // time as the next merge prepares its own.
-    void KeepSpent(std::vector<PreparedDevice> spent);
-    // Drops the merge and frees its records and whatever was spent.
+    // The merge's next step: preparing, placing (the first begins the list's staged merge),
+    // gathering or ordering; true once the list waits only for DeviceRowList::EndStagedMerge.
+    bool Step(DeviceRowList& list, std::chrono::nanoseconds budget = kStepBudget, const Placing& placing = {});
+    // Every step left, at once.
+    void Complete(DeviceRowList& list, const Placing& placing = {});
+    // The merge is over; its records and the rows the list retired go to the reaper.
+    void Finish(std::vector<std::unique_ptr<DeviceRow>> retired);
+    // Drops the merge and its records.
     void Clear();
 
 private:
-    // Leftovers freed at most per record prepared: a short merge after a long one leaves the
-    // rest to the next.
-    static constexpr int kSpentPerRecord = 2;
+    bool placeStep(DeviceRowList& list, std::chrono::nanoseconds budget, const Placing& placing);
 
     std::vector<PostedDeviceRecord> m_records;
     std::vector<PreparedDevice> m_prepared;
-    std::vector<PreparedDevice> m_spent;
     std::size_t m_next = 0;
+    std::size_t m_placed = 0;
     bool m_running = false;
+    bool m_placingBegun = false;
+    bool m_gathered = false;
+    bool m_ordered = false;
+    DeviceRowReaper m_reaper;
 };

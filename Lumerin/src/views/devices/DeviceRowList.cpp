@@ -113,10 +113,94 @@ void DeviceRowList::EndMerge()
         sortAll();
 }
 
+void DeviceRowList::BeginStagedMerge()
+{
+    BeginMerge();
+    m_staging = true;
+    m_stagedPlaceholderGoes = false;
+    m_stagedGathered = false;
+    m_stagedOrdered = false;
+}
+
+void DeviceRowList::GatherStaged()
+{
+    m_stagedGathered = true;
+    if (!m_mergeChanged)
+        return;
+    // Children replaced in the merge are their replacements from now on.
+    if (IsTreeMode())
+        for (DeviceRow* group : std::as_const(m_groups)) {
+            auto& children = group->children;
+            for (DeviceRow*& child : children)
+                child = stagedSuccessor(child);
+            children.erase(std::remove(children.begin(), children.end(), nullptr), children.end());
+        }
+    // The flat list as a merge in place leaves it before its sort: the rows shown, each in its
+    // place or its replacement's, then the rows that came, in the order they came.
+    m_stagedShown.clear();
+    m_stagedShown.reserve(m_shown.size() + m_stagedInserted.size());
+    for (const std::vector<DeviceRow*>* rows : {&m_shown, &m_stagedInserted})
+        for (DeviceRow* row : *rows)
+            if (DeviceRow* now = stagedSuccessor(row))
+                m_stagedShown.push_back(now);
+}
+
+void DeviceRowList::OrderStaged()
+{
+    if (!m_stagedGathered)
+        GatherStaged();
+    m_stagedOrdered = true;
+    if (m_mergeChanged)
+        sortRows(m_stagedShown);
+}
+
+DeviceRow* DeviceRowList::stagedSuccessor(DeviceRow* row)
+{
+    while (row->replacement)
+        row = row->replacement;
+    return row->removed ? nullptr : row;
+}
+
+std::vector<std::unique_ptr<DeviceRow>> DeviceRowList::EndStagedMerge()
+{
+    if (!m_stagedOrdered)
+        OrderStaged();
+    if (m_mergeChanged) {
+        if (m_listener)
+            m_listener->BeginReset();
+        m_shown.swap(m_stagedShown);
+        for (const auto& [group, change] : m_stagedCountChange)
+            group->deviceCount += change;
+        if (m_stagedPlaceholderGoes)
+            m_placeholder = false;
+        if (m_listener)
+            m_listener->EndReset();
+    }
+    std::vector<std::unique_ptr<DeviceRow>> retired = std::move(m_retired);
+    dropStaged();
+    return retired;
+}
+
+void DeviceRowList::dropStaged()
+{
+    if (m_staging)
+        m_merging = false;
+    m_staging = false;
+    m_stagedInserted.clear();
+    m_stagedCountChange.clear();
+    m_stagedShown.clear();
+    m_retired.clear();
+}
+
 void DeviceRowList::clearPlaceholder()
 {
-    if (!m_placeholder)
+    if (!m_placeholder || m_stagedPlaceholderGoes)
         return;
+    if (m_staging) {
+        m_stagedPlaceholderGoes = true;
+        m_mergeChanged = true;
+        return;
+    }
     if (m_merging) {
         m_placeholder = false;
         m_mergeChanged = true;
@@ -164,36 +248,22 @@ void DeviceRowList::Apply(PreparedDevice& prepared)
             removeEntry(main);
         return;
     }
-    const std::shared_ptr<NetworkDevice> record = prepared.rows[0]->record;
     const int count = static_cast<int>(prepared.rows.size());
     DeviceRow* main = Find(id);
-    int old = main ? main->rowCount : 1;
+    const int old = main ? main->rowCount : 0;
     bool reused = main && ((count == 1) == (old == 1));
     if (reused && IsTreeMode())
         reused = prepared.rows[0]->groupPath == main->groupPath
                  || GroupKey(prepared.rows[0]->groupPath) == GroupKey(main->groupPath);
-    if (reused) {
+    if (!reused && main)
+        removeEntry(main);
+    if (reused && !m_staging) {
+        const std::shared_ptr<NetworkDevice> record = prepared.rows[0]->record;
         prepared.replaced = main->record;
         // Every row takes the new record before the old one can go.
         for (int i = 0; i < old; ++i)
             if (DeviceRow* row = Find(id, i))
                 row->record = record;
-    } else {
-        if (main)
-            removeEntry(main);
-        old = 1;
-    }
-    // A new row is the prepared one; a kept row takes what was prepared.
-    if (reused)
-        views::TakeFill(*main, std::move(*prepared.rows[0]));
-    else
-        main = addRow(DeviceRowKey{id, 0}, std::move(prepared.rows[0]));
-    if (reused) {
-        updateRow(main, true);
-    } else {
-        if (IsTreeMode())
-            addToGroup(main, true);
-        insertRow(main);
     }
     // A transmitter row is its main row's texts with its own name, power and frequency.
     const auto matchMain = [&](DeviceRow& sub) {
@@ -201,24 +271,70 @@ void DeviceRowList::Apply(PreparedDevice& prepared)
         if (IsTreeMode())
             sub.groupPath = main->groupPath;
     };
-    const int kept = std::min(count, old);
-    for (int i = 1; i < kept; ++i) {
-        if (DeviceRow* sub = Find(id, i)) {
-            views::TakeFill(*sub, std::move(*prepared.rows[static_cast<std::size_t>(i)]));
-            matchMain(*sub);
-            updateRow(sub, true);
-        }
+    // Rows kept take what was prepared; new ones are the prepared ones.
+    const int kept = reused ? std::min(count, old) : 0;
+    for (int i = 0; i < kept; ++i) {
+        const DeviceRowKey key{id, i};
+        DeviceRow* row = Find(id, i);
+        if (!row)
+            continue;
+        row = keepRow(key, row, std::move(prepared.rows[static_cast<std::size_t>(i)]));
+        if (i == 0)
+            main = row;
+        else
+            matchMain(*row);
+        updateRow(row, true);
     }
     for (int i = kept; i < count; ++i) {
-        DeviceRow* sub = addRow(DeviceRowKey{id, i}, std::move(prepared.rows[static_cast<std::size_t>(i)]));
-        matchMain(*sub);
+        DeviceRow* row = addRow(DeviceRowKey{id, i}, std::move(prepared.rows[static_cast<std::size_t>(i)]));
+        if (i == 0)
+            main = row;
+        else
+            matchMain(*row);
         if (IsTreeMode())
-            addToGroup(sub, true);
-        insertRow(sub);
+            addToGroup(row, true);
+        insertRow(row);
     }
-    for (int i = kept; i < old; ++i)
-        if (DeviceRow* sub = Find(id, i))
-            removeRow(sub);
+    if (reused)
+        for (int i = kept; i < old; ++i)
+            if (DeviceRow* sub = Find(id, i))
+                removeRow(sub);
+}
+
+DeviceRow* DeviceRowList::keepRow(const DeviceRowKey& key, DeviceRow* row, std::unique_ptr<DeviceRow> filled)
+{
+    if (!m_staging) {
+        views::TakeFill(*row, std::move(*filled));
+        return row;
+    }
+    // The old row stays as the view knows it until the merge ends; the new one takes its place
+    // in the map now, and in its group's children when the merge is ordered.
+    views::KeepOwnTexts(*filled, *row);
+    DeviceRow* fresh = filled.get();
+    std::unique_ptr<DeviceRow>& slot = m_rows[key];
+    m_retired.push_back(std::move(slot));
+    slot = std::move(filled);
+    row->replacement = fresh;
+    m_mergeChanged = true;
+    return fresh;
+}
+
+void DeviceRowList::retireRow(const DeviceRowKey& key)
+{
+    const auto at = m_rows.find(key);
+    if (at == m_rows.end())
+        return;
+    m_retired.push_back(std::move(at->second));
+    m_rows.erase(at);
+}
+
+void DeviceRowList::retireGroup(DeviceRow* group)
+{
+    m_groups.remove(GroupKey(group->groupPath));
+    if (m_staging)
+        m_retired.emplace_back(group);
+    else
+        delete group;
 }
 
 DeviceRow* DeviceRowList::addRow(const DeviceRowKey& key, std::unique_ptr<DeviceRow> row)
@@ -234,7 +350,10 @@ void DeviceRowList::removeRow(DeviceRow* row)
     if (IsTreeMode())
         removeFromGroup(row, true);
     deleteRow(row);
-    m_rows.erase(key);
+    if (m_staging)
+        retireRow(key);
+    else
+        m_rows.erase(key);
 }
 
 void DeviceRowList::removeEntry(DeviceRow* main)
@@ -251,6 +370,7 @@ void DeviceRowList::Clear()
 {
     if (m_listener)
         m_listener->BeginReset();
+    dropStaged();
     m_shown.clear();
     m_rows.clear();
     qDeleteAll(m_groups);
@@ -280,7 +400,10 @@ DeviceRow* DeviceRowList::groupOf(const DeviceRow& row)
 void DeviceRowList::countDevices(DeviceRow& row, int delta)
 {
     for (DeviceRow* group = groupOf(row); group; group = group->groupPath.size() > 1 ? groupOf(*group) : nullptr) {
-        group->deviceCount += delta;
+        if (m_staging)
+            m_stagedCountChange[group] += delta;
+        else
+            group->deviceCount += delta;
         updateRow(group, false);
     }
 }
@@ -313,7 +436,13 @@ void DeviceRowList::removeFromGroup(DeviceRow* row, bool device)
     if (!group)
         return;
     auto& children = group->children;
-    children.erase(std::remove(children.begin(), children.end(), row), children.end());
+    // While staging, a child may still be held as the row it replaced.
+    if (m_staging)
+        children.erase(std::remove_if(children.begin(), children.end(),
+                                      [&](DeviceRow* child) { return child == row || stagedSuccessor(child) == row; }),
+                       children.end());
+    else
+        children.erase(std::remove(children.begin(), children.end(), row), children.end());
     if (!children.empty()) {
         updateRow(group, false);
         return;
@@ -321,8 +450,7 @@ void DeviceRowList::removeFromGroup(DeviceRow* row, bool device)
     if (group->groupPath.size() > 1)
         removeFromGroup(group, false);
     deleteRow(group);
-    m_groups.remove(GroupKey(group->groupPath));
-    delete group;
+    retireGroup(group);
 }
 
 bool DeviceRowList::isRowVisible(const DeviceRow& row) const
@@ -348,6 +476,11 @@ void DeviceRowList::insertRow(DeviceRow* row)
     }
     if (IsTreeMode() && !isRowVisible(*row))
         return;
+    if (m_staging) {
+        m_stagedInserted.push_back(row);
+        m_mergeChanged = true;
+        return;
+    }
     if (m_merging) {
         m_shown.push_back(row);
         m_mergeChanged = true;
@@ -389,6 +522,11 @@ void DeviceRowList::updateRow(DeviceRow* row, bool resort)
 
 void DeviceRowList::deleteRow(DeviceRow* row)
 {
+    if (m_staging) {
+        row->removed = true;
+        m_mergeChanged = true;
+        return;
+    }
     const int index = IndexOf(row);
     if (index < 0)
         return;
@@ -401,7 +539,7 @@ void DeviceRowList::deleteRow(DeviceRow* row)
         m_listener->EndRemoveRows();
 }
 
-void DeviceRowList::sortRows()
+void DeviceRowList::sortRows(std::vector<DeviceRow*>& rows) const
 {
     // The order of the row order's comparison, faster: each row's group path rank (tree mode:
     // the few distinct paths are ranked once) and number of the primary column are read once,
@@ -413,12 +551,12 @@ void DeviceRowList::sortRows()
         DeviceRow* row;
     };
     std::vector<Entry> entries;
-    entries.reserve(m_shown.size());
+    entries.reserve(rows.size());
     const bool numeric = m_order.HasNumericPrimary();
-    for (DeviceRow* row : m_shown)
+    for (DeviceRow* row : rows)
         entries.push_back(Entry{0, !IsGroup(*row), numeric ? m_order.PrimaryNumber(*row) : 0.0, row});
     if (IsTreeMode())
-        rankGroupPaths(entries.size(), [&](std::size_t i) -> std::size_t& { return entries[i].rank; });
+        rankGroupPaths(rows, entries.size(), [&](std::size_t i) -> std::size_t& { return entries[i].rank; });
     const bool ascending = m_order.IsPrimaryAscending();
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         if (a.rank != b.rank)
@@ -434,16 +572,17 @@ void DeviceRowList::sortRows()
         return m_order.CompareColumns(*a.row, *b.row) < 0;
     });
     for (std::size_t i = 0; i < entries.size(); ++i)
-        m_shown[i] = entries[i].row;
+        rows[i] = entries[i].row;
 }
 
-void DeviceRowList::rankGroupPaths(std::size_t count, const std::function<std::size_t&(std::size_t)>& rankOf) const
+void DeviceRowList::rankGroupPaths(const std::vector<DeviceRow*>& rows, std::size_t count,
+                                   const std::function<std::size_t&(std::size_t)>& rankOf) const
 {
     using PathId = std::pair<const QString*, qsizetype>;
     std::map<PathId, std::size_t> pathIndex;
     std::vector<const QStringList*> paths;
     for (std::size_t i = 0; i < count; ++i) {
-        const QStringList& path = m_shown[i]->groupPath;
+        const QStringList& path = rows[i]->groupPath;
         const auto [at, added] = pathIndex.try_emplace(PathId{path.constData(), path.size()}, paths.size());
         if (added)
             paths.push_back(&path);

@@ -87,6 +87,18 @@ public:
     // sorts once and tells the listener once (a reset), when anything changed.
     void BeginMerge();
     void EndMerge();
+    // The same merge built aside, so it can be spread over many short steps: until the end
+    // the flat list and every row in it stay as they were (a row a record replaces is a new
+    // row, one that goes stays alive), so a view may read the list at any time in between.
+    // GatherStaged builds the new flat list aside, OrderStaged sorts it (gathering first when
+    // that is still to do); EndStagedMerge puts it in place
+    // with one notice (a reset, when anything changed) and hands back the rows it replaced or
+    // removed, for the caller to free. Between Begin and End only Apply may change the list.
+    void BeginStagedMerge();
+    bool IsStaging() const { return m_staging; }
+    void GatherStaged();
+    void OrderStaged();
+    std::vector<std::unique_ptr<DeviceRow>> EndStagedMerge();
     // Merges a record the session posted (the list owns it from now on).
     void OnDeviceRecord(std::unique_ptr<NetworkDevice> record, DeviceKind kind);
     // The same in two halves: the tap, the filter and the rows' texts at the context of now
@@ -120,8 +132,11 @@ public:
     bool IsPlaceholderShown() const { return m_placeholder; }
     static bool IsGroup(const DeviceRow& row) { return row.texts[devicecolumn::kName].isEmpty(); }
 
-    // Rows of the map, for look-ups by key (the finder, the network category).
+    // Rows of the map, for look-ups by key (the finder, the network category); during a staged
+    // merge, the rows as placed so far.
     DeviceRow* Find(std::uint64_t uniqueId, int transmitterIndex = 0) const;
+    // The group row of a group key (GroupKey), shown or not; null when there is none.
+    DeviceRow* FindGroup(const QString& key) const { return m_groups.value(key); }
     std::size_t RowCount() const { return m_rows.size(); }
     std::size_t GroupCount() const { return static_cast<std::size_t>(m_groups.size()); }
 
@@ -136,6 +151,14 @@ private:
     DeviceRow* addRow(const DeviceRowKey& key, std::unique_ptr<DeviceRow> row);
     void removeEntry(DeviceRow* main);
     void removeRow(DeviceRow* row);
+    // A kept row of a device takes the prepared one's texts; returns the row the list now holds
+    // (the prepared one itself while staging).
+    DeviceRow* keepRow(const DeviceRowKey& key, DeviceRow* row, std::unique_ptr<DeviceRow> filled);
+    void retireRow(const DeviceRowKey& key);
+    void retireGroup(DeviceRow* group);
+    // The row that now stands for `row` in a staged merge (null when it went).
+    static DeviceRow* stagedSuccessor(DeviceRow* row);
+    void dropStaged();
     DeviceRow* groupOf(const DeviceRow& row);
     void countDevices(DeviceRow& row, int delta);
     void addToGroup(DeviceRow* row, bool device);
@@ -145,10 +168,12 @@ private:
     void updateRow(DeviceRow* row, bool resort);
     void deleteRow(DeviceRow* row);
     void appendChildRows(const DeviceRow& group, std::vector<DeviceRow*>& rows) const;
-    void sortRows();
-    // Tree mode: rankOf(i) of each of the first `count` shown rows becomes the rank of its
-    // group path among the shown rows' paths (equal paths one rank).
-    void rankGroupPaths(std::size_t count, const std::function<std::size_t&(std::size_t)>& rankOf) const;
+    void sortRows() { sortRows(m_shown); }
+    void sortRows(std::vector<DeviceRow*>& rows) const;
+    // Tree mode: rankOf(i) of each of the first `count` rows becomes the rank of its group path
+    // among the rows' paths (equal paths one rank).
+    void rankGroupPaths(const std::vector<DeviceRow*>& rows, std::size_t count,
+                        const std::function<std::size_t&(std::size_t)>& rankOf) const;
     // Sorted with a reset around it.
     void sortAll();
     void clearPlaceholder();
@@ -166,4 +191,15 @@ private:
     bool m_merging = false;
     bool m_mergeChanged = false;
     bool m_placeholder = false;
+
+    // A staged merge: what it changes of the flat list and of the groups' counts, kept aside
+    // until its end.
+    bool m_staging = false;
+    bool m_stagedPlaceholderGoes = false;
+    std::vector<DeviceRow*> m_stagedInserted;                         // in the order they came
+    std::unordered_map<DeviceRow*, int> m_stagedCountChange;
+    std::vector<std::unique_ptr<DeviceRow>> m_retired;
+    std::vector<DeviceRow*> m_stagedShown;
+    bool m_stagedGathered = false;
+    bool m_stagedOrdered = false;
 };

@@ -48,6 +48,10 @@ struct DeviceRow {
     int rowCount = 1;                  // 1 for a network, the transmitters of an interferer
     int transmitterIndex = 0;          // 0 for a main row
     bool expanded = true;
+    // The list's own marks while it places a merge aside (never shown): the row that takes this
+    // one's place, or that the row goes.
+    DeviceRow* replacement = nullptr;
+    bool removed = false;
 
     const Bss& AsBss() const { return static_cast<const Bss&>(*record); }
     const Interferer& AsInterferer() const { return static_cast<const Interferer&>(*record); }

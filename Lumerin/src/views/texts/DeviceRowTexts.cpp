@@ -232,10 +232,17 @@ void FillTransmitterEntry(DeviceRow& sub, const DeviceRow& main, int index, cons
     sub.transmitterIndex = index;
 }
 
-void TakeFill(DeviceRow& row, DeviceRow&& filled)
+void KeepOwnTexts(DeviceRow& filled, const DeviceRow& row)
 {
     if (filled.kind == DeviceKind::Interferer && filled.AsInterferer().hasLevel16 == 0)
-        filled.texts[devicecolumn::kDutyCycle] = std::move(row.texts[devicecolumn::kDutyCycle]);
+        filled.texts[devicecolumn::kDutyCycle] = row.texts[devicecolumn::kDutyCycle];
+    if (filled.groupPath == row.groupPath)
+        filled.groupPath = row.groupPath;
+}
+
+void TakeFill(DeviceRow& row, DeviceRow&& filled)
+{
+    KeepOwnTexts(filled, row);
     row.record.swap(filled.record);
     row.kind = filled.kind;
     // An equal path keeps the row's list: rows of one group then share it, and compare fast.

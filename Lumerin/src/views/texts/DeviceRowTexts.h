@@ -44,5 +44,9 @@ void FormatStartTime(DeviceRow& row, const QByteArray& dateFormat);
 // keeps the row's own. The row's place in the list (children, count, expanded) stays; its old
 // values are left in `filled`, to be freed with it.
 void TakeFill(DeviceRow& row, DeviceRow&& filled);
+// What a fresh fill (`filled`) that takes a row's place keeps of that row: the texts the fill
+// leaves alone (as TakeFill), and the row's group path list when the paths are equal, so the
+// rows of one group still share it.
+void KeepOwnTexts(DeviceRow& filled, const DeviceRow& row);
 
 }  // namespace views

@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 CDevicesView* s_instance = nullptr;
@@ -227,6 +229,7 @@ void CDevicesView::SaveColumnLayout()
 
 void CDevicesView::ApplySortKeys()
 {
+    CompleteMerge();
     const SelectionMark mark = MarkSelection();
     m_header->SetSortKeys(m_keys);
     m_list->SetOrder(DeviceRowOrder(m_mode == CDevicesViewSettings::kTreeMode, m_keys,
@@ -307,6 +310,8 @@ void CDevicesView::StartView()
     // This session's classifiers, categories and channels, and the date format of now.
     m_list->Context() = DeviceRowContext::Current(ListModeOf(m_mode));
     m_model->BeginBatch();
+    // The fill holds whatever a running merge was placing.
+    m_merge.Clear();
     m_list->Clear();
     m_list->BeginFill();
     for (PostedDeviceRecord& posted : m_feed.CopyAll())
@@ -321,6 +326,9 @@ void CDevicesView::StopView()
     m_upTimeTimer.stop();
     m_mergeTimer.stop();
     m_merge.Clear();
+    m_followed.reset();
+    m_ageOutDue = false;
+    m_upTimesDue = false;
     // The buffers close before anything they post to goes; what they posted is freed.
     m_feed.Close();
     m_list->Clear();
@@ -373,6 +381,7 @@ void CDevicesView::OnViewActivated()
 
 void CDevicesView::OnDateFormatChanged()
 {
+    CompleteMerge();
     m_list->FormatStartTimes(BLocalSettings::GetInstance().GetDateFormats().toUtf8());
     m_table->viewport()->update();
 }
@@ -430,47 +439,60 @@ void CDevicesView::ContinueMerge()
 {
     if (!m_merge.IsRunning())
         return;
-    // Placing is a step of its own: it sorts the whole list.
-    if (!m_merge.IsPrepared()) {
-        m_merge.PrepareStep(*m_list);
+    if (!m_merge.Step(*m_list, DeviceMergeSteps::kStepBudget,
+                      [this](const PreparedDevice& device) { FollowFinderDevice(device); })) {
         PostMergeStep();
         return;
     }
-    PlacePrepared(m_merge.Finish());
+    EndMerge();
+}
+
+void CDevicesView::FollowFinderDevice(const PreparedDevice& device)
+{
+    CDevFinderView* finder = CDevFinderView::GetInstance();
+    if (finder != nullptr && finder->GetRequester() == this && device.passes
+        && static_cast<std::int64_t>(device.rows.front()->record->geigerId()) == finder->GetDeviceId())
+        m_followed = device.uniqueId;
+}
+
+void CDevicesView::EndMerge()
+{
+    const SelectionMark mark = MarkSelection();
+    m_model->BeginBatch();
+    m_merge.Finish(m_list->EndStagedMerge());
+    if (m_model->EndBatch())
+        RestoreSelection(mark);
+    // The finder shows the followed device under its name of now.
+    CDevFinderView* finder = CDevFinderView::GetInstance();
+    if (m_followed && finder != nullptr && finder->GetRequester() == this) {
+        if (const DeviceRow* row = m_list->Find(*m_followed, finder->GetTransmitterIndex()))
+            finder->SetDeviceName(GetFinderName(*row));
+    }
+    m_followed.reset();
+    // What waited for the merge runs as events of its own.
+    if (std::exchange(m_ageOutDue, false))
+        QTimer::singleShot(0, this, &CDevicesView::AgeOutDevices);
+    if (std::exchange(m_upTimesDue, false))
+        QTimer::singleShot(0, this, &CDevicesView::UpdateUpTimes);
     // What came in meanwhile waits in the inbox for the next merge.
     if (!m_mergeTimer.isActive())
         m_mergeTimer.start();
 }
 
-void CDevicesView::PlacePrepared(std::vector<PreparedDevice> prepared)
+void CDevicesView::CompleteMerge()
 {
-    if (!m_started)
+    if (!m_merge.IsRunning() || !m_merge.IsPlacing())
         return;
-    CDevFinderView* finder = CDevFinderView::GetInstance();
-    const bool following = finder != nullptr && finder->GetRequester() == this;
-    std::optional<std::uint64_t> followed;
-    const SelectionMark mark = MarkSelection();
-    m_model->BeginBatch();
-    m_list->BeginMerge();
-    for (PreparedDevice& device : prepared) {
-        if (following && device.passes
-            && static_cast<std::int64_t>(device.rows.front()->record->geigerId()) == finder->GetDeviceId())
-            followed = device.uniqueId;
-        m_list->Apply(device);
-    }
-    m_list->EndMerge();
-    if (m_model->EndBatch())
-        RestoreSelection(mark);
-    // The finder shows the followed device under its name of now.
-    if (followed) {
-        if (const DeviceRow* row = m_list->Find(*followed, finder->GetTransmitterIndex()))
-            finder->SetDeviceName(GetFinderName(*row));
-    }
-    m_merge.KeepSpent(std::move(prepared));
+    m_merge.Complete(*m_list, [this](const PreparedDevice& device) { FollowFinderDevice(device); });
+    EndMerge();
 }
 
 void CDevicesView::AgeOutDevices()
 {
+    if (m_merge.IsPlacing()) {
+        m_ageOutDue = true;
+        return;
+    }
     RefreshSessionTime();
     const SelectionMark mark = MarkSelection();
     m_model->BeginBatch();
@@ -481,6 +503,10 @@ void CDevicesView::AgeOutDevices()
 
 void CDevicesView::UpdateUpTimes()
 {
+    if (m_merge.IsPlacing()) {
+        m_upTimesDue = true;
+        return;
+    }
     RefreshSessionTime();
     const bool selectionVisible = IsSelectionVisible();
     const SelectionMark mark = MarkSelection();
@@ -527,9 +553,7 @@ void CDevicesView::RestoreSelection(const SelectionMark& mark)
     if (mark.device) {
         row = m_list->Find(mark.device->uniqueId, mark.device->transmitterIndex);
     } else if (!mark.group.isEmpty()) {
-        for (int i = 0; i < m_list->Count() && row == nullptr; ++i)
-            if (DeviceRowList::IsGroup(m_list->At(i)) && DeviceRowList::GroupKey(m_list->At(i).groupPath) == mark.group)
-                row = &m_list->At(i);
+        row = m_list->FindGroup(mark.group);
     }
     const int index = row != nullptr ? m_list->IndexOf(row) : -1;
     if (index >= 0)
@@ -602,8 +626,11 @@ bool CDevicesView::OnListClick(const QPoint& position)
     const int left = DevicesItemDelegate::GlyphLeft(static_cast<int>(row->groupPath.size()));
     if (x < left || x >= left + DevicesItemDelegate::kGlyphWidth)
         return false;
+    // The group clicked, found again once a merge being placed has ended.
+    const QString group = DeviceRowList::GroupKey(row->groupPath);
+    CompleteMerge();
     const SelectionMark mark = MarkSelection();
-    if (m_list->ToggleGroup(index.row()))
+    if (m_list->ToggleGroup(m_list->IndexOf(m_list->FindGroup(group))))
         RestoreSelection(mark);
     return false;
 }
@@ -614,6 +641,7 @@ bool CDevicesView::OnListKey(int key)
         return false;
     if (key == Qt::Key_Left && m_table->horizontalScrollBar()->value() != 0)
         return false;
+    CompleteMerge();
     const DeviceRow* row = SelectedRow();
     if (row == nullptr || !DeviceRowList::IsGroup(*row))
         return false;

@@ -5,8 +5,8 @@
 // age-out time and band or channel, and feeds every interferer and running change to the trap
 // manager first. Records arrive in an inbox and are merged on a short timer, so the table
 // hears one notice per merge, not one per record; a merge runs in short steps (the rows' texts
-// made a few records at a time, then everything placed at once), so the GUI thread never
-// stalls on a busy site. One view at most.
+// made a few records at a time, placed aside a few at a time, the new order made aside, then
+// put in place at once), so the GUI thread never stalls on a busy site. One view at most.
 
 #include "bbc/BBCChannelizationID.h"
 #include "devices/DeviceMergeSteps.h"
@@ -149,7 +149,11 @@ private:
     void MergePosted();
     void PostMergeStep();
     void ContinueMerge();
-    void PlacePrepared(std::vector<PreparedDevice> prepared);
+    void FollowFinderDevice(const PreparedDevice& device);
+    void EndMerge();
+    // A merge whose rows are being placed aside ends at once: whatever else changes the list
+    // comes after it.
+    void CompleteMerge();
     void RefreshFinderName(const NetworkDevice& record);
     void AgeOutDevices();
     void UpdateUpTimes();
@@ -188,6 +192,11 @@ private:
     QTimer m_mergeTimer;
     DeviceMergeSteps m_merge;
     bool m_mergeStepPosted = false;
+    // The finder's device as the running merge placed it.
+    std::optional<std::uint64_t> m_followed;
+    // Age-out and up-time refreshes that came while a merge was placing its rows.
+    bool m_ageOutDue = false;
+    bool m_upTimesDue = false;
     QTimer m_ageOutTimer;
     QTimer m_upTimeTimer;
     QTimer m_focusTimer;

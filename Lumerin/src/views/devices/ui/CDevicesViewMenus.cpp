@@ -176,6 +176,7 @@ void CDevicesView::SetNetworkCategory(const DeviceRow& row, int category)
 
 void CDevicesView::ApplyNetworkCategory(const Bss& record, int category)
 {
+    CompleteMerge();
     const SelectionMark mark = MarkSelection();
     m_model->BeginBatch();
     m_list->ApplyNetworkCategory(record.uniqueId(), category, DeviceTextSources::Current().CategoryName(category));
