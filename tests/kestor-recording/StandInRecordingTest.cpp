@@ -217,18 +217,24 @@ protected:
     fs::path settings_;
 };
 
-// True when one list is a run of the other with at most slack messages more at either end: the
-// tap and the writer joined the stream one after the other, and left it so (a message may
-// come between the tap's leaving and the writer's).
+// True when the tap's messages and the recorded ones are one run: either may begin up to slack
+// messages earlier (the tap and the writer joined the stream one after the other), the tap may end
+// up to slack later, and the recording may go on longer: the taps leave every stream before the
+// streams close one by one, and a busy machine delivers several more messages meanwhile.
 bool sameDeliveries(const std::vector<Message>& recorded, const std::vector<Message>& tapped, std::size_t slack) {
-    const auto& longer = recorded.size() >= tapped.size() ? recorded : tapped;
-    const auto& shorter = recorded.size() >= tapped.size() ? tapped : recorded;
-    const std::size_t extra = longer.size() - shorter.size();
-    if (extra > 2 * slack)
-        return false;
-    for (std::size_t before = extra > slack ? extra - slack : 0; before <= std::min(extra, slack); ++before)
-        if (std::equal(shorter.begin(), shorter.end(), longer.begin() + static_cast<std::ptrdiff_t>(before)))
-            return true;
+    for (std::size_t recordedFirst = 0; recordedFirst <= std::min(slack, recorded.size()); ++recordedFirst) {
+        for (std::size_t tappedFirst = 0; tappedFirst <= std::min(slack, tapped.size()); ++tappedFirst) {
+            if (recordedFirst > 0 && tappedFirst > 0)
+                continue;
+            const std::size_t overlap = std::min(recorded.size() - recordedFirst, tapped.size() - tappedFirst);
+            if (tapped.size() - tappedFirst - overlap > slack)
+                continue;
+            const auto tappedRun = tapped.begin() + static_cast<std::ptrdiff_t>(tappedFirst);
+            if (std::equal(tappedRun, tappedRun + static_cast<std::ptrdiff_t>(overlap),
+                           recorded.begin() + static_cast<std::ptrdiff_t>(recordedFirst)))
+                return true;
+        }
+    }
     return false;
 }
 

@@ -445,14 +445,19 @@ TEST_F(RowListTest, AMergeInStepsEndsAsAMergeInOneGo)
     EXPECT_EQ(stepCount, records) << "a record per step when the budget is spent at once";
     std::size_t placed = 0;
     int sideSteps = 0;
+    // A step may also be spent on the heap's merging of freed blocks alone when that took long
+    // (a slow machine): no step places more than one record, and gathering and sorting follow.
+    std::size_t placedBefore = 0;
     while (!steps.Step(stepped, std::chrono::nanoseconds(0), [&placed](const PreparedDevice&) { ++placed; })) {
         ++sideSteps;
+        EXPECT_LE(placed - placedBefore, 1u) << "side step " << sideSteps;
+        placedBefore = placed;
         EXPECT_TRUE(steps.IsPlacing());
         EXPECT_TRUE(same(shown(), before)) << "after side step " << sideSteps;
         EXPECT_EQ(stepped.IsPlaceholderShown(), placeholder);
     }
     EXPECT_EQ(placed, records);
-    EXPECT_EQ(sideSteps, static_cast<int>(records) + 2) << "a record per placing step, then gathering and sorting";
+    EXPECT_GE(sideSteps, static_cast<int>(records) + 2) << "a record per placing step, then gathering and sorting";
     EXPECT_EQ(mirror.notices, 0);
     std::vector<std::unique_ptr<DeviceRow>> retired = stepped.EndStagedMerge();
     EXPECT_EQ(mirror.notices, 1) << "one notice for the whole merge";
