@@ -164,6 +164,20 @@ void FakeKestor::InstallCannedBehaviours()
         }
         return count;
     });
+    ON_CALL(*this, getDeviceCategoryCount).WillByDefault([this] { return static_cast<int>(canned.categoryNames.size()); });
+    ON_CALL(*this, cpyDeviceCategories).WillByDefault([this](kestor::DeviceCategory* out, int max) {
+        int copied = 0;
+        for (const auto& [id, name] : canned.categoryNames) {
+            if (out == nullptr || copied >= max)
+                break;
+            kestor::DeviceCategory& category = out[copied++];
+            category.id = static_cast<std::uint32_t>(id);
+            const std::size_t units = std::min<std::size_t>(name.size(), kestor::DeviceCategory::NAME_UNITS - 1);
+            std::copy_n(name.begin(), units, category.name);
+            category.name[units] = u'\0';
+        }
+        return copied;
+    });
     ON_CALL(*this, getDeviceCategoryName).WillByDefault([this](int id) -> const char16_t* {
         const auto found = canned.categoryNames.find(id);
         return found == canned.categoryNames.end() ? nullptr : found->second.c_str();

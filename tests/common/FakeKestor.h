@@ -33,7 +33,8 @@ public:
         CaptureInfo captureInfo;  // currentTime also answers getCurrentTime
         unsigned resolutionBwHz = 156250;
         // getClassifier answers these by template id, cpyClassifierLabels copies their labels
-        // (at most the classifier's deviceLabelCount), getDeviceCategoryName names categories.
+        // (at most the classifier's deviceLabelCount), getDeviceCategoryName and cpyDeviceCategories
+        // name categories.
         std::vector<kestor::Classifier> classifiers;
         std::map<std::uint32_t, std::vector<std::u16string>> classifierLabels;
         std::map<int, std::u16string> categoryNames;

@@ -65,6 +65,9 @@ TEST_F(SessionTest, DeliveryKeepsUpWhileSessionsAndStreamsComeAndGo) {
         churn.join();
         // Shut down with the streams still delivering: the session closes them itself.
         shutdown.reset();
+        // The next round's session must find the sensor free to be its master: the sensor
+        // hears this one leave a moment after its socket closed (later on a busy machine).
+        EXPECT_TRUE(eventually([&] { return standIn.clientCount() == 0; }, std::chrono::seconds(30)));
     }
     EXPECT_GE(total.load(), ROUNDS * MESSAGES_PER_ROUND);
 }

@@ -22,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -440,15 +441,22 @@ TEST_F(RowListTest, AMergeInStepsEndsAsAMergeInOneGo)
     const std::size_t records = batch.size();
     steps.Start(std::move(batch));
     std::size_t stepCount = 1;
-    while (!steps.PrepareStep(stepped, std::chrono::nanoseconds(0)))
+    while (!steps.ScreenStep(stepped, std::chrono::nanoseconds(0)))
         ++stepCount;
     EXPECT_EQ(stepCount, records) << "a record per step when the budget is spent at once";
+    EXPECT_TRUE(steps.IsWaitingForRows()) << "the rows' texts are made on the maker's thread";
     std::size_t placed = 0;
     int sideSteps = 0;
     // A step may also be spent on the heap's merging of freed blocks alone when that took long
     // (a slow machine): no step places more than one record, and gathering and sorting follow.
     std::size_t placedBefore = 0;
     while (!steps.Step(stepped, std::chrono::nanoseconds(0), [&placed](const PreparedDevice&) { ++placed; })) {
+        if (steps.IsWaitingForRows()) {
+            EXPECT_EQ(placed, 0u);
+            EXPECT_TRUE(same(shown(), before));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
         ++sideSteps;
         EXPECT_LE(placed - placedBefore, 1u) << "side step " << sideSteps;
         placedBefore = placed;
@@ -484,6 +492,30 @@ TEST_F(RowListTest, AMergeInStepsEndsAsAMergeInOneGo)
     for (int i = 0; i < stepped.Count(); ++i)
         rows.push_back(&stepped.At(i));
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [&](const DeviceRow* a, const DeviceRow* b) { return byPower(a, b); }));
+}
+
+// A merge dropped while the maker makes its rows (the view stopped, another merge began) leaves
+// nothing behind; the next merge, completed at once, waits for its own rows.
+TEST_F(RowListTest, AMergeDroppedWhileItsRowsAreMadeLeavesNothingBehind)
+{
+    DeviceMergeSteps steps;
+    std::vector<PostedDeviceRecord> dropped;
+    for (std::uint64_t id = 1; id <= 500; ++id)
+        dropped.push_back(PostedDeviceRecord{std::make_unique<Interferer>(interferer(id, 5)), DeviceKind::Interferer});
+    steps.Start(std::move(dropped));
+    ASSERT_TRUE(steps.ScreenStep(*list, std::chrono::nanoseconds::max()));
+    ASSERT_TRUE(steps.IsWaitingForRows());
+    std::vector<PostedDeviceRecord> next;
+    next.push_back(PostedDeviceRecord{std::make_unique<Interferer>(interferer(900, 6)), DeviceKind::Interferer});
+    steps.Start(std::move(next));
+    EXPECT_FALSE(steps.IsWaitingForRows());
+    steps.Complete(*list);
+    steps.Finish(list->EndStagedMerge());
+    EXPECT_EQ(list->RowCount(), 1u);
+    const DeviceRow* kept = list->Find(interferer(900, 6).uniqueId());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->texts[col::kName], QStringLiteral("Headset"));
+    EXPECT_EQ(tapped.size(), 501u) << "each record tapped as it was screened";
 }
 
 TEST_F(RowListTest, CollapsingRemovesTheRowsBelowUpToTheNextGroupOfItsDepth)

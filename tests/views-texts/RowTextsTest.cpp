@@ -9,6 +9,9 @@
 
 #include <clocale>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,6 +157,75 @@ TEST_F(RowTexts, AnInterfererRowShowsItsFirstTransmitterAndMeasurements)
     EXPECT_EQ(second.groupPath, main.groupPath);
     EXPECT_EQ(second.transmitterIndex, 1);
     EXPECT_EQ(second.record, main.record);
+}
+
+// The devices view makes its rows on another thread from a frozen copy of the sources: the
+// copy makes the same rows as the sources, and keeps answering as they did when it was made.
+TEST_F(RowTexts, FrozenSourcesMakeTheSameRowsAndKeepWhatTheyFroze)
+{
+    kestor::Classifier& bluetooth = wifi.AddClassifier(MakeClassifier(20, u"Bluetooth", u"Bluetooth", u""));
+    testcommon::SetRecordText(bluetooth.supercategory, u"Short range");
+    bluetooth.displayNetwork = 1;
+    wifi.AddClassifier(MakeClassifier(40, u"Analog Video", u"Video", u"Video Sender")).displayModulationType = 1;
+    wifi.program.session.canned.categoryNames[-5] = u"Analog video";
+    wifi.program.session.canned.categoryNames[-6] = u"In-network";
+
+    Bss network = MakeBss("Brevind-Office", 1, {wifi.RuntimeId("1"), wifi.RuntimeId("2"), wifi.RuntimeId("6")});
+    network.category = -6;
+    network.channelId = wifi.RuntimeId("6");
+    Interferer piconet = MakeInterferer(0x42, {wifi.RuntimeId("1"), wifi.RuntimeId("11"), 0xFFFFu, 0x10000u});
+    piconet.templateId = 20;
+    piconet.transmitterCount = 2;
+    piconet.transmitters[1] = Transmitter{2, -66.0f, 2462000, 0};
+    Interferer video = MakeInterferer(0x43, {wifi.RuntimeId("11")});
+    video.templateId = 40;
+    video.deviceType = 3;
+    Interferer unknown = MakeInterferer(0x44, {wifi.RuntimeId("3")});
+    unknown.templateId = 77;
+
+    const DeviceTextSources live = wifi.Sources();
+    const DeviceTextSources frozen = live.Frozen();
+    ASSERT_TRUE(frozen.IsFrozen());
+    const auto fill = [](const std::shared_ptr<NetworkDevice>& record, DeviceKind kind, DeviceListMode mode,
+                         const DeviceTextSources& sources) {
+        const DeviceRowContext context{sources, mode, kRowsNow, QByteArrayLiteral("%H:%M")};
+        std::vector<DeviceRow> rows(1);
+        rows.reserve(Interferer::MAX_TRNSMIT_CNT);  // the main row stays where it is
+        views::FillEntry(rows[0], record, kind, context);
+        for (int i = 1; i < rows[0].rowCount; ++i)
+            views::FillTransmitterEntry(rows.emplace_back(), rows[0], i, context);
+        return rows;
+    };
+    const std::pair<std::shared_ptr<NetworkDevice>, DeviceKind> records[] = {
+        {std::make_shared<Bss>(network), DeviceKind::Bss},
+        {std::make_shared<Interferer>(piconet), DeviceKind::Interferer},
+        {std::make_shared<Interferer>(video), DeviceKind::Interferer},
+        {std::make_shared<Interferer>(unknown), DeviceKind::Interferer},
+    };
+    for (const auto& [record, kind] : records)
+        for (const DeviceListMode mode : {DeviceListMode::List, DeviceListMode::Tree}) {
+            SCOPED_TRACE(record->uniqueId());
+            const std::vector<DeviceRow> want = fill(record, kind, mode, live);
+            const std::vector<DeviceRow> got = fill(record, kind, mode, frozen);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(got[i].texts, want[i].texts) << "row " << i;
+                EXPECT_EQ(got[i].groupPath, want[i].groupPath) << "row " << i;
+                EXPECT_EQ(got[i].channelFreqs, want[i].channelFreqs) << "row " << i;
+            }
+        }
+    EXPECT_TRUE(fill(records[0].first, DeviceKind::Bss, DeviceListMode::List, frozen)[0].texts[col::kName].contains(u'6'));
+
+    // What changes after the copy was made does not reach it.
+    testcommon::SetRecordText(wifi.program.session.canned.classifiers[0].category, u"Renamed");
+    wifi.program.session.canned.categoryNames[-6] = u"Renamed";
+    wifi.program.session.canned.classifiers.clear();
+    EXPECT_EQ(live.Classifier(20), nullptr);
+    ASSERT_NE(frozen.Classifier(20), nullptr);
+    EXPECT_EQ(RecordText(frozen.Classifier(20)->category), QStringLiteral("Bluetooth"));
+    EXPECT_EQ(frozen.CategoryName(-6), QStringLiteral("In-network"));
+    EXPECT_EQ(frozen.CategoryName(-7), QString());
+    EXPECT_EQ(frozen.MonitoredChannel(0x10000u), nullptr);
 }
 
 TEST_F(RowTexts, TransmitterCountsOutsideTheArrayAndUnknownClassifiers)

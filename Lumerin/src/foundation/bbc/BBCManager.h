@@ -101,6 +101,14 @@ public:
 
     // Runtime ids are keyed by their low 16 bits.
     BBCChannel* GetChannelByRuntimeId(std::uint16_t runtimeId) const;
+    // Calls `visit(runtimeId, channel)` for every channel registered under a runtime id.
+    template <typename Visit>
+    void ForEachRuntimeChannel(Visit visit) const
+    {
+        if (m_initialised)
+            for (const auto& [runtimeId, channel] : m_channelByRuntimeId)
+                visit(runtimeId, static_cast<const BBCChannel&>(*channel));
+    }
     BBCBand* GetBandByRuntimeId(std::uint16_t runtimeId) const;
     bool GetChannelIdByRuntimeId(std::uint16_t runtimeId, BBCChannelizationID& id) const;
     bool GetBandRuntimeId(const BBCChannelizationID& id, std::int32_t& runtimeId) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -35,20 +36,48 @@ void DeviceMergeSteps::Start(std::vector<PostedDeviceRecord> records)
     m_running = true;
 }
 
-bool DeviceMergeSteps::PrepareStep(const DeviceRowList& list, std::chrono::nanoseconds budget)
+bool DeviceMergeSteps::ScreenStep(const DeviceRowList& list, std::chrono::nanoseconds budget)
 {
     QElapsedTimer clock;
     clock.start();
     while (m_next < m_records.size()) {
         PostedDeviceRecord& posted = m_records[m_next++];
-        m_prepared.push_back(list.Prepare(std::move(posted.record), posted.kind));
+        m_prepared.push_back(list.Screen(std::move(posted.record), posted.kind));
         if (m_next % kRecordsPerSettle == 0)
             settleFreedBlocks();
         if (clock.nsecsElapsed() >= budget.count())
             break;
     }
     settleFreedBlocks();
-    return IsPrepared();
+    if (!IsScreened())
+        return false;
+    if (!m_making && !m_made) {
+        // The texts read the session and the channel manager, which change on this thread:
+        // the maker gets a copy of what they answer now.
+        DeviceRowContext context = list.Context();
+        context.sources = context.sources.Frozen();
+        m_maker.Make(std::move(m_prepared), std::move(context));
+        m_prepared.clear();
+        m_making = true;
+    }
+    return true;
+}
+
+bool DeviceMergeSteps::takeMade(bool wait)
+{
+    if (!m_making)
+        return true;
+    if (wait) {
+        m_prepared = m_maker.WaitMade();
+    } else {
+        std::optional<std::vector<PreparedDevice>> made = m_maker.TakeMade();
+        if (!made)
+            return false;
+        m_prepared = std::move(*made);
+    }
+    m_making = false;
+    m_made = true;
+    return true;
 }
 
 bool DeviceMergeSteps::placeStep(DeviceRowList& list, std::chrono::nanoseconds budget, const Placing& placing)
@@ -81,10 +110,12 @@ bool DeviceMergeSteps::Step(DeviceRowList& list, std::chrono::nanoseconds budget
     if (settled >= kLongSettle && settled * 2 > budget)
         return false;
     const std::chrono::nanoseconds left = std::max(budget - settled, std::chrono::nanoseconds(0));
-    if (!IsPrepared()) {
-        PrepareStep(list, left);
+    if (!IsScreened()) {
+        ScreenStep(list, left);
         return false;
     }
+    if (!takeMade(false))
+        return false;
     if (!m_placingBegun || m_placed < m_prepared.size()) {
         placeStep(list, left, placing);
         return false;
@@ -105,8 +136,8 @@ bool DeviceMergeSteps::Step(DeviceRowList& list, std::chrono::nanoseconds budget
 
 void DeviceMergeSteps::Complete(DeviceRowList& list, const Placing& placing)
 {
-    while (!Step(list, std::chrono::nanoseconds::max(), placing)) {
-    }
+    while (!Step(list, std::chrono::nanoseconds::max(), placing))
+        takeMade(true);
 }
 
 void DeviceMergeSteps::Finish(std::vector<std::unique_ptr<DeviceRow>> retired)
@@ -117,11 +148,15 @@ void DeviceMergeSteps::Finish(std::vector<std::unique_ptr<DeviceRow>> retired)
 
 void DeviceMergeSteps::Clear()
 {
+    if (m_making)
+        m_maker.Drop();
     m_records.clear();
     m_prepared.clear();
     m_next = 0;
     m_placed = 0;
     m_running = false;
+    m_making = false;
+    m_made = false;
     m_placingBegun = false;
     m_gathered = false;
     m_ordered = false;

@@ -221,22 +221,36 @@ void DeviceRowList::OnDeviceRecord(std::unique_ptr<NetworkDevice> owned, DeviceK
 
 PreparedDevice DeviceRowList::Prepare(std::unique_ptr<NetworkDevice> owned, DeviceKind kind) const
 {
+    PreparedDevice prepared = Screen(std::move(owned), kind);
+    MakeRows(prepared, m_context);
+    return prepared;
+}
+
+PreparedDevice DeviceRowList::Screen(std::unique_ptr<NetworkDevice> owned, DeviceKind kind) const
+{
     if (kind == DeviceKind::Interferer && m_tap)
         m_tap(static_cast<const Interferer&>(*owned));
     PreparedDevice prepared;
     prepared.uniqueId = owned->uniqueId();
     prepared.passes = PassesFilter(*owned);
-    if (!prepared.passes)
-        return prepared;
-    std::shared_ptr<NetworkDevice> record(std::move(owned));
-    const int count = rowCountOf(*record, kind);
+    prepared.kind = kind;
+    if (prepared.passes)
+        prepared.screened = std::move(owned);
+    return prepared;
+}
+
+void DeviceRowList::MakeRows(PreparedDevice& prepared, const DeviceRowContext& context)
+{
+    if (!prepared.screened)
+        return;
+    std::shared_ptr<NetworkDevice> record = std::move(prepared.screened);
+    const int count = rowCountOf(*record, prepared.kind);
     prepared.rows.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         prepared.rows.push_back(std::make_unique<DeviceRow>());
-    views::FillEntry(*prepared.rows[0], std::move(record), kind, m_context);
+    views::FillEntry(*prepared.rows[0], std::move(record), prepared.kind, context);
     for (int i = 1; i < count; ++i)
-        views::FillTransmitterEntry(*prepared.rows[static_cast<std::size_t>(i)], *prepared.rows[0], i, m_context);
-    return prepared;
+        views::FillTransmitterEntry(*prepared.rows[static_cast<std::size_t>(i)], *prepared.rows[0], i, context);
 }
 
 void DeviceRowList::Apply(PreparedDevice& prepared)

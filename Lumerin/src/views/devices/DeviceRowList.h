@@ -45,10 +45,14 @@ struct DeviceRowKey {
 };
 
 // A record with its rows' texts and keys made, not yet in the list: the costly part of a merge,
-// which needs nothing of the list and can be made ahead, a few records at a time.
+// which needs nothing of the list and can be made ahead, on another thread.
 struct PreparedDevice {
     std::uint64_t uniqueId = 0;
     bool passes = false;          // through the age-out and channel filter
+    // Screened, its rows not made yet: the record and its kind (a record that does not pass
+    // has neither rows nor record).
+    std::shared_ptr<NetworkDevice> screened;
+    DeviceKind kind = DeviceKind::Bss;
     // The main row, then one per further transmitter; each its own allocation, as the list
     // keeps a new row as it is.
     std::vector<std::unique_ptr<DeviceRow>> rows;
@@ -75,6 +79,7 @@ public:
     void SetInterfererTap(InterfererTap tap) { m_tap = std::move(tap); }
     // The texts' sources, mode and date format; its session time is the clock of the filter.
     DeviceRowContext& Context() { return m_context; }
+    const DeviceRowContext& Context() const { return m_context; }
     bool IsTreeMode() const { return m_context.mode == DeviceListMode::Tree; }
     // Sorts the flat list by the new order.
     void SetOrder(const DeviceRowOrder& order);
@@ -104,6 +109,11 @@ public:
     // The same in two halves: the tap, the filter and the rows' texts at the context of now
     // (nothing in the list changes), then the rows placed, as the record would have been.
     PreparedDevice Prepare(std::unique_ptr<NetworkDevice> record, DeviceKind kind) const;
+    // The first half in two parts: the tap and the filter on the list's thread, then the rows'
+    // texts, which need nothing of the list: any thread may make them at a context whose
+    // sources are frozen (DeviceTextSources::Frozen).
+    PreparedDevice Screen(std::unique_ptr<NetworkDevice> record, DeviceKind kind) const;
+    static void MakeRows(PreparedDevice& screened, const DeviceRowContext& context);
     // What it leaves in `prepared` (the rows' old texts) is the caller's to free.
     void Apply(PreparedDevice& prepared);
     // Frees every row and group; the placeholder goes too.

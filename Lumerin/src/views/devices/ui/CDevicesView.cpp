@@ -77,6 +77,10 @@ CDevicesView::CDevicesView(QWidget* parent)
     BuildLayout();
     BuildColumns();
 
+    // The rows' texts are made on the merge's own thread; a plain posted event brings the merge
+    // back here.
+    m_merge.SetRowsMadeNotice(
+        [this] { QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kRowsMadeNotice))); });
     m_mergeTimer.setSingleShot(true);
     m_mergeTimer.setInterval(kMergeIntervalMs);
     connect(&m_mergeTimer, &QTimer::timeout, this, &CDevicesView::MergePosted);
@@ -441,7 +445,9 @@ void CDevicesView::ContinueMerge()
         return;
     if (!m_merge.Step(*m_list, DeviceMergeSteps::kStepBudget,
                       [this](const PreparedDevice& device) { FollowFinderDevice(device); })) {
-        PostMergeStep();
+        // While the rows are being made the made notice brings the next step.
+        if (!m_merge.IsWaitingForRows())
+            PostMergeStep();
         return;
     }
     EndMerge();
@@ -481,7 +487,7 @@ void CDevicesView::EndMerge()
 
 void CDevicesView::CompleteMerge()
 {
-    if (!m_merge.IsRunning() || !m_merge.IsPlacing())
+    if (!m_merge.IsRunning())
         return;
     m_merge.Complete(*m_list, [this](const PreparedDevice& device) { FollowFinderDevice(device); });
     EndMerge();
@@ -584,6 +590,11 @@ bool CDevicesView::event(QEvent* event)
 {
     if (static_cast<int>(event->type()) == kRecordsNotice) {
         OnRecordsPosted();
+        return true;
+    }
+    if (static_cast<int>(event->type()) == kRowsMadeNotice) {
+        if (m_merge.IsRunning())
+            PostMergeStep();
         return true;
     }
     if (static_cast<int>(event->type()) == kMergeStepNotice) {

@@ -138,6 +138,8 @@ private:
     static constexpr int kRecordsNotice = 0x80C9;
     // Posted to ourselves for the next step of a merge.
     static constexpr int kMergeStepNotice = 0x80CA;
+    // Posted by the merge's row maker when the rows' texts are made.
+    static constexpr int kRowsMadeNotice = 0x80CB;
 
     void BuildLayout();
     void BuildColumns();
@@ -151,8 +153,8 @@ private:
     void ContinueMerge();
     void FollowFinderDevice(const PreparedDevice& device);
     void EndMerge();
-    // A merge whose rows are being placed aside ends at once: whatever else changes the list
-    // comes after it.
+    // A running merge ends at once (its rows made, placed and put in place): whatever else
+    // changes the list comes after it.
     void CompleteMerge();
     void RefreshFinderName(const NetworkDevice& record);
     void AgeOutDevices();
