@@ -10,8 +10,9 @@
 # compilation included), so a run after a small change costs seconds; a check that failed is
 # never cached and fails again. A run with an empty cache costs 35 to 45 minutes of two cores.
 # CI checks only what a change can have broken: CHECK_CHANGED_SINCE=commit checks the files changed
-# since that commit, every file that includes a changed header directly or through other headers,
-# and the files beside a changed CMakeLists.txt (new files are registered there). The commit is
+# since that commit, every file that includes, directly or through other headers, a changed header
+# that lost lines other than comments (one that only gained lines cannot break its includers), and
+# the files beside a changed CMakeLists.txt (new files are registered there). The commit is
 # the one tools/include-check.base records: a whole check passed on its tree with the compiler and
 # Qt named there; with another compiler or Qt, or without that commit, every file is checked.
 # RECORD_BASE=1 writes that file after a whole check of a committed tree has passed.
@@ -130,11 +131,23 @@ for header in tracked:
 checks = {path: check for path, check in checks.items() if os.path.relpath(path, source_root).startswith(under)}
 
 def affected_since(commit):
-    # The files changed since the commit (committed or not), then, round by round, every tracked
-    # file with a quoted include whose path ends like a changed header's (a match on the name's
-    # tail can only take in too many), and the files under a changed CMakeLists.txt's folder.
+    # The files changed since the commit (committed or not), the files under a changed
+    # CMakeLists.txt's folder, then, round by round, every tracked file with a quoted include whose
+    # path ends like that of a changed header that lost lines (a match on the name's tail can only
+    # take in too many). A header that only gained lines (declarations, includes) or changed only
+    # its comments cannot break a file that includes it; one that lost an include or a
+    # declaration can, where a neighbour in a batch still brings it.
     def git(*arguments):
         return subprocess.run(["git", *arguments], capture_output=True, text=True, check=True).stdout.split()
+    def lost_lines(header):
+        diff = subprocess.run(["git", "diff", "-U0", commit, "--", header], capture_output=True, text=True,
+                              check=True).stdout
+        for line in diff.splitlines():
+            if line.startswith("-") and not line.startswith("---"):
+                text = line[1:].strip()
+                if text and not text.startswith(("//", "/*", "*")):
+                    return True
+        return False
     changed = set(git("diff", "--name-only", commit)) | set(git("ls-files", "--others", "--exclude-standard"))
     includes = {}
     for source in git("ls-files", "*.h", "*.hpp", "*.cpp", "*.cc"):
@@ -143,11 +156,13 @@ def affected_since(commit):
     affected = {path for path in changed if path in includes}
     folders = [os.path.dirname(path) for path in changed if os.path.basename(path) == "CMakeLists.txt"]
     affected |= {path for path in includes for folder in folders if not folder or path.startswith(folder + "/")}
-    headers = [path for path in affected if not path.endswith((".cpp", ".cc"))]
+    headers = [path for path in changed if path in includes and not path.endswith((".cpp", ".cc")) and lost_lines(path)]
+    spread = set(headers)  # what a lost line reaches; a changed header may be reached too
     while headers:
-        reached = {source for source, included in includes.items() if source not in affected and
+        reached = {source for source, included in includes.items() if source not in spread and
                    any(header == name or header.endswith("/" + name) for name in included for header in headers)}
         affected |= reached
+        spread |= reached
         headers = [path for path in reached if not path.endswith((".cpp", ".cc"))]
     return {os.path.join(source_root, path) for path in affected}
 
