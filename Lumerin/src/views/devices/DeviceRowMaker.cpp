@@ -22,8 +22,7 @@ void DeviceRowMaker::Make(std::vector<PreparedDevice> devices, DeviceRowContext 
     {
         const std::lock_guard<std::mutex> hold(m_lock);
         releaseHeld();
-        m_waiting = Batch{std::move(devices), ++m_handed};
-        m_context = std::move(context);
+        m_waiting = Batch{std::move(devices), std::move(context), ++m_handed};
         m_wanted.store(m_handed);
     }
     m_wake.notify_one();
@@ -80,19 +79,16 @@ void DeviceRowMaker::run()
         m_toFree.clear();
         std::optional<Batch> batch = std::move(m_waiting);
         m_waiting.reset();
-        std::optional<DeviceRowContext> context = std::move(m_context);
-        m_context.reset();
         m_working = batch ? batch->number : 0;
         // Made and freed outside the lock: the owner may hand over or drop meanwhile.
         hold.unlock();
         toFree.clear();
-        if (batch && context)
+        if (batch)
             for (PreparedDevice& device : batch->devices) {
                 if (!isWanted(batch->number))
                     break;
-                DeviceRowList::MakeRows(device, *context);
+                DeviceRowList::MakeRows(device, batch->context);
             }
-        context.reset();
         hold.lock();
         m_working = 0;
         if (batch && batch->number == m_handed) {

@@ -40,6 +40,7 @@ public:
 private:
     struct Batch {
         std::vector<PreparedDevice> devices;
+        DeviceRowContext context;
         std::uint64_t number = 0;
     };
 
@@ -53,10 +54,9 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake;      // the maker: a batch to make or to free, or stopping
     std::condition_variable m_madeWake;  // the owner: a batch is made
-    // Under m_lock: the batch waiting for the maker (with its context), the one it works on,
-    // the one made, and what is left to free.
+    // Under m_lock: the batch waiting for the maker, the number of the one it works on, the one
+    // made, and what is left to free.
     std::optional<Batch> m_waiting;
-    std::optional<DeviceRowContext> m_context;
     std::uint64_t m_working = 0;
     std::optional<Batch> m_made;
     std::vector<std::vector<PreparedDevice>> m_toFree;

@@ -48,6 +48,14 @@ std::shared_ptr<const DeviceTextTables> FreezeTables(Kestor* session, const BBCM
     return tables;
 }
 
+const DeviceTextTables::RegisteredChannel* FrozenChannel(const DeviceTextTables& tables, std::uint32_t runtimeId)
+{
+    if (runtimeId > kLargestRuntimeId)
+        return nullptr;
+    const auto found = tables.channels.find(static_cast<std::uint16_t>(runtimeId));
+    return found == tables.channels.end() ? nullptr : &found->second;
+}
+
 }  // namespace
 
 DeviceTextSources DeviceTextSources::Current()
@@ -85,21 +93,20 @@ QString DeviceTextSources::CategoryName(int categoryId) const
 
 const BBCChannel* DeviceTextSources::Channel(std::uint32_t runtimeId) const
 {
-    if (runtimeId > kLargestRuntimeId)
-        return nullptr;
     if (m_frozen) {
-        const auto found = m_frozen->channels.find(static_cast<std::uint16_t>(runtimeId));
-        return found == m_frozen->channels.end() ? nullptr : &found->second.channel;
+        const DeviceTextTables::RegisteredChannel* registered = FrozenChannel(*m_frozen, runtimeId);
+        return registered != nullptr ? &registered->channel : nullptr;
     }
-    return channels != nullptr ? channels->GetChannelByRuntimeId(static_cast<std::uint16_t>(runtimeId)) : nullptr;
+    if (channels == nullptr || runtimeId > kLargestRuntimeId)
+        return nullptr;
+    return channels->GetChannelByRuntimeId(static_cast<std::uint16_t>(runtimeId));
 }
 
 const BBCChannel* DeviceTextSources::MonitoredChannel(std::uint32_t runtimeId) const
 {
     if (m_frozen) {
-        const auto found = runtimeId > kLargestRuntimeId ? m_frozen->channels.end()
-                                                          : m_frozen->channels.find(static_cast<std::uint16_t>(runtimeId));
-        return found != m_frozen->channels.end() && found->second.monitored ? &found->second.channel : nullptr;
+        const DeviceTextTables::RegisteredChannel* registered = FrozenChannel(*m_frozen, runtimeId);
+        return registered != nullptr && registered->monitored ? &registered->channel : nullptr;
     }
     const BBCChannel* channel = Channel(runtimeId);
     return channel != nullptr && channels->IsMonitored(channel->GetId()) ? channel : nullptr;

@@ -4,9 +4,10 @@
 // follows the session's two device buffers while the session runs, filters by the panel's
 // age-out time and band or channel, and feeds every interferer and running change to the trap
 // manager first. Records arrive in an inbox and are merged on a short timer, so the table
-// hears one notice per merge, not one per record; a merge runs in short steps (the rows' texts
-// made a few records at a time, placed aside a few at a time, the new order made aside, then
-// put in place at once), so the GUI thread never stalls on a busy site. One view at most.
+// hears one notice per merge, not one per record; a merge runs in short steps (the records
+// screened a few at a time, their rows' texts made on a thread of the merge's own, the rows
+// placed aside a few at a time, the new order made aside, then put in place at once), so the
+// GUI thread never stalls on a busy site. One view at most.
 
 #include "bbc/BBCChannelizationID.h"
 #include "devices/DeviceMergeSteps.h"
