@@ -6,7 +6,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 namespace airtraffic {
@@ -79,31 +78,27 @@ QRect ContainedPixels(const QRect& rect)
 // that kind are (its edges may overlap).
 class ColumnCover {
 public:
-    void Clear()
-    {
-        m_masks.fill(0);
-        for (auto& counts : m_counts)
-            counts.fill(0);
-    }
     void Step(const BarShape& shape, int step)
     {
         Step(shape.kind, shape.bar, step);
         if (shape.alsoOver)
             Step(kOverShape, shape.bar, step);
     }
-    // The run of the columns from `left`: the last outline drawn along them under the bars after
-    // its own, else the background under the bars over them; nothing where neither is.
-    std::optional<BarRun> Run(int left, int width) const
+    // What the columns show here: the last outline drawn along them under the bars after its
+    // own, else the background under the bars over them; false where neither is.
+    bool Look(bool& outline, int& layers) const
     {
         const std::uint64_t edges = m_masks[kEdgeShape];
         if (edges != 0) {
             const int owner = std::bit_width(edges) - 1;
             const std::uint64_t after = owner == 63 ? 0 : m_masks[kOverShape] >> (owner + 1);
-            return BarRun{left, width, true, std::popcount(after)};
+            outline = true;
+            layers = std::popcount(after);
+            return true;
         }
-        if (m_masks[kAreaShape] != 0)
-            return BarRun{left, width, false, std::popcount(m_masks[kAreaShape])};
-        return std::nullopt;
+        outline = false;
+        layers = std::popcount(m_masks[kAreaShape]);
+        return m_masks[kAreaShape] != 0;
     }
 
 private:
@@ -179,24 +174,31 @@ std::vector<BarBand> BarBands(const std::vector<QRect>& areas, int outlineWidth)
                 events.insert(std::upper_bound(events.begin(), events.end(), event, byColumn), event);
         }
         // Across the band: a run lasts from where the shapes across it change to where they change
-        // next; all have ended after the last column.
-        cover.Clear();
+        // next; all have ended after the last column, so the cover is empty again for the next band.
         runs.clear();
-        std::optional<BarRun> run;
+        bool open = false;
+        int left = 0;
+        bool outline = false;
+        int layers = 0;
         for (std::size_t e = 0; e < events.size();) {
             const int x = events[e].x;
             for (; e < events.size() && events[e].x == x; ++e)
                 cover.Step(shapes[static_cast<std::size_t>(events[e].shape)], events[e].step);
-            if (run) {
-                run->width = x - run->left;
+            if (open) {
                 BarRun* last = runs.empty() ? nullptr : &runs.back();
-                if (last != nullptr && last->left + last->width == run->left && last->outline == run->outline &&
-                    last->layers == run->layers)
-                    last->width += run->width;
-                else
-                    runs.push_back(*run);
+                if (last != nullptr && last->left + last->width == left && last->outline == outline && last->layers == layers) {
+                    last->width += x - left;
+                } else {
+                    // Field by field: a run put together on the stack and copied whole stalls the copy.
+                    BarRun& added = runs.emplace_back();
+                    added.left = left;
+                    added.width = x - left;
+                    added.outline = outline;
+                    added.layers = layers;
+                }
             }
-            run = cover.Run(x, 0);
+            left = x;
+            open = cover.Look(outline, layers);
         }
         if (runs.empty())
             continue;

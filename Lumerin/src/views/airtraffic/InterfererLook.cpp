@@ -44,20 +44,24 @@ std::optional<BBCRFRange> GetInterfererRange(const Interferer& record, const Dev
         return BBCRFRange(static_cast<std::int64_t>(startKHz * kHzPerKHz),
                           static_cast<std::int64_t>(record.valueB * kHzPerKHz));
     }
-    std::optional<BBCRFRange> span;
+    // The span is made once at the end: a range read back right after a call wrote it stalls.
+    bool any = false;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
     const int count = recordbounds::ChannelCount(record);
     for (int i = 0; i < count; ++i) {
         const BBCChannel* channel = sources.Channel(record.channelIds[i]);
         if (channel == nullptr)
             continue;
         const BBCRFRange& range = channel->GetRFRange();
-        if (!span)
-            span = range;
-        else
-            span->SetStartEnd(std::min(span->GetStartFreq(), range.GetStartFreq()),
-                              std::max(span->GetEndFreq(), range.GetEndFreq()));
+        start = any ? std::min(start, range.GetStartFreq()) : range.GetStartFreq();
+        end = any ? std::max(end, range.GetEndFreq()) : range.GetEndFreq();
+        any = true;
     }
-    return span;
+    if (!any)
+        return std::nullopt;
+    // Wrapping, as the range's own arithmetic: a hostile definition stays defined.
+    return BBCRFRange(start, static_cast<std::int64_t>(static_cast<std::uint64_t>(end) - static_cast<std::uint64_t>(start)));
 }
 
 std::uint32_t ComputeFillColor(const Interferer& record, int colorMode, const CAirTrafficDisplayColorScheme& scheme)

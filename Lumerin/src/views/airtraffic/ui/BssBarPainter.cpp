@@ -43,7 +43,13 @@ void BssBarPainter::Compose(const std::vector<BssBar>& bars, LabelLayouts& label
     ComposeBars(m_composition, areas, labelLines, m_outlineWidth);
 }
 
-void BssBarPainter::FillAround(QImage& picture, QRgb colour, const QRect& area)
+void BssBarPainter::FillAround(QImage& picture, QRgb colour, const QRegion& region)
+{
+    for (const QRect& area : region)
+        FillAroundWithin(picture, colour, area);
+}
+
+void BssBarPainter::FillAroundWithin(QImage& picture, QRgb colour, const QRect& area)
 {
     const QRect cut = area & picture.rect();
     if (cut.isEmpty() || picture.depth() != 32)
@@ -59,6 +65,10 @@ void BssBarPainter::FillAround(QImage& picture, QRgb colour, const QRect& area)
     };
     int next = cut.top();
     for (const BarBand& band : m_composition.bands) {
+        if (band.top + band.height <= next)
+            continue;
+        if (band.top >= bottom)
+            break;
         const int top = std::clamp(band.top, next, bottom);
         const int end = std::clamp(band.top + band.height, top, bottom);
         fillRows(next, top, left, right);
@@ -89,25 +99,55 @@ QRect BssBarPainter::Extent() const
 }
 
 void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<BssBar>& bars, LabelLayouts& labels,
-                         const QRect& within)
+                         const QRegion& within)
 {
     // Each bar blended over the others would blend the plot many times over (BarCover.h).
-    WriteBands(picture, within);
+    for (const QRect& area : within)
+        WriteBands(picture, area);
+    // A label blended twice would darken its letters' edges: each piece is painted once, clipped
+    // to what of it the region holds.
+    const bool oneRect = within.rectCount() == 1;
+    const QRect bounds = within.boundingRect();
     for (std::size_t i = 0; i < bars.size() && i < m_composition.bars.size(); ++i) {
         const BarComposition::BarPieces& pieces = m_composition.bars[i];
-        const QStaticText& label = labels.Of(bars[i].label).text;
+        if (pieces.label.empty() || !bounds.intersects(m_composition.labelLines[i]))
+            continue;
+        // The pieces under as many later bars share a colour: one pass of the label each.
+        m_pieceClips.clear();
         for (const CoverPiece& piece : pieces.label) {
-            const QRect clip = piece.rect & within;
+            const QRect cut = piece.rect & bounds;
+            if (cut.isEmpty())
+                continue;
+            const auto same = std::find_if(m_pieceClips.begin(), m_pieceClips.end(),
+                                           [&](const auto& clip) { return clip.first == piece.later; });
+            if (same == m_pieceClips.end())
+                m_pieceClips.emplace_back(piece.later, QRegion(cut));
+            else
+                same->second += cut;
+        }
+        const QStaticText& label = labels.Of(bars[i].label).text;
+        for (auto& [later, clip] : m_pieceClips) {
+            if (!oneRect)
+                clip &= within;
             if (clip.isEmpty())
                 continue;
-            painter.setClipRect(clip);
-            painter.setPen(QColor::fromRgb(LayeredColour(m_layeredText, static_cast<std::size_t>(piece.later))));
+            if (clip.rectCount() == 1)
+                painter.setClipRect(clip.boundingRect());
+            else
+                painter.setClipRegion(clip);
+            painter.setPen(QColor::fromRgb(LayeredColour(m_layeredText, static_cast<std::size_t>(later))));
             painter.drawStaticText(bars[i].box.topLeft(), label);
         }
         painter.setClipping(false);
         // The outlines of the bars drawn after this one cover its label.
-        for (const QRect& outline : pieces.laterOutlines)
-            WriteBands(picture, outline & within);
+        for (const QRect& outline : pieces.laterOutlines) {
+            if (oneRect) {
+                WriteBands(picture, outline & bounds);
+                continue;
+            }
+            for (const QRect& area : within & outline)
+                WriteBands(picture, area);
+        }
     }
 }
 
@@ -136,6 +176,8 @@ void BssBarPainter::WriteBands(QImage& picture, const QRect& clip)
     for (const BarBand& band : m_composition.bands) {
         const int top = std::max(band.top, cut.top());
         const int bottom = std::min(band.top + band.height, cut.top() + cut.height());
+        if (band.top >= cut.top() + cut.height())
+            break;
         if (top >= bottom)
             continue;
         // The band's first row run by run, then copied to its other rows span by span.

@@ -243,13 +243,15 @@ void CAirTrafficDisplayWnd::Render()
             });
         m_baseInputs = std::move(baseInputs);
         m_baseOrderLabel = m_orderLabel;
-        DrawBase(m_backBuffer, band, connected, surroundInPlace);
-        m_rowAreas.clear();
         // Bars inside the plot are drawn again as cheaply within any part of it: the base under
-        // rows inside it is not kept but drawn again where they leave it, often nowhere.
+        // rows inside it is neither drawn now nor kept, but drawn where they leave it, often
+        // nowhere.
         const QRect inside = PlotInside();
         const bool rowsInside = std::all_of(rowAreas.begin(), rowAreas.end(), [&](const QRect& row) { return inside.contains(row); });
-        m_underRowsNotKept = m_barsInsidePlot && rowsInside ? Outside(rowAreas, {}) : QRegion();
+        const QRegion underRows = rowsInside ? Outside(rowAreas, {}) : QRegion();
+        DrawBase(m_backBuffer, band, connected, surroundInPlace, underRows);
+        m_rowAreas.clear();
+        m_underRowsNotKept = m_barsInsidePlot ? underRows : QRegion();
     }
     // What the new rows cover of the base and the last rows did not is kept for the next render.
     // Kept while the size stays: a new picture of this size is a new mapping to fault in.
@@ -299,7 +301,8 @@ CAirTrafficDisplayWnd::BaseInputs CAirTrafficDisplayWnd::BaseInputsOf(const BBCB
     return inputs;
 }
 
-void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool connected, bool surroundInPlace)
+void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool connected, bool surroundInPlace,
+                                     const QRegion& underRows)
 {
     const bool withBars = m_scene.HasAxis() && connected;
     if (withBars)
@@ -311,19 +314,21 @@ void CAirTrafficDisplayWnd::DrawBase(QImage& picture, const BBCBand* band, bool 
     const bool surroundKept =
         barsInside && (surroundInPlace || (m_surroundInputs == m_baseInputs.surround &&
                                            m_surroundOrderLabel == m_baseOrderLabel && m_surround.PutBack(picture)));
-    // The bars write their pixels whole: the background goes around them.
+    // The bars write their pixels whole: the background goes around them. With the bars inside
+    // the plot, the rows cover what is under them.
+    const QRegion drawn = QRegion(surroundKept ? PlotInside() : picture.rect()) - (barsInside ? underRows : QRegion());
     if (withBars)
-        m_bssBars.FillAround(picture, Colour(m_scheme.background).rgb(), surroundKept ? PlotInside() : picture.rect());
+        m_bssBars.FillAround(picture, Colour(m_scheme.background).rgb(), drawn);
     else
         picture.fill(Colour(m_scheme.background));
     QPainter painter(&picture);
     painter.setFont(font());
     painter.setPen(Colour(m_scheme.text));
     if (surroundKept) {
-        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, picture.rect());
+        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, drawn);
         return;
     }
-    DrawSurroundAndBars(painter, picture, band, withBars);
+    DrawSurroundAndBars(painter, picture, band, withBars, drawn);
     if (barsInside) {
         m_surround.Keep(picture, SurroundAreas());
         m_surroundInputs = m_baseInputs.surround;
@@ -346,7 +351,8 @@ QRect CAirTrafficDisplayWnd::PlotInside() const
     return QRect(left, 2, width() - 2 - left, m_scene.Plot().bottom - kStripGap - 2);
 }
 
-void CAirTrafficDisplayWnd::DrawSurroundAndBars(QPainter& painter, QImage& picture, const BBCBand* band, bool withBars)
+void CAirTrafficDisplayWnd::DrawSurroundAndBars(QPainter& painter, QImage& picture, const BBCBand* band, bool withBars,
+                                                const QRegion& barsWithin)
 {
     Draw3dRect(painter, QRect(0, 0, width(), height()), Colour(m_scheme.outerFrameTopLeft),
                Colour(m_scheme.outerFrameBottomRight));
@@ -357,7 +363,7 @@ void CAirTrafficDisplayWnd::DrawSurroundAndBars(QPainter& painter, QImage& pictu
         return;
     DrawOrderBar(painter);
     if (withBars)
-        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, picture.rect());
+        m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, barsWithin);
     else
         DrawCentred(painter, QStringLiteral("The sensor is not connected or there is a display error."));
     DrawChannelStrip(painter);
@@ -442,12 +448,10 @@ void CAirTrafficDisplayWnd::RedrawBaseWithin(const QRegion& region)
 {
     if (region.isEmpty())
         return;
+    m_bssBars.FillAround(m_backBuffer, Colour(m_scheme.background).rgb(), region);
     QPainter painter(&m_backBuffer);
     painter.setFont(font());
-    for (const QRect& area : region) {
-        m_bssBars.FillAround(m_backBuffer, Colour(m_scheme.background).rgb(), area);
-        m_bssBars.Draw(painter, m_backBuffer, m_scene.BssBars(), m_labels, area);
-    }
+    m_bssBars.Draw(painter, m_backBuffer, m_scene.BssBars(), m_labels, region);
 }
 
 bool CAirTrafficDisplayWnd::RedrawOrderBar()

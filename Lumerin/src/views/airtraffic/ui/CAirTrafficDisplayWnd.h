@@ -110,10 +110,13 @@ private:
     };
     BaseInputs BaseInputsOf(const BBCBand* band, bool connected) const;
     // The picture without the interferer rows, of m_baseInputs and m_baseOrderLabel; the parts
-    // around the plot are left as they are when in place.
-    void DrawBase(QImage& picture, const BBCBand* band, bool connected, bool surroundInPlace);
-    // Everything of the base over its background: frames, axis, order bar, bars and strip.
-    void DrawSurroundAndBars(QPainter& painter, QImage& picture, const BBCBand* band, bool withBars);
+    // around the plot are left as they are when in place, and what is under the rows (inside the
+    // plot) is left out when the bars are inside it too.
+    void DrawBase(QImage& picture, const BBCBand* band, bool connected, bool surroundInPlace, const QRegion& underRows);
+    // Everything of the base over its background: frames, axis, order bar, strip and the bars
+    // within the region (without bars, the message that says why).
+    void DrawSurroundAndBars(QPainter& painter, QImage& picture, const BBCBand* band, bool withBars,
+                             const QRegion& barsWithin);
     // The parts around the plot, where the bars never draw, and the plot inside them.
     std::vector<QRect> SurroundAreas() const;
     QRect PlotInside() const;
