@@ -1,6 +1,7 @@
 #include "settings/AlertCategoryChoice.h"
 
 #include "alerts/CAlertSettings.h"
+#include "session/SessionRecords.h"
 
 #include <Kestor/Kestor.h>
 
@@ -8,21 +9,14 @@
 
 QString AlertCategory::Name() const
 {
-    const char16_t* end = std::find(std::begin(record.name), std::end(record.name), u'\0');
-    return QString::fromUtf16(record.name, end - std::begin(record.name));
+    return RecordText(record.name);
 }
 
 void AlertCategoryChoice::Rebuild(Kestor& session, const CAlertSettings& settings)
 {
     m_categories.clear();
-    const int count = session.getDeviceCategoryCount();
-    if (count <= 0) {
-        return;
-    }
-    std::vector<kestor::DeviceCategory> records(static_cast<std::size_t>(count));
-    const int copied = std::clamp(session.cpyDeviceCategories(records.data(), count), 0, count);
-    for (int i = 0; i < copied; ++i) {
-        AlertCategory category{records[static_cast<std::size_t>(i)], false};
+    for (const kestor::DeviceCategory& record : CopyDeviceCategories(session)) {
+        AlertCategory category{record, false};
         category.selected = settings.IsCategorySelected(category.Id());
         m_categories.push_back(category);
     }

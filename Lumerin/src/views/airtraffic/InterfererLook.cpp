@@ -44,7 +44,7 @@ std::optional<BBCRFRange> GetInterfererRange(const Interferer& record, const Dev
         return BBCRFRange(static_cast<std::int64_t>(startKHz * kHzPerKHz),
                           static_cast<std::int64_t>(record.valueB * kHzPerKHz));
     }
-    // The span is made once at the end: a range read back right after a call wrote it stalls.
+    // The span is made once at the end, not widened channel by channel.
     bool any = false;
     std::int64_t start = 0;
     std::int64_t end = 0;
@@ -60,8 +60,9 @@ std::optional<BBCRFRange> GetInterfererRange(const Interferer& record, const Dev
     }
     if (!any)
         return std::nullopt;
-    // Wrapping, as the range's own arithmetic: a hostile definition stays defined.
-    return BBCRFRange(start, static_cast<std::int64_t>(static_cast<std::uint64_t>(end) - static_cast<std::uint64_t>(start)));
+    BBCRFRange span;
+    span.SetStartEnd(start, end);
+    return span;
 }
 
 std::uint32_t ComputeFillColor(const Interferer& record, int colorMode, const CAirTrafficDisplayColorScheme& scheme)

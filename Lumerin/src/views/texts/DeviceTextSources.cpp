@@ -3,7 +3,6 @@
 #include "bbc/BBCManager.h"
 #include "session/BKestorPtr.h"
 
-#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -28,17 +27,10 @@ std::shared_ptr<const DeviceTextTables> FreezeTables(Kestor* session, const BBCM
 {
     auto tables = std::make_shared<DeviceTextTables>();
     if (session != nullptr) {
-        // The count is the session's answer to look-ups (none before its sensor started).
-        tables->classifiers.resize(static_cast<std::size_t>(std::max(0, session->getClassifierCount())));
-        tables->classifiers.resize(static_cast<std::size_t>(std::max(
-            0, session->cpyClassifiers(tables->classifiers.data(), static_cast<int>(tables->classifiers.size())))));
+        tables->classifiers = CopyClassifiers(*session);
         for (std::size_t i = 0; i < tables->classifiers.size(); ++i)
             tables->classifierAt.emplace(static_cast<int>(tables->classifiers[i].templateId), i);
-        std::vector<kestor::DeviceCategory> categories(
-            static_cast<std::size_t>(std::max(0, session->getDeviceCategoryCount())));
-        categories.resize(static_cast<std::size_t>(
-            std::max(0, session->cpyDeviceCategories(categories.data(), static_cast<int>(categories.size())))));
-        for (const kestor::DeviceCategory& category : categories)
+        for (const kestor::DeviceCategory& category : CopyDeviceCategories(*session))
             tables->categoryNames.emplace(static_cast<int>(category.id), RecordText(category.name));
     }
     if (manager != nullptr)

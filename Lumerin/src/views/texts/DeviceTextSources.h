@@ -3,6 +3,8 @@
 // the band/channel manager's monitored channels. Either may be missing (no session open, tests):
 // then no classifier is known and no channel is monitored.
 
+#include "session/SessionRecords.h"
+
 #include <Kestor/Kestor.h>
 
 #include <QString>
@@ -41,13 +43,3 @@ struct DeviceTextSources {
 private:
     std::shared_ptr<const DeviceTextTables> m_frozen;
 };
-
-// A UTF-16 text of a session record, up to its first NUL or its array's end.
-template <std::size_t N>
-QString RecordText(const char16_t (&text)[N])
-{
-    std::size_t length = 0;
-    while (length < N && text[length] != u'\0')
-        ++length;
-    return QString::fromUtf16(text, static_cast<qsizetype>(length));
-}

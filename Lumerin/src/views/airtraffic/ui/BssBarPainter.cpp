@@ -106,7 +106,6 @@ void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<B
         WriteBands(picture, area);
     // A label blended twice would darken its letters' edges: each piece is painted once, clipped
     // to what of it the region holds.
-    const bool oneRect = within.rectCount() == 1;
     const QRect bounds = within.boundingRect();
     for (std::size_t i = 0; i < bars.size() && i < m_composition.bars.size(); ++i) {
         const BarComposition::BarPieces& pieces = m_composition.bars[i];
@@ -115,39 +114,27 @@ void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<B
         // The pieces under as many later bars share a colour: one pass of the label each.
         m_pieceClips.clear();
         for (const CoverPiece& piece : pieces.label) {
-            const QRect cut = piece.rect & bounds;
-            if (cut.isEmpty())
-                continue;
             const auto same = std::find_if(m_pieceClips.begin(), m_pieceClips.end(),
                                            [&](const auto& clip) { return clip.first == piece.later; });
             if (same == m_pieceClips.end())
-                m_pieceClips.emplace_back(piece.later, QRegion(cut));
+                m_pieceClips.emplace_back(piece.later, QRegion(piece.rect));
             else
-                same->second += cut;
+                same->second += piece.rect;
         }
         const QStaticText& label = labels.Of(bars[i].label).text;
-        for (auto& [later, clip] : m_pieceClips) {
-            if (!oneRect)
-                clip &= within;
+        for (const auto& [later, pieceClip] : m_pieceClips) {
+            const QRegion clip = pieceClip & within;
             if (clip.isEmpty())
                 continue;
-            if (clip.rectCount() == 1)
-                painter.setClipRect(clip.boundingRect());
-            else
-                painter.setClipRegion(clip);
+            painter.setClipRegion(clip);
             painter.setPen(QColor::fromRgb(LayeredColour(m_layeredText, static_cast<std::size_t>(later))));
             painter.drawStaticText(bars[i].box.topLeft(), label);
         }
         painter.setClipping(false);
         // The outlines of the bars drawn after this one cover its label.
-        for (const QRect& outline : pieces.laterOutlines) {
-            if (oneRect) {
-                WriteBands(picture, outline & bounds);
-                continue;
-            }
+        for (const QRect& outline : pieces.laterOutlines)
             for (const QRect& area : within & outline)
                 WriteBands(picture, area);
-        }
     }
 }
 
