@@ -9,8 +9,8 @@
 #include "common/TestPictures.h"
 #include "graphs-spectrum/SpectrumTestSupport.h"
 
-#include "spectrogram/SpectrogramRows.h"
-#include "spectrogram/SpectrogramStream.h"
+#include "spectrogram/WaterfallRows.h"
+#include "spectrogram/WaterfallStream.h"
 #include "spectrogram/ui/CPlotWndSpecData.h"
 #include "spectrogram/ui/CPlotWndSpecInfo.h"
 #include "ui/ExportFile.h"
@@ -32,12 +32,12 @@ spectrogram::SweepRow Row(std::uint32_t time, std::vector<float> values)
     return {time, std::move(values)};
 }
 
-TEST(SpectrogramStream, PrimesFromTheHistoryOldestFirstThenAddsARowPerSweep)
+TEST(WaterfallStream, PrimesFromTheHistoryOldestFirstThenAddsARowPerSweep)
 {
     ::testing::NiceMock<testcommon::FakeKestor> session;
     auto* buffer = new ffttest::FakeRtFftBuffer(3);
     EXPECT_CALL(session, openRtFftPlotBuffer(_, _, _, 3, _)).WillOnce(Return(buffer));
-    spectrogram::SpectrogramStream stream;
+    spectrogram::WaterfallStream stream;
     ASSERT_EQ(stream.Open({1, 0, 0, 3}, &session, nullptr, false), 9);
     buffer->history = {{-90.0F, -91.0F}, {-80.0F, -81.0F}, {-150.0F, -40.5625F}};
     buffer->historyTime = 1000;
@@ -45,7 +45,7 @@ TEST(SpectrogramStream, PrimesFromTheHistoryOldestFirstThenAddsARowPerSweep)
     EXPECT_FALSE(stream.IsPrimed());
 
     buffer->numPoints = 2;
-    spectrogram::SpectrogramStream::Data primed = stream.OnStreamData();
+    spectrogram::WaterfallStream::Data primed = stream.OnStreamData();
     EXPECT_TRUE(primed.primed);
     ASSERT_EQ(primed.rows.size(), 3u);
     EXPECT_EQ(primed.rows[0].time, 1000u);
@@ -54,7 +54,7 @@ TEST(SpectrogramStream, PrimesFromTheHistoryOldestFirstThenAddsARowPerSweep)
 
     buffer->newest = {-150.0F, -40.5625F};
     buffer->time = 1003;
-    const spectrogram::SpectrogramStream::Data later = stream.OnStreamData();
+    const spectrogram::WaterfallStream::Data later = stream.OnStreamData();
     EXPECT_FALSE(later.primed);
     ASSERT_EQ(later.rows.size(), 1u);
     EXPECT_EQ(later.rows[0].time, 1003u);
@@ -65,12 +65,12 @@ TEST(SpectrogramStream, PrimesFromTheHistoryOldestFirstThenAddsARowPerSweep)
     EXPECT_TRUE(stream.OnStreamData().rows.empty());
 }
 
-TEST(SpectrogramStream, TheHistorysNewestSweepIsNotAddedAgainByTheNextNotice)
+TEST(WaterfallStream, TheHistorysNewestSweepIsNotAddedAgainByTheNextNotice)
 {
     ::testing::NiceMock<testcommon::FakeKestor> session;
     auto* buffer = new ffttest::FakeRtFftBuffer(0);
     EXPECT_CALL(session, openRtFftPlotBuffer(_, _, _, 0, _)).WillOnce(Return(buffer));
-    spectrogram::SpectrogramStream stream;
+    spectrogram::WaterfallStream stream;
     ASSERT_EQ(stream.Open({1, 0, 0, 0}, &session, nullptr, false), 9);
     buffer->numPoints = 2;
     buffer->history = {{-90.0F, -91.0F}, {-80.0F, -81.0F}};
@@ -83,9 +83,9 @@ TEST(SpectrogramStream, TheHistorysNewestSweepIsNotAddedAgainByTheNextNotice)
     EXPECT_EQ(stream.OnStreamData().rows.size(), 1u);
 }
 
-TEST(SpectrogramRows, TheThousandAndFirstRowDropsTheOldest)
+TEST(WaterfallRows, TheThousandAndFirstRowDropsTheOldest)
 {
-    spectrogram::SpectrogramRows rows;
+    spectrogram::WaterfallRows rows;
     for (std::uint32_t k = 0; k <= 1000; ++k)
         rows.Add(Row(k, {static_cast<float>(-100 + static_cast<int>(k % 50))}), false);
     EXPECT_EQ(rows.Count(), 1000);
@@ -96,7 +96,7 @@ TEST(SpectrogramRows, TheThousandAndFirstRowDropsTheOldest)
     EXPECT_FLOAT_EQ(range.hi, -51.0F);
 }
 
-TEST(SpectrogramRows, ColourCodesRoundHalfUpAndKeepTheDeepestLevels)
+TEST(WaterfallRows, ColourCodesRoundHalfUpAndKeepTheDeepestLevels)
 {
     using Codes = chart::ColourMap::Codes;
     const auto power = [](float value) { return chart::ColourMap::CodeValue(Codes::PowerDbmWide, spectrogram::ColourCode(value, false)); };
@@ -126,7 +126,7 @@ TEST(SpectrogramRows, ColourCodesRoundHalfUpAndKeepTheDeepestLevels)
     EXPECT_EQ(colourOf(-90.0F), CPlotWndSpecData::kAboveRange);
 }
 
-TEST(SpectrogramRows, LayoutShowsTheNewestRowsOrStretchesThemAll)
+TEST(WaterfallRows, LayoutShowsTheNewestRowsOrStretchesThemAll)
 {
     struct Case {
         int height, count;

@@ -26,8 +26,8 @@ struct PredefinedView {
 };
 
 constexpr PredefinedView kViews[] = {
-    {"Spectrum.1.dsv.wifi", u"12345678-1234-5678-9012-123456789014", 2400 * kMHz, 2'483'500'000},
-    {"Spectrum.1.dsv.rfid", u"12345678-1234-5678-9012-123456789020", 902 * kMHz, 928 * kMHz},
+    {"Overview.1.dsv.wifi", u"12345678-1234-5678-9012-123456789014", 2400 * kMHz, 2'483'500'000},
+    {"Overview.1.dsv.rfid", u"12345678-1234-5678-9012-123456789020", 902 * kMHz, 928 * kMHz},
 };
 
 QString ShippedPath(const PredefinedView& view)

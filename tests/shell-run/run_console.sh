@@ -172,12 +172,12 @@ else
 fi
 terminate "$folder"
 # The first live session installed the predefined Wi-Fi view as the first view's default.
-cmp -s "$PREDEFINED/Spectrum.1.dsv.wifi" "$folder/LocalSettings/SavedSpectrumViews/WIFI/Spectrum.xml" ||
+cmp -s "$PREDEFINED/Overview.1.dsv.wifi" "$folder/LocalSettings/SavedSpectrumViews/WIFI/Overview.xml" ||
   fail "the predefined Wi-Fi view was not installed"
 python3 - "$folder/LocalSettings/LocalSettings.xml" <<'PY' || fail "the predefined view is not the first view's default"
 import sys, xml.etree.ElementTree as tree
 views = [e.text for e in tree.parse(sys.argv[1]).iter("DefaultSpectrumView")]
-sys.exit(0 if "Spectrum" in views else 1)
+sys.exit(0 if "Overview" in views else 1)
 PY
 
 # 2. A command-line address against a stand-in started here: live without a dialog.

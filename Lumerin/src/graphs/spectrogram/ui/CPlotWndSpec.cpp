@@ -190,7 +190,7 @@ int CPlotWndSpec::OnStreamData(int)
 {
     if (!m_stream.HasBuffer())
         return pvf::kStateNoData;
-    spectrogram::SpectrogramStream::Data data = m_stream.OnStreamData();
+    spectrogram::WaterfallStream::Data data = m_stream.OnStreamData();
     CPlotWndSpecData& pane = m_info->Data();
     if (data.primed && !data.rows.empty()) {
         const BBCChannelizationID& band = Settings()->GetBandId();

@@ -7,7 +7,7 @@
 // the first time a band is shown. The view makes the window through MakeWindow (row 32785 of
 // the graph-type table, which RegisterPlotWindowKinds fills).
 
-#include "spectrogram/SpectrogramStream.h"
+#include "spectrogram/WaterfallStream.h"
 #include "window/ui/CGraphWnd.h"
 
 #include "bbc/BBCChannelizationID.h"
@@ -70,7 +70,7 @@ private:
     bool IsTraceOn() const;
 
     CPlotWndSpecInfo* m_info = nullptr;
-    spectrogram::SpectrogramStream m_stream;
+    spectrogram::WaterfallStream m_stream;
     bool m_running = false;
     // The band the colour range was last fitted to.
     BBCChannelizationID m_fittedBand;

@@ -5,7 +5,7 @@
 // of them. Above the rows it says how old the oldest is. The hover tip names the channel under
 // the cursor, the time of the row there and the devices heard on it then.
 
-#include "spectrogram/SpectrogramRows.h"
+#include "spectrogram/WaterfallRows.h"
 
 #include "chart/ui/ColourMap.h"
 #include "chart/ui/WaterfallImage.h"
@@ -52,7 +52,7 @@ public:
     int Count() const { return m_rows.Count(); }
     bool HasImage() const { return m_image != nullptr; }
     int ImageWidth() const { return m_image ? m_image->width() : 0; }
-    const spectrogram::SpectrogramRows& Rows() const { return m_rows; }
+    const spectrogram::WaterfallRows& Rows() const { return m_rows; }
     const chart::ColourMap& Colours() const { return m_colours; }
     bool IsDutyCycle() const { return m_dutyCycle; }
 
@@ -78,7 +78,7 @@ protected:
 private:
     void UpdateHover(const QPoint& point);
 
-    spectrogram::SpectrogramRows m_rows;
+    spectrogram::WaterfallRows m_rows;
     std::unique_ptr<chart::WaterfallImage> m_image;
     chart::ColourMap m_colours;
     bool m_dutyCycle = false;

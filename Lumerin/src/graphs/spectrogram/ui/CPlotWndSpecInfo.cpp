@@ -4,7 +4,7 @@
 
 #include "plots/FftTexts.h"
 #include "settings/BLocalSettings.h"
-#include "spectrogram/SpectrogramRows.h"
+#include "spectrogram/WaterfallRows.h"
 #include "support/StringTable.h"
 
 #include <QFontMetrics>

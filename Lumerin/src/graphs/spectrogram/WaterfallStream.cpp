@@ -1,4 +1,4 @@
-#include "spectrogram/SpectrogramStream.h"
+#include "spectrogram/WaterfallStream.h"
 
 #include <Kestor/Kestor.h>
 #include <Kestor/KestorBuffers.h>
@@ -7,7 +7,7 @@
 
 namespace spectrogram {
 
-int SpectrogramStream::Open(const fft::Request& request, Kestor* session, NotificationCallback* callback,
+int WaterfallStream::Open(const fft::Request& request, Kestor* session, NotificationCallback* callback,
                             bool playback)
 {
     m_primed = false;
@@ -15,12 +15,12 @@ int SpectrogramStream::Open(const fft::Request& request, Kestor* session, Notifi
     return m_streams.Open(0, request, session, callback, playback);
 }
 
-bool SpectrogramStream::Close()
+bool WaterfallStream::Close()
 {
     return m_streams.Close(0);
 }
 
-std::vector<SweepRow> SpectrogramStream::History(RtFftPlotBuffer& buffer, int fftType, unsigned points)
+std::vector<SweepRow> WaterfallStream::History(RtFftPlotBuffer& buffer, int fftType, unsigned points)
 {
     FftSweepCache cache(fftType, static_cast<int>(points));
     const int sweeps = buffer.getSweepCount();
@@ -36,7 +36,7 @@ std::vector<SweepRow> SpectrogramStream::History(RtFftPlotBuffer& buffer, int ff
     return rows;
 }
 
-SpectrogramStream::Data SpectrogramStream::OnStreamData()
+WaterfallStream::Data WaterfallStream::OnStreamData()
 {
     Data data;
     RtFftPlotBuffer* buffer = m_streams.Buffer(0);

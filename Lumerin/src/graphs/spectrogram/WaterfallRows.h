@@ -33,7 +33,7 @@ SweepRow RowOf(const Sweep& sweep, unsigned points);
 // as half per cent; held within the byte.
 std::uint8_t ColourCode(float value, bool dutyCycle);
 
-class SpectrogramRows {
+class WaterfallRows {
 public:
     struct Row {
         std::uint32_t time = 0;
@@ -69,7 +69,7 @@ LiveLayout LayoutFor(int height, int count, bool hasImage);
 // newest first) and a line per bin j < width: its centre ((j + 0.5) x step + start) in MHz, then
 // each exported row's value where the row has that bin. Rows exported: min(count, paneHeight + 1).
 // Empty without rows.
-QString ExportRowsText(const SpectrogramRows& rows, int width, int paneHeight, double startHz, double stepHz);
+QString ExportRowsText(const WaterfallRows& rows, int width, int paneHeight, double startHz, double stepHz);
 // The range lines above it: "<759>,<top label>", "<760>,<bottom label>" and an empty line.
 QString ExportRangeText(const QString& topLabel, const QString& bottomLabel);
 

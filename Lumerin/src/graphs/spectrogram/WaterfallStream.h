@@ -6,7 +6,7 @@
 // the newest sweep as one row, in whole dB (a plain sweep even for the high-definition types).
 
 #include "plots/FftStream.h"
-#include "spectrogram/SpectrogramRows.h"
+#include "spectrogram/WaterfallRows.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,11 +18,11 @@ class RtFftPlotBuffer;
 
 namespace spectrogram {
 
-class SpectrogramStream {
+class WaterfallStream {
 public:
-    SpectrogramStream() = default;
-    SpectrogramStream(const SpectrogramStream&) = delete;
-    SpectrogramStream& operator=(const SpectrogramStream&) = delete;
+    WaterfallStream() = default;
+    WaterfallStream(const WaterfallStream&) = delete;
+    WaterfallStream& operator=(const WaterfallStream&) = delete;
 
     // Opens the stream (closing the one open) unprimed: 9 with a buffer, else 2 in play-back and
     // 3 otherwise.

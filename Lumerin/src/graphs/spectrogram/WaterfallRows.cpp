@@ -1,4 +1,4 @@
-#include "spectrogram/SpectrogramRows.h"
+#include "spectrogram/WaterfallRows.h"
 
 #include "chart/ChartTypes.h"
 #include "support/StringTable.h"
@@ -44,7 +44,7 @@ std::uint8_t ColourCode(float value, bool dutyCycle)
     return static_cast<std::uint8_t>(std::clamp(whole, kLowest, kLowest + 255) - kLowest);
 }
 
-void SpectrogramRows::Add(SweepRow row, bool dutyCycle)
+void WaterfallRows::Add(SweepRow row, bool dutyCycle)
 {
     if (Count() == kMaxRows)
         m_rows.pop_front();
@@ -55,7 +55,7 @@ void SpectrogramRows::Add(SweepRow row, bool dutyCycle)
     m_rows.push_back(std::move(held));
 }
 
-fft::ValueRange SpectrogramRows::MinMax() const
+fft::ValueRange WaterfallRows::MinMax() const
 {
     fft::ValueRange range;
     for (const Row& row : m_rows) {
@@ -78,7 +78,7 @@ LiveLayout LayoutFor(int height, int count, bool hasImage)
     return layout;
 }
 
-QString ExportRowsText(const SpectrogramRows& rows, int width, int paneHeight, double startHz, double stepHz)
+QString ExportRowsText(const WaterfallRows& rows, int width, int paneHeight, double startHz, double stepHz)
 {
     if (rows.Count() == 0)
         return {};
