@@ -1,16 +1,31 @@
 #pragma once
-// A console reporter that also keeps each benchmark's real and CPU time per iteration and its user
+// A reporter that also keeps each benchmark's real and CPU time per iteration and its user
 // counters, so that a program can print its figures as ratios to the baselines of the same run.
 // Header only.
 
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchmark::BenchmarkReporter {
 public:
+    // Everything is shown by the reporter --benchmark_format asks for (console by default), so
+    // that --benchmark_format=json gives JSON; the programs print their verdicts to standard
+    // error, which keeps that output parseable.
+    RatioReporter() : m_display(benchmark::CreateDefaultDisplayReporter()) {}
+
+    bool ReportContext(const Context& context) override
+    {
+        m_display->SetOutputStream(&GetOutputStream());
+        m_display->SetErrorStream(&GetErrorStream());
+        return m_display->ReportContext(context);
+    }
+
+    void Finalize() override { m_display->Finalize(); }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
@@ -21,7 +36,7 @@ public:
                     m_counters[run.benchmark_name() + ':' + counter] = value.value;
             }
         }
-        ConsoleReporter::ReportRuns(runs);
+        m_display->ReportRuns(runs);
     }
 
     // Seconds per iteration of the benchmark; 0 when it did not run.
@@ -43,6 +58,7 @@ private:
         return found == figures.end() ? 0.0 : found->second;
     }
 
+    std::unique_ptr<benchmark::BenchmarkReporter> m_display;
     std::map<std::string, double> m_seconds;
     std::map<std::string, double> m_cpuSeconds;
     std::map<std::string, double> m_counters;

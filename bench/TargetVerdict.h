@@ -67,17 +67,17 @@ inline double RunSeconds(const RatioReporter& reporter, const std::string& name)
 inline bool PrintVerdict(const MeasuredFigure& figure)
 {
     if (!(figure.value >= 0) || !(figure.baselineValue > 0)) {
-        std::printf("%s: not run with its baseline %s, no verdict\n", figure.name.c_str(), figure.baseline.c_str());
+        std::fprintf(stderr, "%s: not run with its baseline %s, no verdict\n", figure.name.c_str(), figure.baseline.c_str());
         return false;
     }
     const double ratio = figure.value / figure.baselineValue;
     const double judged = figure.budget > 0 ? figure.value / figure.budget : ratio;
     const bool met = figure.bound == Bound::AtMost ? judged <= figure.target : judged >= figure.target;
-    std::printf("%s %s / %s %s = %.4g x", figure.name.c_str(), FormatFigure(figure.value, figure.unit).c_str(),
+    std::fprintf(stderr, "%s %s / %s %s = %.4g x", figure.name.c_str(), FormatFigure(figure.value, figure.unit).c_str(),
                 figure.baseline.c_str(), FormatFigure(figure.baselineValue, figure.unit).c_str(), ratio);
     if (figure.budget > 0)
-        std::printf("; %.4g of %s", judged, figure.budgetName.c_str());
-    std::printf(" (target %s %.4g): %s\n", figure.bound == Bound::AtMost ? "<=" : ">=", figure.target,
+        std::fprintf(stderr, "; %.4g of %s", judged, figure.budgetName.c_str());
+    std::fprintf(stderr, " (target %s %.4g): %s\n", figure.bound == Bound::AtMost ? "<=" : ">=", figure.target,
                 met ? "met" : "not met");
     return met;
 }
@@ -159,7 +159,7 @@ inline int RunBenchmarksWithVerdicts(int argc, char** argv, void (*printVerdicts
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\n");
+    std::fprintf(stderr, "\n");
     printVerdicts(reporter);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "support/Trace.h"
 
+#include "bench/ScratchFolder.h"
 #include "bench/TargetVerdict.h"
 
 #include <benchmark/benchmark.h>
@@ -21,31 +22,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLinesPerSync = 17;  // three writes a line, a sync every 51st write
-
-// A scratch folder beside the benchmark program, so the log lands on the build folder's disk.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string name = (fs::read_symlink("/proc/self/exe").parent_path() / "bench-trace-XXXXXX").string();
-        if (::mkdtemp(name.data()) != nullptr) {
-            m_path = name;
-        }
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 // Traces from a second thread for as long as it lives.
 class BackgroundTracer {

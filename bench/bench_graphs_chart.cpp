@@ -345,7 +345,7 @@ void PrintRatios()
         figure.budgetName = "the 10 ms frame";
         PrintVerdict(figure);
     };
-    std::printf("\nCPU per frame beside QImage::fill of the same size\n");
+    std::fprintf(stderr, "\nCPU per frame beside QImage::fill of the same size\n");
     verdict("trace chart", "fill 1024x600");
     verdict("waterfall", "fill 1024x600");
     verdict("nine charts", "fill 1800x1000");

@@ -327,7 +327,7 @@ void PrintRatios()
         figure.budgetName = periodName;
         PrintVerdict(figure);
     };
-    std::printf("\n");
+    std::fprintf(stderr, "\n");
     for (const auto& [name, text] : {std::pair{"devices", "devices vs channel pull, refresh and paint"},
                                      std::pair{"duty", "duty cycle vs channel pull, refresh and paint"},
                                      std::pair{"power", "interference power pull, refresh and paint"},

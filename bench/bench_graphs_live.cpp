@@ -149,7 +149,7 @@ void PrintRatios()
     figure.target = 1.0;
     figure.budget = 1.0;
     figure.budgetName = "one core";
-    std::printf("\nGUI thread %.3f cores\n", find("gui thread cores"));
+    std::fprintf(stderr, "\nGUI thread %.3f cores\n", find("gui thread cores"));
     PrintVerdict(figure);
 }
 

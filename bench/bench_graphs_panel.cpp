@@ -124,7 +124,7 @@ BENCHMARK(BM_FillBandRowCascade)->Unit(benchmark::kMicrosecond);
 // Targets as stated above: the panel within 4x the bare items, the cascade under half a frame.
 void PrintRatios(const RatioReporter& reporter)
 {
-    std::printf("\n");
+    std::fprintf(stderr, "\n");
     PrintTimeVerdict(reporter, "BM_StandardPanelBuildAndFirstFill", "BM_BareTreeItems", 4.0);
     PrintBudgetVerdict(reporter, "BM_FillBandRowCascade", "BM_BareTreeItems", kFrameSeconds, "a 16 ms frame", 0.5);
 }

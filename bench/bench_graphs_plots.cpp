@@ -166,7 +166,7 @@ void PrintRatios()
     };
     const std::string fill =
         "QImage::fill " + std::to_string(kWindowSize.width()) + "x" + std::to_string(kWindowSize.height());
-    std::printf("\n");
+    std::fprintf(stderr, "\n");
     PrintShareVerdict("three-trace sweep, refresh and paint CPU", find("sweep"), fill, find("fill"), kFrameSeconds,
                       "the 10 ms frame", 0.1);
     PrintShareVerdict("power-vs-time sweep, write and paint CPU", find("pvt"), fill, find("fill"), kFrameSeconds,

@@ -168,7 +168,7 @@ void PrintRatios()
 {
     const auto& results = Results();
     const double fill = FoundFigure(results, "fill");
-    std::printf("\n");
+    std::fprintf(stderr, "\n");
     PrintRatioVerdict("drag move", FoundFigure(results, "drag move"), "fill of the drag image", fill, 2.0);
     PrintRatioVerdict("drag move with its image", FoundFigure(results, "drag move with image"),
                       "fill of the drag image", fill, 2.0);

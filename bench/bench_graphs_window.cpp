@@ -160,7 +160,7 @@ BENCHMARK(BM_MemcpyOfASweep);
 void PrintRatios()
 {
     const auto& results = Results();
-    std::printf("\n");
+    std::fprintf(stderr, "\n");
     PrintRatioVerdict("notify with a notice pending", FoundFigure(results, "notify pending"), "bare postEvent",
                       FoundFigure(results, "post event"), 0.1);
     PrintShareVerdict("data notice handler", FoundFigure(results, "data notice"), "memcpy of a 1024-point sweep",

@@ -406,7 +406,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     // No stated goal: the target is set here, the agent answering at least half the requests a
     // second that snmpd answers for the same objects.
-    std::printf("\nanswered requests per second\n");
+    std::fprintf(stderr, "\nanswered requests per second\n");
     for (const char* name : {"Get", "GetNext", "GetBulk10x2", "BulkWalkTree"})
         PrintRatioVerdict(std::string(name) + " agent", FoundFigure(Rates(), std::string(name) + "/agent"), "snmpd",
                           FoundFigure(Rates(), std::string(name) + "/snmpd"), 0.5, Bound::AtLeast,

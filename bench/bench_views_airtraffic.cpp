@@ -241,7 +241,7 @@ BENCHMARK(BM_NoticesAgainstPaints)->Iterations(1)->Unit(benchmark::kMillisecond)
 // same), at most one render a paint.
 void PrintRatios(const RatioReporter& reporter)
 {
-    std::printf("\n%d interferers and %d networks\n", kInterferers, kNetworks);
+    std::fprintf(stderr, "\n%d interferers and %d networks\n", kInterferers, kNetworks);
     PrintTimeVerdict(reporter, "BM_RenderFullScene", "BM_FillPixmap", 15.0);
     PrintTimeVerdict(reporter, "BM_RenderWithNewOrder", "BM_FillPixmap", 15.0);
     PrintTimeVerdict(reporter, "BM_RenderWithNewBase", "BM_FillPixmap", 15.0);

@@ -94,7 +94,7 @@ BENCHMARK(BM_RefreshChannels)->Unit(benchmark::kMicrosecond);
 // Target as stated above: a refresh at most 0.01 of the refresh interval.
 void PrintRatios(const RatioReporter& reporter)
 {
-    std::printf("\n%d summaries\n", kDefinedChannels);
+    std::fprintf(stderr, "\n%d summaries\n", kDefinedChannels);
     PrintBudgetVerdict(reporter, "BM_RefreshChannels", "BM_CopySummaries", kRefreshIntervalSeconds,
                        "the refresh interval", 0.01);
 }

@@ -347,7 +347,7 @@ BENCHMARK(BM_BaselineFeed)->Arg(1000)->Arg(100)->Iterations(1)->Unit(benchmark::
 // 0.5 at 100 ms, the timer's lateness at 1000 ms within one 16 ms frame. The backlog is shown.
 void PrintRatios(const RatioReporter& reporter)
 {
-    std::printf("\n%d devices in tree mode by power, %lld s per feed\n", kInterferers + kNetworks,
+    std::fprintf(stderr, "\n%d devices in tree mode by power, %lld s per feed\n", kInterferers + kNetworks,
                 static_cast<long long>(g_run.count() / 1000));
     const auto measured = [](double ms) { return ms >= 0.0 ? ms * 1e-3 : std::nan(""); };
     PrintShareVerdict("first fill", RunSeconds(reporter, "BM_FirstFill/iterations:3"), "baseline busy an update at 1000 ms",
@@ -363,13 +363,13 @@ void PrintRatios(const RatioReporter& reporter)
                           "the " + std::to_string(intervals[i]) + " ms interval", busyTargets[i]);
         PrintShareVerdict(every + "longest GUI step of a merge (thread time)", measured(view.longestStepMs),
                           "baseline longest inbox take", measured(base.longestStepMs), 0.008, "8 ms", 1.0);
-        std::printf("%slongest GUI step of a merge in wall time %.3f ms (baseline %.3f ms)\n", every.c_str(),
+        std::fprintf(stderr, "%slongest GUI step of a merge in wall time %.3f ms (baseline %.3f ms)\n", every.c_str(),
                     view.longestStepWallMs, base.longestStepWallMs);
         if (i == 0)
             PrintShareVerdict(every + "10 ms timer lateness p99", measured(view.lateness99Ms), "baseline lateness p99",
                               measured(base.lateness99Ms), 0.016, "a 16 ms frame", 1.0);
         if (view.backlog >= 0)
-            std::printf("%sbacklog at the end %lld of %lld interferers posted (baseline %lld)\n", every.c_str(),
+            std::fprintf(stderr, "%sbacklog at the end %lld of %lld interferers posted (baseline %lld)\n", every.c_str(),
                         view.backlog, view.posted, base.backlog);
     }
 }

@@ -84,7 +84,7 @@ BENCHMARK(BM_FinderMessage)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // Targets as stated above: a message at most 0.3 of the 10 ms interval, 0.005 of 1000 ms.
 void PrintRatios(const RatioReporter& reporter)
 {
-    std::printf("\n");
+    std::fprintf(stderr, "\n");
     for (const auto& [interval, target] : {std::pair{10, 0.3}, std::pair{1000, 0.005}})
         PrintBudgetVerdict(reporter, "BM_FinderMessage/" + std::to_string(interval), "BM_CopyReadingsOnly",
                            interval / 1000.0, "the " + std::to_string(interval) + " ms interval", target);

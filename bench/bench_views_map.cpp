@@ -251,7 +251,7 @@ BENCHMARK(BM_PanStepSurveyWithMap)->Unit(benchmark::kMillisecond);
 // probability map at most 1.2 x without it.
 void PrintRatios(const RatioReporter& reporter)
 {
-    std::printf("\n");
+    std::fprintf(stderr, "\n");
     PrintTimeVerdict(reporter, "BM_PanStep", "BM_VisiblePlanOnly", 2.0);
     PrintBudgetVerdict(reporter, "BM_PanStep", "BM_VisiblePlanOnly", kFrameSeconds, "a 16 ms frame", 1.0);
     PrintTimeVerdict(reporter, "BM_PanStepSurveyWithMap", "BM_PanStepSurveyWithoutMap", 1.2);

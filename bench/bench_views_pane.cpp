@@ -186,7 +186,7 @@ BENCHMARK(BM_PaneBandUpdate)->Unit(benchmark::kMillisecond);
 // number of devices on the same thread, 0.05 of the 1000 ms interval and 0.5 of 100 ms.
 void PrintRatios(const RatioReporter& reporter)
 {
-    std::printf("\npane band update of %d devices\n", kPaneNetworks + kPaneInterferers);
+    std::fprintf(stderr, "\npane band update of %d devices\n", kPaneNetworks + kPaneInterferers);
     PrintBudgetVerdict(reporter, "BM_PaneBandUpdate", "BM_RecordRoad", kBandUpdateMs * 1e-3, "the 1000 ms interval",
                        0.05);
     PrintBudgetVerdict(reporter, "BM_PaneBandUpdate", "BM_RecordRoad", kFastBandUpdateMs * 1e-3, "the 100 ms interval",

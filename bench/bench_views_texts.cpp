@@ -121,7 +121,7 @@ BENCHMARK(BM_CachedChannelDevicesText)->Unit(benchmark::kNanosecond);
 // most 1/1000 of an uncached one.
 void PrintRatios(const RatioReporter& reporter)
 {
-    std::printf("\n");
+    std::fprintf(stderr, "\n");
     PrintBudgetVerdict(reporter, "BM_UncachedChannelDevicesText", "BM_CopyRecordsWithMemcpy", kBandUpdateSeconds,
                        "the 1000 ms band update", 0.02);
     PrintTimeVerdict(reporter, "BM_CachedChannelDevicesText", "BM_UncachedChannelDevicesText", 0.001);

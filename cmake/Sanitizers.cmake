@@ -10,10 +10,11 @@ if(WITH_FUZZERS)
   # The libraries and programs get coverage instrumentation (the top-level list takes it off
   # again for the tests and benchmarks); only the fuzz targets link the fuzzer main. With
   # WITH_SANITIZERS the fuzz targets share the sanitizer build's libraries: the sanitizers'
-  # runtime answers the coverage calls of the other programs with nothing.
+  # runtime answers the coverage calls of the other programs with nothing. Every report ends the
+  # target, so that the fuzzer keeps the input and the run fails.
   if(NOT WITH_SANITIZERS)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

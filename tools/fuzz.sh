@@ -26,15 +26,21 @@ else
     -DUNITY_LIBRARIES=ON -DWITH_FUZZERS=ON -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF
 fi
 # Only the fuzz targets and what they link: the rest is built and tested by the main build.
-fuzz_targets=$(for f in fuzz/*.cpp; do basename "$f" .cpp; done)
-cmake --build "$build" -j "$(nproc)" --target $fuzz_targets
+# FUZZ_TARGETS names some of them to build and run only those.
+fuzz_targets=${FUZZ_TARGETS:-$(for f in fuzz/*.cpp; do basename "$f" .cpp; done)}
+cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" --target $fuzz_targets
 echo "stage fuzz build took $SECONDS s"
 
-targets=$(find "$build/bin" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
+targets=$(for name in $fuzz_targets; do [ ! -x "$build/bin/$name" ] || echo "$build/bin/$name"; done | sort)
 if [ -z "$targets" ]; then
   echo "no fuzz targets"
   exit 0
 fi
+# Any sanitizer report ends the target (the builds compile every check as fatal; these options
+# make the runtime halt too), and a report in a log fails the target even when it exited 0.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+sanitizer_report='runtime error:|(ERROR|WARNING): [A-Za-z]+Sanitizer|SUMMARY: [A-Za-z]+Sanitizer'
 pids=()
 for target in $targets; do
   name=$(basename "$target")
@@ -51,12 +57,12 @@ status=0
 i=0
 for target in $targets; do
   name=$(basename "$target")
-  if wait "${pids[$i]}"; then
+  if wait "${pids[$i]}" && ! grep -qE "$sanitizer_report" "$build/$name.log"; then
     units=$(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$build/$name.log" | grep -o '[0-9]*$' || true)
     echo "$name: no finding in ${seconds}s (${units:-?} inputs, $(( ${units:-0} / seconds )) inputs/s)"
   else
     echo "$name: FAILED"
-    tail -n 60 "$build/$name.log"
+    grep -m1 -A40 -E "$sanitizer_report" "$build/$name.log" || tail -n 60 "$build/$name.log"
     status=1
   fi
   i=$((i + 1))

@@ -1,5 +1,6 @@
 #include "support/Trace.h"
 
+#include "common/PlantedLogNames.h"
 #include "common/ProgramRun.h"
 #include "console-base/LogFile.h"
 #include "console-base/QStringPrint.h"
@@ -180,6 +181,29 @@ TEST_F(TraceLogTest, NoFolderOrNoStartUpMeansNoLogAndNoCrash)
     EXPECT_TRUE(fs::is_regular_file(m_logs));
     EXPECT_EQ(fs::file_size(m_logs), 31u);
 }
+
+// A FIFO or another user's file at the log's name: start-up does not wait on it, writes nothing
+// into it and traces into the next name.
+class TraceLogPlantedName : public TraceLogTest, public ::testing::WithParamInterface<testcommon::PlantedKind> {};
+
+TEST_P(TraceLogPlantedName, IsPassedOverUntouched)
+{
+    testcommon::PlantedLogName planted(File(), GetParam());
+    std::string why;
+    if (!planted.Plant(why)) {
+        GTEST_SKIP() << why;
+    }
+    Open();
+    BTraceLog(true, kTraceApplication).Trace("beside the planted name\n");
+    BTraceLogSingleton::ReleaseInstance();
+    planted.ExpectUntouched();
+    EXPECT_TRUE(testlog::ReadLog(m_logs / "QVConsole2.txt").contains("beside the planted name"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TraceLogPlantedName,
+                         ::testing::Values(testcommon::PlantedKind::Fifo, testcommon::PlantedKind::FifoWithReader,
+                                           testcommon::PlantedKind::OtherOwnersFile),
+                         [](const auto& info) { return std::string(testcommon::PlantedKindName(info.param)); });
 
 // A link planted under the log's name is passed over: the file it names stays as it was, and the
 // log takes the next name.

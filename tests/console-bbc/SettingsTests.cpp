@@ -5,13 +5,16 @@
 
 #include "bbc/BBCChannelPlan.h"
 #include "common/FakeKestor.h"
+#include "console-base/LogFile.h"
 #include "settings/BLocalSettings.h"
+#include "support/Trace.h"
 #include "xml/BXmlDocument.h"
 #include "xml/BXmlNodeList.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -214,6 +217,42 @@ TEST(BandChannelSettings, PlaybackDoesNotReplaceTheUsersPlan)
     const BBCSettings::CustomPlanRecord* record = saved.LastCustomPlan(id(bbctest::PlanId(18)));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->channelIds, mine);
+}
+
+// A plan's channel ids are traced as one line with their count however many it lists (a line per
+// id held start-up for as long as the log took to write them); a long list only by its count.
+TEST(BandChannelSettings, APlansChannelIdsAreTracedAsOneLineWithTheirCount)
+{
+    // The program's log when the run has one, else one of the test's own; only what this test
+    // adds to it counts.
+    QTemporaryDir dir;
+    const bool ownLog = !BTraceLogSingleton::GetInstance().HasFile();
+    if (ownLog)
+        BTraceLogSingleton::GetInstance(std::filesystem::path(dir.path().toStdString()) / "logs");
+    ASSERT_TRUE(BTraceLogSingleton::GetInstance().HasFile());
+    const std::filesystem::path file = BTraceLogSingleton::GetInstance().FilePath();
+    const qsizetype before = testlog::ReadLog(file).size();
+    std::vector<int> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back(1 + i % 13);
+    BBCSettings settings;
+    ReadInto(settings, "<ChannelSettings><WIFI><CustomChannelPlans>" + customPlan(kPlan14, {1, 6, 11}) +
+                           customPlan(kPlan18, many) + "</CustomChannelPlans></WIFI></ChannelSettings>");
+    const QString log = testlog::ReadLog(file).mid(before);
+    if (ownLog)
+        BTraceLogSingleton::ReleaseInstance();
+
+    EXPECT_EQ(log.count(QStringLiteral("Reading channels for custom plan")), 2) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("3 channel IDs: ") + bbctest::WifiChannelId(1) + QStringLiteral(", ") +
+                             bbctest::WifiChannelId(6) + QStringLiteral(", ") + bbctest::WifiChannelId(11) +
+                             QStringLiteral("\r\n")));
+    const qsizetype longLine = log.indexOf(QStringLiteral("3000 channel IDs: "));
+    ASSERT_GE(longLine, 0);
+    const qsizetype end = log.indexOf(QStringLiteral("\r\n"), longLine);
+    EXPECT_LT(end - longLine, 2200);
+    EXPECT_TRUE(log.mid(longLine, end - longLine).endsWith(QStringLiteral(", ...")));
+    ASSERT_NE(settings.LastCustomPlan(id(bbctest::PlanId(18))), nullptr);
+    EXPECT_EQ(settings.LastCustomPlan(id(bbctest::PlanId(18)))->channelIds.size(), 13u);
 }
 
 }  // namespace

@@ -105,10 +105,14 @@ TEST(SensorStandInRun, LiveRecordingPlaybackReplayAndDisconnect)
     EXPECT_EQ(store.GetRemoteIP(), QStringLiteral("10.3.3.3"));
     const kestor::time32 start = RecordingStart();
     ASSERT_NE(start, 0);
+    const auto jumpedAt = std::chrono::steady_clock::now();
     ASSERT_EQ(machine.Jump(1), Machine::kDone);
-    // Playing on from there: at most a second further.
-    EXPECT_GE(machine.GetDataTime(), start + 1);
-    EXPECT_LE(machine.GetDataTime(), start + 2);
+    const kestor::time32 afterJump = machine.GetDataTime();
+    const auto sinceJump = std::chrono::ceil<std::chrono::seconds>(std::chrono::steady_clock::now() - jumpedAt);
+    // Playing on from there: at most a second further than the real time since the jump allows
+    // (a busy machine may take seconds between the two calls).
+    EXPECT_GE(afterJump, start + 1);
+    EXPECT_LE(afterJump, start + 2 + static_cast<kestor::time32>(sinceJump.count()));
     ASSERT_EQ(machine.Pause(true), Machine::kDone);
     EXPECT_TRUE(machine.IsPaused());
     EXPECT_EQ(machine.Pause(true), Machine::kRefused);

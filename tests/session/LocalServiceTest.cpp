@@ -3,6 +3,7 @@
 
 #include "SessionFixture.h"
 
+#include "common/PlantedLogNames.h"
 #include "common/ProgramSpawn.h"
 #include "platform/net/Socket.h"
 
@@ -73,6 +74,29 @@ TEST_F(SessionTest, LocalSensorIsStartedUnsignedAndRestarted) {
         return !s.valid();
     }));
 }
+
+// A FIFO or another user's file at the service's log name: the service starts without its log,
+// the start never waits on the FIFO, and nothing is written into either.
+class LocalServicePlantedLog : public SessionTest, public ::testing::WithParamInterface<testcommon::PlantedKind> {};
+
+TEST_P(LocalServicePlantedLog, TheServiceStartsWithoutWritingIntoIt) {
+    testcommon::PlantedLogName planted(install.path() / "logs" / "brevind.txt", GetParam());
+    std::string why;
+    if (!planted.Plant(why))
+        GTEST_SKIP() << why;
+    install.writeSettings({"sensorPort = " + std::to_string(freePort()),
+                           std::string("localServicePath = ") + BREVIND_PATH, "handshakeTimeoutMs = 5000",
+                           "discoveryTimeoutMs = 300"});
+    Sarn* session = makeSession(newCallback());
+    bool master = false;
+    EXPECT_EQ(session->openSensor(&master, nullptr, nullptr, false), sarn::OPEN_CONNECTED);
+    planted.ExpectUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LocalServicePlantedLog,
+                         ::testing::Values(testcommon::PlantedKind::Fifo, testcommon::PlantedKind::FifoWithReader,
+                                           testcommon::PlantedKind::OtherOwnersFile),
+                         [](const auto& info) { return std::string(testcommon::PlantedKindName(info.param)); });
 
 // Every start of the local sensor learns at once whether a service runs: a free port starts one
 // without waiting for a discovery reply, a taken one is "in use" at once. The discovery time-out

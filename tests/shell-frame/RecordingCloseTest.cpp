@@ -13,8 +13,10 @@
 #include "settings/BLocalSettings.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <memory>
@@ -47,6 +49,14 @@ protected:
         app->ExitInstance();
     }
     static BSensorStateMachine& machine() { return BSensorStateMachine::GetInstance(); }
+    // The signals close the shown main window, as the program's main has them do.
+    void ListenForTermination(TerminationSignals& termination)
+    {
+        app->GetMainWindow()->show();
+        ASSERT_TRUE(termination.IsInstalled());
+        app->ListenForTermination(termination);
+        termination.SetWindow(app->GetMainWindow());
+    }
 
     ShellTestEnv env;
     NiceMock<testcommon::FakeKestor> session;
@@ -82,11 +92,8 @@ TEST_F(RecordingConsole, WhileRecordingNoKeepsEverythingAndYesCloses)
 TEST_F(RecordingConsole, ATerminationSignalEndsWithoutQuestionsAndStopsTheRecording)
 {
     CMainFrame& frame = *app->GetMainWindow();
-    frame.show();
     TerminationSignals termination;
-    ASSERT_TRUE(termination.IsInstalled());
-    app->ListenForTermination(termination);
-    termination.SetWindow(&frame);
+    ListenForTermination(termination);
     auto* view = dynamic_cast<CGraphView*>(frame.GetView(32807)->GetMainView());
     ASSERT_NE(view, nullptr);
     view->SetModified(true);
@@ -96,6 +103,35 @@ TEST_F(RecordingConsole, ATerminationSignalEndsWithoutQuestionsAndStopsTheRecord
     EXPECT_TRUE(env.prompts.asked.empty());
     EXPECT_TRUE(machine().IsState(BSensorStateMachine::kLive));
     EXPECT_EQ(env.Trace().find("unseen"), std::string::npos) << env.Trace();
+}
+
+// A signal that arrives as the console goes live again is handled in the events go-live pumps
+// itself: the window closes only once go-live has returned, never in its middle.
+TEST_F(RecordingConsole, ASignalDuringGoLiveClosesTheWindowOnceGoLiveHasReturned)
+{
+    CMainFrame& frame = *app->GetMainWindow();
+    ASSERT_EQ(machine().Disconnect(true), BSensorStateMachine::kDone);
+    TerminationSignals termination;
+    ListenForTermination(termination);
+    int result = -1;
+    bool visibleWhenGoLiveReturned = false;
+    bool closedAfterwards = false;
+    QEventLoop applicationLoop;
+    QTimer::singleShot(0, &frame, [&] {
+        ::raise(SIGTERM);
+        result = machine().GoLive(QString(), false);
+        visibleWhenGoLiveReturned = frame.isVisible();
+        QTimer::singleShot(0, &applicationLoop, [&] {
+            closedAfterwards = QTest::qWaitFor([&] { return !frame.isVisible(); }, 10000);
+            applicationLoop.quit();
+        });
+    });
+    applicationLoop.exec();
+    EXPECT_EQ(result, BSensorStateMachine::kDone);
+    EXPECT_TRUE(visibleWhenGoLiveReturned);
+    EXPECT_TRUE(closedAfterwards);
+    EXPECT_TRUE(machine().IsState(BSensorStateMachine::kLive));
+    EXPECT_NE(env.Trace().find("closes when the session's transition has returned"), std::string::npos) << env.Trace();
 }
 
 }  // namespace

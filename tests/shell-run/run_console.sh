@@ -8,40 +8,37 @@
 # the screenshot, folder of the predefined views.
 set -uo pipefail
 
-for tool in Xvfb xdotool import xwininfo xdpyinfo xmllint python3; do
-  if ! command -v "$tool" >/dev/null; then
-    # The test command installs every tool: there a missing one fails the run.
-    if [ "${LUMERIN_TESTS_REQUIRE_TOOLS:-0}" = 1 ]; then
-      echo "FAILED: $tool is not installed (tools/deps.sh lists it)"
-      exit 1
-    fi
-    echo "skipped: $tool is not installed (tools/deps.sh lists it)"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/../common/require_tools.sh"
+require_tools Xvfb xdotool import xwininfo xdpyinfo xmllint python3
 
 LUMERIN=$1 LANGUAGE=$2 BREVIND=$3 CLASSIFIERS=$4 DEFINITIONS=$5 OUT=$6 PREDEFINED=$7
 unset QT_QPA_PLATFORM
 # The X platform's D-Bus client keeps a buffer past exit, and a console whose display went away
 # ends without tearing its widgets (and their fonts) down; not ours to answer for.
-printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"${TMPDIR:-/tmp}/shell-run-lsan.$$"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=${TMPDIR:-/tmp}/shell-run-lsan.$$"
 # The X keyboard library copies atom names out of X replies with strndup and a length that can
 # run to the reply's last byte; the sanitizer's strndup check reads one past it. Not ours either.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_strndup=0"
-work=$(mktemp -d)
+# Everything the run writes stays in its build folder: home, configuration, data, cache, runtime
+# and temporary folders of its own, as every test program has.
+mkdir -p "$OUT"
+work=$(mktemp -d "$(realpath "$OUT")/run.XXXXXX")
+printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
 console_pid="" standin_pid="" main_xvfb_pid=""
 failures=0
 cleanup() {
   [ -n "$console_pid" ] && kill -KILL "$console_pid" 2>/dev/null
   [ -n "$main_xvfb_pid" ] && kill -TERM "$main_xvfb_pid" 2>/dev/null && wait "$main_xvfb_pid" 2>/dev/null
   [ -n "$standin_pid" ] && kill -TERM "$standin_pid" 2>/dev/null && wait "$standin_pid" 2>/dev/null
-  rm -rf "$work" "${TMPDIR:-/tmp}/shell-run-lsan.$$"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/xdg-data
+export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp
 export LUMERIN_INSTALLATION_INI=$work/install/Lumerin.ini
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$work/install"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR" "$work/install"
+# Qt wants a runtime folder only its owner reaches.
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The console's runs here do not wait for the splash.
 mkdir -p "$XDG_CONFIG_HOME/Lumerin" && printf '[Lumerin]\nSkipSplash=1\n' > "$XDG_CONFIG_HOME/Lumerin/Lumerin.ini"
 

@@ -172,7 +172,9 @@ TEST_F(SnmpAgentLifecycle, StartAfterShutdownIsRefused)
             const bool refused = !BSnmpAgent::Start();
             BSnmpAgent::ApplySettings();
             BSnmpAgent::SetActive(true);
-            std::exit(started && stopped && refused && !BSnmpAgent::IsRunning() ? 0 : 1);
+            const int status = started && stopped && refused && !BSnmpAgent::IsRunning() ? 0 : 1;
+            TearDown();  // the child's own log folder: std::exit skips the fixture's end
+            std::exit(status);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -1,6 +1,8 @@
 #include "support/Log.h"
 #include "support/TempFolder.h"
 
+#include "common/PlantedLogNames.h"
+
 #include <Sarn/Sarn.h>
 
 #include <gtest/gtest.h>
@@ -240,6 +242,38 @@ TEST_F(LogFiles, LinksAtTheLogsNamesAreNotWrittenThrough) {
     }
     EXPECT_EQ(readWholeFile(target), "kept");
 }
+
+// A FIFO or another user's file at the library log's name and at a session file's: opening never
+// waits on them, nothing is written into them, and the lines go to the files that could be had.
+class LogPlantedNames : public LogFiles, public ::testing::WithParamInterface<testcommon::PlantedKind> {};
+
+TEST_P(LogPlantedNames, AreNeitherWaitedOnNorWrittenInto) {
+    sarn::detail::closeLibraryLog();
+    testcommon::PlantedLogName library(logFile("sarnlib.txt"), GetParam());
+    testcommon::PlantedLogName sessionOne(sessionFile(1), GetParam());
+    std::string why;
+    if (!library.Plant(why))
+        GTEST_SKIP() << why;
+    sarn::detail::openLibraryLog(folder.str());
+    log(nullptr, 0, 0, "library line");
+    {
+        SessionLog session(folder.str());
+        session.setAddress("10.0.0.5");
+        log(&session, 0, 0, "first session line");  // the older files have moved up now
+        if (!sessionOne.Plant(why))
+            GTEST_SKIP() << why;
+        for (int i = 0; i < 400; ++i)  // past file 0's share, where file 1 would take over
+            log(&session, 0, 0, "session line %d", i);
+    }
+    library.ExpectUntouched();
+    sessionOne.ExpectUntouched();
+    EXPECT_NE(readWholeFile(sessionFile(0)).find("session line 399"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LogPlantedNames,
+                         ::testing::Values(testcommon::PlantedKind::Fifo, testcommon::PlantedKind::FifoWithReader,
+                                           testcommon::PlantedKind::OtherOwnersFile),
+                         [](const auto& info) { return std::string(testcommon::PlantedKindName(info.param)); });
 
 TEST(LogBasePath, WindowsSeparatorsBecomeSlashes) {
     sarn::test::TempFolder folder;

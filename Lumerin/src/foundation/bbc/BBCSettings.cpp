@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* kBlockNames[] = {"WIFI", "RFID"};
+// A plan's ids traced by text up to about this many units; the rest only counted.
+constexpr qsizetype kTracedIdUnits = 2000;
 
 // Every element child's text counts, whatever the child's name.
 template <typename Visit>
@@ -98,11 +100,20 @@ void BBCSettings::readBlock(const BXmlElement& block, Block into)
         trace.Trace("Reading custom plan info, plan  ID is %s\n", qUtf8Printable(planIdText));
         CustomPlanRecord record;
         record.planId = BBCChannelizationID(QStringView(planIdText));
+        // The plan's ids make one trace line with their count: a line per id (a plan may list
+        // any number) held start-up for as long as the log took to write them.
+        int count = 0;
+        QString listed;
         forEachChild(plan, "ChannelIDs", [&](const BXmlElement& channel) {
             const QString text = channel.GetText();
             record.channelIds.Append(BBCChannelizationID(QStringView(text)));
-            trace.Trace("... Reading channel for custom plan, channel ID is %s\n", qUtf8Printable(text));
+            ++count;
+            if (listed.size() < kTracedIdUnits)
+                listed += (listed.isEmpty() ? QString() : QStringLiteral(", ")) + text;
+            else if (!listed.endsWith(QStringLiteral(", ...")))
+                listed += QStringLiteral(", ...");
         });
+        trace.Trace("... Reading channels for custom plan, %d channel IDs: %s\n", count, qUtf8Printable(listed));
         record.channelIds.RemoveDuplicates();
         m_customPlans.push_back(std::move(record));
     });

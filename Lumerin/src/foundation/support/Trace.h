@@ -27,8 +27,9 @@ public:
     static constexpr std::size_t kMaxTraceUnits = 4095;
 
     // Creates the log on first use: `logsFolder` is made when missing and QVConsole.txt in it
-    // replaced, or, while another console holds that file, the next free QVConsole<n>.txt
-    // (n = 2 ... 9). Later calls return the same log whatever the folder.
+    // replaced, or, while another console holds that file or the name holds anything but a
+    // regular file of the user's own (a link, a FIFO, another user's file), the next free
+    // QVConsole<n>.txt (n = 2 ... 9). Later calls return the same log whatever the folder.
     static BTraceLogSingleton& GetInstance(const std::filesystem::path& logsFolder);
     // The log; one without a file (every write dropped) when start-up has not made it.
     static BTraceLogSingleton& GetInstance();

@@ -1,5 +1,7 @@
 #include "support/Trace.h"
 
+#include <Sarn/OwnLogFile.h>
+
 #include <QString>
 
 #include <cerrno>
@@ -67,13 +69,10 @@ int OpenUnsharedLogFile(const std::filesystem::path& logsFolder, std::filesystem
 {
     for (int number = 1; number <= kMaxLogFiles; ++number) {
         path = logsFolder / (kFileStem + (number == 1 ? std::string() : std::to_string(number)) + ".txt");
-        // Never through a link planted under a log's name: that name is passed over.
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0 && errno == ELOOP) {
-            continue;
-        }
+        // A name that holds a link, a FIFO or another user's file is passed over, untouched.
+        const int fd = sarn::openOwnLogFile(path.c_str(), O_RDWR | O_CREAT, 0644);
         if (fd < 0) {
-            return -1;
+            continue;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(fd, 0) == 0) {
             return fd;

@@ -1,5 +1,6 @@
 #include "app/TerminationSignals.h"
 
+#include "session/BSensorStateMachine.h"
 #include "support/Trace.h"
 
 #include <QApplication>
@@ -84,14 +85,23 @@ void TerminationSignals::CloseWhenUnnested()
     if (!m_closePending) {
         return;
     }
-    if (QThread::currentThread()->loopLevel() > kMainLoopLevel) {
+    const bool nested = QThread::currentThread()->loopLevel() > kMainLoopLevel;
+    // Going live, opening a play-back and an instant replay pump events without a nested loop:
+    // the window closes once the transition has returned, as it does after a box.
+    const BSensorStateMachine* machine = BSensorStateMachine::Existing();
+    const bool transitionRunning = machine != nullptr && machine->IsBusy();
+    if (nested || transitionRunning) {
         if (!m_retry.isActive()) {
-            BTraceLog(true, kTraceApplication).Trace("The main window closes when the open box has returned.\n");
+            BTraceLog(true, kTraceApplication)
+                .Trace(nested ? "The main window closes when the open box has returned.\n"
+                              : "The main window closes when the session's transition has returned.\n");
             m_retry.start();
         }
-        // Nobody is there to answer the box: it is ended as Cancel or Escape would end it, so that
+        // Nobody is there to answer a box: it is ended as Cancel or Escape would end it, so that
         // its caller goes on with its window still in place and the close follows.
-        EndOpenBox();
+        if (nested) {
+            EndOpenBox();
+        }
         return;
     }
     m_retry.stop();

@@ -2,7 +2,9 @@
 // SIGTERM, SIGINT and SIGHUP close the main window without questions: the handler only writes a byte
 // to a pipe; the GUI thread reads it. A signal that arrives while a nested loop runs (a message box, a
 // dialog, a menu) ends that box as Cancel would and closes the window once the loop has ended: the
-// code that opened the box goes on after it returns, and needs its window still there.
+// code that opened the box goes on after it returns, and needs its window still there. A signal
+// during a transition of the session (going live, opening a play-back, an instant replay) closes
+// the window once the transition has returned.
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -28,7 +30,8 @@ signals:
 
 private:
     void OnReadable();
-    // Closes the window when a signal asked for it and no nested loop runs; else looks again soon.
+    // Closes the window when a signal asked for it and neither a nested loop nor a transition of
+    // the session runs; else looks again soon.
     void CloseWhenUnnested();
     // Ends the open popup menu or modal dialog, the innermost nested loop.
     void EndOpenBox();

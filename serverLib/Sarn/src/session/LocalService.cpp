@@ -3,6 +3,8 @@
 #include "platform/sync/NamedEvent.h"
 #include "support/Log.h"
 
+#include <Sarn/OwnLogFile.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -66,11 +68,14 @@ bool LocalService::start(const std::string& basePath, const std::string& program
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, logsFolder.c_str());
-    // A service has no console: what it prints goes to its own log beside ours, never through a
-    // link planted under that name.
-    const std::string serviceLog = (logsFolder / "brevind.txt").string();
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, serviceLog.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    // A service has no console: what it prints goes to its own log beside ours when that name
+    // holds a regular file of the user's own (or none yet), else nowhere.
+    const int serviceLog =
+        openOwnLogFile((logsFolder / "brevind.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, S_IRUSR | S_IWUSR);
+    if (serviceLog >= 0)
+        posix_spawn_file_actions_adddup2(&actions, serviceLog, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawnattr_t attributes;
@@ -81,6 +86,8 @@ bool LocalService::start(const std::string& basePath, const std::string& program
     int rc = posix_spawn(&pid, programPath.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    if (serviceLog >= 0)
+        ::close(serviceLog);
     if (rc != 0) {
         errorText = systemErrorText(rc);
         return false;

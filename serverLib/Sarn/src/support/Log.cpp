@@ -2,6 +2,7 @@
 
 #include "support/BasePath.h"
 
+#include <Sarn/OwnLogFile.h>
 #include <Sarn/Sarn.h>
 
 #include <cstdio>
@@ -28,11 +29,10 @@ constexpr std::uint64_t LIBRARY_FILE_LIMIT = 8064;
 constexpr std::uint64_t SESSION_FILE_LIMIT = 32640;
 constexpr const char* LIBRARY_LOG_NAME = "sarnlib.txt";
 
-// A log file opened for writing (emptied, or appended to), never through a link planted under
-// its name: the logs folder is the user's, but what a link names need not be. Null on failure.
+// A log file opened for writing (emptied, or appended to); null when the name holds anything but
+// a regular file of the user's own (a link, a FIFO, another user's file) or opening failed.
 std::FILE* openLogFile(const std::string& path, bool append) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(path.c_str(), flags, 0644);
+    const int fd = openOwnLogFile(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
     if (fd < 0)
         return nullptr;
     std::FILE* file = ::fdopen(fd, append ? "a" : "w");
