@@ -66,7 +66,7 @@ TEST_F(SensorInfoTest, OnlyTheStandardBandsARadioCovers) {
         << text;
 }
 
-TEST_F(SensorInfoTest, ListsEveryClientWithItsVersionAndRole) {
+TEST_F(SensorInfoTest, ListsTheOtherClientsWithTheirVersionAndRole) {
     startStandIn();
     RecordingCallback callback;
     KestorImpl* first = startedSession(callback);
@@ -77,12 +77,17 @@ TEST_F(SensorInfoTest, ListsEveryClientWithItsVersionAndRole) {
     ASSERT_EQ(second->startSensor(&master, u"127.0.0.2", nullptr), 0);
     EXPECT_FALSE(master);
 
+    // Each console's own connection is left out: the master sees the slave, and the slave the master.
     const std::string text = masked(utf8(sensorInfoOf(first)));
     EXPECT_NE(text.find("Other Connected Clients:\r\n"
-                        "<name> 127.0.0.1:<port> VOV: 1.1.0 Uptime: <secs> sec (Master)\r\n"
-                        "<name> 127.0.0.1:<port> VOV: 1.1.0 Uptime: <secs> sec (Slave)\r\n"),
+                        "<name> 127.0.0.1:<port> VOV: 1.1.0 Uptime: <secs> sec (Slave)\r\n\r\nPLT Info:"),
               std::string::npos)
         << text;
+    const std::string slaveText = masked(utf8(sensorInfoOf(second)));
+    EXPECT_NE(slaveText.find("Other Connected Clients:\r\n"
+                             "<name> 127.0.0.1:<port> VOV: 1.1.0 Uptime: <secs> sec (Master)\r\n\r\nPLT Info:"),
+              std::string::npos)
+        << slaveText;
 }
 
 TEST_F(SensorInfoTest, GetTextCutsAndEndsTheText) {

@@ -3,6 +3,7 @@
 
 #include "SessionFixture.h"
 
+#include <Sarn/OwnClient.h>
 #include <Sarn/Sarn.h>
 #include <Sarn/TextConversion.h>
 
@@ -143,7 +144,11 @@ TEST_F(SessionTest, SecondClientBecomesSlaveWithTheMastersBands) {
     unsigned clientCount = 0;
     VspClient* clients = first->getClients(&clientCount);
     ASSERT_NE(clients, nullptr);
-    EXPECT_EQ(clientCount, 2u);
+    ASSERT_EQ(clientCount, 2u);
+    // Each session finds its own connection in the list, and the other's is not its own.
+    EXPECT_NE(isOwnClient(first, clients[0]), isOwnClient(first, clients[1]));
+    for (unsigned i = 0; i < clientCount; ++i)
+        EXPECT_NE(isOwnClient(first, clients[i]), isOwnClient(second, clients[i])) << i;
     clients->release();
     band->close();
 }

@@ -48,6 +48,8 @@ TEST_F(SessionTest, LocalSensorIsStartedUnsignedAndRestarted) {
     SensorStatus* status = session->getSensorStatus();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(std::u16string(status->address), u"127.0.0.1");
+    // The sensor's id is the one its poll answers, as for a sensor on the network.
+    EXPECT_NE(std::vector<std::uint8_t>(std::begin(status->mac), std::end(status->mac)), std::vector<std::uint8_t>(6, 0));
     status->release();
 
     // The service logs what it was asked, in the library's logs folder.

@@ -1,7 +1,8 @@
 // The views after a start on each kind of sensor with each view last active: the active view,
 // every view maximised when its tab is chosen, tab and view agreeing, and a view that cannot run
 // (the device finder of a remote sensor or a recording) hidden with its tab and never active.
-// Then the next local start: the device finder is back, tab and all.
+// Then the next local start: the device finder is back, tab and all, also when that start is
+// a new run of the console whose set-up dialog chose the local sensor after a remote session.
 #include "shell-start/ShellTestEnv.h"
 
 #include "app/CLumerinApp.h"
@@ -10,15 +11,19 @@
 #include "common/FakeKestor.h"
 #include "common/FakeSessionLibrary.h"
 #include "session/BSensorStateMachine.h"
+#include "session/MainFrameSessionStart.h"
 #include "settings/BLocalSettings.h"
 #include "ui/frames/CBaseFrame.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +157,86 @@ TEST(ViewsAfterStart, EachLastViewOnEachKindOfSensor)
             app.DeleteMainWindow();
             app.ExitInstance();
         }
+    }
+}
+
+// The finder's entries in the View menu and the tool bar and its tab, all offered.
+void ExpectFinderOffered(CMainFrame& frame)
+{
+    frame.UpdateCommandUi();
+    QAction* action = frame.Action(kFinder);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->isVisible());
+    EXPECT_TRUE(action->isEnabled());
+    const QWidget* button = frame.ToolBar()->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    ExpectTabsAndViewsAgree(frame, true);
+}
+
+TEST(ViewsAfterStart, ALocalStartAfterARemoteSessionOffersTheFinderWithItsTab)
+{
+    ShellTestEnv env;
+    NiceMock<testcommon::FakeKestor> live;
+    NiceMock<testcommon::FakeSessionLibrary> library;
+    library.live = &live;
+    // The set-up dialog of the second start is answered with OK, as it opens.
+    int setupDialogs = 0;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++setupDialogs;
+            dialog->accept();
+        }
+    });
+    answer.start();
+    for (const bool remote : {true, false}) {
+        SCOPED_TRACE(remote ? "remote start" : "local start after it");
+        CLumerinApp app(env.AppOptions());
+        ASSERT_TRUE(app.InitInstance(remote ? QStringList{"-d", "127.0.0.62"} : QStringList{}));
+        CMainFrame& frame = *app.GetMainWindow();
+        BSensorStateMachine& machine = BSensorStateMachine::GetInstance();
+        // The remote start connects at once with its address; the next one asks which sensor,
+        // and its dialog offers the local one only.
+        MainFrameSessionStart::Attach(frame, machine, false, remote, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return machine.GetState() == BSensorStateMachine::kLive; }, 10000));
+        QApplication::processEvents();
+        EXPECT_EQ(BLocalSettings::GetInstance().IsRemoteSensor(), remote);
+        if (remote) {
+            ExpectTabsAndViewsAgree(frame, false);
+            frame.UpdateCommandUi();
+            EXPECT_FALSE(frame.Action(kFinder)->isVisible());
+        } else {
+            EXPECT_EQ(setupDialogs, 1);
+            ExpectFinderOffered(frame);
+            // Find Device (a view asks its host) and the View menu bring the finder forward.
+            ASSERT_NE(static_cast<FrameHost&>(frame).ActivateView(kFinder), nullptr);
+            QApplication::processEvents();
+            EXPECT_EQ(frame.ActiveViewCommand(), kFinder);
+            ExpectActiveFills(frame);
+            frame.ActivateView(kFirstView);
+            frame.Action(kFinder)->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(frame.ActiveViewCommand(), kFinder);
+            ExpectActiveFills(frame);
+
+            // A finder hidden under a sensor mode that changed without a state change comes
+            // back with its tab when it is asked for; one that cannot run stays where it is.
+            frame.ActivateView(kFirstView);
+            BLocalSettings::GetInstance().SetSensorMode(2);
+            frame.OnStateChanged(machine.GetState(), machine.GetState());
+            EXPECT_EQ(static_cast<FrameHost&>(frame).ActivateView(kFinder), nullptr);
+            EXPECT_EQ(frame.ActiveViewCommand(), kFirstView);
+            BLocalSettings::GetInstance().SetSensorMode(0);
+            ASSERT_NE(static_cast<FrameHost&>(frame).ActivateView(kFinder), nullptr);
+            QApplication::processEvents();
+            EXPECT_EQ(frame.ActiveViewCommand(), kFinder);
+            ExpectFinderOffered(frame);
+        }
+        frame.close();
+        app.DeleteMainWindow();
+        app.ExitInstance();
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include "snmp-agent/SessionRig.h"
 
+#include "common/ChannelRunCases.h"
 #include "common/FakeSessionLibrary.h"
+#include "common/ProgramBbcManager.h"
 #include "session/BSensorStateMachine.h"
 #include "session/SensorStatePorts.h"
 #include "settings/BLocalSettings.h"
@@ -19,6 +21,7 @@
 
 #include "common/XercesTestEnvironment.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -72,20 +75,8 @@ TEST(ConsoleTrapContext, ChannelsByRuntimeIdAndTheirTexts)
     EXPECT_FALSE(context.IsNextChannel(u(3), u(1)));
     EXPECT_FALSE(context.IsNextChannel(u(2), 999));
 
-    struct Case {
-        Interferer record;
-        std::string text;
-    };
-    const Case cases[] = {
-        {RecordOnChannels({id[1], id[2], id[3], id[6]}), "1-3, 6"},
-        {RecordOnChannels({id[4]}), "4"},
-        {RecordOnChannels({id[5], id[6]}), "5-6"},
-        // An id the console does not know is skipped; the next run still gets its separator.
-        {RecordOnChannels({999, id[2]}), ", 2"},
-        {RecordOnChannels({}), "None"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TrapChannelText(c.record, context), c.text);
+    EXPECT_EQ(TrapChannelText(RecordOnChannels({id[1], id[2], id[3], id[6]}), context), "1-3, 6");
+    EXPECT_EQ(TrapChannelText(RecordOnChannels({}), context), "None");
 
     // Every modulation has a text of its own; the unknown ones share the first.
     std::set<std::string> modulations;
@@ -99,6 +90,23 @@ TEST(ConsoleTrapContext, ChannelsByRuntimeIdAndTheirTexts)
     // A new set-up deletes the definitions; the context looks them up again.
     rig.manager->Clear();
     EXPECT_FALSE(context.GetChannelLeastName(u(1)).has_value());
+}
+
+TEST(ConsoleTrapContext, ChannelRunsFollowTheDeviceViewsRule)
+{
+    // The shipped definitions and the default plans, as the device views' table reads them.
+    testcommon::ProgramBbcManager program;
+    ASSERT_TRUE(program.monitoring);
+    const StringTable strings;
+    ConsoleTrapContext context(nullptr, &program.Manager(), strings);
+    for (const testcommon::ChannelRunCase& c : testcommon::ChannelRunCases()) {
+        const std::vector<std::uint32_t> ids = testcommon::ChannelRunIds(program.Manager(), c);
+        ASSERT_TRUE(testcommon::AllChannelsKnown(c, ids)) << c.expected;
+        Interferer record = RecordOnChannels({});
+        std::copy(ids.begin(), ids.end(), record.channelIds);
+        record.channelCount = static_cast<std::int32_t>(ids.size());
+        EXPECT_EQ(TrapChannelText(record, context), testcommon::ChannelRunText(c.expected, "-", ", "));
+    }
 }
 
 // The program's state machine on fake sessions through the session holder.

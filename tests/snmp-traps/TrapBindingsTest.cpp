@@ -92,6 +92,7 @@ TEST_F(TrapBindingsTest, EveryPropertyGivesTheFixedOrder)
 {
     Interferer record = MakeInterferer(9, {1});
     context.leastNames[1] = "1";
+    context.monitored.insert(1);
     record.addressLength = 2;
     record.address[0] = 0xAB;
     record.address[1] = 0x01;
@@ -168,8 +169,9 @@ TEST(TrapUtf8Test, CutsAtACharacterBoundary)
 TEST(TrapChannelTextTest, RunsAndSeparators)
 {
     FakeTrapContext context;
-    context.leastNames = {{11, "1"}, {12, "2"}, {13, "3"}, {16, "6"}};
-    context.nextOf = {{12, 11}, {13, 12}};
+    context.leastNames = {{11, "1"}, {12, "2"}, {13, "3"}, {16, "6"}, {17, "7"}};
+    context.monitored = {11, 12, 13, 16};
+    context.nextOf = {{12, 11}, {13, 12}, {17, 16}};
     struct Case {
         std::initializer_list<std::uint32_t> ids;
         int count;
@@ -179,8 +181,9 @@ TEST(TrapChannelTextTest, RunsAndSeparators)
         {{11, 12, 13, 16}, -2, "1<405>3<406>6"},
         {{}, 0, "<372>"},
         {{16}, -2, "6"},
-        {{99, 11}, -2, "<406>1"},  // an unknown first id still puts the separator before the run
+        {{99, 11}, -2, "1"},  // nothing written yet: no separator
         {{11, 99, 12}, -2, "1<406>2"},
+        {{17, 16, 17}, -2, "6"},  // a channel that is not monitored is left out
     };
     for (const Case& c : cases)
         EXPECT_EQ(TrapChannelText(MakeInterferer(1, c.ids, c.count), context), c.expected) << c.expected;

@@ -197,7 +197,8 @@ TEST_F(AirTrafficView, ThePanelListsTheMonitoredBandsOnlyWhileLive)
     view->OnViewActivated();
     EXPECT_EQ(controlBar->CurrentControl(), &panel);
 
-    // Choices go to the display; a state change resets the lists, not the display.
+    // Choices go to the display; a state change (a recording starting) fills the lists again
+    // with the choices the display keeps.
     coloring->setCurrentIndex(coloring->findText(QStringLiteral("Power Level")));
     emit coloring->activated(coloring->currentIndex());
     order->setCurrentIndex(order->findText(QStringLiteral("Device Up-time")));
@@ -209,21 +210,31 @@ TEST_F(AirTrafficView, ThePanelListsTheMonitoredBandsOnlyWhileLive)
     EXPECT_EQ(Display().ColorMode(), kColorPowerLevel);
     EXPECT_EQ(Display().OrderLabel(), QStringLiteral("Less Up-time"));
     EXPECT_EQ(view->Text(CAirTrafficView::kBandNameText)->text(), otherName);
-    panel.OnStateChanged(BSensorStateMachine::kLive, BSensorStateMachine::kLive);
-    EXPECT_EQ(coloring->currentText(), QStringLiteral("Duty Cycle"));
-    EXPECT_EQ(bands->currentText(), QStringLiteral("2.4 GHz"));
+    panel.OnStateChanged(BSensorStateMachine::kLive, BSensorStateMachine::kRecording);
+    EXPECT_EQ(coloring->currentText(), QStringLiteral("Power Level"));
+    EXPECT_EQ(order->currentText(), QStringLiteral("Device Up-time"));
+    EXPECT_EQ(bands->currentText(), otherName);
     EXPECT_EQ(Display().ColorMode(), kColorPowerLevel);
     EXPECT_EQ(Display().Order(), kOrderUpTime);
+    // The order the display names in its bar is the one the list shows.
+    order->setCurrentIndex(order->findText(QStringLiteral("Power Level")));
+    emit order->activated(order->currentIndex());
+    panel.OnStateChanged(BSensorStateMachine::kRecording, BSensorStateMachine::kLive);
+    EXPECT_EQ(order->currentText(), QStringLiteral("Power Level"));
+    EXPECT_EQ(Display().OrderLabel(), QStringLiteral("Decreasing Power Level"));
 }
 
-TEST_F(AirTrafficView, WithoutTheDefaultBandTheBandListSelectsNothing)
+TEST_F(AirTrafficView, WithoutTheDefaultBandTheViewShowsTheSessionsFirstBand)
 {
     MonitorPlans(false, true);
     OpenView();
     GoLive();
     QComboBox* list = view->Panel()->List(CAirTrafficControlPanel::kBandList);
-    EXPECT_GE(list->count(), 1);
-    EXPECT_EQ(list->currentIndex(), -1);
+    ASSERT_GE(list->count(), 1);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(view->Text(CAirTrafficView::kBandNameText)->text(), list->itemText(0));
+    EXPECT_EQ(Display().BandId(), view->BandId());
+    EXPECT_NE(view->BandId().Text(), QString::fromLatin1(CAirTrafficView::kDefaultBandId));
 }
 
 TEST_F(AirTrafficView, TooltipsAndDoubleClicksFindTheDeviceUnderTheMouse)

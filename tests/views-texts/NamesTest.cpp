@@ -3,6 +3,7 @@
 #include "TextsTestSupport.h"
 
 #include "support/StringTable.h"
+#include "common/ChannelRunCases.h"
 #include "texts/DeviceNames.h"
 #include "texts/SsidText.h"
 
@@ -70,6 +71,15 @@ TEST(DeviceNames, ChannelRunsJoinAdjacentMonitoredChannels)
     const auto id = [&wifi](const char* name) { return wifi.RuntimeId(QString::fromLatin1(name)); };
     const QString run = StringText(405);
     const QString separator = StringText(406);
+    for (const testcommon::ChannelRunCase& c : testcommon::ChannelRunCases()) {
+        const std::vector<std::uint32_t> ids = testcommon::ChannelRunIds(wifi.program.Manager(), c);
+        ASSERT_TRUE(testcommon::AllChannelsKnown(c, ids)) << c.expected;
+        Interferer record = MakeInterferer(1);
+        std::copy(ids.begin(), ids.end(), record.channelIds);
+        record.channelCount = static_cast<int>(ids.size());
+        const std::string expected = testcommon::ChannelRunText(c.expected, run.toStdString(), separator.toStdString());
+        EXPECT_EQ(views::FormatChannelRuns(record, wifi.Sources()).toStdString(), expected);
+    }
     struct Case {
         std::vector<std::uint32_t> ids;
         QString expected;
@@ -77,9 +87,9 @@ TEST(DeviceNames, ChannelRunsJoinAdjacentMonitoredChannels)
     };
     const Case cases[] = {
         {{id("1"), id("2"), id("3"), id("6")}, "1" + run + "3" + separator + "6", 4},
-        {{id("1"), id("2"), 0xFFF0, id("3")}, "1" + run + "2" + separator + "3", 3},  // an undefined id ends a run
-        {{id("1"), 0x10000 | id("2")}, QStringLiteral("1"), 1},                       // no alias of the low bits
-        {{id("6")}, QStringLiteral("6"), 1},
+        {{0xFFF0, id("2"), id("3")}, "2" + run + "3", 2},
+        {{id("1"), 0x10000 | id("2")}, QStringLiteral("1"), 1},  // no alias of the low bits
+        {{}, QString(), 0},
     };
     for (const Case& c : cases) {
         Interferer record = MakeInterferer(1);

@@ -57,9 +57,11 @@ public:
     // Shows the window where it was left, or maximised.
     void ShowAsLeft();
 
-    // Views (GetView and ActivateView are the base's). Ctrl+Tab's step to the next view that
-    // can be shown, in the order of the tabs: the start-up views, then the air-traffic view
-    // once it is open.
+    // Views (GetView is the base's). ActivateView brings a device finder that can run again
+    // back with its tab before it activates it, and leaves the hidden one of a finder that
+    // cannot where it is. Ctrl+Tab's step to the next view that can be shown, in the order of
+    // the tabs: the start-up views, then the air-traffic view once it is open.
+    CBaseFrame* ActivateView(std::uint32_t viewCommand) override;
     void ShowViewByCommand(std::uint32_t command, int step);
     // Whether this console has the view: the start-up views and the air-traffic view.
     bool HasView(std::uint32_t command) const;
@@ -100,7 +102,9 @@ public:
     QAction* Action(std::uint32_t command) const { return m_actions.Find(command); }
     void UpdateCommandUi();
     // The device-finder view's window is hidden while the device finder cannot run (remote or
-    // slave sensor, play-back) and shown again afterwards.
+    // slave sensor, play-back) and shown again afterwards. Called after every state change and
+    // after the stored sensor choice may have changed: a start stores its choice only once the
+    // session runs, so the state change alone still sees the last session's sensor mode.
     void UpdateDeviceFinderWindow();
 
     // Parts, for the shell's tests and dialogs.

@@ -163,7 +163,12 @@ void CMainFrame::OnStateChanged(int /*oldState*/, int /*newState*/)
 
 void CMainFrame::UpdateDeviceFinderWindow()
 {
-    SetViewAvailable(kDeviceFinderViewCommand, IsViewAvailable(kDeviceFinderViewCommand));
+    // Only a change: hiding or showing the window moves the active view and the tabs.
+    const CBaseFrame* finder = GetView(kDeviceFinderViewCommand);
+    const bool available = IsViewAvailable(kDeviceFinderViewCommand);
+    if (finder != nullptr && finder->isHidden() == available) {
+        SetViewAvailable(kDeviceFinderViewCommand, available);
+    }
 }
 
 // --- The base's dialogs.

@@ -36,6 +36,17 @@ bool CMainFrame::HasView(std::uint32_t command) const
            (command >= kFirstViewCommand && command < kFirstViewCommand + static_cast<std::uint32_t>(m_options.viewCount));
 }
 
+CBaseFrame* CMainFrame::ActivateView(std::uint32_t command)
+{
+    if (command == kDeviceFinderViewCommand && GetView(command) != nullptr) {
+        if (!IsViewAvailable(command)) {
+            return nullptr;
+        }
+        UpdateDeviceFinderWindow();
+    }
+    return CMainFrameBase::ActivateView(command);
+}
+
 void CMainFrame::ShowViewByCommand(std::uint32_t command, int step)
 {
     if (!HasView(command)) {

@@ -45,6 +45,12 @@ MainFrameSessionStart::MainFrameSessionStart(CMainFrame& frame, BSensorStateMach
         if (window)
             window->OnRecordStopCriteriaMet();
     };
+    hooks.statusUpdated = [window] {
+        if (window) {
+            window->UpdateDeviceFinderWindow();
+            window->UpdateCommandUi();
+        }
+    };
     m_controller = std::make_unique<SessionStartController>(frame, *bar, m_sensor, debug, std::move(hooks));
     m_registration = BSensorStateMachine::Registration(machine, m_controller.get());
     SessionEventDispatcher* dispatcher = SessionEventDispatcher::Current();

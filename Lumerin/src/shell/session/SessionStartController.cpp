@@ -79,6 +79,8 @@ void SessionStartController::UpdateStatus(bool keep)
 {
     const StatusFacts facts = ProgramStatusFacts();
     m_panes.Update(BuildStatusTexts(facts), facts.slave, keep);
+    if (m_hooks.statusUpdated)
+        m_hooks.statusUpdated();
 }
 
 void SessionStartController::OnClassifierLoadFailed()

@@ -36,6 +36,9 @@ public:
         std::filesystem::path dataFolder;                      // holds LocalSettings/
         std::function<void()> playbackPulse;                   // 0x8068: the window's pulse
         std::function<void()> recordStopCriteriaMet;           // 0x8069: the window's record stop
+        // After the status texts: the stored sensor choice they show may have changed, and
+        // with it what the window offers (the device finder of a local sensor).
+        std::function<void()> statusUpdated;
     };
 
     SessionStartController(QMainWindow& frame, CXTPColoredStatusBar& bar, SensorControl& sensor, bool debug,

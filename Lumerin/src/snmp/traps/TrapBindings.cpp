@@ -1,5 +1,7 @@
 #include "traps/TrapBindings.h"
 
+#include "bbc/ChannelRuns.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -109,36 +111,14 @@ std::string TrapChannelText(const Interferer& record, TrapContext& context)
 {
     if (record.channelCount == 0)
         return context.Text(trap_text::NO_CHANNELS);
-    const int count = std::clamp(record.channelCount, 0, NetworkDevice::MAX_CHANNELS);
-    std::string text;
-    int i = 0;
-    while (i < count) {
-        const std::uint32_t firstId = record.channelIds[i];
-        const std::optional<std::string> firstName = context.GetChannelLeastName(firstId);
-        if (!firstName) {
-            ++i;
-            continue;
-        }
-        if (i != 0)
-            text += context.Text(trap_text::CHANNEL_SEPARATOR);
-        std::uint32_t lastId = firstId;
-        std::string lastName = *firstName;
-        int next = i + 1;
-        while (next < count) {
-            const std::uint32_t id = record.channelIds[next];
-            std::optional<std::string> name = context.GetChannelLeastName(id);
-            if (!name || !context.IsNextChannel(id, lastId))
-                break;
-            lastId = id;
-            lastName = std::move(*name);
-            ++next;
-        }
-        text += *firstName;
-        if (next - i > 1)
-            text += context.Text(trap_text::CHANNEL_RUN) + lastName;
-        i = next;
-    }
-    return text;
+    // The monitored channels only, as the device views write them.
+    const std::vector<ChannelRun> runs = FindChannelRuns(
+        record.channelIds, std::clamp(record.channelCount, 0, NetworkDevice::MAX_CHANNELS),
+        [&context](std::uint32_t id) { return context.IsMonitoredChannel(id) && context.GetChannelLeastName(id); },
+        [&context](std::uint32_t id, std::uint32_t previous) { return context.IsNextChannel(id, previous); });
+    return JoinChannelRuns(
+        runs, record.channelIds, [&context](std::uint32_t id) { return *context.GetChannelLeastName(id); },
+        context.Text(trap_text::CHANNEL_RUN), context.Text(trap_text::CHANNEL_SEPARATOR));
 }
 
 std::string TrapCategoryText(const Interferer& record, SnmpDataSource* session, TrapContext& context)

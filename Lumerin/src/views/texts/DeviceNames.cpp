@@ -1,6 +1,7 @@
 #include "texts/DeviceNames.h"
 
 #include "bbc/BBCChannel.h"
+#include "bbc/ChannelRuns.h"
 #include "format/CFormat.h"
 #include "format/ValueText.h"
 #include "support/StringTable.h"
@@ -127,35 +128,21 @@ QString FormatNetworkAddress(const Interferer& record)
 QString FormatChannelRuns(const NetworkDevice& record, const DeviceTextSources& sources,
                           std::vector<std::int64_t>* startFreqs)
 {
-    const int count = recordbounds::ChannelCount(record);
-    QString text;
-    int i = 0;
-    while (i < count) {
-        const BBCChannel* first = sources.MonitoredChannel(record.channelIds[i]);
-        if (first == nullptr) {
-            ++i;
-            continue;
+    const std::vector<ChannelRun> runs = FindChannelRuns(
+        record.channelIds, recordbounds::ChannelCount(record),
+        [&sources](std::uint32_t id) { return sources.MonitoredChannel(id) != nullptr; },
+        [&sources](std::uint32_t id, std::uint32_t previous) {
+            return sources.MonitoredChannel(id)->IsPreviousChannel(sources.MonitoredChannel(previous)->GetId());
+        });
+    if (startFreqs != nullptr) {
+        for (const ChannelRun& run : runs) {
+            for (int i = run.first; i <= run.last; ++i)
+                startFreqs->push_back(sources.MonitoredChannel(record.channelIds[i])->GetRFRange().GetStartFreq());
         }
-        if (i != 0)
-            text += StringText(viewtext::kChannelSeparator);
-        if (startFreqs != nullptr)
-            startFreqs->push_back(first->GetRFRange().GetStartFreq());
-        const BBCChannel* last = first;
-        int next = i + 1;
-        for (; next < count; ++next) {
-            const BBCChannel* channel = sources.MonitoredChannel(record.channelIds[next]);
-            if (channel == nullptr || !channel->IsPreviousChannel(last->GetId()))
-                break;
-            if (startFreqs != nullptr)
-                startFreqs->push_back(channel->GetRFRange().GetStartFreq());
-            last = channel;
-        }
-        text += first->GetLeastName();
-        if (last != first)
-            text += StringText(viewtext::kChannelRun) + last->GetLeastName();
-        i = next;
     }
-    return text;
+    return JoinChannelRuns(
+        runs, record.channelIds, [&sources](std::uint32_t id) { return sources.MonitoredChannel(id)->GetLeastName(); },
+        StringText(viewtext::kChannelRun), StringText(viewtext::kChannelSeparator));
 }
 
 QString FormatRateList(const Bss& record)

@@ -50,9 +50,10 @@ QString FormatTransmitterName(int index, const Interferer& record);
 // The address bytes in use as "0A:0B:0C".
 QString FormatNetworkAddress(const Interferer& record);
 
-// Runs of adjacent monitored channels of the record's list: "1-3, 6". Ids of no monitored
-// channel are skipped and end a run; each run's channels' start frequencies (Hz) are added to
-// `startFreqs` when given. A list of -1 or 0 channels gives an empty text.
+// Runs of adjacent monitored channels of the record's list: "1-3, 6" (bbc/ChannelRuns.h, the
+// traps' rule too). Ids of no monitored channel are skipped and end a run; each run's channels'
+// start frequencies (Hz) are added to `startFreqs` when given. A list of -1 or 0 channels gives
+// an empty text.
 QString FormatChannelRuns(const NetworkDevice& record, const DeviceTextSources& sources,
                           std::vector<std::int64_t>* startFreqs = nullptr);
 

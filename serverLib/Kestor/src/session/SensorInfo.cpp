@@ -4,6 +4,7 @@
 #include "session/KestorStrings.h"
 #include "support/TextFormat.h"
 
+#include <Sarn/OwnClient.h>
 #include <Sarn/TextConversion.h>
 
 #include <algorithm>
@@ -167,13 +168,19 @@ void SensorInfo::appendClients() {
     VspClient* clients = sarn_ != nullptr ? sarn_->getClients(&count) : nullptr;
     if (clients == nullptr)
         return;
-    if (count > 0) {
+    // The sensor lists this console's own connection too; the section names the others only.
+    std::vector<const VspClient*> others;
+    for (unsigned i = 0; i < count; ++i) {
+        if (!isOwnClient(sarn_, clients[i]))
+            others.push_back(&clients[i]);
+    }
+    if (!others.empty()) {
         text_ += CRLF + label(STR_OTHER_CLIENTS) + CRLF;
         const std::u16string lineFormat = label(STR_CLIENT_LINE);
         const std::string master = labelUtf8(STR_MASTER);
         const std::string slave = labelUtf8(STR_SLAVE);
-        for (unsigned i = 0; i < count; ++i) {
-            const VspClient& client = clients[i];
+        for (const VspClient* other : others) {
+            const VspClient& client = *other;
             text_ += formatText(lineFormat.c_str(), toUtf8(fixedText(client.name, std::size(client.name))).c_str(),
                                 toUtf8(fixedText(client.address, std::size(client.address))).c_str(),
                                 int{client.port}, sarn::detail::versionText(client.wordA).c_str(),

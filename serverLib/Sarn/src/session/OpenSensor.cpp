@@ -157,8 +157,9 @@ sarn::OpenStatus SensorSarn::openSensor(bool* isMaster, const char16_t* address,
         return result;
     }
 
+    // The handshake's poll wrote the sensor's id into the status: a local sensor is never
+    // discovered, so the discovery reply holds none to copy over it.
     copyToFixed(status_.address, 16, toU16(local ? "127.0.0.1" : text));
-    std::memcpy(status_.mac, discovery.mac, 6);
     status_.port = port_;
     if (isMaster)
         *isMaster = isMaster_;

@@ -7,6 +7,10 @@
 #include "commands/SystemCommands.h"
 #include "support/Text.h"
 
+#include <Sarn/OwnClient.h>
+
+#include <iterator>
+
 namespace sarn::detail {
 
 namespace {
@@ -38,6 +42,15 @@ VspClient* SensorSarn::getClients(unsigned* count) {
     if (count)
         *count = static_cast<unsigned>(command.clients.size());
     return clients;
+}
+
+bool SensorSarn::isOwnClient(const VspClient& client) {
+    ApiGuard guard(lock_);
+    if (!connected_)
+        return false;
+    const platform::net::Endpoint self = platform::net::localEndpoint(socket_);
+    const std::u16string address(client.address, u16len(client.address, std::size(client.address)));
+    return client.port == self.port && address == toU16(platform::net::ipv4Text(self.address));
 }
 
 ChannelMap* SensorSarn::getChannelList(unsigned templateId) {
@@ -96,3 +109,8 @@ bool SensorSarn::restartSensor(unsigned argument) {
 }
 
 }  // namespace sarn::detail
+
+bool isOwnClient(Sarn* session, const VspClient& client) {
+    auto* sensor = dynamic_cast<sarn::detail::SensorSarn*>(session);
+    return sensor != nullptr && sensor->isOwnClient(client);
+}

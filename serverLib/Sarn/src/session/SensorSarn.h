@@ -62,6 +62,9 @@ public:
     bool setDebug(unsigned level) override;
     bool restartSensor(unsigned argument) override;
     SarnVSPConfigParams* getConfigParams() override;
+    // The entry of the client list that is this session's own connection: the sensor lists the
+    // client that asks too, by the address and port it sees.
+    bool isOwnClient(const VspClient& client);
 
     // CommandContext (receive thread, critical section held)
     SessionLog* sessionLog() override { return &log_; }

@@ -31,11 +31,10 @@ constexpr std::array<ListEntry, 7> kChoices = {{
 }};
 constexpr std::size_t kColoringEntries = 3;
 
-void FillChoices(QComboBox& list, std::size_t first, std::size_t end, int selected)
+void FillChoices(QComboBox& list, std::size_t first, std::size_t end)
 {
     for (std::size_t i = first; i < end; ++i)
         list.addItem(QString::fromLatin1(kChoices[i].text), kChoices[i].value);
-    list.setCurrentIndex(list.findData(selected));
 }
 
 }  // namespace
@@ -66,25 +65,34 @@ void CAirTrafficControlPanel::FillLists()
 {
     if (QComboBox* coloring = List(kColoringList)) {
         coloring->clear();
-        FillChoices(*coloring, 0, kColoringEntries, kColorDutyCycle);
+        FillChoices(*coloring, 0, kColoringEntries);
     }
     if (QComboBox* order = List(kOrderList)) {
         order->clear();
-        FillChoices(*order, kColoringEntries, kChoices.size(), kOrderDutyCycle);
+        FillChoices(*order, kColoringEntries, kChoices.size());
     }
-    QComboBox* bands = List(kBandList);
-    if (bands == nullptr)
-        return;
-    bands->clear();
-    const BBCManager* manager = BBCManager::GetInstance();
-    if (BSensorStateMachine::GetInstance().GetState() == BSensorStateMachine::kIdle || manager == nullptr)
-        return;
-    for (const BBCBand* band : manager->GetMonitoredBands()) {
-        if (band != nullptr)
-            bands->addItem(band->GetName(), band->GetId().Text());
+    if (QComboBox* bands = List(kBandList)) {
+        bands->clear();
+        const BBCManager* manager = BBCManager::GetInstance();
+        if (BSensorStateMachine::GetInstance().GetState() != BSensorStateMachine::kIdle && manager != nullptr) {
+            for (const BBCBand* band : manager->GetMonitoredBands()) {
+                if (band != nullptr)
+                    bands->addItem(band->GetName(), band->GetId().Text());
+            }
+        }
     }
-    // No selection when the default band is not monitored.
-    bands->setCurrentIndex(bands->findData(QString::fromLatin1(CAirTrafficView::kDefaultBandId)));
+    ShowViewChoices();
+}
+
+void CAirTrafficControlPanel::ShowViewChoices()
+{
+    const auto select = [this](int id, const QVariant& data) {
+        if (QComboBox* list = List(id))
+            list->setCurrentIndex(list->findData(data));
+    };
+    select(kColoringList, m_view != nullptr ? m_view->ColorMode() : kColorDutyCycle);
+    select(kOrderList, m_view != nullptr ? m_view->Order() : kOrderDutyCycle);
+    select(kBandList, m_view != nullptr ? m_view->BandId().Text() : QString::fromLatin1(CAirTrafficView::kDefaultBandId));
 }
 
 void CAirTrafficControlPanel::OnStateChanged(int, int)

@@ -1,8 +1,9 @@
 #pragma once
 // The air-traffic view's control panel (form 731): the colouring (1203), band (1201) and order
-// (1239) lists. Each choice goes at once to the view. Every state change fills the lists again
-// at their defaults, without touching what the display shows. Accelerators are the
-// application's, so the panel forwards no keys.
+// (1239) lists. Each choice goes at once to the view. Every state change fills the lists again;
+// each list shows what the view shows (a recording's start must not put "Duty Cycle" over a
+// picture ordered by power), or its default without a view. Accelerators are the application's,
+// so the panel forwards no keys.
 
 #include "session/BSensorStateMachine.h"
 #include "session/SensorStateCallback.h"
@@ -27,8 +28,11 @@ public:
     void SetView(CAirTrafficView* view) { m_view = view; }
     CAirTrafficView* View() const { return m_view; }
     QComboBox* List(int id) const;
-    // Empties and fills the three lists, each at its default.
+    // Empties and fills the three lists, each at the view's choice.
     void FillLists();
+    // Selects in each list the view's band, colouring and order (the defaults without a view);
+    // no selection where the list lacks it.
+    void ShowViewChoices();
 
     void OnStateChanged(int oldState, int newState) override;
 

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBandCaption = 1237;
@@ -41,6 +43,7 @@ CAirTrafficView::CAirTrafficView(QWidget* parent) : CBaseView(parent), m_gate(th
     BuildLayout();
     SetBand(BBCChannelizationID(QStringView(QString::fromLatin1(kDefaultBandId))));
     m_panel->SetView(this);
+    m_panel->ShowViewChoices();
     m_registration = BSensorStateMachine::Registration(BSensorStateMachine::GetInstance(), this);
 }
 
@@ -111,16 +114,48 @@ void CAirTrafficView::SetBand(const BBCChannelizationID& bandId)
             name->setText(band->GetName());
     }
     m_bandId = bandId;
+    m_panel->ShowViewChoices();
+}
+
+BBCChannelizationID CAirTrafficView::SessionBand() const
+{
+    const BBCManager* manager = BBCManager::GetInstance();
+    if (manager == nullptr)
+        return m_bandId;
+    const BBCBandList& bands = manager->GetMonitoredBands();
+    const auto monitored = [&bands](const BBCChannelizationID& id) {
+        return std::any_of(bands.begin(), bands.end(),
+                           [&id](const BBCBand* band) { return band != nullptr && band->GetId() == id; });
+    };
+    const BBCChannelizationID fallback(QStringView(QString::fromLatin1(kDefaultBandId)));
+    if (monitored(m_bandId))
+        return m_bandId;
+    if (monitored(fallback))
+        return fallback;
+    const auto first = std::find_if(bands.begin(), bands.end(), [](const BBCBand* band) { return band != nullptr; });
+    return first != bands.end() ? (*first)->GetId() : m_bandId;
 }
 
 void CAirTrafficView::SetColorMode(int mode)
 {
     m_display->SetColorMode(mode);
+    m_panel->ShowViewChoices();
 }
 
 void CAirTrafficView::SetOrder(int order)
 {
     m_display->SetOrder(order);
+    m_panel->ShowViewChoices();
+}
+
+int CAirTrafficView::ColorMode() const
+{
+    return m_display->ColorMode();
+}
+
+int CAirTrafficView::Order() const
+{
+    return m_display->Order();
 }
 
 void CAirTrafficView::UpdateCounts()
@@ -148,7 +183,7 @@ void CAirTrafficView::StartView()
         m_started = true;
         m_display->SetBuffers(m_interfererBuffer, m_bssBuffer);
         // The definitions load with the session: a view made before names its band only now.
-        SetBand(m_bandId);
+        SetBand(SessionBand());
         UpdateCounts();
         return;
     }

@@ -2,7 +2,8 @@
 // The air-traffic view (form 730): the band's name and three counts above the picture of what
 // occupies the band, and the control panel that picks band, colouring and order. It opens the
 // session's interferer and BSS buffers while the session runs, and turns their notices into
-// redraws. Band, colouring and order start from their defaults in every new view.
+// redraws. Band, colouring and order start from their defaults in every new view; a session
+// that does not monitor the band shown (an RFID sensor has no 2.4 GHz band) shows its own.
 
 #include "airtraffic/ui/AirTrafficSinks.h"
 #include "bbc/BBCChannelizationID.h"
@@ -48,6 +49,8 @@ public:
 
     bool IsStarted() const { return m_started; }
     const BBCChannelizationID& BandId() const { return m_bandId; }
+    int ColorMode() const;
+    int Order() const;
     CAirTrafficDisplayWnd* Display() const { return m_display; }
     CAirTrafficControlPanel* Panel() const { return m_panel; }
     QLabel* Text(int id) const;
@@ -58,6 +61,9 @@ protected:
 
 private:
     void BuildLayout();
+    // The band a starting session shows: the one shown while the session monitors it, else
+    // the built-in default band when monitored, else the session's first band.
+    BBCChannelizationID SessionBand() const;
     // A data notice: redraw from the buffers when started; true when it was.
     bool OnDeviceData();
     void CloseBuffers();
