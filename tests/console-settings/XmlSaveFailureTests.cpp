@@ -6,6 +6,7 @@
 
 #include "xml/BXmlDocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -102,26 +103,92 @@ TEST(XmlSaveFailure, TheSameSaveWithoutALimitSucceeds)
     EXPECT_GT(ReadWholeFile(path).size(), 4096 * 10);
 }
 
-// A link planted under the file's name is not written through: the file it names stays whole
-// and the save says why it failed.
-TEST(XmlSaveThroughLink, IsRefusedAndTheLinkedFileStays)
+bool SaveSmallDocument(const QString& path)
+{
+    BXmlDocument document("Root");
+    document.WriteString(QStringLiteral("value"), "Value");
+    return document.SaveToFile(path);
+}
+
+// The user's own link to the user's own file, as a synced or managed settings folder makes, is
+// written through: the file it leads to is replaced and the link stays.
+TEST(XmlSaveThroughLink, TheUsersOwnLinkToTheUsersOwnFileIsWrittenThrough)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString target = folder.filePath(QStringLiteral("elsewhere.txt"));
-    WriteWholeFile(target, "kept");
-    const QString path = folder.filePath(QStringLiteral("LocalSettings.xml"));
-    ASSERT_TRUE(QFile::link(target, path));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("synced/deeper")));
+    const QString target = folder.filePath(QStringLiteral("synced/deeper/LocalSettings.xml"));
+    WriteWholeFile(target, "old");
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("LocalSettings")));
+    // A relative link, and a second link behind the first.
+    const QString middle = folder.filePath(QStringLiteral("synced/current.xml"));
+    ASSERT_EQ(symlink("deeper/LocalSettings.xml", middle.toLocal8Bit().constData()), 0);
+    const QString path = folder.filePath(QStringLiteral("LocalSettings/LocalSettings.xml"));
+    ASSERT_EQ(symlink("../synced/current.xml", path.toLocal8Bit().constData()), 0);
+
     RecordingNotifier notifier;
-    BXmlDocument document("Root");
-    document.WriteString(QStringLiteral("value"), "Value");
-    EXPECT_FALSE(document.SaveToFile(path));
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_EQ(notifier.messages[0].first, path + QStringLiteral(": the name is a link, which is not written through"));
-    QFile kept(target);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_TRUE(SaveSmallDocument(path));
+    EXPECT_TRUE(notifier.messages.empty());
     EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(QFileInfo(middle).isSymLink());
+    EXPECT_TRUE(ReadWholeFile(target).contains("<Value>value</Value>"));
+    // The replaced file keeps the owner-only rights it had.
+    EXPECT_FALSE(QFile::permissions(target) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    EXPECT_TRUE(QFile::permissions(target) & QFileDevice::WriteOwner);
+    EXPECT_EQ(FilesIn(folder.filePath(QStringLiteral("synced/deeper"))), QStringList{QStringLiteral("LocalSettings.xml")});
+}
+
+// Any other link under the file's name is not written through: what it names stays whole and
+// the save says why it failed.
+TEST(XmlSaveThroughLink, EveryOtherLinkIsRefusedAndWhatItNamesStays)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const bool root = geteuid() == 0;
+    const QString othersFile = folder.filePath(QStringLiteral("others.txt"));
+    WriteWholeFile(othersFile, "kept");
+    const QString ownFile = folder.filePath(QStringLiteral("own.txt"));
+    WriteWholeFile(ownFile, "kept");
+    // Without root rights another owner's file is one the system already has.
+    const QString othersTarget = root ? othersFile : QStringLiteral("/etc/passwd");
+    if (root) {
+        ASSERT_EQ(chown(othersFile.toLocal8Bit().constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("a folder")));
+    struct Case {
+        const char* what;
+        QString target;
+        const char* reason;
+        bool othersLink;
+    };
+    const Case cases[] = {
+        {"another owner's file", othersTarget, "a link to a file that is not the user's own", false},
+        {"a folder", folder.filePath(QStringLiteral("a folder")), "a link to a file that is not the user's own", false},
+        {"nothing", folder.filePath(QStringLiteral("missing.xml")), "a link to a file that does not exist", false},
+        {"another owner's link", ownFile, "a link that is not the user's own", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.othersLink && !root) {
+            continue;  // only root can give a link to another owner
+        }
+        const QString path = folder.filePath(QStringLiteral("LocalSettings.xml"));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(c.target, path));
+        if (c.othersLink) {
+            ASSERT_EQ(lchown(path.toLocal8Bit().constData(), 65534, 65534), 0);
+        }
+        const QByteArray before = ReadWholeFile(c.target);
+        RecordingNotifier notifier;
+        EXPECT_FALSE(SaveSmallDocument(path));
+        ASSERT_EQ(notifier.messages.size(), 1u);
+        EXPECT_EQ(notifier.messages[0].first,
+                  path + QStringLiteral(": the name is %1, which is not written through").arg(QLatin1String(c.reason)));
+        EXPECT_EQ(ReadWholeFile(c.target), before);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("missing.xml"))));
+    }
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // The sensor set-up and sensor error dialogs from the English language library's forms,
 // offscreen, with a picture of each.
+#include "common/ScriptedPrompts.h"
 #include "common/ScriptedSensorControl.h"
 #include "shell-start/ShellTestEnv.h"
 #include "session/CSensorErrorDlg.h"
 #include "session/CSensorSetupDlg.h"
 #include "session/IpAddressEdit.h"
+#include "session/SensorAddress.h"
+#include "session/SensorAddressEdit.h"
 #include "support/StringTable.h"
 #include "ui/forms/FormLoader.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +33,8 @@ protected:
         ASSERT_TRUE(s_language->Loaded());
     }
     static void TearDownTestSuite() { s_language.reset(); }
+    void SetUp() override { ShellPrompts::Install(&prompts); }
+    void TearDown() override { ShellPrompts::Install(nullptr); }
 
     template <typename T>
     static T* Control(const QDialog& dialog, int id)
@@ -43,6 +50,7 @@ protected:
     }
 
     static inline std::unique_ptr<shelltest::EnglishLanguage> s_language;
+    testcommon::ScriptedPrompts prompts;
 };
 
 SensorSetupContext Stored(int mode, bool remoteAllowed, const QString& address = {}, const QString& file = {})
@@ -56,24 +64,129 @@ SensorSetupContext Stored(int mode, bool remoteAllowed, const QString& address =
     return context;
 }
 
-TEST_F(Dialogs, RemoteTemplateShowsAMalformedAddressBlankAndReadsItBackEmpty)
+TEST_F(Dialogs, RemoteTemplateShowsAMalformedAddressBlankAndRefusesIt)
 {
     CSensorSetupDlg dialog(Stored(2, true, QStringLiteral("10.0.0.300")));
     ASSERT_TRUE(dialog.HasForm());
     EXPECT_EQ(dialog.TemplateId(), 177);
-    auto* address = Control<IpAddressEdit>(dialog, 1059);
+    auto* address = Control<SensorAddressEdit>(dialog, 1059);
     ASSERT_NE(address, nullptr);
-    EXPECT_TRUE(address->IsBlank());
+    EXPECT_FALSE(address->IsComplete());
     EXPECT_TRUE(address->isEnabled());
     EXPECT_FALSE(Control<QLineEdit>(dialog, 1199)->isEnabled());
     Grab(dialog, "setup-177");
+    // OK on the remote sensor without a whole address says so and keeps the dialog open.
+    QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+    EXPECT_EQ(prompts.AskedIds(), std::vector<int>{SensorAddressEdit::kIncompleteMessage});
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    // The local sensor needs no address.
+    QTest::mouseClick(Control<QRadioButton>(dialog, 1083), Qt::LeftButton, {}, QPoint(6, 6));
     QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.Choice().mode, 2);
+    EXPECT_EQ(dialog.Choice().mode, 0);
     EXPECT_TRUE(dialog.Choice().address.isEmpty());
 
     CSensorSetupDlg valid(Stored(2, true, QStringLiteral("192.168.7.20")));
-    EXPECT_EQ(Control<IpAddressEdit>(valid, 1059)->Address(), QStringLiteral("192.168.7.20"));
+    EXPECT_EQ(Control<SensorAddressEdit>(valid, 1059)->Address(), QStringLiteral("192.168.7.20"));
+}
+
+TEST_F(Dialogs, ARemoteSensorWithItsOwnPortShowsAndComesBackWhole)
+{
+    CSensorSetupDlg dialog(Stored(2, true, QStringLiteral("127.0.0.62:37540")));
+    auto* address = Control<SensorAddressEdit>(dialog, 1059);
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address->findChild<IpAddressEdit*>()->Address(), QStringLiteral("127.0.0.62"));
+    auto* port = address->findChild<QLineEdit*>(QStringLiteral("port"));
+    EXPECT_EQ(port->text(), QStringLiteral("37540"));
+    EXPECT_TRUE(Control<QRadioButton>(dialog, 2045)->isChecked());
+    Grab(dialog, "setup-177-port");
+    QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Choice().mode, 2);
+    EXPECT_EQ(dialog.Choice().address, QStringLiteral("127.0.0.62:37540"));
+    EXPECT_TRUE(prompts.asked.empty());
+
+    // A bare address leaves the port blank, showing the configured one greyed.
+    address->SetAddress(QStringLiteral("10.0.0.1"));
+    EXPECT_TRUE(port->text().isEmpty());
+    EXPECT_EQ(port->placeholderText(), QString::number(ConfiguredSensorPort()));
+    EXPECT_EQ(address->Address(), QStringLiteral("10.0.0.1"));
+    // A port out of range or text around it makes no address.
+    for (const char* bad : {"10.0.0.1:0", "10.0.0.1:65536", "10.0.0.1:", "10.0.0.1:+5", "10.0.0.1:5x", "10.0.0:5"}) {
+        EXPECT_FALSE(SensorAddress::Parse(QString::fromLatin1(bad))) << bad;
+    }
+    EXPECT_EQ(SensorAddress::Parse(QStringLiteral("10.0.0.1:65535"))->port, 65535);
+}
+
+namespace {
+// Keys go where the focus is, as a user's typing does, so a field that moves the caret on is
+// followed.
+void TypeWhereFocused(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, c.toLatin1());
+    }
+}
+
+QStringList FieldTexts(const IpAddressEdit& edit)
+{
+    QStringList texts;
+    for (int i = 0; i < 4; ++i) {
+        texts << edit.findChild<QLineEdit*>(QStringLiteral("field%1").arg(i))->text();
+    }
+    return texts;
+}
+}  // namespace
+
+TEST_F(Dialogs, AddressFieldsTakeTypedDotsAndPastedAddressesAndRefuseLargeParts)
+{
+    IpAddressEdit edit;
+    edit.show();
+    QApplication::setActiveWindow(&edit);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    const auto field = [&edit](int i) { return edit.findChild<QLineEdit*>(QStringLiteral("field%1").arg(i)); };
+    struct Typed {
+        const char* keys;
+        QStringList fields;
+    };
+    const Typed cases[] = {
+        // A dot moves on; after a full part the caret has moved already and the dot is dropped.
+        {"127.0.0.62", {"127", "0", "0", "62"}},
+        {"10.1.20.3", {"10", "1", "20", "3"}},
+        {"192.168.1.9", {"192", "168", "1", "9"}},
+        // A dot in an empty field and a dot after the last part do nothing.
+        {".1..2.3.4.", {"1", "2", "3", "4"}},
+        // A part above 255 keeps its digits up to the one that would pass 255.
+        {"300.256.25.2555", {"30", "25", "25", "255"}},
+    };
+    for (const Typed& c : cases) {
+        SCOPED_TRACE(c.keys);
+        edit.Clear();
+        field(0)->setFocus();
+        TypeWhereFocused(QString::fromLatin1(c.keys));
+        EXPECT_EQ(FieldTexts(edit), c.fields);
+    }
+    EXPECT_EQ(edit.Address(), QStringLiteral("30.25.25.255"));
+
+    // A dotted address pasted into any field fills all four; one with a part above 255 is refused.
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(QStringLiteral("10.20.30.40"));
+    edit.Clear();
+    field(2)->setFocus();
+    QTest::keyClick(field(2), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.Address(), QStringLiteral("10.20.30.40"));
+    clipboard->setText(QStringLiteral("10.20.30.400"));
+    field(0)->selectAll();
+    QTest::keyClick(field(0), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.Address(), QStringLiteral("10.20.30.40"));
+    // A pasted piece fills from the field it lands in.
+    clipboard->setText(QStringLiteral("7.8"));
+    field(2)->selectAll();
+    QTest::keyClick(field(2), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.Address(), QStringLiteral("10.20.7.8"));
+    edit.grab().save(QDir(TEST_BINARY_DIR).filePath(QStringLiteral("shell-session-address-fields.png")));
 }
 
 TEST_F(Dialogs, IpAddressParsing)
@@ -189,7 +302,7 @@ TEST_F(Dialogs, ErrorTextsByCode)
     EXPECT_TRUE(CSensorErrorDlg(1, false, QStringLiteral("10.0.0.9:4000")).Message().contains(
         QStringLiteral("The remote sensor at 10.0.0.9, port 4000 could not be reached.")));
     EXPECT_TRUE(CSensorErrorDlg(1, false, QStringLiteral("10.0.0.9")).Message().contains(
-        QStringLiteral("10.0.0.9 (on the configured port)")));
+        QStringLiteral("10.0.0.9, port %1 could").arg(ConfiguredSensorPort())));
     // Each text names the problem it reports.
     const std::pair<int, QString> named[] = {
         {7, QStringLiteral("The local sensor is in use by another console.")},

@@ -48,6 +48,8 @@ TEST(PredefinedViews, NumberedLowerCaseNamesOnlyAndCopiesReplace)
     Write(folders.predefined / "Lab.1.DSV.wifi", "upper case marker");
     Write(folders.predefined / "Field.1.dsv.WIFI", "upper case type");
     Write(folders.predefined / "Dock.1.dsv.rfid", "other type");
+    Write(folders.predefined / "Overview.1x.dsv.wifi", "not a number");
+    Write(folders.predefined / "Extra.3.dsv.wifi", "no third default");
     fs::create_directories(folders.savedViews / "WIFI");
     Write(folders.savedViews / "WIFI" / "Office.xml", "old office");
     // The type folder exists but no default is set yet, so the install runs.
@@ -59,6 +61,8 @@ TEST(PredefinedViews, NumberedLowerCaseNamesOnlyAndCopiesReplace)
     EXPECT_TRUE(fs::exists(folders.savedViews / "WIFI" / "Field.xml"));
     EXPECT_FALSE(fs::exists(folders.savedViews / "WIFI" / "Lab.xml"));
     EXPECT_FALSE(fs::exists(folders.savedViews / "WIFI" / "Dock.xml"));
+    EXPECT_FALSE(fs::exists(folders.savedViews / "WIFI" / "Overview.xml"));
+    EXPECT_FALSE(fs::exists(folders.savedViews / "WIFI" / "Extra.xml"));
 
     // An existing folder with a default set is left alone.
     Write(folders.savedViews / "WIFI" / "Office.xml", "user's office");
@@ -75,8 +79,14 @@ TEST(PredefinedViews, NameParsing)
         int index;
     } cases[] = {
         {"Office.2.dsv.wifi", true, "Office", 1},
-        {"My.Office.12abc.dsv.rfid", true, "My.Office", 11},
+        {"My.Office.1.dsv.rfid", true, "My.Office", 0},
         {"Office.dsv.wifi", false, "", 0},
+        // Only the two default views, and only a number standing alone before ".dsv.".
+        {"Overview.1x.dsv.wifi", false, "", 0},
+        {"My.Office.12abc.dsv.rfid", false, "", 0},
+        {"Office.0.dsv.wifi", false, "", 0},
+        {"Office.3.dsv.wifi", false, "", 0},
+        {"Office.02.dsv.wifi", true, "Office", 1},
         {"Office.x2.dsv.wifi", false, "", 0},
         {"2.dsv.wifi", false, "", 0},
         {"Lab.1.DSV.wifi", false, "", 0},

@@ -3,6 +3,8 @@
 #include "SettingsTestEnv.h"
 
 #include "session/IpAddressEdit.h"
+#include "session/SensorAddress.h"
+#include "session/SensorAddressEdit.h"
 #include "settings/CSettingsSensor.h"
 #include "support/ConsoleRegEntry.h"
 
@@ -22,30 +24,86 @@ protected:
     void AllowRemote(bool allow) { ASSERT_TRUE(BConsoleRegEntry_CU().SetDWord(regvalue::kAllowRemoteSensor, allow ? 1 : 0)); }
 };
 
-TEST_F(SensorPage, StoredAddressesThatAreNotFourBytesShowBlank)
+TEST_F(SensorPage, StoredAddressesThatAreNotFourBytesShowBlankAndAreRefused)
 {
     AllowRemote(true);
     Settings().SetSensorMode(2);
-    for (const char* stored : {"10.0.0.300", "abc", "1.2.3", ""}) {
+    for (const char* stored : {"10.0.0.300", "abc", "1.2.3", "1.2.3.4:0", ""}) {
         SCOPED_TRACE(stored);
         Settings().SetRemoteIP(QString::fromLatin1(stored));
         auto dialog = Open();
         CSettingsBaseDlg& page = *dialog->CurrentPage();
         EXPECT_EQ(page.TemplateId(), CSettingsSensor::kTemplateRemote);
-        auto* address = Control<IpAddressEdit>(page, 1059);
-        EXPECT_TRUE(address->IsBlank());
+        auto* address = Control<SensorAddressEdit>(page, 1059);
+        EXPECT_TRUE(address->IsEmpty());
         EXPECT_TRUE(address->isEnabled());
-        // Applying a remote mode without an address never starts the local sensor.
-        Click(Control<QPushButton>(page, 1117));
+        // Applying a remote mode without a whole address says so and tries nothing.
+        env.prompts.asked.clear();
+        Click(Control<QPushButton>(page, 1));
         EXPECT_TRUE(sensor.calls.isEmpty());
+        EXPECT_TRUE(sensorErrors.empty());
+        const bool modified = *stored != '\0';
+        EXPECT_EQ(env.prompts.AskedIds(), modified ? std::vector<int>{SensorAddressEdit::kIncompleteMessage} : std::vector<int>{});
+        EXPECT_EQ(dialog->isVisible(), modified);
         EXPECT_EQ(Settings().GetRemoteIP(), QString::fromLatin1(stored));
     }
-    EXPECT_EQ(sensorErrors.size(), 3U);  // the empty one was never modified
     Settings().SetRemoteIP(QStringLiteral("192.168.7.20"));
     auto dialog = Open();
-    EXPECT_EQ(Control<IpAddressEdit>(*dialog->CurrentPage(), 1059)->Address(), QStringLiteral("192.168.7.20"));
+    EXPECT_EQ(Control<SensorAddressEdit>(*dialog->CurrentPage(), 1059)->Address(), QStringLiteral("192.168.7.20"));
     EXPECT_FALSE(dialog->CurrentPage()->IsModified());
     Grab(*dialog, QStringLiteral("sensor-178"));
+}
+
+TEST_F(SensorPage, ARemoteSensorGivenWithAPortSurvivesOkAndCancel)
+{
+    // As "Lumerin -d 127.0.0.62:37540" leaves it, with remote sensors not otherwise allowed.
+    AllowRemote(false);
+    const QString given = QStringLiteral("127.0.0.62:37540");
+    Settings().SetSensorMode(2);
+    Settings().SetRemoteIP(given);
+    for (const int button : {1, 2}) {
+        SCOPED_TRACE(button);
+        auto dialog = Open();
+        CSettingsBaseDlg& page = *dialog->CurrentPage();
+        EXPECT_EQ(page.TemplateId(), CSettingsSensor::kTemplateRemote);
+        EXPECT_TRUE(Control<QRadioButton>(page, 2045)->isChecked());
+        auto* address = Control<SensorAddressEdit>(page, 1059);
+        EXPECT_EQ(address->findChild<IpAddressEdit*>()->Address(), QStringLiteral("127.0.0.62"));
+        EXPECT_EQ(address->findChild<QLineEdit*>(QStringLiteral("port"))->text(), QStringLiteral("37540"));
+        EXPECT_FALSE(page.IsModified());
+        EXPECT_FALSE(Control<QPushButton>(page, 1117)->isEnabled());
+        if (button == 1) {
+            Grab(*dialog, QStringLiteral("sensor-178-port"));
+        }
+        Click(Control<QPushButton>(page, button));
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(sensor.calls.isEmpty());
+        EXPECT_EQ(Settings().GetSensorMode(), 2);
+        EXPECT_EQ(Settings().GetRemoteIP(), given);
+    }
+
+    // Another port typed in is tried and stored with the address.
+    auto dialog = Open();
+    CSettingsBaseDlg& page = *dialog->CurrentPage();
+    auto* port = Control<SensorAddressEdit>(page, 1059)->findChild<QLineEdit*>(QStringLiteral("port"));
+    port->selectAll();
+    QTest::keyClicks(port, QStringLiteral("4100"));
+    EXPECT_TRUE(page.IsModified());
+    sensor.Script(0);
+    Click(Control<QPushButton>(page, 1));
+    EXPECT_EQ(sensor.calls, QStringList{QStringLiteral("GoLive 127.0.0.62:4100")});
+    EXPECT_EQ(Settings().GetRemoteIP(), QStringLiteral("127.0.0.62:4100"));
+
+    // A partial address is refused before any attempt.
+    sensor.calls.clear();
+    dialog = Open();
+    auto* first = Control<SensorAddressEdit>(*dialog->CurrentPage(), 1059)->findChild<QLineEdit*>(QStringLiteral("field3"));
+    first->selectAll();
+    QTest::keyClick(first, Qt::Key_Delete);
+    Click(Control<QPushButton>(*dialog->CurrentPage(), 1117));
+    EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{SensorAddressEdit::kIncompleteMessage});
+    EXPECT_TRUE(sensor.calls.isEmpty());
+    EXPECT_EQ(Settings().GetRemoteIP(), QStringLiteral("127.0.0.62:4100"));
 }
 
 TEST_F(SensorPage, RemoteModeWithoutRemoteSensorsOpensLocalAndModified)
@@ -103,7 +161,7 @@ TEST_F(SensorPage, ApplyGoesLiveAndStoresOnlyWhatStarted)
     auto dialog = Open();
     CSettingsBaseDlg& page = *dialog->CurrentPage();
     Click(Control<QRadioButton>(page, 2045));
-    auto* address = Control<IpAddressEdit>(page, 1059);
+    auto* address = Control<SensorAddressEdit>(page, 1059);
     for (int field = 0; field < 4; ++field) {
         auto* edit = address->findChild<QLineEdit*>(QStringLiteral("field%1").arg(field));
         QTest::keyClicks(edit, field == 3 ? QStringLiteral("300") : QStringLiteral("10"));

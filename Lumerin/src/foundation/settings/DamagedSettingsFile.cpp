@@ -1,11 +1,22 @@
 #include "settings/DamagedSettingsFile.h"
 
+#include "format/ValueText.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace damagedsettings {
+
+namespace {
+constexpr int kDamagedFile = 3101;   // %1 the file
+constexpr int kSomeKept = 3102;
+constexpr int kDefaultsUsed = 3103;
+constexpr int kCopyKept = 3104;      // %1 the copy
+constexpr int kCopyFailed = 3105;    // %1 why
+constexpr int kDetails = 3106;       // %1 what the parser said
+}  // namespace
 
 QString KeepCopy(const QString& path, QString& error)
 {
@@ -25,19 +36,13 @@ QString KeepCopy(const QString& path, QString& error)
 
 QString Message(const Outcome& outcome)
 {
-    QString text = QStringLiteral("The settings file %1 is damaged and could not be read completely.\n\n")
-                       .arg(outcome.path);
-    text += outcome.someKept
-                ? QStringLiteral("The settings read before the damaged part are used; default settings "
-                                 "replace the rest.")
-                : QStringLiteral("Default settings are used.");
+    QString text = FormatResourceMessage(kDamagedFile, outcome.path) + QStringLiteral("\n\n");
+    text += LoadResString(outcome.someKept ? kSomeKept : kDefaultsUsed);
     if (!outcome.copyPath.isEmpty())
-        text += QStringLiteral(" The damaged file was kept as %1.").arg(outcome.copyPath);
+        text += QLatin1Char(' ') + FormatResourceMessage(kCopyKept, outcome.copyPath);
     else if (!outcome.copyError.isEmpty())
-        text += QStringLiteral(" A copy of the damaged file could not be kept (%1); it will be replaced "
-                               "when the settings are next saved.")
-                    .arg(outcome.copyError);
-    text += QStringLiteral("\n\nDetails: %1").arg(outcome.reason);
+        text += QLatin1Char(' ') + FormatResourceMessage(kCopyFailed, outcome.copyError);
+    text += QStringLiteral("\n\n") + FormatResourceMessage(kDetails, outcome.reason);
     return text;
 }
 

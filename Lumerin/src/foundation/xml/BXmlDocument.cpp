@@ -3,11 +3,11 @@
 #include "ports/BMessageNotifier.h"
 #include "xml/BXmlElementCopy.h"
 #include "xml/BXmlString.h"
+#include "xml/SaveTarget.h"
 #include "xml/XmlNumbers.h"
 #include "xml/XmlSafeParser.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <xercesc/dom/DOMConfiguration.hpp>
@@ -158,12 +158,14 @@ bool BXmlDocument::SaveToFile(const QString& path)
         report(QStringLiteral("%1: %2").arg(path, writeError_));
         return false;
     }
-    // QSaveFile would replace whatever a link under that name points to.
-    if (QFileInfo(path).isSymLink()) {
-        report(QStringLiteral("%1: the name is a link, which is not written through").arg(path));
+    // QSaveFile replaces the file a link leads to; only the user's own file is written so.
+    QString refusal;
+    const std::optional<QString> target = savetarget::Resolve(path, refusal);
+    if (!target) {
+        report(QStringLiteral("%1: %2").arg(path, refusal));
         return false;
     }
-    QSaveFile file(path);
+    QSaveFile file(*target);
     if (!file.open(QIODevice::WriteOnly)) {
         report(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return false;

@@ -1,6 +1,7 @@
 #include "session/CSensorErrorDlg.h"
 
 #include "session/DialogColors.h"
+#include "session/SensorAddress.h"
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
@@ -16,14 +17,17 @@ constexpr int kIgnoreButton = 5;
 constexpr int kHelpButton = 1062;
 constexpr int kRecordingMissing = 20;
 constexpr int kRemoteUnreachable = 3015;
+constexpr int kAddressWithPort = 3045;
 
-// "ADDRESS:PORT" as "ADDRESS, port PORT"; a bare address goes to the configured port.
-QString RemoteSensorText(const QString& address)
+// The address with the port that was tried: its own, else the configured one.
+QString RemoteSensorText(const QString& name)
 {
-    const qsizetype colon = address.indexOf(u':');
-    if (colon < 0)
-        return QStringLiteral("%1 (on the configured port)").arg(address);
-    return QStringLiteral("%1, port %2").arg(address.left(colon), address.mid(colon + 1));
+    const std::optional<SensorAddress> address = SensorAddress::Parse(name);
+    if (!address) {
+        return name;
+    }
+    const int port = address->port != 0 ? address->port : ConfiguredSensorPort();
+    return StringTable::Instance().Format(kAddressWithPort, address->host, port);
 }
 
 bool IsOpenFailure(int code)

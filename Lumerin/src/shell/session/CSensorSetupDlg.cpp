@@ -1,7 +1,7 @@
 #include "session/CSensorSetupDlg.h"
 
 #include "session/DialogColors.h"
-#include "session/IpAddressEdit.h"
+#include "session/SensorAddressEdit.h"
 #include "support/StringTable.h"
 #include "support/Trace.h"
 #include "ui/forms/FormLoader.h"
@@ -38,7 +38,7 @@ CSensorSetupDlg::CSensorSetupDlg(const SensorSetupContext& context, QWidget* par
 {
     PaintDialogWhite(*this);
     // Template 177 names the address edit by its class.
-    FormLoader::RegisterClass<IpAddressEdit>(QStringLiteral("IpAddressEdit"));
+    FormLoader::RegisterClass<SensorAddressEdit>(QStringLiteral("SensorAddressEdit"));
     m_form = FormLoader::Load(m_templateId, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +79,7 @@ void CSensorSetupDlg::bindControls()
             connect(radio, &QRadioButton::clicked, this, &CSensorSetupDlg::updateControls);
         }
     }
-    m_address = FormLoader::Control<IpAddressEdit>(form, kAddress);
+    m_address = FormLoader::Control<SensorAddressEdit>(form, kAddress);
     m_addressLabel = FormLoader::Control<QLabel>(form, kAddressLabel);
     m_startupCheck = FormLoader::Control<QCheckBox>(form, kStartupCheck);
     m_file = FormLoader::Control<QLineEdit>(form, kFile);
@@ -198,6 +198,10 @@ void CSensorSetupDlg::onOk()
 {
     readControls();
     if (m_choice.mode == SensorChoice::kPlayback && m_choice.file.isEmpty()) {
+        return;
+    }
+    // An empty or unfinished address would be tried as no address at all.
+    if (m_choice.mode == SensorChoice::kRemote && m_address != nullptr && !m_address->CheckComplete()) {
         return;
     }
     accept();

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-class IpAddressEdit;
+class SensorAddressEdit;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -57,7 +57,7 @@ private:
     QWidget* m_form = nullptr;
     std::vector<QRadioButton*> m_radios;
     std::vector<int> m_radioModes;
-    IpAddressEdit* m_address = nullptr;
+    SensorAddressEdit* m_address = nullptr;
     QLabel* m_addressLabel = nullptr;
     QCheckBox* m_startupCheck = nullptr;
     QLineEdit* m_file = nullptr;

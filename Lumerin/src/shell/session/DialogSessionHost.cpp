@@ -4,6 +4,7 @@
 #include "recording/CaptureFileDialogs.h"
 #include "session/CSensorErrorDlg.h"
 #include "session/CSensorSetupDlg.h"
+#include "session/SensorAddress.h"
 #include "diagnostics/CAboutDlg.h"
 #include "settings/BLocalSettings.h"
 #include "support/Trace.h"
@@ -14,7 +15,11 @@
 bool IsRemoteSensorOffered()
 {
     const CLumerinApp* app = CLumerinApp::Instance();
-    return BLocalSettings::GetInstance().IsRemoteSensorAllowed() || (app != nullptr && app->IsCommandLineAddress());
+    const BLocalSettings& settings = BLocalSettings::GetInstance();
+    // A remote sensor the user gave once (on the command line, or while remote sensors were
+    // allowed) stays on offer: the dialogs show the remote choice the console keeps.
+    return settings.IsRemoteSensorAllowed() || (app != nullptr && app->IsCommandLineAddress()) ||
+           SensorAddress::Parse(settings.GetRemoteIP()).has_value();
 }
 
 DialogSessionHost::DialogSessionHost(QWidget* parent, std::function<void(bool keep)> updateStatus)

@@ -8,9 +8,10 @@
 
 #include <functional>
 
-// Whether the sensor dialogs offer the remote sensor: when the user's settings allow it, or when
-// the command line named a remote sensor, so that the dialogs show the sensor the session uses
-// and leave it there when closed with no change.
+// Whether the sensor dialogs offer the remote sensor: when the user's settings allow it, when
+// the command line named a remote sensor, or when a remote address is stored, so that the
+// dialogs show the sensor the session uses or last used and leave it there when closed with no
+// change.
 bool IsRemoteSensorOffered();
 
 class DialogSessionHost : public SessionStartHost {

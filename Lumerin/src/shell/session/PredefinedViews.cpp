@@ -2,10 +2,12 @@
 
 #include "support/Trace.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace {
 constexpr int kSensorTypeWifi = 1;
+constexpr int kDefaultViews = 2;
 }
 
 bool ParsePredefinedViewName(const QString& fileName, QString& name, int& index)
@@ -17,14 +19,15 @@ bool ParsePredefinedViewName(const QString& fileName, QString& name, int& index)
     const QString stem = fileName.left(marker);
     const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));
     const QString number = dot < 0 ? stem : stem.mid(dot + 1);
-    qsizetype digits = 0;
-    while (digits < number.size() && number[digits].isDigit() && number[digits].unicode() < 128) {
-        ++digits;
-    }
-    if (digits == 0 || digits > 9 || dot < 0) {
+    // The whole text between the point and ".dsv." is the number, and there are two default
+    // views: "Overview.1x.dsv.wifi" or "Overview.3.dsv.wifi" names no default and is skipped.
+    const bool digitsOnly = !number.isEmpty() && number.size() <= 9 &&
+                            std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int view = digitsOnly ? number.toInt() : 0;
+    if (dot < 0 || view < 1 || view > kDefaultViews) {
         return false;
     }
-    index = number.left(digits).toInt() - 1;
+    index = view - 1;
     name = stem.left(dot);
     return !name.isEmpty();
 }

@@ -18,7 +18,8 @@ struct PredefinedViewSettings {
 };
 
 // The view name and default-view index a predefined file's name stands for; false when the
-// name has no ".dsv." in lower case or no number before it. "Office.2.dsv.wifi" -> Office, 1.
+// name has no ".dsv." in lower case or no default-view number (1 or 2) just before it.
+// "Office.2.dsv.wifi" -> Office, 1.
 bool ParsePredefinedViewName(const QString& fileName, QString& name, int& index);
 
 // sensorType 1 (Wi-Fi) uses the WIFI folder and "*.dsv.wifi" files, any other RFID and

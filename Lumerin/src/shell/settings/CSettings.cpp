@@ -1,6 +1,7 @@
 #include "settings/CSettings.h"
 
 #include "session/IpAddressEdit.h"
+#include "session/SensorAddressEdit.h"
 #include "settings/BLocalSettings.h"
 #include "settings/CSettingsBaseDlg.h"
 #include "settings/SettingsIconList.h"
@@ -29,6 +30,7 @@ CSettings::CSettings(const SettingsPageTable& table, SettingsContext context, QW
       m_pages(m_entries.size(), nullptr)
 {
     FormLoader::RegisterClass<IpAddressEdit>(QStringLiteral("IpAddressEdit"));
+    FormLoader::RegisterClass<SensorAddressEdit>(QStringLiteral("SensorAddressEdit"));
     QWidget* form = FormLoader::Load(kTemplate, this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,7 @@
 #include "session/BSensorStateMachine.h"
 #include "session/CSensorErrorDlg.h"
 #include "session/DialogSessionHost.h"
-#include "session/IpAddressEdit.h"
+#include "session/SensorAddressEdit.h"
 #include "session/SensorChoice.h"
 #include "session/SensorControl.h"
 #include "settings/BLocalSettings.h"
@@ -43,9 +43,9 @@ void CSettingsSensor::OnInitDialog()
         }
     }
     if (remote) {
-        m_address = Control<IpAddressEdit>(kAddress);
+        m_address = Control<SensorAddressEdit>(kAddress);
         if (m_address != nullptr) {
-            connect(m_address, &IpAddressEdit::AddressEdited, this, &CSettingsSensor::onChanged);
+            connect(m_address, &SensorAddressEdit::AddressEdited, this, &CSettingsSensor::onChanged);
         }
     }
     m_skipSetup = Control<QCheckBox>(kSkipSetup);
@@ -73,7 +73,8 @@ void CSettingsSensor::writeControls(const Values& values)
     if (QRadioButton* radio = m_modes[static_cast<std::size_t>(values.mode)]) {
         radio->setChecked(true);
     }
-    // A stored address that is not four numbers of 0-255 shows blank, never cut to another.
+    // A stored address that is not four numbers of 0-255 (with a port of its own or not) shows
+    // blank, never cut to another.
     if (m_address != nullptr) {
         m_address->SetAddress(values.address);
     }
@@ -115,6 +116,9 @@ void CSettingsSensor::Load()
 bool CSettingsSensor::Apply()
 {
     const Values values = readControls();
+    if (values.mode == SensorChoice::kRemote && m_address != nullptr && !m_address->CheckComplete()) {
+        return false;
+    }
     SensorControl& sensor = Context().sensor;
     for (;;) {
         const int result = GoLiveOnMode(sensor, values.mode, values.address);

@@ -7,7 +7,7 @@
 
 #include <array>
 
-class IpAddressEdit;
+class SensorAddressEdit;
 class QCheckBox;
 class QRadioButton;
 
@@ -39,6 +39,6 @@ private:
     void onChanged();
 
     std::array<QRadioButton*, 3> m_modes{};  // local, external antenna, remote
-    IpAddressEdit* m_address = nullptr;
+    SensorAddressEdit* m_address = nullptr;
     QCheckBox* m_skipSetup = nullptr;
 };

@@ -1,0 +1,17 @@
+#pragma once
+// Where a save under a file name writes. A save replaces the file it writes whole, so a link
+// under the name is followed only where that cannot reach anyone else's file or a file the
+// user did not put there: the user's own link (and every link after it) to the user's own
+// regular file, as a synced or managed settings folder makes. Every other link is refused.
+
+#include <QString>
+
+#include <optional>
+
+namespace savetarget {
+
+// The path to write: `path` itself when it is no link (or does not exist yet), else the
+// regular file the link leads to. nullopt, with `refusal` telling why, for any other link.
+std::optional<QString> Resolve(const QString& path, QString& refusal);
+
+}  // namespace savetarget
