@@ -123,9 +123,7 @@ void SpectrumStreams::due(const StreamInfo& s, StreamState& state, SceneTime at,
             SceneTime fired = -1;
             std::vector<Emission> emissions;
             for (SceneTime t = at - interval; t < at && fired < 0; t += TRIGGER_STEP_US) {
-                emissions.clear();
-                scene_.emissionsAt(t, emissions);
-                if (toDbm(signalMilliwatts(emissions, s.centreKHz, resolutionKHz(s))) >= s.triggerDbm)
+                if (heardDbm(t, s.centreKHz, resolutionKHz(s), emissions) >= s.triggerDbm)
                     fired = t;
             }
             if (fired < 0)
@@ -192,6 +190,15 @@ std::vector<float> SpectrumStreams::timeSweep(const StreamInfo& s, SceneTime fro
     return points;
 }
 
+float SpectrumStreams::heardDbm(SceneTime at, double centreKHz, double binKHz,
+                                std::vector<Emission>& emissions) const {
+    emissions.clear();
+    scene_.emissionsAt(at, emissions);
+    // The receiver hears the noise too: a level below the floor fires at once.
+    const double noise = toMilliwatts(scene_.noiseDbm(centreKHz, static_cast<std::uint64_t>(at)));
+    return toDbm(signalMilliwatts(emissions, centreKHz, binKHz) + noise);
+}
+
 Message SpectrumStreams::geigerReading(const StreamInfo& s, StreamState& state, SceneTime at) const {
     // A target off the air gives a reading without measurement at the floor.
     GeigerReading reading{0, RadioScene::NOISE_FLOOR_DBM, GEIGER_NO_MEASUREMENT};
@@ -217,9 +224,7 @@ void SpectrumStreams::snapshot(const StreamInfo& s, StreamState& state, SceneTim
         if (s.triggerMode == TRIGGER_LEVEL) {
             std::vector<Emission> emissions;
             for (SceneTime t = state.checkedUntil; t < now && fired < 0; t += TRIGGER_STEP_US) {
-                emissions.clear();
-                scene_.emissionsAt(t, emissions);
-                if (toDbm(signalMilliwatts(emissions, s.centreKHz, SNAPSHOT_TRIGGER_KHZ)) >= s.triggerDbm)
+                if (heardDbm(t, s.centreKHz, SNAPSHOT_TRIGGER_KHZ, emissions) >= s.triggerDbm)
                     fired = t;
             }
         } else if (s.triggerMode == TRIGGER_CLASSIFIER) {

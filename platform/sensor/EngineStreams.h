@@ -48,6 +48,9 @@ private:
     const SweepStatistics& bandSweep(const StreamInfo& stream, SceneTime at, SceneTime interval);
     Message aqReport(const StreamInfo& stream, StreamState& state, SceneTime at, SceneTime interval);
     std::vector<float> timeSweep(const StreamInfo& stream, SceneTime from) const;
+    // What a level trigger at that frequency hears at the instant: the signals and the noise.
+    // emissions: scratch space, reused from one instant to the next.
+    float heardDbm(SceneTime at, double centreKHz, double binKHz, std::vector<Emission>& emissions) const;
     Message geigerReading(const StreamInfo& stream, StreamState& state, SceneTime at) const;
 
     const RadioScene& scene_;

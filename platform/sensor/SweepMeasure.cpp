@@ -33,6 +33,17 @@ double extentKHz(const Emission& e) {
     return e.widthKHz / 2 + rolloffKHz(e) * (-FLOOR_DB / CARRIER_ROLLOFF_DB);
 }
 
+// What a point of the grid shows of the emission at its centre (milliwatts).
+double pointLevel(const Emission& e, const FrequencyGrid& grid) {
+    double level = toMilliwatts(e.levelDbm);
+    if (grid.levelPointKHz > 0 && e.widthKHz > 0) {
+        // A point narrower than the emission holds only its share of the power; one wider than
+        // the emission holds all of it.
+        level *= std::min(grid.stepKHz, e.widthKHz) / std::min(grid.levelPointKHz, e.widthKHz);
+    }
+    return level;
+}
+
 // Adds one emission to the points it reaches.
 void addEmission(const Emission& e, const FrequencyGrid& grid, std::span<double> milliwatts) {
     const double extent = extentKHz(e) + grid.stepKHz / 2;
@@ -42,17 +53,22 @@ void addEmission(const Emission& e, const FrequencyGrid& grid, std::span<double>
         return;
     const auto begin = static_cast<std::size_t>(std::max(0.0, first));
     const auto end = std::min(grid.count, static_cast<std::size_t>(last) + 1);
-    double level = toMilliwatts(e.levelDbm);
-    if (grid.levelPointKHz > 0 && e.widthKHz > 0) {
-        // A point narrower than the emission holds only its share of the power; one wider than
-        // the emission holds all of it.
-        level *= std::min(grid.stepKHz, e.widthKHz) / std::min(grid.levelPointKHz, e.widthKHz);
-    }
+    const double level = pointLevel(e, grid);
     for (std::size_t i = begin; i < end; ++i) {
         const float db = shapeDb(e, grid.frequencyKHz(i) - e.centreKHz, grid.stepKHz);
         if (db > FLOOR_DB)
             milliwatts[i] += level * std::pow(10.0, db / 10.0);
     }
+}
+
+// A signal occupies a range when its own bandwidth reaches into it. One that only touches the
+// range's edge, like the access point of the next channel, does not: its skirt is no traffic here.
+bool occupies(const Emission& e, const FrequencyRange& range) {
+    const double low = e.centreKHz - e.widthKHz / 2;
+    const double high = e.centreKHz + e.widthKHz / 2;
+    if (e.widthKHz <= 0)
+        return range.meets(low, high);
+    return low < range.highKHz && high > range.lowKHz;
 }
 
 struct RangeBins {
@@ -138,6 +154,7 @@ SweepStatistics measureSweep(const RadioScene& scene, const FrequencyGrid& grid,
     std::vector<unsigned> rangeBursts(ranges.size(), 0);
     std::vector<bool> wasBusy(ranges.size(), false);
     std::vector<std::set<int>> rangeSources(ranges.size());
+    std::vector<const Emission*> rangeSignals;
 
     const double length = static_cast<double>(std::max<SceneTime>(1, to - from));
     for (unsigned j = 0; j < count; ++j) {
@@ -154,16 +171,29 @@ SweepStatistics measureSweep(const RadioScene& scene, const FrequencyGrid& grid,
             busyInstants[i] += now[i] > busy ? 1 : 0;
         }
         for (std::size_t r = 0; r < ranges.size(); ++r) {
+            // Busy while the signals occupying the range stand above the busy level in it.
+            rangeSignals.clear();
+            for (const Emission& e : emissions) {
+                if (!occupies(e, ranges[r]))
+                    continue;
+                rangeSignals.push_back(&e);
+                if (e.levelDbm > BUSY_DBM)
+                    rangeSources[r].insert(e.source);
+            }
             const RangeBins& bins = rangeBins[r];
             bool any = false;
-            for (std::size_t i = bins.first; i <= bins.last && !any; ++i)
-                any = now[i] > busy;
+            for (std::size_t i = bins.first; i <= bins.last && !any && !rangeSignals.empty(); ++i) {
+                double milliwatts = 0;
+                for (const Emission* e : rangeSignals) {
+                    const float db = shapeDb(*e, grid.frequencyKHz(i) - e->centreKHz, grid.stepKHz);
+                    if (db > FLOOR_DB)
+                        milliwatts += pointLevel(*e, grid) * std::pow(10.0, db / 10.0);
+                }
+                any = milliwatts > busy;
+            }
             rangeBusy[r] += any ? 1 : 0;
             rangeBursts[r] += any && !wasBusy[r] ? 1 : 0;
             wasBusy[r] = any;
-            for (const Emission& e : emissions)
-                if (e.levelDbm > BUSY_DBM && ranges[r].meets(e.centreKHz - e.widthKHz / 2, e.centreKHz + e.widthKHz / 2))
-                    rangeSources[r].insert(e.source);
         }
     }
 

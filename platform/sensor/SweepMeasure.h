@@ -41,9 +41,11 @@ float shapeDb(const Emission& emission, double offsetKHz, double binKHz);
 double signalMilliwatts(std::span<const Emission> emissions, double frequencyKHz, double binKHz);
 
 struct RangeStatistics {
-    float busyPercent = 0;  // share of the instants with a signal present anywhere in the range
+    // Share of the instants with a signal occupying the range present in it; the skirts of
+    // signals beside the range do not count.
+    float busyPercent = 0;
     unsigned bursts = 0;    // times the range went from quiet to busy
-    unsigned sources = 0;   // different transmitters heard in it
+    unsigned sources = 0;   // different transmitters occupying it
     float peakDbm = -128;
     float averageDbm = -128;  // mean over the range's points of their average power
 };

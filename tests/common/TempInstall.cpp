@@ -50,7 +50,7 @@ void installClassifierSet(const TempInstall& install) {
 void writeShortAqInterval(const TempInstall& install) {
     fs::create_directories(install.path() / "config");
     std::ofstream(install.path() / "config" / "vspconfig.txt")
-        << "0\n1000\n2000\n35\n21\n2000\n2000\n20\n20\n0x7FF\n0x7F\n20\n20\n3\n2\n";
+        << "0\n1000\n2000\n35\n21\n2000\n2000\n20\n20\n0x7FF\n0x7F\n20\n20\n3\n2\n1\n";
 }
 
 }  // namespace testcommon

@@ -27,9 +27,9 @@ private:
 // Copies the packed classifier set beside the test programs into the installation.
 void installClassifierSet(const TempInstall& install);
 
-// Writes config/vspconfig.txt: the protocol settings up to the band byte, which becomes 2, so
-// that a duty-cycle (AQ) message comes every two band updates (2 s on the 2.4 GHz band) instead
-// of every 20 s.
+// Writes config/vspconfig.txt: the protocol settings up to the 5 GHz band byte; the band bytes
+// become 2 and 1, so that a duty-cycle (AQ) message comes every two band updates on the 2.4 GHz
+// band and every update on the 5 GHz one (2 s each) instead of every 20 s.
 void writeShortAqInterval(const TempInstall& install);
 
 }  // namespace testcommon

@@ -3,6 +3,11 @@
 #include "SessionTestSupport.h"
 
 #include "session/BKestorPtr.h"
+#include "ui/ShellPrompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QCoreApplication>
 
@@ -65,6 +70,34 @@ TEST_F(SessionHolderTest, EventsDuringAnOperationFollowItInOrder)
         {0x8065, 0x70040000, number, true},
     };
     EXPECT_EQ(window->delivered, expected);
+}
+
+TEST_F(SessionHolderTest, AnErrorArrivingUnderAMessageBoxWaitsForItsAnswer)
+{
+    // The lost-connection dialog would open over the box and hide its text: it follows it.
+    BKestorPtr holder;
+    ASSERT_EQ(holder.OpenSession(), 0);
+    NotificationCallback* sink = library.SinkOf(&live);
+    QtShellPrompts prompts;
+    bool deliveredUnderTheBox = false;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        Notify(sink, kError, 0x70050000);
+        RunPosted();
+        deliveredUnderTheBox = !window->delivered.empty();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answered = true;
+            box->accept();
+        }
+    });
+    ShellPrompts::Request request;
+    request.text = QStringLiteral("At most three power vs frequency plots can run at a time.");
+    prompts.Ask(request);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(deliveredUnderTheBox);
+    RunPosted();
+    ASSERT_EQ(window->delivered.size(), 1u);
+    EXPECT_EQ(window->delivered[0].code, 0x70050000u);
 }
 
 TEST_F(SessionHolderTest, EventsHeldAcrossASessionChangeAreDroppedWhenStale)

@@ -163,6 +163,41 @@ TEST_F(ChannelChartsLive, TheScenesAccessPointsAndOvenFillTheCharts)
     }
 }
 
+TEST_F(ChannelChartsLive, EmptyFiveGigahertzChannelsStayBelowTheOccupiedOnes)
+{
+    // The 2.4 and 5 GHz Americas/Australia plans: channels 36-64 and 149-165 monitored.
+    live.localSettings = "<ChannelSettings><WIFI><SelectedPlans>"
+                         "<channel_plan>12345678-1234-5678-9011-123456789014</channel_plan>"
+                         "<channel_plan>12345678-1234-5678-9011-123456789019</channel_plan>"
+                         "</SelectedPlans><BandsFollowChannelPlan>true</BandsFollowChannelPlan></WIFI></ChannelSettings>";
+    ASSERT_NO_FATAL_FAILURE(GoLive());
+    // Access points on 36, 44 and 149; 40, 48 and 153 hear only their neighbours' skirts.
+    const QStringList names = {"WiFi Ch.36", "WiFi Ch.40", "WiFi Ch.44", "WiFi Ch.48", "WiFi Ch.149", "WiFi Ch.153"};
+    std::vector<const BBCChannel*> channels;
+    for (const QString& name : names) {
+        const BBCChannel* channel = BBCManager::GetInstance()->GetMonitoredChannelByName(name);
+        ASSERT_NE(channel, nullptr) << name.toStdString();
+        channels.push_back(channel);
+    }
+    auto* duty = AddChart<CChartWndDCvCh>(graphcommand::kDutyCycleVsChannel, channels, QStringLiteral("5 GHz"));
+    ASSERT_NE(duty, nullptr);
+    const auto total = [&](std::size_t channel) {
+        float sum = 0.0f;
+        for (const auto& [key, data] : duty->Data())
+            sum += channel < data.values.size() ? data.values[channel] : 0.0f;
+        return sum;
+    };
+    const auto occupiedShown = [&] { return total(0) > 0.0f && total(2) > 0.0f && total(4) > 0.0f; };
+    ASSERT_TRUE(QTest::qWaitFor(occupiedShown, kChartTimeoutMs)) << env.Trace();
+    for (const std::size_t empty : {1u, 3u, 5u}) {
+        EXPECT_LT(total(empty), total(empty - 1)) << names[static_cast<qsizetype>(empty)].toStdString();
+        EXPECT_EQ(total(empty), 0.0f) << names[static_cast<qsizetype>(empty)].toStdString();
+    }
+    EXPECT_FALSE(test_pictures::Picture(*duty, QStringLiteral("graphs-channelcharts"),
+                                        QStringLiteral("live-duty-cycle-5-ghz"))
+                     .isNull());
+}
+
 TEST_F(ChannelChartsLive, PowerChartsShowTheScenesAccessPointsAndInterference)
 {
     ASSERT_NO_FATAL_FAILURE(GoLive());

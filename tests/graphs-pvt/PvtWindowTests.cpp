@@ -188,6 +188,12 @@ TEST_F(PvtWindowTest, SingleShotHoldsUntilRearmedWithoutReopening)
     EXPECT_EQ(requests.back().trigger.triggerOn, 1);
     EXPECT_EQ(requests.back().trigger.triggerKind, 1);
     EXPECT_EQ(requests.back().trigger.triggerParam, -1500);
+    // Open and waiting for its level before any sweep: the button reads armed, not off.
+    EXPECT_EQ(Settings().GetTriggerState(), PlotTrigger::kArmed);
+    const std::optional<pvfpanel::RearmButton> waiting = pvtpanel::Trigger(Settings()).button;
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->textId, pvf::text::kArmed);
+    EXPECT_FALSE(waiting->enabled);
 
     Feed(OvenSweep(200, -1500, 5000, 1));
     EXPECT_EQ(window->GetTraceState(0), pvf::kStateSweepHeld);

@@ -1,10 +1,13 @@
 // The channel summary and the device statistics of a monitoring session against the sensor
-// stand-in's scene: its access points and microwave oven on the 2.4 GHz channels.
+// stand-in's scene: its access points and microwave oven on the 2.4 GHz channels, and the 5 GHz
+// channels with and without an access point.
 #include "kestor-session/MonitoringFixture.h"
 
 #include "caches/DeviceStatsKeys.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace kestortest {
@@ -81,6 +84,43 @@ TEST_F(StandInCachesTest, SummariesShowTheScenesAccessPointsAndOvenOnTheWifiChan
         });
     }));
     EXPECT_GT(told.count(), 0);
+    summary->close();
+}
+
+TEST_F(StandInCachesTest, EmptyFiveGigahertzChannelsReadQuieterThanOccupiedOnes) {
+    // Channels 36-48 are numbered 12-15: the scene's access points sit on 36 and 44; 40 and 48
+    // hear only the skirts of their neighbours.
+    RecordingCallback callback;
+    KestorImpl* session = monitoringWithQuickTasks(callback);
+    CountingCallback told;
+    ChannelSummaryBuffer* summary = session->openChannelSummaryBuffer(&told);
+    ASSERT_NE(summary, nullptr);
+    std::map<int, ChannelSummary> byNumber;
+    const auto read = [&] {
+        std::vector<ChannelSummary> rows(64);
+        rows.resize(static_cast<std::size_t>(summary->cpyChannelSummaries(rows.data(), 64)));
+        for (const ChannelSummary& row : rows)
+            if (row.dutyCycleTime != 0)
+                byNumber[row.channelNumber] = row;
+        return byNumber.count(12) + byNumber.count(13) + byNumber.count(14) + byNumber.count(15) == 4 &&
+               byNumber[12].measuredDutyCycle > 0 && byNumber[14].measuredDutyCycle > 0;
+    };
+    ASSERT_TRUE(eventually(read)) << [&] {
+        std::string shown;
+        for (const auto& [number, row] : byNumber)
+            shown += " " + std::to_string(number) + ":" + std::to_string(row.measuredDutyCycle) + "@" +
+                     std::to_string(row.dutyCycleTime);
+        return shown;
+    }();
+    // Several points in a row: each one keeps the order.
+    for (int point = 0; point < 3; ++point) {
+        SCOPED_TRACE(point);
+        const std::int32_t last = byNumber[12].dutyCycleTime;
+        ASSERT_TRUE(eventually([&] { return read() && byNumber[12].dutyCycleTime != last; }));
+        EXPECT_LT(byNumber[13].measuredDutyCycle, byNumber[12].measuredDutyCycle);
+        EXPECT_LT(byNumber[15].measuredDutyCycle, byNumber[14].measuredDutyCycle);
+        EXPECT_EQ(byNumber[13].measuredDutyCycle, 0);
+    }
     summary->close();
 }
 

@@ -1,11 +1,13 @@
 // The channel selector as a widget, driven by QTest offscreen: clicks, double clicks, keys,
-// the owner's notice before a toggle, focus and disabled drawing, and its picture.
+// the owner's notice before a toggle, focus and disabled drawing, its picture, and labels that
+// fit their cells.
 #include "BandsTestSupport.h"
 
 #include "common/TestPictures.h"
 #include "settings/CChannelSelector.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -158,6 +160,23 @@ TEST_F(SelectorWidget, ScaleAndAutoSizeFitTheWindowAndNoCellsKeepIt)
     QTest::keyClick(selector, Qt::Key_Right);
     QTest::keyClick(selector, Qt::Key_Space);
     EXPECT_TRUE(notices.empty());
+}
+
+TEST(SelectorLabels, ThreeDigitChannelNumbersFitTheirCellAtEveryFontSize)
+{
+    // A label wider than its cell overhangs it and the next cell's fill cuts it.
+    const int cell = ChannelSelectorModel::kCellWidth;
+    for (const double points : {7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 14.0}) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(points);
+        for (const char* label : {"100", "116", "140", "149", "165", "1"}) {
+            const QString text = QString::fromLatin1(label);
+            const QFont fitted = FittedLabelFont(font, text, cell);
+            EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(text), cell) << label << " at " << points << " pt";
+            if (QFontMetrics(font).horizontalAdvance(text) <= cell)
+                EXPECT_EQ(fitted, font) << "a label that fits keeps the font";
+        }
+    }
 }
 
 }  // namespace

@@ -101,6 +101,40 @@ TEST(StandInScene, ANarrowerPointHoldsLessOfAWideSignal) {
     }
 }
 
+TEST(StandInScene, AChannelIsBusyOnlyWithTheSignalsOnIt) {
+    // The 5 GHz band as the duty-cycle stream measures it, on the 20 MHz channels 36-48 and
+    // 149-153: access points on 36, 44 and 149; 40, 48 and 153 hear only their neighbours' skirts.
+    const RadioScene scene(1, 60);
+    const FrequencyGrid grid = FrequencyGrid::across(5500000, 700000, 4480);
+    const auto channel = [](std::uint32_t number) {
+        const std::uint32_t centre = 5000000 + 5000 * number;
+        return brevind::FrequencyRange{centre - 10000, centre + 10000};
+    };
+    const std::vector<brevind::FrequencyRange> ranges = {channel(36), channel(40),  channel(44),
+                                                         channel(48), channel(149), channel(153)};
+    double busy[6] = {};
+    double sources[6] = {};
+    constexpr int SWEEPS = 10;
+    for (int sweep = 0; sweep < SWEEPS; ++sweep) {
+        const auto stats = brevind::measureSweep(scene, grid, sweep * SECOND, (sweep + 1) * SECOND,
+                                                 static_cast<std::uint64_t>(sweep), 96, ranges);
+        ASSERT_EQ(stats.ranges.size(), ranges.size());
+        for (std::size_t r = 0; r < ranges.size(); ++r) {
+            busy[r] += stats.ranges[r].busyPercent / SWEEPS;
+            sources[r] += static_cast<double>(stats.ranges[r].sources) / SWEEPS;
+        }
+    }
+    for (const std::size_t empty : {1u, 3u, 5u}) {
+        EXPECT_EQ(busy[empty], 0.0) << "range " << empty;
+        EXPECT_EQ(sources[empty], 0.0) << "range " << empty;
+    }
+    for (const std::size_t occupied : {0u, 2u, 4u})
+        EXPECT_GT(busy[occupied], 20.0) << "range " << occupied;
+    // Where the skirts of the neighbours meet, the spectrum still shows them.
+    const auto sweep = brevind::measureSweep(scene, grid, 0, SECOND, 0, 96, ranges);
+    EXPECT_GT(sweep.peakDbm[pointNearest(grid, 5190500)], brevind::BUSY_DBM);
+}
+
 TEST(StandInScene, MicrowaveOvenIsOnForHalfOfEveryMainsCycleAndWanders) {
     const RadioScene scene(1, 60);
     const std::size_t oven = deviceOfKind(scene, "microwave");

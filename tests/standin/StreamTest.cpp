@@ -234,6 +234,21 @@ TEST_F(StandInStreams, TriggeredSweepsFireOncePerArmingOnlyInSingleShot) {
     }
 }
 
+// The trigger hears the noise as the receiver does: a level below the floor fires even where
+// nothing transmits (5300 MHz lies between the 5 GHz access points' skirts and the jammer).
+TEST_F(StandInStreams, ATriggerBelowTheNoiseFloorFires) {
+    ASSERT_EQ(statusOf(client->request(monitorBand(2, 5300000, 40000, 0, FAST_UPDATE_US))), 0);
+    const std::uint32_t id = 36;
+    ASSERT_EQ(statusOf(client->request(
+                  pvt(id, 5300000, 5000, 50, FAST_UPDATE_US, SweepTrigger{-110.0f, SINGLE_SHOT}))),
+              0);
+    const std::optional<Bytes> sweep = sweepOf(0x2221, id);
+    ASSERT_TRUE(sweep);
+    EXPECT_EQ((*sweep)[17], 1) << "made by the trigger";
+    EXPECT_GE(sweepPoint(*sweep, 0), -110.0f);
+    ASSERT_EQ(statusOf(client->request(idCommand(0x2012, id))), 0);
+}
+
 // A triggered time sweep starts the request's delay after the trigger instant: half a sweep
 // before it puts the instant at the middle point, whatever the trigger mode.
 TEST_F(StandInStreams, TriggeredTimeSweepStartsItsDelayAfterTheTrigger) {

@@ -355,7 +355,8 @@ TEST_F(AirTrafficLayout, WithoutBandOrWidthOnlyTheFramesAndTextsRemain)
     EXPECT_TRUE(scene.InterfererRows().empty());
     EXPECT_TRUE(scene.ChannelBoxes().empty());
 
-    // The strip: the non-overlapping channels of the band, in the manager's order.
+    // The strip: the network's channel and the monitored channels around it that do not overlap
+    // it or each other, in frequency order.
     scene.Layout(scheme, Inputs());
     QStringList names;
     for (const airtraffic::ChannelBox& box : scene.ChannelBoxes())

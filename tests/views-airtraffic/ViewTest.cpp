@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -222,6 +223,83 @@ TEST_F(AirTrafficView, ThePanelListsTheMonitoredBandsOnlyWhileLive)
     panel.OnStateChanged(BSensorStateMachine::kRecording, BSensorStateMachine::kLive);
     EXPECT_EQ(order->currentText(), QStringLiteral("Power Level"));
     EXPECT_EQ(Display().OrderLabel(), QStringLiteral("Decreasing Power Level"));
+}
+
+TEST_F(AirTrafficView, EachBandChosenShowsItsMonitoredChannelsWhereTheirNetworksStand)
+{
+    // Networks on 36 and 149: each bar lies over its channel's box, not across two.
+    const auto on5GHz = [&](std::string_view ssid, const char* leastName) {
+        return testcommon::MakeBss(ssid, 7, {wifi.RuntimeId(QString::fromLatin1(leastName), 6'000'000'000)});
+    };
+    MonitorPlans(true, true);
+    OpenView();
+    GoLive();
+    // The 5 GHz channels have their runtime ids once monitored.
+    networks = {Network("Brevind-Office", "6"), on5GHz("Brevind-Office-5G", "36"), on5GHz("Backhaul", "149")};
+    const BBCManager& manager = wifi.program.Manager();
+    QComboBox* bands = view->Panel()->List(CAirTrafficControlPanel::kBandList);
+    ASSERT_GE(bands->count(), 4);
+
+    const QStringList fiveGHzLow = {"WiFi Ch.36", "WiFi Ch.40", "WiFi Ch.44", "WiFi Ch.48",
+                                    "WiFi Ch.52", "WiFi Ch.56", "WiFi Ch.60", "WiFi Ch.64"};
+    // Every band of the list, each chosen after another, the first one again last.
+    for (int pick = 0; pick <= bands->count(); ++pick) {
+        const int index = pick % bands->count();
+        const QString name = bands->itemText(index);
+        SCOPED_TRACE(name.toStdString());
+        bands->setCurrentIndex(index);
+        emit bands->activated(index);
+        ASSERT_TRUE(WaitForRender());
+        EXPECT_EQ(view->Text(CAirTrafficView::kBandNameText)->text(), name);
+        const BBCBand* band = manager.GetMonitoredBandByName(name);
+        ASSERT_NE(band, nullptr);
+        EXPECT_EQ(Display().BandId().Text(), band->GetId().Text());
+
+        // The manager's monitored channels inside the band, at their frequencies.
+        const airtraffic::AirTrafficScene& scene = Display().Scene();
+        std::map<QString, const BBCChannel*> monitored;
+        for (const BBCChannel* channel : manager.GetMonitoredChannels()) {
+            if (channel->GetRFRange().IsWithin(band->GetRFRange()))
+                monitored.emplace(channel->GetName(), channel);
+        }
+        ASSERT_FALSE(scene.ChannelBoxes().empty());
+        QStringList shown;
+        int previousRight = scene.Plot().left;
+        for (const airtraffic::ChannelBox& box : scene.ChannelBoxes()) {
+            shown << box.name;
+            const auto found = monitored.find(box.name);
+            ASSERT_NE(found, monitored.end()) << box.name.toStdString() << " is not monitored";
+            const airtraffic::PixelSpan span = airtraffic::FrequencyToX(found->second->GetRFRange(), band, scene.Plot());
+            EXPECT_EQ(box.span.x1, span.x1) << box.name.toStdString();
+            EXPECT_EQ(box.span.x2, span.x2) << box.name.toStdString();
+            EXPECT_GE(box.span.x1, previousRight) << "boxes follow each other without overlapping";
+            previousRight = box.span.x2;
+        }
+        // A channel is left out only for one it overlaps (34 beside 36 on "802.11 a ALL").
+        for (const auto& entry : monitored) {
+            if (shown.contains(entry.first))
+                continue;
+            const BBCRFRange& left = entry.second->GetRFRange();
+            const bool overlapsShown = std::any_of(shown.begin(), shown.end(), [&](const QString& other) {
+                const BBCRFRange& range = monitored.at(other)->GetRFRange();
+                return left.GetStartFreq() < range.GetEndFreq() && range.GetStartFreq() < left.GetEndFreq();
+            });
+            EXPECT_TRUE(overlapsShown) << entry.first.toStdString() << " is missing";
+        }
+        if (name == QStringLiteral("5 GHz Low"))
+            EXPECT_EQ(shown.join(u','), fiveGHzLow.join(u','));
+        EXPECT_EQ(scene.BssBars().size(), name == QStringLiteral("5 GHz Middle") ? 0u : 1u);
+        for (const airtraffic::BssBar& bar : scene.BssBars()) {
+            const bool overOneBox = std::any_of(scene.ChannelBoxes().begin(), scene.ChannelBoxes().end(),
+                                                [&](const airtraffic::ChannelBox& box) {
+                                                    return box.span.x1 == bar.area.left() &&
+                                                           box.span.x2 == bar.area.left() + bar.area.width();
+                                                });
+            EXPECT_TRUE(overOneBox) << bar.label.toStdString();
+        }
+        if (pick < bands->count())
+            test_pictures::Picture(*view, kArea, QStringLiteral("band-") + QString::number(index));
+    }
 }
 
 TEST_F(AirTrafficView, WithoutTheDefaultBandTheViewShowsTheSessionsFirstBand)

@@ -1,5 +1,6 @@
 #include "ui/ShellPrompts.h"
 
+#include "session/SessionEventDispatcher.h"
 #include "support/StringTable.h"
 #include "support/Trace.h"
 
@@ -51,6 +52,9 @@ ShellPrompts::Answer QtShellPrompts::Ask(const Request& request)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    // One box at a time: a session error that arrives meanwhile (and its sensor error dialog)
+    // waits until this box is answered, instead of opening over it.
+    const SessionEventHold hold;
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;

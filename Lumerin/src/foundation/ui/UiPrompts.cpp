@@ -1,5 +1,7 @@
 #include "ui/UiPrompts.h"
 
+#include "session/SessionEventDispatcher.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -38,6 +40,8 @@ std::optional<QString> QtUiPrompts::AskOpenFileName(const OpenFileRequest& reque
 
 void QtUiPrompts::ShowMessage(const QString& text)
 {
+    // A session error arriving meanwhile waits for the box (see QtShellPrompts::Ask).
+    const SessionEventHold hold;
     QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(), text,
                          QMessageBox::Ok);
 }

@@ -15,10 +15,9 @@
 
 namespace {
 constexpr double kDesignDpi = 96.0;
+}  // namespace
 
-// The font made smaller, when needed, so that the label fits the cell's width (three-digit
-// channel numbers in an 18-unit cell).
-QFont fittedFont(const QFont& font, const QString& label, int width)
+QFont FittedLabelFont(const QFont& font, const QString& label, int width)
 {
     const int advance = QFontMetrics(font).horizontalAdvance(label);
     if (advance <= width || advance <= 0) {
@@ -31,9 +30,19 @@ QFont fittedFont(const QFont& font, const QString& label, int width)
     } else {
         smaller.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * ratio)));
     }
+    // The glyphs snap to whole pixels and may come out wider than the ratio promised: a label
+    // overhanging its cell is cut by the next cell's fill. Smaller until it fits.
+    while (QFontMetrics(smaller).horizontalAdvance(label) > width) {
+        if (smaller.pointSizeF() > 1.0) {
+            smaller.setPointSizeF(std::max(1.0, smaller.pointSizeF() - 0.5));
+        } else if (smaller.pixelSize() > 1) {
+            smaller.setPixelSize(smaller.pixelSize() - 1);
+        } else {
+            break;
+        }
+    }
     return smaller;
 }
-}  // namespace
 
 CChannelSelector::CChannelSelector(const QString& name, int controlId, QWidget* parent) : QWidget(parent)
 {
@@ -138,7 +147,7 @@ void CChannelSelector::drawCell(QPainter& painter, int cell)
     }
     painter.setPen(palette().color(group, labelRole));
     const QFont font = painter.font();
-    painter.setFont(fittedFont(font, m_model.Label(cell), rect.width()));
+    painter.setFont(FittedLabelFont(font, m_model.Label(cell), rect.width()));
     painter.drawText(rect, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, m_model.Label(cell));
     painter.setFont(font);
     if (cell == m_model.FocusCell() && hasFocus()) {

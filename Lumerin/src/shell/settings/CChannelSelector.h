@@ -4,11 +4,16 @@
 // aboutToToggle, sent before the cell changes. State and geometry live in ChannelSelectorModel.
 #include "settings/ChannelSelectorModel.h"
 
+#include <QFont>
 #include <QWidget>
 
 class BBCChannelIDList;
 class BBCChannelPlan;
 class BBCManager;
+
+// The font made smaller, when needed, so that the label fits a cell of that width in pixels
+// (three-digit channel numbers in an 18-unit cell).
+QFont FittedLabelFont(const QFont& font, const QString& label, int width);
 
 class CChannelSelector : public QWidget {
     Q_OBJECT

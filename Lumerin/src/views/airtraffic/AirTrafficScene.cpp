@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -164,15 +165,40 @@ void AirTrafficScene::LayoutChannelStrip(const SceneInputs& inputs)
     m_bandSpan = FrequencyToX(bandRange, inputs.band, m_plot);
     if (inputs.sources.channels == nullptr)
         return;
-    // Overlapping channels (2.4 GHz) leave room for the non-overlapping ones only.
-    std::int64_t lastEnd = std::numeric_limits<std::int64_t>::min();
-    for (const BBCChannel* channel : inputs.sources.channels->GetChannelList()) {
+    // One row of boxes holds no overlapping channels (2.4 GHz, or 34, 38... beside 36, 40... at
+    // 5 GHz): the networks' channels go first, so that every bar stands over its own box, then
+    // the other channels the sensor watches in the band, in frequency order. Before monitoring
+    // starts the defined channels stand in.
+    std::vector<const BBCChannel*> strip;
+    const auto place = [&](const BBCChannel* channel) {
+        if (channel == nullptr || !channel->GetRFRange().IsWithin(bandRange))
+            return;
         const BBCRFRange& range = channel->GetRFRange();
-        if (!range.IsWithin(bandRange) || range.GetStartFreq() < lastEnd)
-            continue;
-        m_channels.push_back({FrequencyToX(range, inputs.band, m_plot), channel->GetName()});
-        lastEnd = range.GetEndFreq();
-    }
+        const bool overlaps = std::any_of(strip.begin(), strip.end(), [&](const BBCChannel* placed) {
+            const BBCRFRange& other = placed->GetRFRange();
+            return range.GetStartFreq() < other.GetEndFreq() && other.GetStartFreq() < range.GetEndFreq();
+        });
+        if (!overlaps)
+            strip.push_back(channel);
+    };
+    for (const BssBar& bar : m_bssBars)
+        place(inputs.sources.Channel(bssRecords[static_cast<std::size_t>(bar.record)].channelId));
+    std::vector<const BBCChannel*> watched(inputs.sources.channels->GetMonitoredChannels().begin(),
+                                           inputs.sources.channels->GetMonitoredChannels().end());
+    std::erase_if(watched, [&](const BBCChannel* channel) {
+        return channel == nullptr || !channel->GetRFRange().IsWithin(bandRange);
+    });
+    const auto byStart = [](const BBCChannel* a, const BBCChannel* b) {
+        return a->GetRFRange().GetStartFreq() < b->GetRFRange().GetStartFreq();
+    };
+    std::stable_sort(watched.begin(), watched.end(), byStart);
+    if (watched.empty())
+        watched.assign(inputs.sources.channels->GetChannelList().begin(), inputs.sources.channels->GetChannelList().end());
+    for (const BBCChannel* channel : watched)
+        place(channel);
+    std::sort(strip.begin(), strip.end(), byStart);
+    for (const BBCChannel* channel : strip)
+        m_channels.push_back({FrequencyToX(channel->GetRFRange(), inputs.band, m_plot), channel->GetName()});
 }
 
 std::optional<DeviceHit> AirTrafficScene::Hit(QPoint point, bool wholeArea) const

@@ -168,8 +168,14 @@ int CPlotWndPvT::StartStream(int n)
     // StopStream, which the refusal's message brings.
     GraphInstanceLimits::AdjustInstanceCount(graphcommand::kPowerVsTime, 1);
     const BKestorPtr session;
-    return m_stream.Open(pvt::StreamParams(settings, pvf::BandRuntimeId(settings), points), session.Get(), sink,
-                         Machine().IsState(BSensorStateMachine::kPlayback));
+    const int state = m_stream.Open(pvt::StreamParams(settings, pvf::BandRuntimeId(settings), points), session.Get(),
+                                    sink, Machine().IsState(BSensorStateMachine::kPlayback));
+    // An open triggered stream waits for its level from now on, before any sweep arrives.
+    if (m_stream.HasBuffer()) {
+        settings.SetTriggerState(PlotTrigger::kArmed);
+        RefillPanel(pvfpanel::kTrigger, true);
+    }
+    return state;
 }
 
 int CPlotWndPvT::StopStream(int n)
