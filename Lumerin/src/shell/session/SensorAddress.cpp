@@ -7,10 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int kLargestPort = 65535;
-}  // namespace
-
 std::optional<SensorAddress> SensorAddress::Parse(const QString& text)
 {
     SensorAddress address;
@@ -21,7 +17,7 @@ std::optional<SensorAddress> SensorAddress::Parse(const QString& text)
         const uint port = digits.toUInt(&isNumber, 10);
         // Digits only: toUInt would take a sign or surrounding blanks as well.
         const bool plainDigits = std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
-        if (!isNumber || !plainDigits || port == 0 || port > kLargestPort) {
+        if (!isNumber || !plainDigits || port == 0 || port > SensorAddress::kLargestPort) {
             return std::nullopt;
         }
         address.port = static_cast<std::uint16_t>(port);

@@ -7,6 +7,8 @@
 #include <optional>
 
 struct SensorAddress {
+    static constexpr int kLargestPort = 65535;
+
     QString host;             // dotted IPv4, four parts of 0-255
     std::uint16_t port = 0;   // 0: the configured port
 

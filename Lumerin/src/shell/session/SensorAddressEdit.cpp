@@ -11,7 +11,6 @@
 
 namespace {
 constexpr int kPortWidthChars = 6;
-constexpr int kLargestPort = 65535;
 }  // namespace
 
 SensorAddressEdit::SensorAddressEdit(QWidget* parent) : QWidget(parent)
@@ -25,7 +24,7 @@ SensorAddressEdit::SensorAddressEdit(QWidget* parent) : QWidget(parent)
     layout->addWidget(new QLabel(QStringLiteral(":"), this));
     m_port = new QLineEdit(this);
     m_port->setObjectName(QStringLiteral("port"));
-    m_port->setValidator(new QIntValidator(1, kLargestPort, m_port));
+    m_port->setValidator(new QIntValidator(1, SensorAddress::kLargestPort, m_port));
     m_port->setMaxLength(5);
     m_port->setAlignment(Qt::AlignCenter);
     m_port->setPlaceholderText(QString::number(ConfiguredSensorPort()));
@@ -55,7 +54,7 @@ bool SensorAddressEdit::IsComplete() const
 {
     // The validator lets "0" and an empty text through while they are being typed.
     const uint port = m_port->text().toUInt();
-    return !m_address->IsBlank() && (m_port->text().isEmpty() || (port >= 1 && port <= kLargestPort));
+    return !m_address->IsBlank() && (m_port->text().isEmpty() || (port >= 1 && port <= SensorAddress::kLargestPort));
 }
 
 bool SensorAddressEdit::IsEmpty() const
