@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <string_view>
 #include <utility>
 #include <sys/wait.h>
@@ -258,6 +259,49 @@ TEST_F(RecoveryTest, StreamFilesOfAnEarlierRecordingUnderTheSameNameAreNeitherKe
     // What was not taken is left where it was.
     EXPECT_TRUE(fs::exists(streamFile("session.qrd.1030.dat")));
     EXPECT_TRUE(fs::exists(streamFile("session.qrd.1799.dat")));
+}
+
+TEST_F(RecoveryTest, TheCleanUpBeforeARecordingRemovesOnlyWhatHoldsAStreamFilesData) {
+    // A closed recording the user named like a stream file of the next one, a text file, and
+    // bytes whose state fits but whose messages do not end the file; beside them a stream file
+    // an earlier recording of the next one's name left.
+    const fs::path userRecording = streamFile("Site.qrd.7.dat");
+    {
+        RecorderRig r(u16(userRecording), u16(settings));
+        FakeStream fft(sarn::HW_FFT, 0x0102);
+        ASSERT_EQ(r.recorder->writeHeader(RECORD_START), 0);
+        r.recorder->addStream(&fft);
+        r.recorder->arm();
+        for (int i = 1; i <= 3; ++i) {
+            auto message = fftMessage(RECORD_START + i, 500);
+            fft.deliver(message.get());
+        }
+        ASSERT_EQ(r.recorder->close(RECORD_START + 4), kestor::RecordCloseResult::COMPLETED);
+    }
+    const std::string notes = "Site survey, second floor\n";
+    writeFile(streamFile("Site.qrd.8.dat"), std::vector<std::uint8_t>(notes.begin(), notes.end()));
+    writeFile(streamFile("Site.qrd.9.dat"), StreamFile().u32(0).u32(0).u32(RECORD_START).u32(2).raw({1, 2, 3}).bytes);
+    writeFile(streamFile("Site.qrd.10.dat"), StreamFile().u32(0).u32(5).u32(RECORD_START).u32(1).raw({1}).bytes);
+    const std::vector<std::string> kept = {"Site.qrd.7.dat", "Site.qrd.8.dat", "Site.qrd.9.dat", "Site.qrd.10.dat"};
+    std::map<std::string, std::vector<std::uint8_t>> before;
+    for (const std::string& name : kept)
+        before[name] = readFile(streamFile(name));
+    const fs::path stale = streamFile("Site.qrd.770.dat");
+    writeFile(stale, StreamFile().u32(1).raw({9}).u32(2).u32(RECORD_START - 60).u32(2).raw({1, 2})
+                         .u32(RECORD_START - 59).u32(0).bytes);
+
+    RecorderRig r(u16(streamFile("Site.qrd")), u16(settings));
+    ASSERT_EQ(r.recorder->writeHeader(RECORD_START + 100), 0);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(logHas("Stale stream file removed: " + stale.string()));
+    for (const std::string& name : kept) {
+        EXPECT_EQ(readFile(streamFile(name)), before[name]) << name;
+        EXPECT_TRUE(logHas("File left, it is named like a stream file but holds other data: " + streamFile(name).string()))
+            << name;
+    }
+    EXPECT_EQ(r.recorder->close(RECORD_START + 101), kestor::RecordCloseResult::COMPLETED);
+    PlaybackData data(u16(userRecording).c_str());
+    EXPECT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
 }
 
 // Pairs of names an earlier recorder gave the same stream files: each pair's recordings, killed

@@ -4,6 +4,7 @@
 #include "recording/RecordingFormat.h"
 #include "recording/RecordingInput.h"
 #include "recording/StreamFileNames.h"
+#include "recording/StreamFileWalk.h"
 #include "recording/VariableHeader.h"
 #include "support/KestorLog.h"
 
@@ -19,7 +20,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,42 +55,12 @@ private:
     int fd_;
 };
 
-// A stream file read into the address space.
-class MappedFile {
-public:
-    MappedFile() = default;
-    ~MappedFile() {
-        if (data_ != nullptr)
-            ::munmap(data_, size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    bool map(int fd, std::size_t size) {
-        if (size == 0)
-            return true;
-        void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (at == MAP_FAILED)
-            return false;
-        ::madvise(at, size, MADV_SEQUENTIAL);
-        data_ = static_cast<std::uint8_t*>(at);
-        size_ = size;
-        return true;
-    }
-    const std::uint8_t* data() const { return data_; }
-    std::size_t size() const { return size_; }
-
-private:
-    std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-};
-
 // One stream file, walked: its body is bytes [0, end) with the message count set to messages.
 struct WalkedStream {
     std::uint32_t key = 0;
     std::string path;
     Descriptor fd;  // open and locked until the stream file is deleted
-    MappedFile file;
+    recording::MappedFile file;
     std::uint32_t stateLength = 0;
     std::uint64_t end = 0;
     std::uint32_t messages = 0;
@@ -113,31 +83,22 @@ bool writtenDuring(const WalkedStream& stream, time32 recordStart) {
     return stream.modified + FILE_TIME_STEP_SECONDS >= std::int64_t{recordStart};
 }
 
-// The state must fit; the messages count up to the first one cut short or running past the end.
 void walkStream(WalkedStream& stream) {
-    const std::uint8_t* data = stream.file.data();
     const std::uint64_t size = stream.file.size();
-    if (size < recording::MIN_SECTION_BODY_BYTES || le32(data) > size - recording::MIN_SECTION_BODY_BYTES) {
+    const recording::StreamFileWalk walk = recording::walkStreamFile(stream.file.data(), size);
+    if (!walk.stateFits) {
         kestorLog(LOG_LEVEL_WARNING, "Recovery drops stream %u: its state runs past the end of %s", stream.key,
                   stream.path.c_str());
         return;
     }
-    stream.stateLength = le32(data);
-    std::uint64_t at = recording::MIN_SECTION_BODY_BYTES + std::uint64_t{stream.stateLength};
-    while (size - at >= recording::MESSAGE_HEAD_BYTES) {
-        const std::uint32_t time = le32(data + at);
-        const std::uint32_t payload = le32(data + at + 4);
-        if (payload > size - at - recording::MESSAGE_HEAD_BYTES || stream.messages == UINT32_MAX)
-            break;
-        at += recording::MESSAGE_HEAD_BYTES + payload;
-        ++stream.messages;
-        stream.newestTime = std::max(stream.newestTime.value_or(time), time);
-    }
-    if (at != size)
+    stream.stateLength = walk.stateLength;
+    stream.messages = walk.messages;
+    stream.newestTime = walk.newestTime;
+    if (walk.end != size)
         kestorLog(LOG_LEVEL_WARNING, "Recovery ends stream %u after %u messages at byte %llu of %llu: %s", stream.key,
-                  stream.messages, static_cast<unsigned long long>(at), static_cast<unsigned long long>(size),
+                  stream.messages, static_cast<unsigned long long>(walk.end), static_cast<unsigned long long>(size),
                   stream.path.c_str());
-    stream.end = at;
+    stream.end = walk.end;
     stream.usable = true;
 }
 
@@ -146,7 +107,7 @@ bool openStream(WalkedStream& stream) {
     const Descriptor& fd = stream.fd;
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !stream.file.map(fd.get(), static_cast<std::size_t>(info.st_size))) {
+        !stream.file.map(fd.get(), static_cast<std::uint64_t>(info.st_size))) {
         kestorLog(LOG_LEVEL_WARNING, "Recovery cannot read stream file (errno %d): %s", errno, stream.path.c_str());
         return false;
     }
