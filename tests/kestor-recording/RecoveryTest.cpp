@@ -261,6 +261,64 @@ TEST_F(RecoveryTest, StreamFilesOfAnEarlierRecordingUnderTheSameNameAreNeitherKe
     EXPECT_TRUE(fs::exists(streamFile("session.qrd.1799.dat")));
 }
 
+TEST_F(RecoveryTest, AMissingStreamFileIsCountedAndItsKindOfDataNamed) {
+    // The streams of a session monitoring the fake source's two Wi-Fi bands (ids 0 and -1).
+    struct Stream {
+        std::uint32_t key;
+        const char* kind;
+    };
+    std::vector<Stream> streams;
+    for (const std::uint32_t band : {0u, 1u}) {
+        for (const std::uint32_t fftType : {1u, 0u, 2u})
+            streams.push_back({2u | band << 8 | fftType << 16, "spectrum"});
+        streams.push_back({5u | band << 8, "duty cycle"});
+        streams.push_back({0x10005u | band << 8, "duty-cycle history"});
+    }
+    streams.push_back({6, "interferers"});
+    streams.push_back({7, "Wi-Fi traffic"});
+    streams.push_back({0x706, "device statistics"});
+    streams.push_back({0x50706, "channel summaries"});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RecorderRig r(u16(recording), u16(settings));
+        std::vector<std::unique_ptr<FakeStream>> fakes;
+        for (const Stream& stream : streams)
+            fakes.push_back(std::make_unique<FakeStream>(
+                (stream.key & 0xFF) == 2 ? sarn::HW_FFT : kestor::CACHE_REQUEST_TYPE, stream.key,
+                std::vector<std::uint8_t>{0xAA}));
+        if (r.recorder->writeHeader(RECORD_START) != 0)
+            ::_exit(1);
+        for (auto& fake : fakes)
+            r.recorder->addStream(fake.get());
+        r.recorder->arm();
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+
+    // Each stream file missing in turn, beside a copy of the unfinished recording.
+    const fs::path original = recording;
+    for (const Stream& missing : streams) {
+        SCOPED_TRACE(missing.key);
+        const fs::path folder = original.parent_path() / ("without-" + std::to_string(missing.key));
+        fs::create_directories(folder);
+        recording = folder / "session.qrd";
+        fs::copy_file(original, recording);
+        for (const Stream& stream : streams)
+            if (stream.key != missing.key)
+                fs::copy_file(original.parent_path() / ("session.qrd." + std::to_string(stream.key) + ".dat"),
+                              folder / ("session.qrd." + std::to_string(stream.key) + ".dat"));
+        ASSERT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::RECOVERED);
+        EXPECT_TRUE(logHas("Recording recovered with 13 of 14 streams, without its " + std::string(missing.kind) +
+                           ": " + recording.string()));
+    }
+    recording = original;
+    ASSERT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::RECOVERED);
+    EXPECT_TRUE(logHas("Recording recovered with 14 of 14 streams: " + recording.string()));
+}
+
 TEST_F(RecoveryTest, TheCleanUpBeforeARecordingRemovesOnlyWhatHoldsAStreamFilesData) {
     // A closed recording the user named like a stream file of the next one, a text file, and
     // bytes whose state fits but whose messages do not end the file; beside them a stream file

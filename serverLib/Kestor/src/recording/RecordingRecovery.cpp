@@ -9,6 +9,7 @@
 #include "support/KestorLog.h"
 
 #include <Kestor/PlaybackData.h>
+#include <Kestor/RecordedStreams.h>
 #include <Sarn/TextConversion.h>
 
 #include <algorithm>
@@ -164,9 +165,16 @@ std::vector<std::unique_ptr<WalkedStream>> walkStreams(const std::vector<StreamF
     return streams;
 }
 
+// What the header says of the recording's streams.
+struct HeaderFacts {
+    time32 recordStart = 0;
+    std::size_t monitoredBands = 0;
+    bool wifi = false;
+};
+
 // The header up to the record start time, walked by the reader's code; its end, or none.
 std::optional<std::uint64_t> walkHeader(std::FILE* file, std::uint64_t size, const std::string& path,
-                                        const std::u16string& path16, time32& recordStart, bool& closed) {
+                                        const std::u16string& path16, HeaderFacts& facts, bool& closed) {
     recording::RecordingInput in(file, size, path);
     in.setFailureText("Recording not recovered, its header is incomplete");
     std::uint8_t magic[recording::MAGIC_BYTES] = {};
@@ -193,7 +201,11 @@ std::optional<std::uint64_t> walkHeader(std::FILE* file, std::uint64_t size, con
     header.minorVersion = static_cast<std::int16_t>(minor);
     if (!in.u64(tag, "header tag") || !recording::readHeaderBeforeStopTime(in, header, nullptr))
         return std::nullopt;
-    recordStart = header.recordStartTime;
+    facts.recordStart = header.recordStartTime;
+    facts.monitoredBands = header.monitoredBands.size();
+    facts.wifi = std::any_of(header.monitoredBands.begin(), header.monitoredBands.end(), [](const auto& band) {
+        return overlapsWifi(band->getLeftBandEdgeKHz(), band->getRightBandEdgeKHz());
+    });
     return in.position();
 }
 
@@ -287,10 +299,11 @@ RecoveryResult recoverRecording(const std::u16string& path16) {
         kestorLog(LOG_LEVEL_INFO, "Recording not recovered, it is in use: %s", path.c_str());
         return held ? RecoveryResult::BUSY : RecoveryResult::FAILED;
     }
-    time32 recordStart = 0;
+    HeaderFacts facts;
     bool closed = false;
     const std::optional<std::uint64_t> headerEnd =
-        walkHeader(file, static_cast<std::uint64_t>(info.st_size), path, path16, recordStart, closed);
+        walkHeader(file, static_cast<std::uint64_t>(info.st_size), path, path16, facts, closed);
+    const time32 recordStart = facts.recordStart;
     if (closed) {
         kestorLog(LOG_LEVEL_INFO, "Recording complete, nothing to recover: %s", path.c_str());
         return RecoveryResult::NOT_NEEDED;
@@ -341,8 +354,16 @@ RecoveryResult recoverRecording(const std::u16string& path16) {
     syncFolder(recording::streamFileFolder(path));
     for (const WalkedStream* stream : used)
         ::unlink(stream->path.c_str());
-    kestorLog(LOG_LEVEL_INFO, "Recording recovered with %zu of %zu streams: %s", sections.size(), streams.size(),
-              path.c_str());
+    std::vector<std::uint32_t> keys;
+    for (const WalkedStream* stream : sections)
+        keys.push_back(stream->key);
+    const StreamKindsFound kinds = findStreamKinds(keys, facts.monitoredBands, facts.wifi);
+    if (kinds.missing.empty())
+        kestorLog(LOG_LEVEL_INFO, "Recording recovered with %zu of %zu streams: %s", sections.size(), kinds.expected,
+                  path.c_str());
+    else
+        kestorLog(LOG_LEVEL_WARNING, "Recording recovered with %zu of %zu streams, without its %s: %s",
+                  sections.size(), kinds.expected, streamKindList(kinds.missing).c_str(), path.c_str());
     return RecoveryResult::RECOVERED;
 }
 
