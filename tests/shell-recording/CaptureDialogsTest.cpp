@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class MessageRecorder : public UiPrompts {
@@ -220,6 +222,53 @@ TEST_F(CaptureDialogs, RecordingNamesEndInTheRecordingsExtensionUnlessTheUserTyp
     EXPECT_EQ(messages->proposed, (QStringList{QStringLiteral("Recording 2026-12-16 06.22.34.qrd"),
                                                folder.filePath(QStringLiteral("Office.2.qrd"))}));
     EXPECT_EQ(dialogs.SaveReplay(QStringLiteral("x")), folder.filePath(QStringLiteral("replay 12.00.01.qrd")));
+}
+
+TEST_F(CaptureDialogs, SaveRefusesANameWhoseFilesCannotBeCreatedWithTheReason)
+{
+    BLocalSettings::GetInstance().SetStopCriteria(0);
+    QTemporaryDir readOnly;
+    ASSERT_TRUE(QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner));
+    // The superuser writes into any folder: there only the long name is refused.
+    const bool privileged = ::geteuid() == 0;
+    struct Case {
+        QString folder;
+        QString typed;
+        QString reason;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        // The recording's own name fits; the data files beside it would not.
+        {folder.path(), QString(240, u'M'), QStringLiteral("File name too long")},
+        {folder.path(), QString(236, u'M'), QString()},
+        {readOnly.path(), QStringLiteral("survey"), privileged ? QString() : QStringLiteral("Permission denied")},
+    };
+    for (const Case& c : cases) {
+        CCaptureSaveDlg dialog;
+        dialog.setDirectory(c.folder);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* name = FileNameEdit(dialog);
+        ASSERT_NE(name, nullptr);
+        Type(name, c.typed);
+        env.prompts.answers = {ShellPrompts::Answer::Ok};
+        const std::size_t asked = env.prompts.AskedIds().size();
+        QTest::keyClick(name, Qt::Key_Return);
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.typed.size();
+            EXPECT_EQ(env.prompts.AskedIds().size(), asked);
+            continue;
+        }
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(env.prompts.AskedIds().size(), asked + 1);
+        EXPECT_EQ(env.prompts.AskedIds().back(), 3071);
+        const QString text = env.prompts.asked.back().text;
+        EXPECT_TRUE(text.contains(QDir(c.folder).filePath(c.typed + QStringLiteral(".qrd")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        // Nothing is left of the check.
+        EXPECT_TRUE(QDir(c.folder).entryList(QDir::Files).isEmpty());
+        dialog.reject();
+    }
+    QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(CaptureDialogs, OpenRefusesAMissingFile)

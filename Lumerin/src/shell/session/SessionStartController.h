@@ -36,6 +36,7 @@ public:
         std::filesystem::path dataFolder;                      // holds LocalSettings/
         std::function<void()> playbackPulse;                   // 0x8068: the window's pulse
         std::function<void()> recordStopCriteriaMet;           // 0x8069: the window's record stop
+        std::function<void(int error)> recordWriteFailed;      // 0x806B: the window's record stop
     };
 
     SessionStartController(QMainWindow& frame, CXTPColoredStatusBar& bar, SensorControl& sensor, bool debug,
@@ -61,6 +62,7 @@ public:
     void OnClassifierLoadFailed() override;
     void OnPlaybackPulse() override;
     void OnRecordStopCriteriaMet() override;
+    void OnRecordWriteFailed(int error) override;
     void OnWifiAdapterChanged() override { UpdateStatus(false); }
 
 private:
