@@ -155,22 +155,27 @@ TEST_F(CaptureDialogs, SaveChecksTheNameAndTheLimitAndRemembersTheFolder)
     EXPECT_EQ(QDir(next.directory()).canonicalPath(), QDir(other.path()).canonicalPath());
 }
 
-TEST_F(CaptureDialogs, RecordingNamesEndInTheRecordingsExtensionUnlessTheUserTypedAnother)
+TEST_F(CaptureDialogs, EveryRecordingNameEndsInTheRecordingsExtension)
 {
     const std::vector<std::pair<QString, QString>> names = {
         {QStringLiteral("/r/Recording 2026-12-16 06.22.34"), QStringLiteral("/r/Recording 2026-12-16 06.22.34.qrd")},
         {QStringLiteral("/r/Office.2"), QStringLiteral("/r/Office.2.qrd")},
         {QStringLiteral("/r/survey"), QStringLiteral("/r/survey.qrd")},
         {QStringLiteral("/r/survey.qrd"), QStringLiteral("/r/survey.qrd")},
-        {QStringLiteral("/r/survey.bak"), QStringLiteral("/r/survey.bak")},
-        {QStringLiteral("/r/site.a1"), QStringLiteral("/r/site.a1")},
+        {QStringLiteral("/r/Survey.QRD"), QStringLiteral("/r/Survey.QRD")},
+        {QStringLiteral("/r/Survey 2.4GHz"), QStringLiteral("/r/Survey 2.4GHz.qrd")},
+        {QStringLiteral("/r/survey.bak"), QStringLiteral("/r/survey.bak.qrd")},
+        {QStringLiteral("/r/site.a1"), QStringLiteral("/r/site.a1.qrd")},
+        {QStringLiteral("/r/site.qrd.old"), QStringLiteral("/r/site.qrd.old.qrd")},
+        {QStringLiteral("/r/site.qrdx"), QStringLiteral("/r/site.qrdx.qrd")},
+        {QStringLiteral("/r/qrd"), QStringLiteral("/r/qrd.qrd")},
     };
     for (const auto& [typed, written] : names)
         EXPECT_EQ(capturefolder::WithExtension(typed), written) << typed.toStdString();
 
     // The save dialog's proposed name, accepted as it stands, and a name typed with a dot.
     BLocalSettings::GetInstance().SetStopCriteria(0);
-    for (const QString& typed : {QString(), QStringLiteral("Office.2")}) {
+    for (const QString& typed : {QString(), QStringLiteral("Office.2"), QStringLiteral("Survey 2.4GHz")}) {
         CCaptureSaveDlg dialog;
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -64,12 +64,10 @@ QString capturefolder::ProposedName(int patternId, std::int64_t time)
 
 QString capturefolder::WithExtension(const QString& path)
 {
-    if (path.isEmpty())
+    const QString extension = QLatin1Char('.') + StringText(kExtension);
+    if (path.isEmpty() || path.endsWith(extension, Qt::CaseInsensitive))
         return path;
-    const QString suffix = QFileInfo(path).suffix();
-    const bool typedExtension =
-        std::any_of(suffix.cbegin(), suffix.cend(), [](QChar character) { return character.isLetter(); });
-    return typedExtension ? path : path + QLatin1Char('.') + StringText(kExtension);
+    return path + extension;
 }
 
 // --- Save
