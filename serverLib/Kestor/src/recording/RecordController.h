@@ -45,7 +45,7 @@ constexpr int RECORD_SETTINGS_FILE_FAILED = 29;
 constexpr int RECORD_HEADER_WRITE_FAILED = 30;
 // The session's startRecording: a stream's data file could not be created (a name too long for
 // the file system, a folder that refuses new files); nothing is left behind.
-constexpr int RECORD_STREAM_FILE_FAILED = 31;
+constexpr int RECORD_STREAM_FILE_FAILED = 41;
 
 // Stop modes.
 constexpr int RECORD_STOP_NO_LIMIT = 0;
