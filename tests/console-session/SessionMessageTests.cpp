@@ -4,6 +4,7 @@
 #include "session/BKestorPtr.h"
 #include "session/SessionEvent.h"
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -40,12 +41,14 @@ const MessageCase kMessageCases[] = {
     {2, 0x50020000, SessionMessage{0x806A, 0, 0}},
     {3, 2, SessionMessage{0x8068, 0, 0}},
     {3, 3, SessionMessage{0x8069, 0, 0}},
+    // A recording that could not be written; the error number comes in the second data word.
+    {3, 4, SessionMessage{0x806B, 0, 0}},
     // Ignored: unlisted warning codes, other information codes, other types.
     {2, 0x70010000, std::nullopt},
     {2, 0x50030000, std::nullopt},
     {2, 2, std::nullopt},
     {3, 0, std::nullopt},
-    {3, 4, std::nullopt},
+    {3, 5, std::nullopt},
     {3, 0x60010000, std::nullopt},
     {0, 0x70010000, std::nullopt},
     {4, 2, std::nullopt},
@@ -90,8 +93,23 @@ TEST_F(SessionHolderTest, EachMessageReachesItsHandlerOnTheGuiThread)
         {0x8065, 0x70010000, number, true}, {0x8065, 0, number, true}, {0x8065, 0xFFFFFFFF, number, true},
         {0x8066, 0, number, true},          {0x8067, 0, number, true}, {0x806A, 0, number, true},
         {0x806A, 0, number, true},          {0x8068, 0, number, true}, {0x8069, 0, number, true},
+        {0x806B, 0, number, true},
     };
     EXPECT_EQ(window->delivered, expected);
+}
+
+TEST_F(SessionHolderTest, AWriteFailureCarriesItsErrorNumber)
+{
+    BKestorPtr holder;
+    ASSERT_EQ(holder.OpenSession(), 0);
+    NotificationCallback* sink = library.SinkOf(&live);
+    ASSERT_NE(sink, nullptr);
+    sink->word2 = ENOSPC;
+    Notify(sink, 3, 4);
+    RunPosted();
+    ASSERT_EQ(window->delivered.size(), 1u);
+    EXPECT_EQ(window->delivered[0].message, 0x806B);
+    EXPECT_EQ(window->delivered[0].code, static_cast<std::uint32_t>(ENOSPC));
 }
 
 }  // namespace

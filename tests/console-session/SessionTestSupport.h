@@ -19,7 +19,7 @@
 
 struct DeliveredMessage {
     int message = 0;
-    std::uint32_t code = 0;          // the error code for 0x8065, else 0
+    std::uint32_t code = 0;          // the error code for 0x8065, the error number for 0x806B, else 0
     std::uint32_t currentNumber = 0; // the holder's session number when it arrived
     bool onGuiThread = false;
 
@@ -37,6 +37,7 @@ public:
     void OnPlaybackPulse() override { Record(0x8068, 0); }
     void OnRecordStopCriteriaMet() override { Record(0x8069, 0); }
     void OnWifiAdapterChanged() override { Record(0x806A, 0); }
+    void OnRecordWriteFailed(int error) override { Record(0x806B, static_cast<std::uint32_t>(error)); }
 
     std::vector<DeliveredMessage> delivered;
     std::function<void(const DeliveredMessage&)> onDelivery;  // runs inside the handler

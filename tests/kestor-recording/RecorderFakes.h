@@ -73,11 +73,16 @@ public:
     bool master = true;
     kestor::time32 sessionStart = 1700000000;
     PlaybackMonitoredBand bands[2];
-    // What the application was told: (type, code).
+    // What the application was told: (type, code), and each time the second data word.
     struct Told : NotificationCallback {
         void notify() override {
             std::lock_guard guard(mutex);
             told.emplace_back(type, code);
+            values.push_back(word2);
+        }
+        std::vector<std::uintptr_t> allValues() {
+            std::lock_guard guard(mutex);
+            return values;
         }
         std::vector<std::pair<int, std::uint32_t>> all() {
             std::lock_guard guard(mutex);
@@ -85,6 +90,7 @@ public:
         }
         std::mutex mutex;
         std::vector<std::pair<int, std::uint32_t>> told;
+        std::vector<std::uintptr_t> values;
     } application;
     kestor::CallbackLock lock;
     kestor::StatusCallback forwarder{&application, lock};

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <string_view>
 #include <utility>
 #include <sys/wait.h>
@@ -258,6 +259,107 @@ TEST_F(RecoveryTest, StreamFilesOfAnEarlierRecordingUnderTheSameNameAreNeitherKe
     // What was not taken is left where it was.
     EXPECT_TRUE(fs::exists(streamFile("session.qrd.1030.dat")));
     EXPECT_TRUE(fs::exists(streamFile("session.qrd.1799.dat")));
+}
+
+TEST_F(RecoveryTest, AMissingStreamFileIsCountedAndItsKindOfDataNamed) {
+    // The streams of a session monitoring the fake source's two Wi-Fi bands (ids 0 and -1).
+    struct Stream {
+        std::uint32_t key;
+        const char* kind;
+    };
+    std::vector<Stream> streams;
+    for (const std::uint32_t band : {0u, 1u}) {
+        for (const std::uint32_t fftType : {1u, 0u, 2u})
+            streams.push_back({2u | band << 8 | fftType << 16, "spectrum"});
+        streams.push_back({5u | band << 8, "duty cycle"});
+        streams.push_back({0x10005u | band << 8, "duty-cycle history"});
+    }
+    streams.push_back({6, "interferers"});
+    streams.push_back({7, "Wi-Fi traffic"});
+    streams.push_back({0x706, "device statistics"});
+    streams.push_back({0x50706, "channel summaries"});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RecorderRig r(u16(recording), u16(settings));
+        std::vector<std::unique_ptr<FakeStream>> fakes;
+        for (const Stream& stream : streams)
+            fakes.push_back(std::make_unique<FakeStream>(
+                (stream.key & 0xFF) == 2 ? sarn::HW_FFT : kestor::CACHE_REQUEST_TYPE, stream.key,
+                std::vector<std::uint8_t>{0xAA}));
+        if (r.recorder->writeHeader(RECORD_START) != 0)
+            ::_exit(1);
+        for (auto& fake : fakes)
+            r.recorder->addStream(fake.get());
+        r.recorder->arm();
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+
+    // Each stream file missing in turn, beside a copy of the unfinished recording.
+    const fs::path original = recording;
+    for (const Stream& missing : streams) {
+        SCOPED_TRACE(missing.key);
+        const fs::path folder = original.parent_path() / ("without-" + std::to_string(missing.key));
+        fs::create_directories(folder);
+        recording = folder / "session.qrd";
+        fs::copy_file(original, recording);
+        for (const Stream& stream : streams)
+            if (stream.key != missing.key)
+                fs::copy_file(original.parent_path() / ("session.qrd." + std::to_string(stream.key) + ".dat"),
+                              folder / ("session.qrd." + std::to_string(stream.key) + ".dat"));
+        ASSERT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::RECOVERED);
+        EXPECT_TRUE(logHas("Recording recovered with 13 of 14 streams, without its " + std::string(missing.kind) +
+                           ": " + recording.string()));
+    }
+    recording = original;
+    ASSERT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::RECOVERED);
+    EXPECT_TRUE(logHas("Recording recovered with 14 of 14 streams: " + recording.string()));
+}
+
+TEST_F(RecoveryTest, TheCleanUpBeforeARecordingRemovesOnlyWhatHoldsAStreamFilesData) {
+    // A closed recording the user named like a stream file of the next one, a text file, and
+    // bytes whose state fits but whose messages do not end the file; beside them a stream file
+    // an earlier recording of the next one's name left.
+    const fs::path userRecording = streamFile("Site.qrd.7.dat");
+    {
+        RecorderRig r(u16(userRecording), u16(settings));
+        FakeStream fft(sarn::HW_FFT, 0x0102);
+        ASSERT_EQ(r.recorder->writeHeader(RECORD_START), 0);
+        r.recorder->addStream(&fft);
+        r.recorder->arm();
+        for (int i = 1; i <= 3; ++i) {
+            auto message = fftMessage(RECORD_START + i, 500);
+            fft.deliver(message.get());
+        }
+        ASSERT_EQ(r.recorder->close(RECORD_START + 4), kestor::RecordCloseResult::COMPLETED);
+    }
+    const std::string notes = "Site survey, second floor\n";
+    writeFile(streamFile("Site.qrd.8.dat"), std::vector<std::uint8_t>(notes.begin(), notes.end()));
+    writeFile(streamFile("Site.qrd.9.dat"), StreamFile().u32(0).u32(0).u32(RECORD_START).u32(2).raw({1, 2, 3}).bytes);
+    writeFile(streamFile("Site.qrd.10.dat"), StreamFile().u32(0).u32(5).u32(RECORD_START).u32(1).raw({1}).bytes);
+    const std::vector<std::string> kept = {"Site.qrd.7.dat", "Site.qrd.8.dat", "Site.qrd.9.dat", "Site.qrd.10.dat"};
+    std::map<std::string, std::vector<std::uint8_t>> before;
+    for (const std::string& name : kept)
+        before[name] = readFile(streamFile(name));
+    const fs::path stale = streamFile("Site.qrd.770.dat");
+    writeFile(stale, StreamFile().u32(1).raw({9}).u32(2).u32(RECORD_START - 60).u32(2).raw({1, 2})
+                         .u32(RECORD_START - 59).u32(0).bytes);
+
+    RecorderRig r(u16(streamFile("Site.qrd")), u16(settings));
+    ASSERT_EQ(r.recorder->writeHeader(RECORD_START + 100), 0);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(logHas("Stale stream file removed: " + stale.string()));
+    for (const std::string& name : kept) {
+        EXPECT_EQ(readFile(streamFile(name)), before[name]) << name;
+        EXPECT_TRUE(logHas("File left, it is named like a stream file but holds other data: " + streamFile(name).string()))
+            << name;
+    }
+    EXPECT_EQ(r.recorder->close(RECORD_START + 101), kestor::RecordCloseResult::COMPLETED);
+    PlaybackData data(u16(userRecording).c_str());
+    EXPECT_EQ(data.parseHeader(), sarn::OPEN_CONNECTED);
 }
 
 // Pairs of names an earlier recorder gave the same stream files: each pair's recordings, killed

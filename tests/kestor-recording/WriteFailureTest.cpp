@@ -1,7 +1,9 @@
 // Write failures, forced with a file-size limit in a child process: the header's failure gives
-// 30; a failure while recording or closing is logged and told to the application once, and
-// leaves the header with a length of 0 beside its stream files, which the recovery completes
-// once the limit is gone. A recording deleted while it is written is reported lost.
+// 30; a failure while recording or closing is logged and told to the application once (as
+// information with the error number: the session itself goes on), and leaves the header with a
+// length of 0 beside its stream files, which the recovery completes once the limit is gone. A
+// failure before any message was kept leaves nothing; one before arm is the caller's to learn
+// from writeFailed. A recording deleted while it is written is reported lost.
 
 #include "RecorderFakes.h"
 #include "RecordingTestSupport.h"
@@ -53,8 +55,16 @@ protected:
     static std::size_t writeFailureNotices(RecorderRig& r) {
         std::size_t errors = 0;
         for (const auto& [type, code] : r.source->application.all())
-            errors += type == kestor::NOTIFY_ERROR && code == kestor::RECORD_WRITE_FAILED_CODE;
+            errors += type == kestor::NOTIFY_DATA && code == kestor::RECORD_WRITE_FAILED_CODE;
         return errors;
+    }
+    // The size of a whole header, written by a recorder of another name.
+    rlim_t wholeHeaderBytes() const {
+        const fs::path whole = folder() / "recordings" / "whole.qrd";
+        RecorderRig r(u16(whole), u16(settings));
+        if (r.recorder->writeHeader(1700000000) != 0)
+            return 0;
+        return static_cast<rlim_t>(fs::file_size(whole));
     }
     fs::path streamFile(std::uint32_t key) const {
         return recording.parent_path() / ("cut.qrd." + std::to_string(key) + ".dat");
@@ -67,13 +77,8 @@ protected:
 TEST_F(WriteFailureTest, AHeaderThatCannotBeWrittenGives30) {
     // The limit holds for the log too: one byte short of a whole header, measured here, leaves
     // the log room for its error line however long the folder's path is.
-    const fs::path whole = folder() / "recordings" / "whole.qrd";
-    rlim_t headerBytes = 0;
-    {
-        RecorderRig r(u16(whole), u16(settings));
-        ASSERT_EQ(r.recorder->writeHeader(1700000000), 0);
-        headerBytes = static_cast<rlim_t>(fs::file_size(whole));
-    }
+    const rlim_t headerBytes = wholeHeaderBytes();
+    ASSERT_GT(headerBytes, 0u);
     const std::string line = "Error writing initial sarn data to file: " + recording.string();
     const auto logBytes = fs::file_size(install.path() / "logs" / "sarnlib.txt");
     ASSERT_LT(logBytes + 2 * line.size(), headerBytes) << "the log line would meet the limit first";
@@ -101,7 +106,7 @@ TEST_F(WriteFailureTest, AFailureWhileRecordingIsLoggedToldOnceAndNeverReadsAsGa
         }
         const kestor::RecordCloseResult closed = r.recorder->close(1700000100);
         return closed == kestor::RecordCloseResult::UNFINISHED && r.recorder->writeFailed() &&
-                       writeFailureNotices(r) == 1
+                       writeFailureNotices(r) == 1 && r.source->application.allValues().back() == EFBIG
                    ? 0
                    : 2;
     });
@@ -189,6 +194,47 @@ TEST_F(WriteFailureTest, AFinalCopyThatCannotBeWrittenLeavesTheRecordingForRecov
         }
         EXPECT_FALSE(fs::exists(streamFile(key)));
     }
+}
+
+TEST_F(WriteFailureTest, AFailureBeforeAnyMessageWasKeptLeavesNothing) {
+    // Room for the header and the stream's state, not for its first message.
+    const rlim_t headerBytes = wholeHeaderBytes();
+    ASSERT_GT(headerBytes, 0u);
+    const int result = inChildWithFileLimit(headerBytes + 64, [&] {
+        RecorderRig r(u16(recording), u16(settings));
+        FakeStream fft(sarn::HW_FFT, 0x0102);
+        if (r.recorder->writeHeader(1700000000) != 0)
+            return 1;
+        r.recorder->addStream(&fft);
+        r.recorder->arm();
+        auto message = fftMessage(1700000001, 1500);
+        fft.deliver(message.get());
+        if (!r.recorder->writeFailed() || writeFailureNotices(r) != 1)
+            return 2;
+        return r.recorder->close(1700000002) == kestor::RecordCloseResult::DISCARDED && fft.listenerCount() == 0 ? 0
+                                                                                                                  : 3;
+    });
+    ASSERT_EQ(result, 0);
+    EXPECT_TRUE(logHas("Recording removed, a write failed before it held any data: " + recording.string()));
+    EXPECT_FALSE(fs::exists(recording));
+    EXPECT_FALSE(fs::exists(streamFile(0x0102)));
+}
+
+TEST_F(WriteFailureTest, AStreamFileThatCannotBeCreatedBeforeArmIsNotToldAndDiscardLeavesNothing) {
+    // 251 bytes: the recording's name fits the file system's limit, its stream file's does not.
+    recording = folder() / "recordings" / (std::string(247, 'M') + ".qrd");
+    RecorderRig r(u16(recording), u16(settings));
+    FakeStream fft(sarn::HW_FFT, 0x0102);
+    ASSERT_EQ(r.recorder->writeHeader(1700000000), 0);
+    r.recorder->addStream(&fft);
+    EXPECT_TRUE(r.recorder->writeFailed());
+    EXPECT_EQ(writeFailureNotices(r), 0u);
+    EXPECT_TRUE(logHas("Cannot create stream data file (errno 36): "));
+
+    EXPECT_EQ(r.recorder->discard(), kestor::RecordCloseResult::DISCARDED);
+    EXPECT_EQ(fft.listenerCount(), 0u);
+    EXPECT_TRUE(fs::is_empty(recording.parent_path()));
+    EXPECT_EQ(r.recorder->close(1700000001), kestor::RecordCloseResult::NOT_OPEN);
 }
 
 TEST_F(WriteFailureTest, ARecordingDeletedWhileWrittenIsReportedLostAndLeavesNothing) {

@@ -130,5 +130,29 @@ TEST_F(RecordingControlTest, RecordedSessionPlaysBackWithItsControlsAndEvents) {
     shutdownKestor(play);
 }
 
+TEST_F(RecordingControlTest, AStreamFileThatCannotBeCreatedRefusesTheRecordingAndKeepsTheSessionLive) {
+    RecordingCallback callback;
+    KestorImpl* live = monitoringAll(callback);
+    // The recording's own name fits the file system's limit; its stream files' names do not.
+    const fs::path tooLong = install.path() / (std::string(247, 'M') + ".qrd");
+    EXPECT_EQ(live->startRecording(u16(tooLong).c_str(), u16(settings).c_str(), 0, 0, 7, nullptr),
+              kestor::RECORD_STREAM_FILE_FAILED);
+    live->stopRecording();
+    CaptureInfo info;
+    EXPECT_FALSE(live->getCaptureInfo(&info));
+    EXPECT_FALSE(fs::exists(tooLong));
+    for (const auto& entry : fs::directory_iterator(install.path()))
+        EXPECT_EQ(entry.path().filename().string().find("MMMM"), std::string::npos) << entry.path();
+    EXPECT_TRUE(logHas("Cannot create stream data file (errno 36)"));
+    // Told through the result alone: the session had no error and records on as before.
+    for (const int type : callback.types())
+        EXPECT_NE(type, kestor::NOTIFY_ERROR);
+    ASSERT_EQ(live->startRecording(u16(recording).c_str(), u16(settings).c_str(), 0, 0, 7, nullptr), 0);
+    std::this_thread::sleep_for(1500ms);
+    live->stopRecording();
+    EXPECT_GT(fs::file_size(recording), 0u);
+    shutdownKestor(live);
+}
+
 }  // namespace
 }  // namespace kestortest

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class MessageRecorder : public UiPrompts {
@@ -153,22 +155,27 @@ TEST_F(CaptureDialogs, SaveChecksTheNameAndTheLimitAndRemembersTheFolder)
     EXPECT_EQ(QDir(next.directory()).canonicalPath(), QDir(other.path()).canonicalPath());
 }
 
-TEST_F(CaptureDialogs, RecordingNamesEndInTheRecordingsExtensionUnlessTheUserTypedAnother)
+TEST_F(CaptureDialogs, EveryRecordingNameEndsInTheRecordingsExtension)
 {
     const std::vector<std::pair<QString, QString>> names = {
         {QStringLiteral("/r/Recording 2026-12-16 06.22.34"), QStringLiteral("/r/Recording 2026-12-16 06.22.34.qrd")},
         {QStringLiteral("/r/Office.2"), QStringLiteral("/r/Office.2.qrd")},
         {QStringLiteral("/r/survey"), QStringLiteral("/r/survey.qrd")},
         {QStringLiteral("/r/survey.qrd"), QStringLiteral("/r/survey.qrd")},
-        {QStringLiteral("/r/survey.bak"), QStringLiteral("/r/survey.bak")},
-        {QStringLiteral("/r/site.a1"), QStringLiteral("/r/site.a1")},
+        {QStringLiteral("/r/Survey.QRD"), QStringLiteral("/r/Survey.QRD")},
+        {QStringLiteral("/r/Survey 2.4GHz"), QStringLiteral("/r/Survey 2.4GHz.qrd")},
+        {QStringLiteral("/r/survey.bak"), QStringLiteral("/r/survey.bak.qrd")},
+        {QStringLiteral("/r/site.a1"), QStringLiteral("/r/site.a1.qrd")},
+        {QStringLiteral("/r/site.qrd.old"), QStringLiteral("/r/site.qrd.old.qrd")},
+        {QStringLiteral("/r/site.qrdx"), QStringLiteral("/r/site.qrdx.qrd")},
+        {QStringLiteral("/r/qrd"), QStringLiteral("/r/qrd.qrd")},
     };
     for (const auto& [typed, written] : names)
         EXPECT_EQ(capturefolder::WithExtension(typed), written) << typed.toStdString();
 
     // The save dialog's proposed name, accepted as it stands, and a name typed with a dot.
     BLocalSettings::GetInstance().SetStopCriteria(0);
-    for (const QString& typed : {QString(), QStringLiteral("Office.2")}) {
+    for (const QString& typed : {QString(), QStringLiteral("Office.2"), QStringLiteral("Survey 2.4GHz")}) {
         CCaptureSaveDlg dialog;
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -220,6 +227,53 @@ TEST_F(CaptureDialogs, RecordingNamesEndInTheRecordingsExtensionUnlessTheUserTyp
     EXPECT_EQ(messages->proposed, (QStringList{QStringLiteral("Recording 2026-12-16 06.22.34.qrd"),
                                                folder.filePath(QStringLiteral("Office.2.qrd"))}));
     EXPECT_EQ(dialogs.SaveReplay(QStringLiteral("x")), folder.filePath(QStringLiteral("replay 12.00.01.qrd")));
+}
+
+TEST_F(CaptureDialogs, SaveRefusesANameWhoseFilesCannotBeCreatedWithTheReason)
+{
+    BLocalSettings::GetInstance().SetStopCriteria(0);
+    QTemporaryDir readOnly;
+    ASSERT_TRUE(QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner));
+    // The superuser writes into any folder: there only the long name is refused.
+    const bool privileged = ::geteuid() == 0;
+    struct Case {
+        QString folder;
+        QString typed;
+        QString reason;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        // The recording's own name fits; the data files beside it would not.
+        {folder.path(), QString(240, u'M'), QStringLiteral("File name too long")},
+        {folder.path(), QString(236, u'M'), QString()},
+        {readOnly.path(), QStringLiteral("survey"), privileged ? QString() : QStringLiteral("Permission denied")},
+    };
+    for (const Case& c : cases) {
+        CCaptureSaveDlg dialog;
+        dialog.setDirectory(c.folder);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* name = FileNameEdit(dialog);
+        ASSERT_NE(name, nullptr);
+        Type(name, c.typed);
+        env.prompts.answers = {ShellPrompts::Answer::Ok};
+        const std::size_t asked = env.prompts.AskedIds().size();
+        QTest::keyClick(name, Qt::Key_Return);
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.typed.size();
+            EXPECT_EQ(env.prompts.AskedIds().size(), asked);
+            continue;
+        }
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(env.prompts.AskedIds().size(), asked + 1);
+        EXPECT_EQ(env.prompts.AskedIds().back(), 3071);
+        const QString text = env.prompts.asked.back().text;
+        EXPECT_TRUE(text.contains(QDir(c.folder).filePath(c.typed + QStringLiteral(".qrd")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        // Nothing is left of the check.
+        EXPECT_TRUE(QDir(c.folder).entryList(QDir::Files).isEmpty());
+        dialog.reject();
+    }
+    QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(CaptureDialogs, OpenRefusesAMissingFile)

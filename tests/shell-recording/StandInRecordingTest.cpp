@@ -38,8 +38,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <functional>
+
 
 namespace {
 
@@ -190,6 +193,19 @@ protected:
         slider->setSliderDown(true);
         slider->setSliderPosition(position);
         slider->setSliderDown(false);
+    }
+    // Record > Record into the path, then the given seconds of recording.
+    void RecordFor(const QString& path, int seconds)
+    {
+        script->Answer("CCaptureSaveDlg", [path](QDialog& dialog) { TypePath(dialog, path); });
+        Trigger(32825);
+        ASSERT_TRUE(InState(BSensorStateMachine::kRecording)) << env.Trace();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [seconds] {
+                const auto info = Capture();
+                return info && info->currentTime - info->recordStartTime >= seconds;
+            },
+            kWaitMs));
     }
     void Drop(const QString& path)
     {
@@ -352,15 +368,7 @@ TEST_F(StandInRecording, StopCriteriaMessageShowsTheInformationAndTheCommandLine
     Start({"-d", "127.0.0.2"});
     ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
     const QString recording = folder.filePath(QStringLiteral("short.qrd"));
-    script->Answer("CCaptureSaveDlg", [&](QDialog& dialog) { TypePath(dialog, recording); });
-    Trigger(32825);
-    ASSERT_TRUE(InState(BSensorStateMachine::kRecording)) << env.Trace();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] {
-            const auto info = Capture();
-            return info && info->currentTime - info->recordStartTime >= 2;
-        },
-        kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(RecordFor(recording, 2));
     // The session's stop message, as its sink posts it.
     QString shownFile;
     script->Answer("CRecordInfoDlg", [&](QDialog& dialog) {
@@ -381,6 +389,26 @@ TEST_F(StandInRecording, StopCriteriaMessageShowsTheInformationAndTheCommandLine
     EXPECT_TRUE(frame->PositionSlider()->isEnabled());
     // The device finder cannot run on a recording: its button hides.
     EXPECT_FALSE(Visible(32811));
+}
+
+TEST_F(StandInRecording, AWriteFailureStopsOnlyTheRecording)
+{
+    Start({"-d", "127.0.0.2"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    const QString recording = folder.filePath(QStringLiteral("full.qrd"));
+    ASSERT_NO_FATAL_FAILURE(RecordFor(recording, 2));
+    // The session's message of a recording that could not be written, as its sink posts it.
+    const std::size_t asked = env.prompts.asked.size();
+    SessionEventDispatcher::Post(BKestorPtr::CurrentSessionNumber(),
+                                 SessionMessage{session_messages::kRecordWriteFailed, 0, ENOSPC});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return env.prompts.asked.size() > asked; }, kWaitMs)) << env.Trace();
+    const QString text = env.prompts.asked.back().text;
+    EXPECT_TRUE(text.contains(recording)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << text.toStdString();
+    // Only the recording stopped: the session is live and the recording complete.
+    EXPECT_TRUE(InState(BSensorStateMachine::kLive)) << env.Trace();
+    EXPECT_TRUE(BKestorPtr());
+    EXPECT_TRUE(RecordInfoText(recording).contains(QStringLiteral("full.qrd")));
 }
 
 }  // namespace

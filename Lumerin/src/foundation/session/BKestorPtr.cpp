@@ -49,7 +49,7 @@ void MakeCurrent(Kestor* session, std::uint32_t number)
 void BKestorPtr::Callback::notify()
 {
     // The library fills the record and calls notify under one lock, so type and code are whole.
-    if (const std::optional<SessionMessage> message = SessionMessageFor(type, code))
+    if (const std::optional<SessionMessage> message = SessionMessageFor(type, code, word2))
         SessionEventDispatcher::Post(m_sessionNumber, *message);
 }
 

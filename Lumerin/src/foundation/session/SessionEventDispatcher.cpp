@@ -142,6 +142,9 @@ void SessionEventDispatcher::Deliver(const Waiting& waiting)
     case kWifiAdapterChanged:
         m_port->OnWifiAdapterChanged();
         break;
+    case kRecordWriteFailed:
+        m_port->OnRecordWriteFailed(static_cast<int>(waiting.message.lParam));
+        break;
     default:
         break;
     }

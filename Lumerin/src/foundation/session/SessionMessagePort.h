@@ -14,4 +14,6 @@ public:
     virtual void OnPlaybackPulse() = 0;
     virtual void OnRecordStopCriteriaMet() = 0;
     virtual void OnWifiAdapterChanged() = 0;
+    // A recording could not be written (error: the system's error number); the session goes on.
+    virtual void OnRecordWriteFailed(int error) = 0;
 };

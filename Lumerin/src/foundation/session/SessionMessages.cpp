@@ -4,7 +4,7 @@
 
 using namespace session_messages;
 
-std::optional<SessionMessage> SessionMessageFor(int type, std::uint32_t code)
+std::optional<SessionMessage> SessionMessageFor(int type, std::uint32_t code, std::uintptr_t value)
 {
     switch (type) {
     case kestor::NOTIFY_ERROR:
@@ -27,6 +27,8 @@ std::optional<SessionMessage> SessionMessageFor(int type, std::uint32_t code)
             return SessionMessage{kPlaybackPulse, 0, 0};
         case kCodeRecordStopCriteriaMet:
             return SessionMessage{kRecordStopCriteriaMet, 0, 0};
+        case kCodeRecordWriteFailed:
+            return SessionMessage{kRecordWriteFailed, 0, value};
         default:
             return std::nullopt;
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The six messages a session's notifications become for the main window, and which
+// The messages a session's notifications become for the main window, and which
 // notification (type, code) gives which message with which parameters.
 
 #include <cstdint>
@@ -13,9 +13,10 @@ constexpr int kClassifierLoadFailed = 0x8067;
 constexpr int kPlaybackPulse = 0x8068;               // once per played second
 constexpr int kRecordStopCriteriaMet = 0x8069;
 constexpr int kWifiAdapterChanged = 0x806A;          // adapter lost or back
+constexpr int kRecordWriteFailed = 0x806B;           // lParam carries the error number
 
 constexpr int kFirst = kSessionError;
-constexpr int kLast = kWifiAdapterChanged;
+constexpr int kLast = kRecordWriteFailed;
 
 // Notification codes the console reacts to.
 constexpr std::uint32_t kCodeExternalAntennaDisconnected = 0x60010000;
@@ -24,6 +25,7 @@ constexpr std::uint32_t kCodeNoWifiAdapter = 0x50010000;
 constexpr std::uint32_t kCodeWifiAdapterAvailable = 0x50020000;
 constexpr std::uint32_t kCodePlaybackPulse = 2;
 constexpr std::uint32_t kCodeRecordStopCriteriaMet = 3;
+constexpr std::uint32_t kCodeRecordWriteFailed = 4;
 
 }  // namespace session_messages
 
@@ -35,5 +37,6 @@ struct SessionMessage {
     friend bool operator==(const SessionMessage&, const SessionMessage&) = default;
 };
 
-// The message for a notification, or none when the console ignores it.
-std::optional<SessionMessage> SessionMessageFor(int type, std::uint32_t code);
+// The message for a notification, or none when the console ignores it. value: the
+// notification's second data word.
+std::optional<SessionMessage> SessionMessageFor(int type, std::uint32_t code, std::uintptr_t value = 0);

@@ -1,5 +1,6 @@
 #include "recording/CaptureFileDialogs.h"
 
+#include "recording/RecordingFileProbe.h"
 #include "recording/RecordingTexts.h"
 #include "settings/BLocalSettings.h"
 #include "support/ConsoleRegEntry.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kProposedName = 530;
+constexpr int kCannotCreateFiles = 3071;
 constexpr int kCriterionTexts[] = {212, 257, 299};
 constexpr int kMaxParameterDigits = 999999;
 
@@ -62,12 +64,10 @@ QString capturefolder::ProposedName(int patternId, std::int64_t time)
 
 QString capturefolder::WithExtension(const QString& path)
 {
-    if (path.isEmpty())
+    const QString extension = QLatin1Char('.') + StringText(kExtension);
+    if (path.isEmpty() || path.endsWith(extension, Qt::CaseInsensitive))
         return path;
-    const QString suffix = QFileInfo(path).suffix();
-    const bool typedExtension =
-        std::any_of(suffix.cbegin(), suffix.cend(), [](QChar character) { return character.isLetter(); });
-    return typedExtension ? path : path + QLatin1Char('.') + StringText(kExtension);
+    return path + extension;
 }
 
 // --- Save
@@ -150,6 +150,17 @@ void CCaptureSaveDlg::accept()
     const QString path = capturefolder::WithExtension(chosen);
     if (path.isEmpty() || !UIUtilities::CheckFileName(QFileInfo(path).fileName()))
         return;
+    // Found out now rather than once the recording runs: a name too long for the data files
+    // beside the recording, a folder that takes no new files.
+    if (const std::optional<QString> problem = recording::CreationProblem(path)) {
+        ShellPrompts::Request request;
+        request.stringId = kCannotCreateFiles;
+        request.text = StringTable::Instance().Format(kCannotCreateFiles, path, *problem);
+        request.buttons = ShellPrompts::Buttons::Ok;
+        request.icon = ShellPrompts::Icon::Warning;
+        ShellPrompts::Installed().Ask(request);
+        return;
+    }
     // The name as it will be written, so that the dialog asks before replacing that file (the
     // dialog leaves its name field alone while the field has the focus, as it has on Return).
     if (path != chosen) {

@@ -23,9 +23,9 @@ QString Initial();
 void Remember(const QString& chosenPath);
 // The file name proposed from the current time, with the recordings' extension.
 QString ProposedName(int patternId, std::int64_t time);
-// The path with the recordings' extension added, unless its file name already ends in an
-// extension the user typed: one with a letter in it. The time in a name ("12.22.34"), or a
-// number after a dot ("Office.2"), is no extension, though the file dialog takes it for one.
+// The path with the recordings' extension added unless it ends in it already (in any case):
+// File > Open Recording lists recordings by that extension, so a name that ends otherwise
+// ("Survey 2.4GHz", "Office.2") gets it too.
 QString WithExtension(const QString& path);
 }  // namespace capturefolder
 

@@ -51,6 +51,10 @@ MainFrameSessionStart::MainFrameSessionStart(CMainFrame& frame, BSensorStateMach
             window->UpdateCommandUi();
         }
     };
+    hooks.recordWriteFailed = [window](int error) {
+        if (window)
+            window->OnRecordWriteFailed(error);
+    };
     m_controller = std::make_unique<SessionStartController>(frame, *bar, m_sensor, debug, std::move(hooks));
     m_registration = BSensorStateMachine::Registration(machine, m_controller.get());
     SessionEventDispatcher* dispatcher = SessionEventDispatcher::Current();

@@ -100,6 +100,12 @@ void SessionStartController::OnRecordStopCriteriaMet()
         m_hooks.recordStopCriteriaMet();
 }
 
+void SessionStartController::OnRecordWriteFailed(int error)
+{
+    if (m_hooks.recordWriteFailed)
+        m_hooks.recordWriteFailed(error);
+}
+
 void SessionStartController::OnRunningChanged(bool running)
 {
     if (!running) {

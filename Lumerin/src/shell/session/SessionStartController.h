@@ -39,6 +39,7 @@ public:
         // After the status texts: the stored sensor choice they show may have changed, and
         // with it what the window offers (the device finder of a local sensor).
         std::function<void()> statusUpdated;
+        std::function<void(int error)> recordWriteFailed;      // 0x806B: the window's record stop
     };
 
     SessionStartController(QMainWindow& frame, CXTPColoredStatusBar& bar, SensorControl& sensor, bool debug,
@@ -64,6 +65,7 @@ public:
     void OnClassifierLoadFailed() override;
     void OnPlaybackPulse() override;
     void OnRecordStopCriteriaMet() override;
+    void OnRecordWriteFailed(int error) override;
     void OnWifiAdapterChanged() override { UpdateStatus(false); }
 
 private:

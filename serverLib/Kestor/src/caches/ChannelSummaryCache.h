@@ -8,6 +8,7 @@
 #include "streams/ServerStream.h"
 
 #include <Kestor/Kestor.h>
+#include <Kestor/RecordedStreams.h>
 
 #include <map>
 #include <memory>
@@ -33,7 +34,7 @@ struct ChannelEntry {
 
 class ChannelSummaryCache : public KestorStream, public ServerStream {
 public:
-    static constexpr std::uint32_t STREAM_KEY = 0x00050706;
+    static constexpr std::uint32_t STREAM_KEY = CHANNEL_SUMMARY_STREAM_KEY;
     using SmcBufferMap = std::map<int, SmcPlotBuffer*>;
 
     // smcBuffers: the session's duty-cycle plot buffers by channel; the cache closes them in

@@ -6,6 +6,8 @@
 #include "streams/ServerStream.h"
 #include "streams/StatKinds.h"
 
+#include <Kestor/RecordedStreams.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,7 +16,7 @@ namespace kestor {
 
 class DeviceStatsCache : public ServerStream {
 public:
-    static constexpr std::uint32_t STREAM_KEY = 0x00000706;
+    static constexpr std::uint32_t STREAM_KEY = DEVICE_STATS_STREAM_KEY;
     static constexpr int DAY_SECONDS = 86400;
     using Window = CacheStatsWindow<DeviceStatsImpl>;
 

@@ -3,6 +3,8 @@
 #include "dutycycle/SmcAqRequestImpl.h"
 #include "support/KestorLog.h"
 
+#include <Kestor/RecordedStreams.h>
+
 #include <ctime>
 
 namespace kestor {
@@ -21,7 +23,7 @@ SmcAqAggregates::SmcAqAggregates(Kestor* session, int bandId, SmcAqRequestImpl* 
       request_(request), bandId_(bandId) {}
 
 std::uint32_t SmcAqAggregates::streamKey() {
-    return 0x10005u | (static_cast<std::uint32_t>(-bandId_) << 8);
+    return AGGREGATES_STREAM_KEY_BASE | (static_cast<std::uint32_t>(-bandId_) << 8);
 }
 
 time32 SmcAqAggregates::lastAggregationTime() const {

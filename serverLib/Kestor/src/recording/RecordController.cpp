@@ -188,6 +188,7 @@ void RecordController::addStream(ServerStream* stream) {
 void RecordController::arm() {
     std::lock_guard guard(lock_);
     stopped_ = false;
+    armed_ = true;
 }
 
 bool RecordController::stopCriteriaHold(std::uint64_t total, bool roomForClose, time32 now) const {
@@ -231,11 +232,12 @@ void RecordController::reportWriteFailure(const char* what, const std::string& p
     bool tell = false;
     {
         std::lock_guard guard(lock_);
-        tell = !writeFailed_;
+        tell = !writeFailed_ && armed_;
         writeFailed_ = true;
     }
     if (tell && session_->statusForwarder() != nullptr)
-        session_->statusForwarder()->send(NOTIFY_ERROR, RECORD_WRITE_FAILED_CODE, RECORD_WRITE_FAILED_TEXT);
+        session_->statusForwarder()->send(NOTIFY_DATA, RECORD_WRITE_FAILED_CODE, RECORD_WRITE_FAILED_TEXT,
+                                          static_cast<std::uintptr_t>(error));
 }
 
 void RecordController::removeStreamFiles() {
@@ -251,6 +253,22 @@ void RecordController::discardFile() {
     ::unlink(path_.c_str());
     ::close(fd_);
     fd_ = -1;
+}
+
+bool RecordController::anyMessageKept() const {
+    return std::any_of(writers_.begin(), writers_.end(), [](const auto& w) { return w->messageCount() > 0; });
+}
+
+RecordCloseResult RecordController::discard() {
+    if (fd_ < 0)
+        return RecordCloseResult::NOT_OPEN;
+    for (const auto& writer : writers_)
+        writer->stream()->removeListener(writer.get());
+    discardFile();
+    std::lock_guard guard(lock_);
+    headerWritten_ = false;
+    closed_ = true;
+    return RecordCloseResult::DISCARDED;
 }
 
 RecordCloseResult RecordController::close(time32 stopTime) {
@@ -279,11 +297,19 @@ RecordCloseResult RecordController::close(time32 stopTime) {
 
 RecordCloseResult RecordController::finish(time32 stopTime) {
     // Every writer leaves its stream first: from then on no message reaches its file.
-    bool countsWritten = true;
-    for (const auto& writer : writers_) {
+    for (const auto& writer : writers_)
         writer->stream()->removeListener(writer.get());
-        countsWritten = writer->writeMessageCount() && countsWritten;
+    // A write that failed before anything was kept leaves nothing to play: no empty recording
+    // is left as if it were one.
+    if (writeFailed() && !anyMessageKept()) {
+        kestorLog(LOG_LEVEL_INFO, "Recording removed, a write failed before it held any data: %s", path_.c_str());
+        removeStreamFiles();
+        ::unlink(path_.c_str());
+        return RecordCloseResult::DISCARDED;
     }
+    bool countsWritten = true;
+    for (const auto& writer : writers_)
+        countsWritten = writer->writeMessageCount() && countsWritten;
     struct stat info {};
     if (::fstat(fd_, &info) == 0 && info.st_nlink == 0) {
         reportWriteFailure("Recording file deleted while it was written", path_, ENOENT);

@@ -43,6 +43,9 @@ constexpr int RECORD_OPEN_FAILED = 27;
 constexpr int RECORD_LOW_DISK = 28;
 constexpr int RECORD_SETTINGS_FILE_FAILED = 29;
 constexpr int RECORD_HEADER_WRITE_FAILED = 30;
+// The session's startRecording: a stream's data file could not be created (a name too long for
+// the file system, a folder that refuses new files); nothing is left behind.
+constexpr int RECORD_STREAM_FILE_FAILED = 41;
 
 // Stop modes.
 constexpr int RECORD_STOP_NO_LIMIT = 0;
@@ -53,7 +56,9 @@ constexpr std::uint64_t RECORD_MIN_FREE_BYTES = 10485760;   // to begin recordin
 constexpr std::uint64_t RECORD_MAX_BYTES = 524288000;       // 500 MB without a caller's limit
 constexpr std::uint32_t RECORD_STOP_CODE = 3;               // with type 3 and the text below
 inline constexpr char16_t RECORD_STOP_TEXT[] = u"Record stop criteria met";
-constexpr std::uint32_t RECORD_WRITE_FAILED_CODE = 1;       // with type 1 and the text below
+// With type 3 and the text below, the error number in the second data word. Not an error of
+// the session: the recording alone stops, the live session goes on.
+constexpr std::uint32_t RECORD_WRITE_FAILED_CODE = 4;
 inline constexpr char16_t RECORD_WRITE_FAILED_TEXT[] = u"Recording write failed";
 
 // Room the final copy needs beyond the stream files' bytes: the sections' heads and the file
@@ -63,7 +68,8 @@ constexpr std::uint64_t RECORD_CLOSE_MARGIN_BYTES = 1048576;
 // What close left behind.
 enum class RecordCloseResult {
     NOT_OPEN,    // no file: never created, or closed already
-    DISCARDED,   // the header was never completed: the file and its stream files are deleted
+    DISCARDED,   // the header was never completed, or a write failed before any message was
+                 // kept: the file and its stream files are deleted
     COMPLETED,   // the recording is complete; its stream files are deleted
     UNFINISHED,  // a write failed: the file holds its header with a length of 0 and the stream
                  // files stay, so recoverRecording completes it once the disk has room
@@ -115,7 +121,8 @@ public:
     // state only): saves the state into the stream's data file, then subscribes. Nothing
     // before a successful writeHeader or after close.
     void addStream(ServerStream* stream);
-    // From now on the stop criteria are checked.
+    // From now on the stop criteria are checked and write failures are told to the application
+    // (before, the caller learns of them from writeFailed).
     void arm();
     // Accounts bytes and checks the stop criteria; the writers call it. accounted: what the
     // recording's size counts (a message's length word and payload); written: what went into
@@ -125,6 +132,9 @@ public:
     // failed write the file goes back to its header with a length of 0 and the stream files
     // stay (UNFINISHED), after a log line and the application's error notification.
     RecordCloseResult close(time32 stopTime);
+    // Deletes the recording and its stream files and closes: for a recording that cannot be
+    // made. DISCARDED, or NOT_OPEN without a file.
+    RecordCloseResult discard();
     // Progress into the caller's record (see KestorDataSets.h): the times, the size in KB,
     // the low-disk flag, no settings copy and this object's recording path.
     void getCaptureInfo(CaptureInfo* info);
@@ -147,6 +157,7 @@ private:
     void leaveForRecovery();
     void removeStreamFiles();
     void discardFile();
+    bool anyMessageKept() const;
     time32 now() const;
 
     std::unique_ptr<RecordingSource> session_;
@@ -171,6 +182,7 @@ private:
     std::uint64_t streamBytes_ = 0;
     recording::FreeSpaceWatch freeSpace_;
     bool stopped_ = true;
+    bool armed_ = false;
     bool stopNotified_ = false;
     bool headerWritten_ = false;
     bool lowDisk_ = false;

@@ -4,10 +4,12 @@
 #include "recording/RecordingFormat.h"
 #include "recording/RecordingInput.h"
 #include "recording/StreamFileNames.h"
+#include "recording/StreamFileWalk.h"
 #include "recording/VariableHeader.h"
 #include "support/KestorLog.h"
 
 #include <Kestor/PlaybackData.h>
+#include <Kestor/RecordedStreams.h>
 #include <Sarn/TextConversion.h>
 
 #include <algorithm>
@@ -19,7 +21,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,42 +56,12 @@ private:
     int fd_;
 };
 
-// A stream file read into the address space.
-class MappedFile {
-public:
-    MappedFile() = default;
-    ~MappedFile() {
-        if (data_ != nullptr)
-            ::munmap(data_, size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    bool map(int fd, std::size_t size) {
-        if (size == 0)
-            return true;
-        void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (at == MAP_FAILED)
-            return false;
-        ::madvise(at, size, MADV_SEQUENTIAL);
-        data_ = static_cast<std::uint8_t*>(at);
-        size_ = size;
-        return true;
-    }
-    const std::uint8_t* data() const { return data_; }
-    std::size_t size() const { return size_; }
-
-private:
-    std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-};
-
 // One stream file, walked: its body is bytes [0, end) with the message count set to messages.
 struct WalkedStream {
     std::uint32_t key = 0;
     std::string path;
     Descriptor fd;  // open and locked until the stream file is deleted
-    MappedFile file;
+    recording::MappedFile file;
     std::uint32_t stateLength = 0;
     std::uint64_t end = 0;
     std::uint32_t messages = 0;
@@ -113,31 +84,22 @@ bool writtenDuring(const WalkedStream& stream, time32 recordStart) {
     return stream.modified + FILE_TIME_STEP_SECONDS >= std::int64_t{recordStart};
 }
 
-// The state must fit; the messages count up to the first one cut short or running past the end.
 void walkStream(WalkedStream& stream) {
-    const std::uint8_t* data = stream.file.data();
     const std::uint64_t size = stream.file.size();
-    if (size < recording::MIN_SECTION_BODY_BYTES || le32(data) > size - recording::MIN_SECTION_BODY_BYTES) {
+    const recording::StreamFileWalk walk = recording::walkStreamFile(stream.file.data(), size);
+    if (!walk.stateFits) {
         kestorLog(LOG_LEVEL_WARNING, "Recovery drops stream %u: its state runs past the end of %s", stream.key,
                   stream.path.c_str());
         return;
     }
-    stream.stateLength = le32(data);
-    std::uint64_t at = recording::MIN_SECTION_BODY_BYTES + std::uint64_t{stream.stateLength};
-    while (size - at >= recording::MESSAGE_HEAD_BYTES) {
-        const std::uint32_t time = le32(data + at);
-        const std::uint32_t payload = le32(data + at + 4);
-        if (payload > size - at - recording::MESSAGE_HEAD_BYTES || stream.messages == UINT32_MAX)
-            break;
-        at += recording::MESSAGE_HEAD_BYTES + payload;
-        ++stream.messages;
-        stream.newestTime = std::max(stream.newestTime.value_or(time), time);
-    }
-    if (at != size)
+    stream.stateLength = walk.stateLength;
+    stream.messages = walk.messages;
+    stream.newestTime = walk.newestTime;
+    if (walk.end != size)
         kestorLog(LOG_LEVEL_WARNING, "Recovery ends stream %u after %u messages at byte %llu of %llu: %s", stream.key,
-                  stream.messages, static_cast<unsigned long long>(at), static_cast<unsigned long long>(size),
+                  stream.messages, static_cast<unsigned long long>(walk.end), static_cast<unsigned long long>(size),
                   stream.path.c_str());
-    stream.end = at;
+    stream.end = walk.end;
     stream.usable = true;
 }
 
@@ -146,7 +108,7 @@ bool openStream(WalkedStream& stream) {
     const Descriptor& fd = stream.fd;
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !stream.file.map(fd.get(), static_cast<std::size_t>(info.st_size))) {
+        !stream.file.map(fd.get(), static_cast<std::uint64_t>(info.st_size))) {
         kestorLog(LOG_LEVEL_WARNING, "Recovery cannot read stream file (errno %d): %s", errno, stream.path.c_str());
         return false;
     }
@@ -203,9 +165,16 @@ std::vector<std::unique_ptr<WalkedStream>> walkStreams(const std::vector<StreamF
     return streams;
 }
 
+// What the header says of the recording's streams.
+struct HeaderFacts {
+    time32 recordStart = 0;
+    std::size_t monitoredBands = 0;
+    bool wifi = false;
+};
+
 // The header up to the record start time, walked by the reader's code; its end, or none.
 std::optional<std::uint64_t> walkHeader(std::FILE* file, std::uint64_t size, const std::string& path,
-                                        const std::u16string& path16, time32& recordStart, bool& closed) {
+                                        const std::u16string& path16, HeaderFacts& facts, bool& closed) {
     recording::RecordingInput in(file, size, path);
     in.setFailureText("Recording not recovered, its header is incomplete");
     std::uint8_t magic[recording::MAGIC_BYTES] = {};
@@ -232,7 +201,11 @@ std::optional<std::uint64_t> walkHeader(std::FILE* file, std::uint64_t size, con
     header.minorVersion = static_cast<std::int16_t>(minor);
     if (!in.u64(tag, "header tag") || !recording::readHeaderBeforeStopTime(in, header, nullptr))
         return std::nullopt;
-    recordStart = header.recordStartTime;
+    facts.recordStart = header.recordStartTime;
+    facts.monitoredBands = header.monitoredBands.size();
+    facts.wifi = std::any_of(header.monitoredBands.begin(), header.monitoredBands.end(), [](const auto& band) {
+        return overlapsWifi(band->getLeftBandEdgeKHz(), band->getRightBandEdgeKHz());
+    });
     return in.position();
 }
 
@@ -326,10 +299,11 @@ RecoveryResult recoverRecording(const std::u16string& path16) {
         kestorLog(LOG_LEVEL_INFO, "Recording not recovered, it is in use: %s", path.c_str());
         return held ? RecoveryResult::BUSY : RecoveryResult::FAILED;
     }
-    time32 recordStart = 0;
+    HeaderFacts facts;
     bool closed = false;
     const std::optional<std::uint64_t> headerEnd =
-        walkHeader(file, static_cast<std::uint64_t>(info.st_size), path, path16, recordStart, closed);
+        walkHeader(file, static_cast<std::uint64_t>(info.st_size), path, path16, facts, closed);
+    const time32 recordStart = facts.recordStart;
     if (closed) {
         kestorLog(LOG_LEVEL_INFO, "Recording complete, nothing to recover: %s", path.c_str());
         return RecoveryResult::NOT_NEEDED;
@@ -380,8 +354,16 @@ RecoveryResult recoverRecording(const std::u16string& path16) {
     syncFolder(recording::streamFileFolder(path));
     for (const WalkedStream* stream : used)
         ::unlink(stream->path.c_str());
-    kestorLog(LOG_LEVEL_INFO, "Recording recovered with %zu of %zu streams: %s", sections.size(), streams.size(),
-              path.c_str());
+    std::vector<std::uint32_t> keys;
+    for (const WalkedStream* stream : sections)
+        keys.push_back(stream->key);
+    const StreamKindsFound kinds = findStreamKinds(keys, facts.monitoredBands, facts.wifi);
+    if (kinds.missing.empty())
+        kestorLog(LOG_LEVEL_INFO, "Recording recovered with %zu of %zu streams: %s", sections.size(), kinds.expected,
+                  path.c_str());
+    else
+        kestorLog(LOG_LEVEL_WARNING, "Recording recovered with %zu of %zu streams, without its %s: %s",
+                  sections.size(), kinds.expected, streamKindList(kinds.missing).c_str(), path.c_str());
     return RecoveryResult::RECOVERED;
 }
 

@@ -1,6 +1,7 @@
 #include "recording/StreamFileCleanup.h"
 
 #include "recording/StreamFileNames.h"
+#include "recording/StreamFileWalk.h"
 #include "support/KestorLog.h"
 
 #include <cerrno>
@@ -13,6 +14,17 @@
 #include <unistd.h>
 
 namespace kestor::recording {
+
+namespace {
+
+bool holdsStreamData(int fd, std::uint64_t size) {
+    MappedFile file;
+    if (!file.map(fd, size))
+        return false;
+    return isWholeStreamFile(walkStreamFile(file.data(), file.size()), size);
+}
+
+}  // namespace
 
 void removeUnheldStreamFiles(const std::string& recordingPath) {
     const std::vector<std::uint32_t> keys = streamFileKeys(recordingPath);
@@ -35,6 +47,10 @@ void removeUnheldStreamFiles(const std::string& recordingPath) {
         // A writer holds its file under an exclusive lock from creation to deletion.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
             kestorLog(LOG_LEVEL_INFO, "Stream file left, a writer holds it: %s", path.c_str());
+        // Only the name is a stream file's: the user's own file of that name stays.
+        else if (!holdsStreamData(fd, static_cast<std::uint64_t>(info.st_size)))
+            kestorLog(LOG_LEVEL_INFO, "File left, it is named like a stream file but holds other data: %s",
+                      path.c_str());
         else if (::unlink(path.c_str()) != 0)
             kestorLog(LOG_LEVEL_WARNING, "Cannot remove stale stream file (errno %d): %s", errno, path.c_str());
         else

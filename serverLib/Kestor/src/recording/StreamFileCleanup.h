@@ -1,8 +1,8 @@
 #pragma once
 // Removes a recording's stream files that no writer holds: those left by an earlier recording
 // under the same name (a new recording would otherwise find them beside it), or those of a
-// recording that is thrown away. A file a live writer holds, or one another file in the folder
-// may own, stays.
+// recording that is thrown away. A file a live writer holds, one another file in the folder may
+// own, or one that only has a stream file's name (its bytes are not a writer's whole file) stays.
 
 #include <string>
 

@@ -43,6 +43,12 @@ int KestorImpl::startRecording(const char16_t* path, const char16_t* settingsFil
         return result;
     for (kestor::ServerStream* source : kestor::recordedSources(*this))
         recorder_->addStream(source);
+    // A recording without all its streams is not what the user asked for; one stream file that
+    // cannot be created means none can (its name, its folder).
+    if (recorder_->writeFailed()) {
+        recorder_->discard();
+        return kestor::RECORD_STREAM_FILE_FAILED;
+    }
     recorder_->arm();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "support/KestorLog.h"
 #include "support/SarnCallbackImpl.h"
 
+#include <Kestor/RecordedStreams.h>
 #include <Sarn/TextConversion.h>
 
 #include <algorithm>
@@ -23,24 +24,6 @@ namespace {
 
 // What startSensor answers when the sensor is started already; callers count it as success.
 constexpr int SENSOR_ALREADY_STARTED = 31;
-
-struct FrequencyRangeKHz {
-    std::int64_t low;
-    std::int64_t high;
-};
-
-// The Wi-Fi ranges a band must overlap for the session to count as a Wi-Fi session.
-constexpr FrequencyRangeKHz WIFI_RANGES_KHZ[] = {
-    {2400000, 2500000}, {4940000, 4990000}, {5150000, 5350000},
-    {5470000, 5725000}, {5725000, 5850000}, {4940000, 5850000},
-};
-
-bool overlapsWifi(std::int64_t lowKHz, std::int64_t highKHz) {
-    for (const FrequencyRangeKHz& range : WIFI_RANGES_KHZ)
-        if (range.low <= highKHz && range.high >= lowKHz)
-            return true;
-    return false;
-}
 
 // A language text never matches when it did not load: an empty name is no category's name.
 bool namesMatch(const std::u16string& text, const char16_t* name) {
@@ -112,13 +95,13 @@ bool KestorImpl::isWifiSupported() {
         return false;
     if (status_.get() >= LibStatus::BANDS_MONITORED && bandList_ != nullptr) {
         for (const auto& [id, entry] : bandList_->entries())
-            if (overlapsWifi(entry->record.lowHz / 1000, entry->record.highHz / 1000))
+            if (kestor::overlapsWifi(entry->record.lowHz / 1000, entry->record.highHz / 1000))
                 return true;
         return false;
     }
     RadioBand** radios = sarn_->getRadioBands(true);
     for (RadioBand** radio = radios; radio != nullptr && *radio != nullptr; ++radio)
-        if (overlapsWifi((*radio)->leftKHz, (*radio)->rightKHz))
+        if (kestor::overlapsWifi((*radio)->leftKHz, (*radio)->rightKHz))
             return true;
     return false;
 }

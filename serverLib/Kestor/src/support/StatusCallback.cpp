@@ -20,7 +20,7 @@ void StatusCallback::rebind(NotificationCallback* callback) {
     callback_.store(callback);
 }
 
-void StatusCallback::send(int type, std::uint32_t code, const char16_t* text) {
+void StatusCallback::send(int type, std::uint32_t code, const char16_t* text, std::optional<std::uintptr_t> value) {
     std::lock_guard guard(lock_);
     NotificationCallback* callback = callback_.load();
     if (callback == nullptr)
@@ -28,6 +28,8 @@ void StatusCallback::send(int type, std::uint32_t code, const char16_t* text) {
     callback->type = type;
     callback->code = code;
     callback->setMsg(text);
+    if (value)
+        callback->word2 = *value;
     callback->notify();
 }
 

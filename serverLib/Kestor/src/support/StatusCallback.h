@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 namespace kestor {
 
@@ -32,7 +33,8 @@ public:
 
     // Writes type, code and text into the application callback and calls its notify; nothing
     // without a callback. Any thread.
-    void send(int type, std::uint32_t code, const char16_t* text);
+    // value, when given, goes into the second data word.
+    void send(int type, std::uint32_t code, const char16_t* text, std::optional<std::uintptr_t> value = {});
     // A protocol notification, mapped, with the text "Sarn event".
     void forward(const SarnNotification& notification);
 

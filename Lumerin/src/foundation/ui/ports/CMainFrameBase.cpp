@@ -14,6 +14,8 @@
 #include <QMdiArea>
 #include <QTimerEvent>
 
+#include <cstring>
+
 namespace {
 
 // Session error codes and the sensor error dialog's entries for them.
@@ -25,6 +27,7 @@ constexpr std::uint32_t kErrorSensorBusy = 0x70020000;
 constexpr std::uint32_t kErrorSensorRefused = 0x70030000;
 constexpr std::uint32_t kErrorSensorFailed = 0x70040000;
 constexpr int kEntryOtherError = 35;
+constexpr int kRecordWriteFailedText = 3070;
 
 }  // namespace
 
@@ -261,6 +264,23 @@ void CMainFrameBase::OnRecordStopCriteriaMet()
     info.daylightZoneName = nullptr;
     m_machine.GoLive(QString(), false);
     ShowRecordingInformation(info, recordingFile);
+}
+
+void CMainFrameBase::OnRecordWriteFailed(int error)
+{
+    QString recordingFile = m_machine.GetRecordingFile();
+    if (m_machine.IsState(BSensorStateMachine::kRecording)) {
+        CaptureInfo info;
+        if (Kestor* session = BKestorPtr().Get(); session && session->getCaptureInfo(&info) && info.recordingPath)
+            recordingFile = QString::fromUtf16(info.recordingPath);
+        m_machine.GoLive(QString(), false);
+    } else if (!m_machine.IsState(BSensorStateMachine::kLive) || recordingFile.isEmpty()) {
+        // Not a recording of the user's (an instant replay's own file): its failure is the replay's.
+        return;
+    }
+    BMessageNotifier::Show(StringTable::Instance().Format(kRecordWriteFailedText, recordingFile,
+                                                          QString::fromLocal8Bit(std::strerror(error))),
+                           BMessageNotifier::Icon::Stop);
 }
 
 void CMainFrameBase::OnWifiAdapterChanged()

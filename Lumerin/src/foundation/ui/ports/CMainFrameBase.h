@@ -100,13 +100,15 @@ public:
     // SensorStateCallback.
     void OnRunningChanged(bool running) override;
 
-    // SessionMessagePort: the handlers of 0x8065 to 0x806A.
+    // SessionMessagePort: the handlers of 0x8065 to 0x806B.
     void OnSessionError(std::uint32_t code) override;
     void OnExternalAntennaDisconnected() override;
     void OnClassifierLoadFailed() override;
     void OnPlaybackPulse() override;
     void OnRecordStopCriteriaMet() override;
     void OnWifiAdapterChanged() override;
+    // The recording stops (when it still runs) and a box names its file and the reason.
+    void OnRecordWriteFailed(int error) override;
 
     // After the settings dialog closed: a restart when the settings ask for one, else the
     // state text is updated.
