@@ -15,9 +15,13 @@
 #include "ui/propgrid/CPropGridItemTools.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -161,7 +165,8 @@ TEST_F(PanelOnScreen, ChannelModeRelabelsTheBandRowLocksTheCentreAndRestartsOnce
     EXPECT_TRUE(centre->GetReadOnly());
     EXPECT_EQ(centre->GetMinimum(), 2442e6);
     EXPECT_EQ(centre->GetMaximum(), 2442e6);
-    EXPECT_EQ(window.modified, 0);  // code 100
+    // The mode is kept with the view: the list's change marks it modified.
+    EXPECT_GT(window.modified, 0);
 
     // The next channel in the row's list.
     StepDropDown(kBandOrChannel, Qt::Key_Down);
@@ -183,16 +188,23 @@ TEST_F(PanelOnScreen, SwitchesButtonsAndToolsReachTheWindow)
     Open();
     TakeCalls();
     auto* trace2 = Row(kFirstTrace + 1);
+    // What a saved view keeps marks the view modified: a trace switched, the auto-scale (it
+    // writes the amplitude); the button that drops a trace's data does not.
     ShownPanel::Click(shown->FormControl<QRadioButton>(trace2, kOffRadio));
+    EXPECT_EQ(std::exchange(window.modified, 0), 1);
     ShownPanel::Click(shown->FormControl<QRadioButton>(trace2, kOnRadio));
+    EXPECT_EQ(std::exchange(window.modified, 0), 1);
     ShownPanel::Click(shown->FormControl<QPushButton>(Row(kFirstTrace), kColourButton));
+    EXPECT_EQ(window.modified, 0);
     ShownPanel::Click(shown->FormControl<QPushButton>(Row(kAmplitude), kFirstButtonControl));
+    EXPECT_EQ(std::exchange(window.modified, 0), 1);
     EXPECT_EQ(TakeCalls(), (Calls{{0x8067, 1}, {0x8066, 1}, {0x806E, 0}, {0x806D, 0}}));
     EXPECT_TRUE(settings.GetTrace(1)->IsOn());
 
     // Auto-couple off makes the bandwidth writable.
     ShownPanel::Click(shown->FormControl<QCheckBox>(Row(kResolution), kCheckControl));
     EXPECT_FALSE(settings.GetAutoCouple());
+    EXPECT_EQ(std::exchange(window.modified, 0), 1);
     EXPECT_FALSE(Row(kResolutionBandwidth)->GetReadOnly());
     EXPECT_EQ(TakeCalls(), (Calls{{0x806B, 0}}));
 
@@ -207,6 +219,7 @@ TEST_F(PanelOnScreen, SwitchesButtonsAndToolsReachTheWindow)
     for (int tool = 0; tool < propgrid::kToolCount; ++tool)
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->HighlightRect(tool).center());
     EXPECT_EQ(TakeCalls(), (Calls{{0x8081, 0}, {0x8082, 0}, {0x8083, 0}, {0x8084, 0}, {0x8085, 0}}));
+    EXPECT_EQ(window.modified, 1);  // the marker switched on; the tools keep nothing
     EXPECT_FALSE(panel.ApplyItemChange(propgrid::kFirstTool, tools));
     EXPECT_EQ(TakeCalls(), (Calls{{0x8081, 0}}));
 
