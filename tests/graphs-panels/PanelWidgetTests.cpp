@@ -153,8 +153,8 @@ TEST_F(PanelOnScreen, ChannelModeRelabelsTheBandRowLocksTheCentreAndRestartsOnce
     TakeCalls();
     auto* combo = shown->FormControl<QComboBox>(Row(kFrequency), kComboControl);
     ASSERT_NE(combo, nullptr);
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_End);
+    // Chosen in the opened list (the arrow keys of a closed one move between rows).
+    combo->setCurrentIndex(combo->count() - 1);
     EXPECT_EQ(settings.GetFreqMode(), 2U);
     const Calls calls = TakeCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), Call{0x806B, 0}), 1) << calls.size();
@@ -176,7 +176,7 @@ TEST_F(PanelOnScreen, ChannelModeRelabelsTheBandRowLocksTheCentreAndRestartsOnce
     EXPECT_EQ(TakeCalls().back(), (Call{0x806B, 0}));
 
     // Back to centre and span.
-    QTest::keyClick(combo, Qt::Key_Home);
+    combo->setCurrentIndex(0);
     EXPECT_EQ(settings.GetFreqMode(), 0U);
     EXPECT_EQ(Row(kBandOrChannel)->GetCaption(), QStringLiteral("Band"));
     EXPECT_FALSE(centre->GetReadOnly());
@@ -271,6 +271,92 @@ TEST_F(PanelOnScreen, ADeltaMarkerFromTheSettingsIsShownUnderItsOwnCaption)
     EXPECT_EQ(Row(kMarkerValue)->toolTip(PropGrid::kCaptionColumn), Row(kMarkerValue)->GetCaption());
     EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kMarkerValue)->GetDoubleValue(),
               static_cast<double>(settings.GetMarkerRValue()));
+}
+
+}  // namespace
+
+namespace {
+
+// The panel without a mouse: from the grid, Tab (and Down) reach every row in order, the focus
+// going into a row's form where it has one; the value rows take typed values; a closed list keeps
+// its value under every arrow key; past the last row Tab leaves the grid.
+TEST_F(PanelOnScreen, TheKeyboardReachesAndEditsEveryRowAndNoArrowKeyChangesTheMode)
+{
+    settings.SetAutoCouple(false);
+    Open();
+    QLineEdit after(&panel);  // the next stop after the panel
+    after.show();
+    PropGrid& grid = panel.Grid();
+    grid.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(grid.currentItem() != nullptr);
+    ASSERT_EQ(grid.currentItem(), Row(kFrequency));
+    TakeCalls();
+
+    // The frequency list has the focus; no arrow key of a closed list changes the mode.
+    auto* modes = shown->FormControl<QComboBox>(Row(kFrequency), kComboControl);
+    ASSERT_NE(modes, nullptr);
+    grid.setCurrentItem(Row(kFrequency));
+    modes->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_PageUp}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(settings.GetFreqMode(), 0U) << key;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(settings.GetFreqMode(), 0U);
+    EXPECT_EQ(grid.currentItem(), Row(kBandOrChannel));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(grid.currentItem(), Row(kFrequency));
+    EXPECT_EQ(QApplication::focusWidget(), modes);
+    EXPECT_TRUE(TakeCalls().empty());
+
+    // Tab walks every row once, top to bottom; each value row is edited by typing.
+    const struct {
+        unsigned id;
+        const char* typed;
+        std::function<bool()> took;
+    } edits[] = {
+        {kCentreOrStart, "2.44 GHz", [&] { return settings.GetCenterFreq() == 2440 * kMHz; }},
+        {kSpanOrStop, "20 MHz", [&] { return settings.GetFreqSpan() == 20 * kMHz; }},
+        {kReferenceLevel, "-40", [&] { return settings.GetRefLevel() == -40; }},
+        {kScale, "5", [&] { return settings.GetVScale() == 5; }},
+    };
+    std::vector<QTreeWidgetItem*> visited{grid.currentItem()};
+    for (int step = 0; step < 60 && grid.HasFocusWithin(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!grid.HasFocusWithin())
+            break;
+        visited.push_back(grid.currentItem());
+        auto* row = dynamic_cast<CPropGridItem*>(grid.currentItem());
+        ASSERT_NE(row, nullptr);
+        // A trace's switch has the focus in its form; a value row leaves it on the grid, and
+        // typing there edits the row (Tab then goes on from the row's editor).
+        if (row->GetID() == kFirstTrace)
+            EXPECT_TRUE(grid.itemWidget(row, PropGrid::kValueColumn)->isAncestorOf(QApplication::focusWidget()));
+        for (const auto& edit : edits) {
+            if (row->GetID() != edit.id)
+                continue;
+            ASSERT_EQ(QApplication::focusWidget(), &grid) << edit.typed;
+            const QString typed = QString::fromUtf8(edit.typed);
+            QTest::keyClick(&grid, typed.front().toLatin1());
+            QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(edit.took()) << edit.typed;
+        }
+    }
+    EXPECT_EQ(QApplication::focusWidget(), &after);
+    // Every visible row, each once, in order.
+    std::vector<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItem* item = grid.topLevelItem(0); item != nullptr; item = grid.itemBelow(item))
+        rows.push_back(item);
+    EXPECT_EQ(visited, rows);
+    for (const auto& edit : edits)
+        EXPECT_TRUE(edit.took()) << edit.typed;
+    EXPECT_EQ(settings.GetFreqMode(), 0U);
+
+    // Shift+Tab from outside comes back into the grid.
+    after.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&after, Qt::Key_Backtab);
+    EXPECT_TRUE(grid.HasFocusWithin());
 }
 
 }  // namespace
