@@ -167,8 +167,13 @@ TEST_F(EmbeddedItems, AComboOutsideItsEntriesShowsAndReportsEntryZero)
     QComboBox* list = Control<QComboBox>(demo.frequency, 1054);
     EXPECT_EQ(list->geometry().topLeft(), QPoint(0, 1));
     EXPECT_EQ(list->width(), Form(demo.frequency)->width());
+    // A closed list keeps its value under the arrow keys; a choice made in it reports.
     list->setFocus();
-    QTest::keyClick(list, Qt::Key_Down);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_PageDown})
+        QTest::keyClick(list, key);
+    EXPECT_EQ(demo.frequency->GetCurSel(), 0);
+    EXPECT_EQ(log.Count(propgrid::kEditorChanged, demo.frequency), 0);
+    list->setCurrentIndex(1);
     EXPECT_EQ(demo.frequency->GetCurSel(), 1);
     EXPECT_EQ(log.Count(propgrid::kEditorChanged, demo.frequency), 1);
     demo.frequency->SetCurSel(2);

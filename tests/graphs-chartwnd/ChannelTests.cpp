@@ -70,12 +70,12 @@ TEST_F(Channels, PowersAreTheSumsOfThePointsPowersInEachChannel)
     for (std::size_t c = 0; c < 4; ++c) {
         const chartwnd::ChannelSpan& channel = powers.channels[c];
         EXPECT_EQ(channel.leastName, QString::fromUtf8(names[c]));
-        EXPECT_NEAR(powers.powers[c], ExpectedPower(channel.start, channel.end), 1e-9) << names[c];
+        EXPECT_NEAR(powers.powers[c].value_or(0.0), ExpectedPower(channel.start, channel.end), 1e-9) << names[c];
     }
     // Channel 1 spans 2401 - 2423 MHz: points 2 to 45 of the 0.5 MHz grid, the end excluded.
     EXPECT_EQ(powers.channels[0].start, 2'401'000'000);
     EXPECT_EQ(powers.channels[0].end, 2'423'000'000);
-    EXPECT_GT(powers.powers[0], -90.0 + 10.0 * std::log10(44.0));
+    EXPECT_GT(powers.powers[0].value_or(-1e9), -90.0 + 10.0 * std::log10(44.0));
 }
 
 TEST_F(Channels, BracketsAlternateWhereChannelsOverlapAndCarryTheirOwnPower)
@@ -99,7 +99,7 @@ TEST_F(Channels, BracketsAlternateWhereChannelsOverlapAndCarryTheirOwnPower)
         EXPECT_EQ(bracket.bottom, plot.bottom() - 20);
         EXPECT_EQ(bracket.foot, 10);
         EXPECT_EQ(bracket.nameRect, QRect(bracket.left, bracket.bottom - 14, bracket.right - bracket.left, 14));
-        EXPECT_EQ(bracket.powerText, FormatValueKind4(core->Powers().powers[c]));
+        EXPECT_EQ(bracket.powerText, FormatValueKind4(core->Powers().powers[c].value_or(0.0)));
         EXPECT_EQ(bracket.powerColour, window.GetTraceColor(0));
     }
 }
@@ -113,9 +113,9 @@ TEST_F(Channels, ABracketOutsideTheAxisIsSkippedAndTheOthersKeepTheirOwnPowers)
     ASSERT_EQ(brackets.size(), 3u);
     EXPECT_EQ(brackets[0].name, QStringLiteral("4"));
     EXPECT_EQ(brackets[0].colour, FromColorRef(0xFF8000));  // no bracket before it
-    EXPECT_EQ(brackets[0].powerText, FormatValueKind4(core->Powers().powers[1]));
+    EXPECT_EQ(brackets[0].powerText, FormatValueKind4(core->Powers().powers[1].value_or(0.0)));
     EXPECT_EQ(core->Powers().powers.size(), 4u);
-    EXPECT_NEAR(core->Powers().powers[1], ExpectedPower(2'416'000'000, 2'438'000'000), 1e-9);
+    EXPECT_NEAR(core->Powers().powers[1].value_or(0.0), ExpectedPower(2'416'000'000, 2'438'000'000), 1e-9);
 }
 
 TEST_F(Channels, APowerTextWiderThanItsBracketReadsTwoDotsAndAChannelWithoutPointsShowsNone)
@@ -128,7 +128,7 @@ TEST_F(Channels, APowerTextWiderThanItsBracketReadsTwoDotsAndAChannelWithoutPoin
     const std::vector<chartwnd::ChannelBracket>& brackets = core->Overlay().brackets;
     ASSERT_EQ(brackets.size(), 4u);
     EXPECT_EQ(brackets[0].powerText, QStringLiteral(".."));
-    EXPECT_EQ(core->Powers().powers[3], 0.0);
+    EXPECT_FALSE(core->Powers().powers[3].has_value());
     EXPECT_TRUE(brackets[3].powerText.isEmpty());
 }
 
@@ -139,8 +139,8 @@ TEST_F(Channels, AResolutionOfZeroFromAFilePutsEveryPointAtTheStart)
     core->RefreshFromData();
     // All 167 points lie at 2402 MHz, inside channel 1 only.
     ASSERT_EQ(core->Powers().powers.size(), 4u);
-    EXPECT_NEAR(core->Powers().powers[0], ExpectedPower(2'401'000'000, 2'423'000'000), 1e-9);
-    EXPECT_EQ(core->Powers().powers[1], 0.0);
+    EXPECT_NEAR(core->Powers().powers[0].value_or(0.0), ExpectedPower(2'401'000'000, 2'423'000'000), 1e-9);
+    EXPECT_FALSE(core->Powers().powers[1].has_value());
 }
 
 TEST_F(Channels, NothingIsComputedBeyondTheSpanLimitOrWithoutTheIdentifier)

@@ -116,15 +116,25 @@ TEST_F(Export, TablesReadBackWithEveryLevelUnderItsHeading)
          {"Frequency (MHz),Trace 1 (dBm)\r\n2400.00,-50.0\r\n2400.50,-51.0\r\n"}},
         // 100 points end at 2449.5 MHz: channel 11 (2451 - 2473 MHz) holds none. 44 points of
         // -80 dBm in channels 1 and 4 give -80 + 10 log10(44) = -63.6; 38 in channel 7.
-        {"the channel-power block first, 0 for a channel without points",
+        {"the channel-power block first, no value for a channel without points",
          [&] {
              SetTrace(0, std::vector<double>(100, -80.0));
              Settings().SetChannelIdentifier(GroupId(bbc.Manager(), "1, 4, 7, 11"));
              Settings().SetChannelIdentifierOn(true);
          },
-         Join({{"2 t t"}, Repeat("2 t t", 4), {"0"}, {"2 t t"}, Repeat("2 n n", 100)}),
+         Join({{"2 t t"}, Repeat("2 t t", 3), {"2 t e"}, {"0"}, {"2 t t"}, Repeat("2 n n", 100)}),
          {"Channel Power,Trace 1\r\nWiFi Ch. 1,-63 dBm\r\nWiFi Ch. 4,-63 dBm\r\nWiFi Ch. 7,-64 dBm\r\n"
-          "WiFi Ch. 11,0 dBm\r\n\r\nFrequency (MHz),Trace 1 (dBm)\r\n"}},
+          "WiFi Ch. 11,\r\n\r\nFrequency (MHz),Trace 1 (dBm)\r\n"}},
+        // The span the user met: 2431 - 2453 MHz leaves channel 1 (2401 - 2423 MHz) out.
+        {"a channel entirely below the span has no value, not 0 dBm",
+         [&] {
+             Settings().SetStartStop(2'431'000'000, 2'453'000'000);
+             SetTrace(0, std::vector<double>(44, -80.0));
+             Settings().SetChannelIdentifier(GroupId(bbc.Manager(), "1, 4, 7, 11"));
+             Settings().SetChannelIdentifierOn(true);
+         },
+         Join({{"2 t t"}, {"2 t e"}, Repeat("2 t t", 3), {"0"}, {"2 t t"}, Repeat("2 n n", 44)}),
+         {"Channel Power,Trace 1\r\nWiFi Ch. 1,\r\nWiFi Ch. 4,"}},
     };
     std::vector<std::string> paths;
     for (std::size_t c = 0; c < cases.size(); ++c) {

@@ -153,6 +153,31 @@ TEST_F(ItemChanges, ToolButtonsReachTheWindowAsTheirIdsAndCountAsNotHandled)
     Run(cases);
 }
 
+TEST(ItemChangeValues, EverySavedSettingAUserChangesMarksTheView)
+{
+    struct Marks {
+        int code;
+        unsigned id;
+        bool modifies;
+    };
+    const Marks cases[] = {
+        {kValue, kReferenceLevel, true},  // typed, chosen or stepped
+        {1, kCentreOrStart, true},
+        {5, kMarkerValue, true},
+        {kEditor, kFirstTrace, true},  // on/off pairs, check boxes, lists: a chart's traces
+        {kEditor, kFrequency, true},
+        {kEditor, kResolution, true},
+        {kButton, kAmplitude, true},      // auto-scale writes the amplitude
+        {kButton, kFirstTrace + 2, false},  // drops the trace's data only
+        {propgrid::kSecondButton, kAmplitude, false},
+        {propgrid::kFirstTool, kMarker, false},
+        {propgrid::kDrawRow, kFrequency, false},
+        {0, kFrequency, false},
+    };
+    for (const Marks& c : cases)
+        EXPECT_EQ(panelchange::ModifiesView(c.code, c.id), c.modifies) << c.code << " " << c.id;
+}
+
 TEST(ItemChangeValues, NumbersAreTruncatedTowardZeroWithin64Bits)
 {
     EXPECT_EQ(panelchange::ToSettingValue(5'785'000'001.9), 5'785'000'001);

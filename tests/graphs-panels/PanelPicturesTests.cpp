@@ -77,7 +77,7 @@ TEST_F(StandardPanelPictures, StandardPanelChannelModeAndLockedIdentifier)
 
     auto* combo = shown.FormControl<QComboBox>(RowWithId(grid, kFrequency), 1054);
     ASSERT_NE(combo, nullptr);
-    QTest::keyClick(combo, Qt::Key_End);
+    combo->setCurrentIndex(combo->count() - 1);
     shown.Picture(QStringLiteral("channel-mode-frequency"));
 
     // A window whose range is wider than 255.5 MHz (a wide band of the user's definitions).
@@ -154,7 +154,7 @@ TEST_F(ChannelSetPictures, WholePartialAndLeftOutBandsEditedThroughTheirRows)
     ASSERT_NE(high, nullptr);
     auto* modes = shown.FormControl<QComboBox>(high, 1054);
     ASSERT_NE(modes, nullptr);
-    QTest::keyClick(modes, Qt::Key_Home);
+    modes->setCurrentIndex(0);
     EXPECT_EQ(set.GetBandModeByName(QStringLiteral("5 GHz High")), CChannelSetSettings::kWholeBand);
     EXPECT_EQ(set.GetDisplayItemCount(), 3);
     std::int32_t position = 0;

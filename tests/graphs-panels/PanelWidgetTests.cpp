@@ -15,9 +15,13 @@
 #include "ui/propgrid/CPropGridItemTools.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -149,8 +153,8 @@ TEST_F(PanelOnScreen, ChannelModeRelabelsTheBandRowLocksTheCentreAndRestartsOnce
     TakeCalls();
     auto* combo = shown->FormControl<QComboBox>(Row(kFrequency), kComboControl);
     ASSERT_NE(combo, nullptr);
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_End);
+    // Chosen in the opened list (the arrow keys of a closed one move between rows).
+    combo->setCurrentIndex(combo->count() - 1);
     EXPECT_EQ(settings.GetFreqMode(), 2U);
     const Calls calls = TakeCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), Call{0x806B, 0}), 1) << calls.size();
@@ -161,7 +165,8 @@ TEST_F(PanelOnScreen, ChannelModeRelabelsTheBandRowLocksTheCentreAndRestartsOnce
     EXPECT_TRUE(centre->GetReadOnly());
     EXPECT_EQ(centre->GetMinimum(), 2442e6);
     EXPECT_EQ(centre->GetMaximum(), 2442e6);
-    EXPECT_EQ(window.modified, 0);  // code 100
+    // The mode is kept with the view: the list's change marks it modified.
+    EXPECT_GT(window.modified, 0);
 
     // The next channel in the row's list.
     StepDropDown(kBandOrChannel, Qt::Key_Down);
@@ -171,7 +176,7 @@ TEST_F(PanelOnScreen, ChannelModeRelabelsTheBandRowLocksTheCentreAndRestartsOnce
     EXPECT_EQ(TakeCalls().back(), (Call{0x806B, 0}));
 
     // Back to centre and span.
-    QTest::keyClick(combo, Qt::Key_Home);
+    combo->setCurrentIndex(0);
     EXPECT_EQ(settings.GetFreqMode(), 0U);
     EXPECT_EQ(Row(kBandOrChannel)->GetCaption(), QStringLiteral("Band"));
     EXPECT_FALSE(centre->GetReadOnly());
@@ -183,16 +188,23 @@ TEST_F(PanelOnScreen, SwitchesButtonsAndToolsReachTheWindow)
     Open();
     TakeCalls();
     auto* trace2 = Row(kFirstTrace + 1);
+    // What a saved view keeps marks the view modified: a trace switched, the auto-scale (it
+    // writes the amplitude); the button that drops a trace's data does not.
     ShownPanel::Click(shown->FormControl<QRadioButton>(trace2, kOffRadio));
+    EXPECT_EQ(std::exchange(window.modified, 0), 1);
     ShownPanel::Click(shown->FormControl<QRadioButton>(trace2, kOnRadio));
+    EXPECT_EQ(std::exchange(window.modified, 0), 1);
     ShownPanel::Click(shown->FormControl<QPushButton>(Row(kFirstTrace), kColourButton));
+    EXPECT_EQ(window.modified, 0);
     ShownPanel::Click(shown->FormControl<QPushButton>(Row(kAmplitude), kFirstButtonControl));
+    EXPECT_EQ(std::exchange(window.modified, 0), 1);
     EXPECT_EQ(TakeCalls(), (Calls{{0x8067, 1}, {0x8066, 1}, {0x806E, 0}, {0x806D, 0}}));
     EXPECT_TRUE(settings.GetTrace(1)->IsOn());
 
     // Auto-couple off makes the bandwidth writable.
     ShownPanel::Click(shown->FormControl<QCheckBox>(Row(kResolution), kCheckControl));
     EXPECT_FALSE(settings.GetAutoCouple());
+    EXPECT_EQ(std::exchange(window.modified, 0), 1);
     EXPECT_FALSE(Row(kResolutionBandwidth)->GetReadOnly());
     EXPECT_EQ(TakeCalls(), (Calls{{0x806B, 0}}));
 
@@ -207,6 +219,7 @@ TEST_F(PanelOnScreen, SwitchesButtonsAndToolsReachTheWindow)
     for (int tool = 0; tool < propgrid::kToolCount; ++tool)
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->HighlightRect(tool).center());
     EXPECT_EQ(TakeCalls(), (Calls{{0x8081, 0}, {0x8082, 0}, {0x8083, 0}, {0x8084, 0}, {0x8085, 0}}));
+    EXPECT_EQ(window.modified, 1);  // the marker switched on; the tools keep nothing
     EXPECT_FALSE(panel.ApplyItemChange(propgrid::kFirstTool, tools));
     EXPECT_EQ(TakeCalls(), (Calls{{0x8081, 0}}));
 
@@ -258,6 +271,92 @@ TEST_F(PanelOnScreen, ADeltaMarkerFromTheSettingsIsShownUnderItsOwnCaption)
     EXPECT_EQ(Row(kMarkerValue)->toolTip(PropGrid::kCaptionColumn), Row(kMarkerValue)->GetCaption());
     EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kMarkerValue)->GetDoubleValue(),
               static_cast<double>(settings.GetMarkerRValue()));
+}
+
+}  // namespace
+
+namespace {
+
+// The panel without a mouse: from the grid, Tab (and Down) reach every row in order, the focus
+// going into a row's form where it has one; the value rows take typed values; a closed list keeps
+// its value under every arrow key; past the last row Tab leaves the grid.
+TEST_F(PanelOnScreen, TheKeyboardReachesAndEditsEveryRowAndNoArrowKeyChangesTheMode)
+{
+    settings.SetAutoCouple(false);
+    Open();
+    QLineEdit after(&panel);  // the next stop after the panel
+    after.show();
+    PropGrid& grid = panel.Grid();
+    grid.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(grid.currentItem() != nullptr);
+    ASSERT_EQ(grid.currentItem(), Row(kFrequency));
+    TakeCalls();
+
+    // The frequency list has the focus; no arrow key of a closed list changes the mode.
+    auto* modes = shown->FormControl<QComboBox>(Row(kFrequency), kComboControl);
+    ASSERT_NE(modes, nullptr);
+    grid.setCurrentItem(Row(kFrequency));
+    modes->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_PageUp}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(settings.GetFreqMode(), 0U) << key;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(settings.GetFreqMode(), 0U);
+    EXPECT_EQ(grid.currentItem(), Row(kBandOrChannel));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(grid.currentItem(), Row(kFrequency));
+    EXPECT_EQ(QApplication::focusWidget(), modes);
+    EXPECT_TRUE(TakeCalls().empty());
+
+    // Tab walks every row once, top to bottom; each value row is edited by typing.
+    const struct {
+        unsigned id;
+        const char* typed;
+        std::function<bool()> took;
+    } edits[] = {
+        {kCentreOrStart, "2.44 GHz", [&] { return settings.GetCenterFreq() == 2440 * kMHz; }},
+        {kSpanOrStop, "20 MHz", [&] { return settings.GetFreqSpan() == 20 * kMHz; }},
+        {kReferenceLevel, "-40", [&] { return settings.GetRefLevel() == -40; }},
+        {kScale, "5", [&] { return settings.GetVScale() == 5; }},
+    };
+    std::vector<QTreeWidgetItem*> visited{grid.currentItem()};
+    for (int step = 0; step < 60 && grid.HasFocusWithin(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!grid.HasFocusWithin())
+            break;
+        visited.push_back(grid.currentItem());
+        auto* row = dynamic_cast<CPropGridItem*>(grid.currentItem());
+        ASSERT_NE(row, nullptr);
+        // A trace's switch has the focus in its form; a value row leaves it on the grid, and
+        // typing there edits the row (Tab then goes on from the row's editor).
+        if (row->GetID() == kFirstTrace)
+            EXPECT_TRUE(grid.itemWidget(row, PropGrid::kValueColumn)->isAncestorOf(QApplication::focusWidget()));
+        for (const auto& edit : edits) {
+            if (row->GetID() != edit.id)
+                continue;
+            ASSERT_EQ(QApplication::focusWidget(), &grid) << edit.typed;
+            const QString typed = QString::fromUtf8(edit.typed);
+            QTest::keyClick(&grid, typed.front().toLatin1());
+            QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(edit.took()) << edit.typed;
+        }
+    }
+    EXPECT_EQ(QApplication::focusWidget(), &after);
+    // Every visible row, each once, in order.
+    std::vector<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItem* item = grid.topLevelItem(0); item != nullptr; item = grid.itemBelow(item))
+        rows.push_back(item);
+    EXPECT_EQ(visited, rows);
+    for (const auto& edit : edits)
+        EXPECT_TRUE(edit.took()) << edit.typed;
+    EXPECT_EQ(settings.GetFreqMode(), 0U);
+
+    // Shift+Tab from outside comes back into the grid.
+    after.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&after, Qt::Key_Backtab);
+    EXPECT_TRUE(grid.HasFocusWithin());
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ public:
 
     bool ApplyItemChange(int code, CPropGridItem* item) override
     {
-        MarkViewModified(code);
+        MarkViewModified(code, item);
         return CGraphControl::ApplyItemChange(code, item);
     }
 };

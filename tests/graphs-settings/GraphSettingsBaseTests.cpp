@@ -118,10 +118,30 @@ TEST_F(GraphSettingsBase, KeysAreReadLenientlyAndLargeFrequenciesStayExact)
          }},
         {"the later of two keys wins", Key("RefLevel", "-10") + Key("RefLevel", "-30"),
          [](const CGraphSettings& s) { EXPECT_EQ(s.GetRefLevel(), -30); }},
-        {"text that is no number reads 0", Key("RefLevel", "abc") + Key("MarkerValue", ""),
+        {"text that is no number keeps the default and is listed",
+         Key("RefLevel", "abc") + Key("MarkerValue", "") + Key("CenterFreq", "-x"),
          [](const CGraphSettings& s) {
-             EXPECT_EQ(s.GetRefLevel(), 0);
-             EXPECT_EQ(s.GetMarkerValue(), 0);
+             EXPECT_EQ(s.GetRefLevel(), CGraphSettings::GetDefaultRefLevel());
+             EXPECT_NE(s.GetMarkerValue(), 0);
+             EXPECT_NE(s.GetCenterFreq(), 0);
+             const std::vector<CGraphSettings::RejectedValue>& rejected = s.RejectedValues();
+             ASSERT_EQ(rejected.size(), 3u);
+             EXPECT_EQ(rejected[0].key + ' ' + rejected[0].text, QStringLiteral("CenterFreq -x"));
+             EXPECT_EQ(rejected[1].key + ' ' + rejected[1].text, QStringLiteral("RefLevel abc"));
+             EXPECT_EQ(rejected[2].key + ' ' + rejected[2].text, QStringLiteral("MarkerValue "));
+         }},
+        {"amplitude outside what the panel accepts keeps the default",
+         Key("VScale", "-5") + Key("RefLevel", "7"),
+         [](const CGraphSettings& s) {
+             EXPECT_EQ(s.GetVScale(), CGraphSettings::GetDefaultVScale());
+             EXPECT_EQ(s.GetRefLevel(), CGraphSettings::GetDefaultRefLevel());
+             EXPECT_EQ(s.RejectedValues().size(), 2u);
+         }},
+        {"the panel's ends", Key("VScale", "1") + Key("RefLevel", "-130"),
+         [](const CGraphSettings& s) {
+             EXPECT_EQ(s.GetVScale(), 1);
+             EXPECT_EQ(s.GetRefLevel(), -130);
+             EXPECT_TRUE(s.RejectedValues().empty());
          }},
         {"digits up to the first other character", Key("VScale", " 7dB") + Key("MarkerType", "+3x"),
          [](const CGraphSettings& s) {

@@ -136,8 +136,9 @@ TEST_F(PlotSettings, KeysInOrderAndSaveLoadSaveIsByteExact)
         settings->SetBandId(MonitoredBand("2.4 GHz").GetId());
         settings->SetCenterFreq(2'441'750'001);
         settings->SetFreqSpan(40'000'000);
-        settings->SetRefLevel(60);
-        settings->SetVScale(10);
+        // Within what every kind's panel accepts.
+        settings->SetRefLevel(5);
+        settings->SetVScale(9);
         settings->SetMarkerOn(true);
         settings->SetMarkerType(1);
         settings->SetMarkerTraceIndex(static_cast<std::uint32_t>(settings->GetTraceCapacity() - 1));

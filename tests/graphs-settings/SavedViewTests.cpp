@@ -299,6 +299,36 @@ TEST_F(SavedView, LoadViewFileFillsTheRoomAndSelectsTheFirstWindowMade)
     EXPECT_EQ(untouched.layouts, 0);
 }
 
+TEST_F(SavedView, ValuesNoPanelAcceptsAreReplacedByDefaultsAndListed)
+{
+    // A scale of -5 blanked every plot; "abc" read as 0 dBm. The duty-cycle plot keeps per cent
+    // and the spectrogram dBm in the same keys: their own ranges hold.
+    const QString path = FilePath("bad-values.xml");
+    ASSERT_TRUE(writeFile(path, viewText({Section(CPlotSettingsPvF::kSection, Key("VScale", "-5") + Key("RefLevel", "abc")),
+                                          Section(CPlotSettingsFFTDC::kSection, Key("RefLevel", "60") + Key("VScale", "0")),
+                                          Section(CPlotSettingsSpec::kSection, Key("RefLevel", "-35") + Key("VScale", "-105")),
+                                          Section(CPlotSettingsFFTDC::kSection, Key("VScale", "101"))})));
+    graphtest::KeepAsSeed(path, QStringLiteral("bad-values.xml"));
+    const SavedViewContents contents = SavedViewReader(9).ReadFile(path);
+    ASSERT_EQ(contents.windows.size(), 4u);
+    EXPECT_EQ(contents.rejectedValues, (QStringList{QStringLiteral("RefLevel abc"), QStringLiteral("VScale -5"),
+                                                    QStringLiteral("VScale 101")}));
+    const CGraphSettings& pvf = *contents.windows[0].settings;
+    EXPECT_EQ(pvf.GetVScale(), CGraphSettings::GetDefaultVScale());
+    EXPECT_EQ(pvf.GetRefLevel(), CGraphSettings::GetDefaultRefLevel());
+    EXPECT_EQ(contents.windows[1].settings->GetRefLevel(), 60);
+    EXPECT_EQ(contents.windows[1].settings->GetVScale(), 0);
+    EXPECT_EQ(contents.windows[2].settings->GetVScale(), -105);
+    EXPECT_EQ(contents.windows[3].settings->GetVScale(), CPlotSettingsFFTDC::kDefaultBottom);
+
+    // A clean file gives no note (the note's text is the spectrum view tests').
+    const QString clean = FilePath("clean.xml");
+    ASSERT_TRUE(writeFile(clean, viewText({Section(CPlotSettingsPvF::kSection, Key("VScale", "5"))})));
+    TestWindowList second;
+    EXPECT_TRUE(graphview::LoadViewFile(second, clean).note.isEmpty());
+    EXPECT_TRUE(SavedViewReader(9).ReadFile(clean).rejectedValues.isEmpty());
+}
+
 TEST_F(SavedView, SaveViewAsKeepsTheNameOneFileInTheFolder)
 {
     TestWindowList view;
@@ -337,7 +367,7 @@ TEST_F(SavedView, DuplicateWindowGivesEqualSettings)
         view.Add(command);
         CGraphSettings& settings = *view.windows.back().settings;
         settings.SetMarkerOn(true);
-        settings.SetRefLevel(-42);
+        settings.SetRefLevel(4);  // a level, and a per cent of the duty-cycle plot
         settings.GetTrace(0)->SetOn(true);
         const std::unique_ptr<CGraphSettings> copy = graphview::DuplicateWindow(view, view.GetWindowCount() - 1);
         ASSERT_NE(copy, nullptr) << command;

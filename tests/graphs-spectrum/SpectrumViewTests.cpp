@@ -110,7 +110,7 @@ TEST_F(SpectrumViewTest, CaptionsNumberTheSecondViewAndNameTheView)
     EXPECT_FALSE(picture.isNull());
 }
 
-TEST_F(SpectrumViewTest, AnUnreadableViewLeavesTheViewUnnamedAndAFullOneSaysSo)
+TEST_F(SpectrumViewTest, ADamagedViewLeavesTheViewAsItWasAndBadValuesAndAFullViewSaySo)
 {
     GoLive();
     AddSpectrumWindows(5);
@@ -133,6 +133,17 @@ TEST_F(SpectrumViewTest, AnUnreadableViewLeavesTheViewUnnamedAndAFullOneSaysSo)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("<SpectrumViewSettings><OpenPlots>");
     broken.close();
+    // Five windows, the first with a scale no panel takes and a reference level that is no number.
+    QByteArray badValues = saved;
+    ASSERT_TRUE(badValues.contains("<VScale>10</VScale>") && badValues.contains("<RefLevel>-20</RefLevel>"));
+    badValues.replace(badValues.indexOf("<VScale>10</VScale>"), qsizetype(sizeof "<VScale>10</VScale>") - 1,
+                      "<VScale>-5</VScale>");
+    badValues.replace(badValues.indexOf("<RefLevel>-20</RefLevel>"), qsizetype(sizeof "<RefLevel>-20</RefLevel>") - 1,
+                      "<RefLevel>abc</RefLevel>");
+    QFile bad(QString::fromStdString((dialogs.viewsFolder / "WIFI" / "Bad values.xml").string()));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(badValues);
+    bad.close();
 
     struct Case {
         const char* name;
@@ -140,10 +151,13 @@ TEST_F(SpectrumViewTest, AnUnreadableViewLeavesTheViewUnnamedAndAFullOneSaysSo)
         const char* caption;
         std::vector<int> asked;
     };
+    // A damaged view leaves the view on screen as it was, name and windows, and says so first
+    // in a sentence, the parser's detail (without the machine's path) last.
     const Case cases[] = {
         {"Ten", 9, "Spectrum 'Ten'", {461}},
-        {"Broken", 0, "Spectrum", {}},
+        {"Broken", 9, "Spectrum 'Ten'", {495}},
         {"Five", 5, "Spectrum 'Five'", {}},
+        {"Bad values", 5, "Spectrum 'Bad values'", {494}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +168,23 @@ TEST_F(SpectrumViewTest, AnUnreadableViewLeavesTheViewUnnamedAndAFullOneSaysSo)
         EXPECT_EQ(spectrum->windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(prompts.AskedIds(), c.asked);
     }
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("The saved view Bad values.xml held values the control panel does not "
+                                                    "accept; the defaults are used instead of: RefLevel abc, VScale -5."));
+    // The defaults, not a blank plot.
+    EXPECT_EQ(spectrum->Window(0)->Settings()->GetVScale(), CGraphSettings::GetDefaultVScale());
+    EXPECT_EQ(spectrum->Window(0)->Settings()->GetRefLevel(), CGraphSettings::GetDefaultRefLevel());
+
+    prompts.asked.clear();
+    dialogs.answers = {ViewResult{true, QStringLiteral("Broken"), QString()}};
+    spectrum->OnViewOpen();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    const QString damaged = prompts.asked[0].text;
+    EXPECT_TRUE(damaged.startsWith(QStringLiteral("The saved view \"Broken\" could not be read because it is damaged. "
+                                                  "The view on screen is left as it was.\n\nDetails: Broken.xml")))
+        << damaged.toStdString();
+    EXPECT_FALSE(damaged.contains(QString::fromStdString(dialogs.viewsFolder.string()))) << damaged.toStdString();
+    EXPECT_EQ(spectrum->GetWindowCount(), 5);
 }
 
 TEST_F(SpectrumViewTest, TheRecordingsViewFileKeepsAnUnnamedViewUnnamed)

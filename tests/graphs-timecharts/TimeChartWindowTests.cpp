@@ -31,6 +31,10 @@
 #include "ui/chart/ChartWidget.h"
 #include "ui/controls/CLabel.h"
 #include "ui/propgrid/CPropGridItem.h"
+#include "ui/propgrid/CPropGridItemCheck.h"
+#include "ui/propgrid/CPropGridItemCombo.h"
+#include "ui/propgrid/CPropGridItemEdit.h"
+#include "ui/propgrid/CPropGridItemOnOffClr.h"
 #include "ui/propgrid/PropGrid.h"
 #include "window/SettingChange.h"
 
@@ -40,6 +44,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -422,6 +427,59 @@ TEST_F(TimeChartWindow, ANewDevicesChartWithEveryTraceOffSaysHowToSwitchOneOn)
     chart->DeviceSettings().Trace(1).SetOn(false);
     chart->ApplySettingChange(settingchange::StopTrace, 1);
     QTRY_COMPARE(chart->Chart()->model().overlayText(charttext::kStatusTextNumber), hint);
+}
+
+}  // namespace
+
+namespace {
+
+// Every row of a time chart's panel that a user can change, reported as its widget reports it,
+// marks the view holding the chart as modified (a trace's on/off pair too, not only typed values).
+TEST_F(TimeChartWindow, EveryRowAUserChangesMarksTheViewModified)
+{
+    GoLive();
+    const auto rowsOf = [](const CGraphControl& panel) {
+        std::vector<CPropGridItem*> rows;
+        for (QTreeWidgetItemIterator it(&panel.Grid());  *it != nullptr; ++it) {
+            if (auto* row = dynamic_cast<CPropGridItem*>(*it); row != nullptr && !row->GetReadOnly())
+                rows.push_back(row);
+        }
+        return rows;
+    };
+    const auto codeOf = [](CPropGridItem* row) {
+        if (dynamic_cast<CPropGridItemOnOffClr*>(row) || dynamic_cast<CPropGridItemCheck*>(row) ||
+            dynamic_cast<CPropGridItemCombo*>(row))
+            return propgrid::kEditorChanged;
+        return row->HasDropDown() || dynamic_cast<CPropGridItemEdit*>(row) != nullptr ? propgrid::kValueChanged : 0;
+    };
+    const auto check = [&](CGraphWnd& chart, const char* kind) {
+        auto* panel = dynamic_cast<CGraphControl*>(chart.GetControlPanel());
+        ASSERT_NE(panel, nullptr) << kind;
+        int reported = 0;
+        for (CPropGridItem* row : rowsOf(*panel)) {
+            const int code = codeOf(row);
+            if (code == 0)
+                continue;
+            log.clear();
+            panel->ApplyItemChange(code, row);
+            ++reported;
+            EXPECT_NE(std::find(log.begin(), log.end(), "modified"), log.end())
+                << kind << ": " << row->GetCaption().toStdString();
+        }
+        EXPECT_GE(reported, 4) << kind;
+    };
+    check(*Show<DevicesProbe>(), "devices vs time");
+    // The issue as a user met it: trace 1 switched on in the panel of a devices chart.
+    auto* panel = dynamic_cast<CGraphControl*>(window->GetControlPanel());
+    auto* trace = dynamic_cast<CPropGridItemOnOffClr*>(paneltest::RowWithId(panel->Grid(), panelitem::kFirstTrace));
+    ASSERT_NE(trace, nullptr);
+    log.clear();
+    trace->SetOn(1);
+    panel->ApplyItemChange(propgrid::kEditorChanged, trace);
+    EXPECT_TRUE(window->Settings()->GetTrace(0)->IsOn());
+    EXPECT_NE(std::find(log.begin(), log.end(), "modified"), log.end());
+    delete std::exchange(window, nullptr);
+    check(*Show<DutyProbe>(), "duty cycle vs time");
 }
 
 }  // namespace

@@ -73,8 +73,9 @@ std::vector<ChannelSpan> GroupChannels(const BBCManager& manager, const BBCChann
     return channels;
 }
 
-std::vector<double> SumChannelPowers(const std::vector<ChannelSpan>& channels, const TraceDataSource& trace,
-                                     const PointLayout& layout, std::size_t points)
+std::vector<std::optional<double>> SumChannelPowers(const std::vector<ChannelSpan>& channels,
+                                                    const TraceDataSource& trace,
+                                                    const PointLayout& layout, std::size_t points)
 {
     std::vector<double> sums(channels.size(), 0.0);
     const std::size_t count = std::min(points, trace.pointCount());
@@ -97,11 +98,12 @@ std::vector<double> SumChannelPowers(const std::vector<ChannelSpan>& channels, c
             }
         }
     }
-    for (double& sum : sums) {
-        if (sum > 0.0)
-            sum = 10.0 * std::log10(sum);
+    std::vector<std::optional<double>> levels(sums.size());
+    for (std::size_t c = 0; c < sums.size(); ++c) {
+        if (sums[c] > 0.0)
+            levels[c] = 10.0 * std::log10(sums[c]);
     }
-    return sums;
+    return levels;
 }
 
 std::vector<ChannelBracket> LayoutBrackets(const chart::ChartModel& model, const ChannelPowers& powers,
@@ -142,8 +144,8 @@ std::vector<ChannelBracket> LayoutBrackets(const chart::ChartModel& model, const
         const int width = bracket.right - bracket.left;
         bracket.name = channel.leastName;
         bracket.nameRect = QRect(bracket.left, bottom - kNameHeight, width, kNameHeight);
-        if (powers.Exist() && c < powers.powers.size() && powers.powers[c] != 0.0) {
-            bracket.powerText = FormatValueKind4(powers.powers[c]);
+        if (powers.Exist() && c < powers.powers.size() && powers.powers[c].has_value()) {
+            bracket.powerText = FormatValueKind4(*powers.powers[c]);
             if (measure.Width(bracket.powerText) > width)
                 bracket.powerText = kPowerTooWide;
             bracket.powerRect = QRect(bracket.left, top - kPowerHeight, width, kPowerHeight);

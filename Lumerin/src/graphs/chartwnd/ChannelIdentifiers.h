@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class BBCChannelizationID;
@@ -36,8 +37,9 @@ std::vector<ChannelSpan> GroupChannels(const BBCManager& manager, const BBCChann
 
 // The power of each channel in dBm: 10 x log10 of the sum of 10^(L / 10) over the trace's first
 // `points` points (of the trace's own count at most) whose X lies in [start, end) of the
-// channel; 0.0 for a channel that holds no point.
-std::vector<double> SumChannelPowers(const std::vector<ChannelSpan>& channels, const TraceDataSource& trace,
+// channel; no value for a channel that holds no point with a level (0 dBm would read as a
+// real, strong signal).
+std::vector<std::optional<double>> SumChannelPowers(const std::vector<ChannelSpan>& channels, const TraceDataSource& trace,
                                      const PointLayout& layout, std::size_t points);
 
 // The channels and, where the window shows a trace's channel power, one power per channel
@@ -45,7 +47,7 @@ std::vector<double> SumChannelPowers(const std::vector<ChannelSpan>& channels, c
 struct ChannelPowers {
     int trace = 0;
     std::vector<ChannelSpan> channels;
-    std::vector<double> powers;
+    std::vector<std::optional<double>> powers;
 
     bool Exist() const { return !powers.empty(); }
     void Clear()

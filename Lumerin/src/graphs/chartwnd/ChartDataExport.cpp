@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace chartwnd {
@@ -26,8 +27,10 @@ void AppendChannelPowers(QString& text, const ChannelPowers& powers)
     text += format::CsvField(LoadResString(exportstring::kChannelPowerTitle));
     text += QLatin1Char(',') + format::CsvField(TraceHeading(powers.trace)) + QLatin1Char('\n');
     for (std::size_t c = 0; c < powers.channels.size() && c < powers.powers.size(); ++c) {
+        // A channel outside the span has no power: its field stays empty.
+        const std::optional<double>& power = powers.powers[c];
         text += format::CsvField(powers.channels[c].name) + QLatin1Char(',') +
-                format::CsvField(FormatValueKind4(powers.powers[c])) + QLatin1Char('\n');
+                (power ? format::CsvField(FormatValueKind4(*power)) : QString()) + QLatin1Char('\n');
     }
     text += QLatin1Char('\n');
 }

@@ -19,10 +19,6 @@ namespace panelfill {
 
 namespace {
 
-constexpr std::int64_t kMinReferenceLevel = -130;
-constexpr std::int64_t kMaxReferenceLevel = 6;
-constexpr std::int64_t kMinScale = 1;
-constexpr std::int64_t kMaxScale = 10;
 // The resolution bandwidth lies between the radio rate over the largest and the smallest FFT.
 constexpr std::int64_t kLargestFftPoints = 4096;
 constexpr std::int64_t kSmallestFftPoints = 32;
@@ -76,12 +72,12 @@ void FillBandMode(CGraphSettings& settings, BBCExtendedChannelWrpr& handle, cons
 
 NumericRow ReferenceLevel(const CGraphSettings& settings)
 {
-    return {kMinReferenceLevel, kMaxReferenceLevel, settings.GetRefLevel()};
+    return {CGraphSettings::kMinRefLevel, CGraphSettings::kMaxRefLevel, settings.GetRefLevel()};
 }
 
 NumericRow Scale(const CGraphSettings& settings)
 {
-    return {kMinScale, kMaxScale, settings.GetVScale()};
+    return {CGraphSettings::kMinVScale, CGraphSettings::kMaxVScale, settings.GetVScale()};
 }
 
 NumericRow ResolutionBandwidth(const CGraphSettings& settings, Kestor* session)

@@ -132,6 +132,15 @@ std::int64_t ToSettingValue(double value)
     return static_cast<std::int64_t>(std::clamp(value, -kLimit, kLimit));
 }
 
+bool ModifiesView(int code, unsigned id)
+{
+    constexpr int kFirstValueCode = 1;
+    constexpr int kLastValueCode = 5;
+    if (code >= kFirstValueCode && code <= kLastValueCode)
+        return true;
+    return code == propgrid::kEditorChanged || (code == propgrid::kFirstButton && id == panelitem::kAmplitude);
+}
+
 Outcome Apply(CGraphSettings& settings, const ItemEvent& event, const Context& context)
 {
     switch (event.code) {

@@ -43,6 +43,11 @@ struct Outcome {
 
 Outcome Apply(CGraphSettings& settings, const ItemEvent& event, const Context& context);
 
+// Whether a row's report changes what a saved view keeps: typed or stepped values, switches,
+// check boxes and lists, and the auto-scale button (it writes the amplitude). Buttons that only
+// drop data and the marker tools change nothing that is saved.
+bool ModifiesView(int code, unsigned id);
+
 // A numeric row's value as the settings keep it: truncated toward zero, held within 64 bits.
 std::int64_t ToSettingValue(double value);
 

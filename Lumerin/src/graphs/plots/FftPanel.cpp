@@ -5,17 +5,13 @@
 
 #include "format/ValueText.h"
 #include "settings/CGraphSettings.h"
+#include "settings/FftPlotSettings.h"
 
 #include <algorithm>
 
 namespace fftpanel {
 
 namespace {
-
-constexpr std::int64_t kPercentMinimum = 0;
-constexpr std::int64_t kPercentMaximum = 100;
-constexpr std::int64_t kDbmMinimum = -170;
-constexpr std::int64_t kDbmMaximum = 30;
 
 bool SpectrogramShowsDutyCycle(const CGraphSettings& settings)
 {
@@ -78,12 +74,12 @@ bool ResetEnabled(PanelKind kind, bool on, std::int16_t traceType)
 
 RangeSpin RangeSpinOf(PanelKind kind, const CGraphSettings& settings, bool top)
 {
-    RangeSpin spin{unitkind::kLevel238, kPercentMinimum, kPercentMaximum,
+    RangeSpin spin{unitkind::kLevel238, fft::kPercentRange.minimum, fft::kPercentRange.maximum,
                    top ? settings.GetRefLevel() : settings.GetVScale()};
     if (kind == PanelKind::Spectrogram && !SpectrogramShowsDutyCycle(settings)) {
         spin.unitKind = unitkind::kLevel;
-        spin.minimum = kDbmMinimum;
-        spin.maximum = kDbmMaximum;
+        spin.minimum = fft::kDbmRange.minimum;
+        spin.maximum = fft::kDbmRange.maximum;
     }
     return spin;
 }

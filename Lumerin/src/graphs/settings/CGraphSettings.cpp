@@ -9,6 +9,8 @@
 #include "xml/BXmlNodeList.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -33,15 +35,19 @@ void CGraphSettings::Load(const BXmlElement& section)
 {
     settingskeys::ReadUnsigned(section, m_freqMode, "FreqMode");
     settingskeys::ReadId(section, m_bandId, "BandId");
-    section.ReadInt64(m_centerFreq, "CenterFreq");
-    section.ReadInt64(m_freqSpan, "FreqSpan");
-    section.ReadInt64(m_refLevel, "RefLevel");
-    section.ReadInt64(m_vScale, "VScale");
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int64_t>::max();
+    m_rejected.clear();
+    ReadNumber(section, m_centerFreq, "CenterFreq", kLowest, kHighest);
+    ReadNumber(section, m_freqSpan, "FreqSpan", kLowest, kHighest);
+    const AmplitudeBounds bounds = GetAmplitudeBounds();
+    ReadNumber(section, m_refLevel, "RefLevel", bounds.minRefLevel, bounds.maxRefLevel);
+    ReadNumber(section, m_vScale, "VScale", bounds.minVScale, bounds.maxVScale);
     section.ReadBool(m_markerOn, "MarkerOn");
     settingskeys::ReadUnsigned(section, m_markerType, "MarkerType");
     settingskeys::ReadUnsigned(section, m_markerTraceIndex, "MarkerTraceIndex");
-    section.ReadInt64(m_markerValue, "MarkerValue");
-    section.ReadInt64(m_markerRValue, "MarkerRValue");
+    ReadNumber(section, m_markerValue, "MarkerValue", kLowest, kHighest);
+    ReadNumber(section, m_markerRValue, "MarkerRValue", kLowest, kHighest);
     section.ReadBool(m_hoverToolTipOn, "HoveroverToolTipOn");
     settingskeys::ReadId(section, m_channelIdentifier, "ChannelIdentifier");
     section.ReadBool(m_channelIdentifierOn, "ChannelIdentifierOn");
@@ -84,6 +90,20 @@ void CGraphSettings::Save(BXmlDocument& document) const
             trace->Save(document);
     }
     document.EndElement(kTraceList);
+}
+
+CGraphSettings::AmplitudeBounds CGraphSettings::GetAmplitudeBounds() const
+{
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int64_t>::max();
+    return {kLowest, kHighest, kLowest, kHighest};
+}
+
+void CGraphSettings::ReadNumber(const BXmlElement& section, std::int64_t& value, const char* key,
+                                std::int64_t minimum, std::int64_t maximum)
+{
+    if (std::optional<QString> rejected = settingskeys::ReadInt64Within(section, value, key, minimum, maximum))
+        m_rejected.push_back({QString::fromLatin1(key), std::move(*rejected)});
 }
 
 void CGraphSettings::LoadRBW(const BXmlElement& section)

@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <vector>
+
+#include <QString>
 
 class BXmlDocument;
 class BXmlElement;
@@ -28,6 +31,26 @@ public:
     // dBm at the top of the amplitude axis, and amplitude per division (ten divisions).
     static constexpr std::int64_t GetDefaultRefLevel() { return -20; }
     static constexpr std::int64_t GetDefaultVScale() { return 10; }
+    // What the control panel's amplitude rows accept for them.
+    static constexpr std::int64_t kMinRefLevel = -130;
+    static constexpr std::int64_t kMaxRefLevel = 6;
+    static constexpr std::int64_t kMinVScale = 1;
+    static constexpr std::int64_t kMaxVScale = 10;
+
+    // The values loading takes for RefLevel and VScale.
+    struct AmplitudeBounds {
+        std::int64_t minRefLevel;
+        std::int64_t maxRefLevel;
+        std::int64_t minVScale;
+        std::int64_t maxVScale;
+    };
+    static constexpr AmplitudeBounds kPowerAmplitude{kMinRefLevel, kMaxRefLevel, kMinVScale, kMaxVScale};
+
+    // A value a saved view held that loading did not take: the key and the text as written.
+    struct RejectedValue {
+        QString key;
+        QString text;
+    };
 
     CGraphSettings();
     virtual ~CGraphSettings();
@@ -35,8 +58,11 @@ public:
     CGraphSettings& operator=(const CGraphSettings&) = delete;
 
     // Reads the common keys from the kind's section element, checks the band, loads the traces
-    // from "TraceSettings" and marks the settings loaded. Absent keys keep their values.
+    // from "TraceSettings" and marks the settings loaded. Absent keys keep their values; so do
+    // numbers that are no numbers or lie outside what the control panel accepts (a scale of -5
+    // would blank the plot), and those are listed in RejectedValues.
     virtual void Load(const BXmlElement& section);
+    const std::vector<RejectedValue>& RejectedValues() const { return m_rejected; }
     // Writes the common keys and "TraceSettings" into the element open in the document.
     virtual void Save(BXmlDocument& document) const;
     // Traces among the first GetTraceCapacity that are on.
@@ -57,6 +83,8 @@ public:
     virtual std::int64_t GetEffectiveResolution() const;
     virtual unsigned GetRefreshInterval() const;
     virtual bool IsHoverToolTipOn() const;
+    // What the kind's panel accepts for RefLevel and VScale; any number where it shows neither.
+    virtual AmplitudeBounds GetAmplitudeBounds() const;
 
     // CenterFreq -/+ FreqSpan / 2 (truncating); a sum beyond 64 bits stops at the range's end.
     std::int64_t GetStartFreq() const;
@@ -127,6 +155,8 @@ protected:
 
 private:
     void CheckBand();
+    void ReadNumber(const BXmlElement& section, std::int64_t& value, const char* key, std::int64_t minimum,
+                    std::int64_t maximum);
 
     std::array<std::unique_ptr<CPlotTraceSettings>, kMaxTraces> m_traces;
     std::uint32_t m_freqMode = 0;
@@ -148,4 +178,5 @@ private:
     std::uint32_t m_markerTraceIndex = 0;
     bool m_hoverToolTipOn = false;
     bool m_loaded = false;
+    std::vector<RejectedValue> m_rejected;
 };

@@ -32,6 +32,7 @@ public:
     void Save(BXmlDocument& document) const override;
     int GetTraceCapacity() const override;
     bool HasTrigger() const override;
+    AmplitudeBounds GetAmplitudeBounds() const override { return kPowerAmplitude; }
     bool GetAutoCouple() const override;
     void SetAutoCouple(bool on) override;
     bool HasChannelPower() const override;

@@ -36,6 +36,7 @@ public:
     void Save(BXmlDocument& document) const override;
     int GetTraceCapacity() const override;
     bool HasTrigger() const override;
+    AmplitudeBounds GetAmplitudeBounds() const override { return kPowerAmplitude; }
     bool GetAutoCouple() const override;
     void SetAutoCouple(bool on) override;
     // The time per point: a marker key moves the marker by one point.

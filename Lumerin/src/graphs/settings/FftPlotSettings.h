@@ -7,6 +7,19 @@
 
 #include "settings/CGraphSettings.h"
 
+namespace fft {
+
+// What the range rows of the duty-cycle plot and the spectrogram accept for the top (RefLevel)
+// and the bottom (VScale): per cent, or dBm for a spectrogram of power.
+struct WholeNumberRange {
+    std::int64_t minimum;
+    std::int64_t maximum;
+};
+inline constexpr WholeNumberRange kPercentRange{0, 100};
+inline constexpr WholeNumberRange kDbmRange{-170, 30};
+
+}  // namespace fft
+
 class CPlotTraceSettingsRTFFT : public CPlotTraceSettings {
 public:
     static constexpr const char* kElement = "RealtimeFFTTrace";
@@ -27,6 +40,7 @@ public:
     void Save(BXmlDocument& document) const override;
     int GetTraceCapacity() const override;
     bool HasChannelPower() const override;
+    AmplitudeBounds GetAmplitudeBounds() const override { return kPowerAmplitude; }
 };
 
 class CPlotTraceSettingsFFTDC : public CPlotTraceSettings {
@@ -51,6 +65,11 @@ public:
 
     void Save(BXmlDocument& document) const override;
     int GetTraceCapacity() const override;
+    AmplitudeBounds GetAmplitudeBounds() const override
+    {
+        return {fft::kPercentRange.minimum, fft::kPercentRange.maximum, fft::kPercentRange.minimum,
+                fft::kPercentRange.maximum};
+    }
 };
 
 class CPlotTraceSettingsSpec : public CPlotTraceSettings {
@@ -75,4 +94,10 @@ public:
 
     void Save(BXmlDocument& document) const override;
     int GetTraceCapacity() const override;
+    // The trace (read after these keys) says whether the range is dBm or per cent: either.
+    AmplitudeBounds GetAmplitudeBounds() const override
+    {
+        return {fft::kDbmRange.minimum, fft::kPercentRange.maximum, fft::kDbmRange.minimum,
+                fft::kPercentRange.maximum};
+    }
 };

@@ -1,6 +1,7 @@
 #include "viewfile/GraphViewOperations.h"
 
 #include "ports/GraphTypeTable.h"
+#include "format/ValueText.h"
 #include "settings/CGraphSettings.h"
 #include "viewfile/GraphWindowList.h"
 #include "viewfile/SavedViewFormat.h"
@@ -9,6 +10,10 @@
 #include "xml/BXmlDocument.h"
 #include "xml/BXmlElement.h"
 #include "xml/BXmlNodeList.h"
+#include "xml/XmlSafeParser.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace graphview {
 
@@ -46,7 +51,28 @@ Outcome LoadViewFile(GraphWindowList& windows, const QString& path)
     }
     if (made)
         windows.LayoutWindows();
-    return {made, contents.messageId, contents.readable};
+    Outcome outcome{made, contents.messageId, contents.readable};
+    if (!contents.rejectedValues.isEmpty()) {
+        outcome.note = FormatResourceMessage(savedview::kValuesReplacedNote, QFileInfo(path).fileName(),
+                                             contents.rejectedValues.join(QStringLiteral(", ")));
+    }
+    return outcome;
+}
+
+QString ViewFileDamage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // One byte beyond the parser's limit tells an oversized file without reading all of it.
+    const QByteArray bytes = file.read(XmlSafeParser::kMaxDocumentBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    BXmlDocument document;
+    QString error;
+    if (document.ParseQuietly(bytes, QFileInfo(path).fileName(), error) || !error.isEmpty())
+        return error;
+    return QStringLiteral("no document element");
 }
 
 bool SaveViewFile(const GraphWindowList& windows, const QString& path, bool selectedOnly)

@@ -23,6 +23,9 @@ struct Outcome {
     int messageId = 0;
     // Loading: false when the file could not be read or parsed.
     bool readable = true;
+    // Loading: the note that names the file and the values replaced by defaults; empty when
+    // every value was taken.
+    QString note;
 };
 
 // done: the command is a graph kind's (handled, even when refused). A full view and a kind at
@@ -32,8 +35,12 @@ Outcome AddGraphWindow(GraphWindowList& windows, std::uint32_t command);
 
 // done: a window was made. Appends a window per section the view has room for (the instance
 // limits are not checked here), selects the first one made alone, lays the view out; sections
-// left over by a full view give the full view's message.
+// left over by a full view give the full view's message. Values no panel accepts give the note.
 Outcome LoadViewFile(GraphWindowList& windows, const QString& path);
+
+// The parser's reason when the file is there but cannot be parsed (cut, not XML), naming it by
+// its file name only; empty when it parses or cannot be opened at all.
+QString ViewFileDamage(const QString& path);
 
 // The windows (only the selected ones when asked), in display order; false when the file
 // could not be written.

@@ -15,5 +15,9 @@ inline constexpr int kMaxWindows = 9;
 inline constexpr int kViewFullMessage = 461;
 inline constexpr int kPowerVsFrequencyLimitMessage = 698;
 inline constexpr int kPowerVsTimeLimitMessage = 699;
+// The note after loading a view whose values were replaced: %1 the file, %2 the values.
+inline constexpr int kValuesReplacedNote = 494;
+// A saved view that cannot be parsed: %1 the view's name, %2 the parser's reason.
+inline constexpr int kDamagedViewMessage = 495;
 
 }  // namespace savedview

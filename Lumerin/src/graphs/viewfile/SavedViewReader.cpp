@@ -54,6 +54,8 @@ SavedViewContents SavedViewReader::Read(const BXmlElement& root) const
         }
         std::unique_ptr<CGraphSettings> settings = kind->makeSettings();
         settings->Load(section);
+        for (const CGraphSettings::RejectedValue& rejected : settings->RejectedValues())
+            contents.rejectedValues.append(rejected.key + QLatin1Char(' ') + rejected.text);
         contents.windows.push_back({kind, std::move(settings)});
     }
     if (contents.leftOver > 0) {

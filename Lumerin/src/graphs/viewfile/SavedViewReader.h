@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -31,6 +32,8 @@ struct SavedViewContents {
     int messageId = 0;
     // False when the file could not be read or parsed.
     bool readable = true;
+    // Values the sections held that loading replaced by defaults, as "key text", in file order.
+    QStringList rejectedValues;
 };
 
 class SavedViewReader {

@@ -33,6 +33,7 @@ bool CPropGridDlgItem::OnDrawItemValue(QPainter&, const QRect&)
         return false;
     }
     grid->setItemWidget(this, PropGrid::kValueColumn, m_dialog);
+    grid->AdoptForm(*m_dialog);
     return true;
 }
 

@@ -5,12 +5,14 @@
 #include "ui/FocusDashes.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolTip>
 
@@ -226,6 +228,12 @@ void PropGrid::mousePressEvent(QMouseEvent* event)
 
 void PropGrid::keyPressEvent(QKeyEvent* event)
 {
+    // Up and Down move the focus with the row, into a form row's controls too.
+    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) == 0;
+    if (plain && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        StepRow(event->key() == Qt::Key_Down);
+        return;
+    }
     // Typing on the selected row replaces its value in the editor, as in the kit's grids.
     auto* edit = m_selected != nullptr ? qobject_cast<QLineEdit*>(m_selected->GetInplaceEdit()) : nullptr;
     const bool typed = !event->text().isEmpty() && event->text().front().isPrint() &&
@@ -255,4 +263,99 @@ void PropGrid::focusInEvent(QFocusEvent* event)
             setCurrentItem(topLevelItem(0));
         }
     });
+}
+
+void PropGrid::AdoptForm(QWidget& form)
+{
+    form.installEventFilter(this);
+    for (QWidget* control : form.findChildren<QWidget*>())
+        control->installEventFilter(this);
+}
+
+bool PropGrid::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !object->isWidgetType() ||
+        !isAncestorOf(static_cast<QWidget*>(object))) {
+        return QTreeWidget::eventFilter(object, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool alt = (key->modifiers() & Qt::AltModifier) != 0;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Alt+Down opens a list; the plain keys go to the next row, not to the list's value
+        // or the other radio button.
+        if (alt) {
+            break;
+        }
+        StepRow(key->key() == Qt::Key_Down);
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (qobject_cast<QComboBox*>(object) != nullptr) {
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QTreeWidget::eventFilter(object, event);
+}
+
+bool PropGrid::focusNextPrevChild(bool next)
+{
+    // Qt also asks this when the focused row's form or editor is hidden or going: then the
+    // focus moves on as ever, and no row changes.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!HasFocusWithin() || focus == nullptr || !focus->isVisible() || !isVisible()) {
+        return QTreeWidget::focusNextPrevChild(next);
+    }
+    if (!StepRow(next)) {
+        LeaveGrid(next);
+    }
+    return true;
+}
+
+bool PropGrid::StepRow(bool down)
+{
+    QTreeWidgetItem* from = currentItem();
+    QTreeWidgetItem* to = from == nullptr ? topLevelItem(0) : (down ? itemBelow(from) : itemAbove(from));
+    if (to == nullptr) {
+        return false;
+    }
+    setCurrentItem(to, kValueColumn);
+    scrollToItem(to);
+    FocusRow(*to);
+    return true;
+}
+
+void PropGrid::FocusRow(QTreeWidgetItem& row)
+{
+    if (QWidget* form = itemWidget(&row, kValueColumn)) {
+        for (QWidget* control : form->findChildren<QWidget*>()) {
+            const bool checkedOrPlain = qobject_cast<QRadioButton*>(control) == nullptr ||
+                                        static_cast<QRadioButton*>(control)->isChecked();
+            if ((control->focusPolicy() & Qt::TabFocus) != 0 && control->isEnabled() && control->isVisible() &&
+                checkedOrPlain) {
+                control->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+    setFocus(Qt::TabFocusReason);
+}
+
+void PropGrid::LeaveGrid(bool next)
+{
+    for (QWidget* widget = next ? nextInFocusChain() : previousInFocusChain(); widget != this;
+         widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain()) {
+        if (isAncestorOf(widget) || (widget->focusPolicy() & Qt::TabFocus) == 0 || !widget->isEnabled() ||
+            !widget->isVisible()) {
+            continue;
+        }
+        widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
 }

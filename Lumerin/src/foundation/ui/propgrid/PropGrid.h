@@ -66,6 +66,10 @@ public:
     QColor BackColor() const;
     // True when the keyboard focus is in the grid or one of its editors.
     bool HasFocusWithin() const;
+    // A row's embedded form joins the grid's keyboard use: Tab and Up/Down in it move between
+    // rows as they do in the grid, and a closed list keeps its value under the arrow keys (it
+    // changes when opened with F4, Alt+Down or Space, or typed into).
+    void AdoptForm(QWidget& form);
 
 signals:
     void notify(int code, CPropGridItem* item);
@@ -79,6 +83,10 @@ protected:
     // Reached by the keyboard with no current row: the first row becomes current, so that the
     // focus shows and the arrow keys start somewhere.
     void focusInEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab within the grid, its editors and its forms step from row to row; past
+    // the last (or first) row the focus leaves the grid.
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     friend class CPropGridItem;
@@ -91,6 +99,12 @@ private:
     void CommitAfterFocusLoss(const QWidget* edit);
     void DrawGridLines(QPainter& painter, const QRect& row, bool category) const;
     void DrawFocusMark(QPainter& painter, const QRect& row, const CPropGridItem& item) const;
+    // Makes the row below (or above) the current one current and puts the focus on it: in its
+    // form when it has one, else on the grid (typing edits the row). False at the ends.
+    bool StepRow(bool down);
+    void FocusRow(QTreeWidgetItem& row);
+    // The next (or previous) widget outside the grid that takes the focus by Tab.
+    void LeaveGrid(bool next);
 
     PropGridDelegate* m_delegate;
     CPropGridItem* m_selected = nullptr;

@@ -53,7 +53,7 @@ void CChartControlDCvCh::Build()
 
 bool CChartControlDCvCh::ApplyItemChange(int code, CPropGridItem* item)
 {
-    MarkViewModified(code);
+    MarkViewModified(code, item);
     if (code == propgrid::kValueChanged && item != nullptr && item->GetID() == kTypeItem && IsWifiSensor()) {
         // The type is the index of the chosen text among the row's choices.
         const int chosen = static_cast<int>(item->GetConstraints().indexOf(item->GetValue()));

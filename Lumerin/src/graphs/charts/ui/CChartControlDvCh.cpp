@@ -49,7 +49,7 @@ bool CChartControlDvCh::ApplyChannelSetChange(int code, CPropGridItem* item)
 
 bool CChartControlDvCh::ApplyItemChange(int code, CPropGridItem* item)
 {
-    MarkViewModified(code);
+    MarkViewModified(code, item);
     return ApplyChannelSetChange(code, item) || CGraphControl::ApplyItemChange(code, item);
 }
 

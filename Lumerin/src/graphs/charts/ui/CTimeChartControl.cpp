@@ -84,7 +84,7 @@ void CTimeChartControl::FillStatistics()
 
 bool CTimeChartControl::ApplyItemChange(int code, CPropGridItem* item)
 {
-    MarkViewModified(code);
+    MarkViewModified(code, item);
     if (code != propgrid::kValueChanged || item == nullptr)
         return CGraphControl::ApplyItemChange(code, item);
     const unsigned id = item->GetID();

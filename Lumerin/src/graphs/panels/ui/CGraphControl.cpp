@@ -29,8 +29,6 @@ constexpr double kInitialMinimum = 0;
 constexpr double kInitialMaximum = 100;
 constexpr double kInitialValue = 50;
 constexpr double kInitialStep = 1;
-constexpr int kFirstModifyingCode = 1;
-constexpr int kLastModifyingCode = 5;
 
 CPropGridItemEditSpin* NewNumericRow(int captionId, int unitKind)
 {
@@ -122,9 +120,9 @@ std::uint32_t CGraphControl::GetFrequencyModeFromSelection() const
     return frequencymode::ModeOf(m_rows.frequency != nullptr ? m_rows.frequency->GetCurSel() : 0, m_threeModes);
 }
 
-void CGraphControl::MarkViewModified(int code)
+void CGraphControl::MarkViewModified(int code, const CPropGridItem* item)
 {
-    if (code >= kFirstModifyingCode && code <= kLastModifyingCode)
+    if (item != nullptr && panelchange::ModifiesView(code, item->GetID()))
         m_window.MarkViewModified();
 }
 

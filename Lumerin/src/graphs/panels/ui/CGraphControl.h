@@ -76,8 +76,8 @@ public:
     // The frequency combo shows the mode; and the mode it shows.
     void SetFrequencyModeSelection(std::uint32_t freqMode);
     std::uint32_t GetFrequencyModeFromSelection() const;
-    // Codes 1 to 5 mark the view holding the window as modified.
-    void MarkViewModified(int code);
+    // A report that changes a saved setting marks the view holding the window as modified.
+    void MarkViewModified(int code, const CPropGridItem* item);
 
     PropGrid& Grid() const { return *m_grid; }
     GraphPanelTarget& Window() const { return m_window; }

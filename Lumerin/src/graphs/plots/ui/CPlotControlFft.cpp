@@ -119,7 +119,7 @@ void CPlotControlFft::FillReset(int trace)
 
 bool CPlotControlFft::ApplyItemChange(int code, CPropGridItem* item)
 {
-    MarkViewModified(code);
+    MarkViewModified(code, item);
     if (item == nullptr)
         return CGraphControl::ApplyItemChange(code, item);
     const unsigned id = item->GetID();

@@ -115,7 +115,7 @@ void CPlotControlPvF::FillTraceKind(int trace)
 
 bool CPlotControlPvF::ApplyItemChange(int code, CPropGridItem* item)
 {
-    MarkViewModified(code);
+    MarkViewModified(code, item);
     if (item == nullptr)
         return CGraphControl::ApplyItemChange(code, item);
     const pvfpanel::Change change = pvfpanel::Apply(m_pvf, ItemEventOf(code, *item));

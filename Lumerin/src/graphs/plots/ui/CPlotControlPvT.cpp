@@ -161,7 +161,7 @@ void CPlotControlPvT::SetTriggerReadOnly(bool readOnly)
 
 bool CPlotControlPvT::ApplyItemChange(int code, CPropGridItem* item)
 {
-    MarkViewModified(code);
+    MarkViewModified(code, item);
     if (item == nullptr)
         return CGraphControl::ApplyItemChange(code, item);
     const pvtpanel::Change change = pvtpanel::Apply(m_pvt, ItemEventOf(code, *item));

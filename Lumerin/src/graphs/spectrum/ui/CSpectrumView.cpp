@@ -3,7 +3,9 @@
 #include "spectrum/SpectrumViewRules.h"
 #include "view/GraphViewCommands.h"
 #include "viewfile/GraphViewOperations.h"
+#include "viewfile/SavedViewFormat.h"
 
+#include "format/ValueText.h"
 #include "ports/BSpectrumViewFiles.h"
 #include "ports/GraphTypeTable.h"
 #include "ports/SavedViewDialogs.h"
@@ -175,7 +177,7 @@ void CSpectrumView::OpenView(const QString& name)
         if (path) {
             const graphview::Outcome outcome = graphview::LoadViewFile(WindowList(), QString::fromStdString(path->string()));
             loaded = outcome.readable;
-            ShowMessageBox(outcome.messageId);
+            ShowLoadMessages(outcome);
         }
         SetModified(false);
         if (!loaded)
@@ -218,13 +220,34 @@ void CSpectrumView::OnViewOpen()
         return;
     const QString defaultName = DefaultViewName();
     const SavedViewDialogs::Result result = dialogs->Open(m_viewName, defaultName, nullptr);
-    if (result.accepted) {
+    if (result.accepted && !ReportDamagedView(result.name)) {
         RemoveAllWindows();
         OpenView(result.name);
     }
     // A default view deleted in the dialog is forgotten also when it was cancelled.
     if (result.defaultName != defaultName)
         SetAsDefaultView(result.defaultName);
+}
+
+bool CSpectrumView::ReportDamagedView(const QString& name)
+{
+    SavedViewDialogs* dialogs = SavedViewDialogs::Installed();
+    const std::optional<std::filesystem::path> path =
+        dialogs != nullptr ? dialogs->SavedViewPath(name, SaveSensorType()) : std::nullopt;
+    if (!path)
+        return false;
+    const QString damage = graphview::ViewFileDamage(QString::fromStdString(path->string()));
+    if (damage.isEmpty())
+        return false;
+    // The windows on screen stay: nothing of them is lost for a file that cannot be read.
+    ShellPrompts::Request box;
+    box.stringId = savedview::kDamagedViewMessage;
+    box.text = FormatResourceMessage(savedview::kDamagedViewMessage, name, damage);
+    box.icon = ShellPrompts::Icon::Warning;
+    ShellPrompts::Installed().Ask(box);
+    BTraceLog(true, kTraceApplication).Trace("The saved view %s is damaged: %s\n", name.toUtf8().constData(),
+                                             damage.toUtf8().constData());
+    return true;
 }
 
 void CSpectrumView::OnNewView()
@@ -252,7 +275,7 @@ void CSpectrumView::OpenViewFile(const QString& path, bool sensorTypeChanged)
 {
     PromptToSave(ShellPrompts::Buttons::YesNo);
     RemoveAllWindows();
-    ShowMessageBox(graphview::LoadViewFile(WindowList(), path).messageId);
+    ShowLoadMessages(graphview::LoadViewFile(WindowList(), path));
     SetModified(false);
     m_viewName = BSpectrumViewFiles::ViewNameFromFile(path, m_viewIndex);
     UpdateCaption();

@@ -70,6 +70,9 @@ private:
     int ModeKind() const;
     int SaveSensorType() const;
     QString DefaultViewName() const;
+    // A saved view whose file cannot be parsed is reported, and true answered: the windows on
+    // screen stay as they are.
+    bool ReportDamagedView(const QString& name);
 
     const unsigned m_viewIndex;
     QString m_viewName;

@@ -4,6 +4,8 @@
 
 #include "view/GraphDragGeometry.h"
 #include "view/GraphGridLayout.h"
+#include "viewfile/GraphViewOperations.h"
+#include "viewfile/SavedViewFormat.h"
 #include "view/ui/CDragOverlay.h"
 #include "view/ui/GraphClipboard.h"
 #include "window/GraphControlPanel.h"
@@ -270,6 +272,18 @@ void CGraphView::ShowMessageBox(int messageId)
 {
     if (messageId != 0)
         ShellPrompts::AskString(messageId, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Warning);
+}
+
+void CGraphView::ShowLoadMessages(const graphview::Outcome& outcome)
+{
+    ShowMessageBox(outcome.messageId);
+    if (!outcome.note.isEmpty()) {
+        ShellPrompts::Request note;
+        note.stringId = savedview::kValuesReplacedNote;
+        note.text = outcome.note;
+        note.icon = ShellPrompts::Icon::Information;
+        ShellPrompts::Installed().Ask(note);
+    }
 }
 
 // --- The window list

@@ -29,6 +29,10 @@
 #include <memory>
 #include <vector>
 
+namespace graphview {
+struct Outcome;
+}
+
 class CDragOverlay;
 class CGraphSettings;
 struct GraphTypeEntry;
@@ -168,6 +172,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The warning box of the string; nothing for 0.
     void ShowMessageBox(int messageId);
+    // After loading a view file: the outcome's message, then its note.
+    void ShowLoadMessages(const graphview::Outcome& outcome);
 
 private:
     class WindowListPort;
