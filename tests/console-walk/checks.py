@@ -308,7 +308,7 @@ def every_graph_kind(console, model, kind, say):
         problems.extend(check_drawing(console, added, kind, say))
     for name, text in refused.items():
         say("%s refused: %s" % (name, text))
-        if not refusal_expected(name, kind):
+        if not refusal_expected(name, text):
             problems.append("%s was refused: %s" % (name, text))
     if problems:
         raise StepFailure("; ".join(problems))
@@ -322,8 +322,13 @@ def greyed_expected(name, model, kind):
     return name == "SNR" and model == "rfid"
 
 
-def refusal_expected(name, kind):
-    return False
+# The session runs at most three power-vs-frequency traces; the first view's plot may hold them
+# all, and then the console refuses a second plot with this text.
+PVF_LIMIT_TEXT = "At most three power vs frequency"
+
+
+def refusal_expected(name, text):
+    return name == "Power vs Frequency" and PVF_LIMIT_TEXT in (text or "")
 
 
 def clear_view(console):

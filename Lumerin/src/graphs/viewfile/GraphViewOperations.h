@@ -25,7 +25,7 @@ struct Outcome {
     bool readable = true;
     // Loading: the note that names the file and the values replaced by defaults; empty when
     // every value was taken.
-    QString note;
+    QString note{};
 };
 
 // done: the command is a graph kind's (handled, even when refused). A full view and a kind at
