@@ -123,11 +123,11 @@ public:
     }
 
     // The recorder's writers and the taps, each tap told after the recorder's writer (the
-    // interferer request tells its newest listener first).
+    // interferer request tells its newest listener first, so there the tap joins first).
     void record(kestor::RecordController& recorder) {
         const auto all = streams();
         for (std::size_t i = 0; i < all.size(); ++i) {
-            if (all[i] == interferers_.get()) {
+            if (tapJoinsFirst(i)) {
                 all[i]->addListener(taps_[i].get());
                 recorder.addStream(all[i]);
             } else {
@@ -135,9 +135,15 @@ public:
                 all[i]->addListener(taps_[i].get());
             }
         }
-        for (auto& tap : taps_)
+        for (auto& tap : taps_) {
+            seenWhenBothJoined_.push_back(tap->seen().size());
             tap->reporting = true;
+        }
     }
+
+    bool tapJoinsFirst(std::size_t i) { return streams()[i] == interferers_.get(); }
+    // Deliveries the tap has seen since record returned, when the tap and the writer both listen.
+    std::size_t seenSinceBothJoined(std::size_t i) { return taps_[i]->seen().size() - seenWhenBothJoined_.at(i); }
 
     void closeStreams() {
         closed_ = true;
@@ -177,6 +183,7 @@ private:
     std::unique_ptr<kestor::Wifi802RequestImpl> wifi_;
     std::unique_ptr<kestor::ServerStream> deviceStats_;
     std::vector<std::unique_ptr<Tap>> taps_;
+    std::vector<std::size_t> seenWhenBothJoined_;
     bool closed_ = false;
 };
 
@@ -217,24 +224,26 @@ protected:
     fs::path settings_;
 };
 
-// True when the tap's messages and the recorded ones are one run: either may begin up to slack
-// messages earlier (the tap and the writer joined the stream one after the other), the tap may end
-// up to slack later, and the recording may go on longer: the taps leave every stream before the
-// streams close one by one, and a busy machine delivers several more messages meanwhile.
-bool sameDeliveries(const std::vector<Message>& recorded, const std::vector<Message>& tapped, std::size_t slack) {
-    for (std::size_t recordedFirst = 0; recordedFirst <= std::min(slack, recorded.size()); ++recordedFirst) {
-        for (std::size_t tappedFirst = 0; tappedFirst <= std::min(slack, tapped.size()); ++tappedFirst) {
-            if (recordedFirst > 0 && tappedFirst > 0)
-                continue;
-            const std::size_t overlap = std::min(recorded.size() - recordedFirst, tapped.size() - tappedFirst);
-            if (tapped.size() - tappedFirst - overlap > slack)
-                continue;
-            const auto tappedRun = tapped.begin() + static_cast<std::ptrdiff_t>(tappedFirst);
-            if (std::equal(tappedRun, tappedRun + static_cast<std::ptrdiff_t>(overlap),
-                           recorded.begin() + static_cast<std::ptrdiff_t>(recordedFirst)))
+// True when the tap's messages and the recorded ones are one unbroken run. Whichever of the two
+// joined the stream first may begin with messages the other never saw: a busy machine delivers
+// any number of them (the 802.11 stream's first burst is some twenty) between the two joins. From
+// the second join on, the two agree message for message; the tap ends no later than the
+// recording, which goes on after the taps leave every stream and until the streams close.
+bool sameDeliveries(const std::vector<Message>& recorded, const std::vector<Message>& tapped, bool tapJoinedFirst) {
+    const auto at = [](const std::vector<Message>& messages, std::size_t index) {
+        return messages.begin() + static_cast<std::ptrdiff_t>(index);
+    };
+    if (tapJoinedFirst) {
+        // Some of the tap's first messages, then the recording's from its start.
+        for (std::size_t lead = 0; lead < tapped.size(); ++lead)
+            if (tapped.size() - lead <= recorded.size() && std::equal(at(tapped, lead), tapped.end(), recorded.begin()))
                 return true;
-        }
+        return false;
     }
+    // The recording's first messages, then every message the tap saw.
+    for (std::size_t lead = 0; lead + tapped.size() <= recorded.size(); ++lead)
+        if (std::equal(tapped.begin(), tapped.end(), at(recorded, lead)))
+            return true;
     return false;
 }
 
@@ -248,12 +257,13 @@ TEST_F(StandInRecordingTest, EveryStreamReadsBackWithItsStateAndEveryMessage) {
     ASSERT_EQ(writer->writeHeader(start), kestor::RECORD_HEADER_WRITTEN);
     recorded.record(*writer);
     writer->arm();
-    // Until every kind of message has come: FFT, AQ, interferer and 802.11 events.
+    // Until every kind of message has come to both the tap and the writer: FFT, AQ, interferer and
+    // 802.11 events.
     ASSERT_TRUE(testcommon::eventually([&] {
         const auto all = recorded.streams();
         for (std::size_t i = 0; i < all.size(); ++i)
             if (all[i]->requestType() != kestor::CACHE_REQUEST_TYPE &&
-                recorded.tap(i).seen().size() < (all[i]->requestType() == sarn::AQ ? 1u : 2u))
+                recorded.seenSinceBothJoined(i) < (all[i]->requestType() == sarn::AQ ? 1u : 2u))
                 return false;
         return true;
     })) << recorded.counts();
@@ -278,7 +288,7 @@ TEST_F(StandInRecordingTest, EveryStreamReadsBackWithItsStateAndEveryMessage) {
         if (all[i]->requestType() == kestor::CACHE_REQUEST_TYPE)
             EXPECT_TRUE(messages.empty());
         else
-            EXPECT_TRUE(sameDeliveries(messages, recorded.tap(i).seen(), 2))
+            EXPECT_TRUE(sameDeliveries(messages, recorded.tap(i).seen(), recorded.tapJoinsFirst(i)))
                 << messages.size() << " recorded, " << recorded.tap(i).seen().size() << " delivered";
         // The state gives itself back: restored from the section, the stream saves it again.
         const std::vector<std::uint8_t> state = sectionState(data, key);
