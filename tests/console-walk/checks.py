@@ -114,22 +114,25 @@ def choose_local_sensor(console):
             raise StepFailure("a box %r at start: %s" % (boxes[0].get("title"), boxes[0].get("messageText")))
         console.choose("Sensor", "Sensor Set-up...")
         state = console.wait(lambda s: s if dialog(s, "Sensor Set-up") else None, 30, "the sensor set-up dialog")
-    for _ in range(12):
-        setup = dialog(console.state(), "Sensor Set-up")
-        radios = [w for w in setup.get("widgets", []) if w.get("class") == "QRadioButton"]
-        local = next((w for w in radios if w.get("text", "").startswith("Local")), None)
-        if local is None:
-            raise StepFailure("the set-up dialog offers no local sensor: %s" % [w.get("text") for w in radios])
-        if local.get("checked"):
-            break
-        focus = console.state().get("focus", {})
-        if focus.get("class") != "QRadioButton":
-            console.key("Tab")
-        else:
-            console.key("Up")
-        time.sleep(0.2)
-    else:
-        raise StepFailure("the local sensor could not be chosen with the keyboard")
+    setup = dialog(console.state(), "Sensor Set-up")
+    radios = [w for w in setup.get("widgets", []) if w.get("class") == "QRadioButton"]
+    local = next((w for w in radios if w.get("text", "").startswith("Local")), None)
+    if local is None or "mnemonic" not in local:
+        raise StepFailure("the set-up dialog offers no local sensor to pick by its letter: %s"
+                          % [w.get("text") for w in radios])
+    def local_checked():
+        setup = dialog(console.state(), "Sensor Set-up") or {}
+        return any(w.get("checked") for w in setup.get("widgets", []) if w.get("text") == local["text"])
+
+    if not local.get("checked"):
+        console.key("Alt+" + local["mnemonic"])
+        # Where another control shares the letter, the letter only moves the focus to the
+        # choice; Space then takes it.
+        if not local_checked() and console.state().get("focus", {}).get("text") == local["text"]:
+            console.key("Space")
+        if not local_checked():
+            raise StepFailure("Alt+%s did not choose %r (the keyboard is in %s)"
+                              % (local["mnemonic"], local["text"], console.state().get("focus")))
     time.sleep(0.3)
     console.key("Return")
 
@@ -323,12 +326,10 @@ def greyed_expected(name, model, kind):
 
 
 # The session runs at most three power-vs-frequency traces; the first view's plot may hold them
-# all, and then the console refuses a second plot with this text.
-PVF_LIMIT_TEXT = "At most three power vs frequency"
-
-
+# all, and then the console refuses a second plot and says why.
 def refusal_expected(name, text):
-    return name == "Power vs Frequency" and PVF_LIMIT_TEXT in (text or "")
+    text = (text or "").lower()
+    return name == "Power vs Frequency" and "power vs frequency" in text and "at a time" in text
 
 
 def clear_view(console):

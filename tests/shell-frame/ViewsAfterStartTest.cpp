@@ -20,6 +20,8 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -180,15 +182,26 @@ TEST(ViewsAfterStart, ALocalStartAfterARemoteSessionOffersTheFinderWithItsTab)
     NiceMock<testcommon::FakeKestor> live;
     NiceMock<testcommon::FakeSessionLibrary> library;
     library.live = &live;
-    // The set-up dialog of the second start is answered with OK, as it opens.
+    // The set-up dialog of the second start, which proposes the stored remote sensor, is
+    // answered as a user going back to the local sensor does: its first choice, then OK.
     int setupDialogs = 0;
     QTimer answer;
     answer.setInterval(5);
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ++setupDialogs;
-            dialog->accept();
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        ++setupDialogs;
+        const QList<QRadioButton*> choices = dialog->findChildren<QRadioButton*>();
+        if (!choices.isEmpty())
+            choices.first()->click();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("OK")) {
+                button->click();
+                return;
+            }
         }
+        dialog->accept();
     });
     answer.start();
     for (const bool remote : {true, false}) {
@@ -197,8 +210,7 @@ TEST(ViewsAfterStart, ALocalStartAfterARemoteSessionOffersTheFinderWithItsTab)
         ASSERT_TRUE(app.InitInstance(remote ? QStringList{"-d", "127.0.0.62"} : QStringList{}));
         CMainFrame& frame = *app.GetMainWindow();
         BSensorStateMachine& machine = BSensorStateMachine::GetInstance();
-        // The remote start connects at once with its address; the next one asks which sensor,
-        // and its dialog offers the local one only.
+        // The remote start connects at once with its address; the next one asks which sensor.
         MainFrameSessionStart::Attach(frame, machine, false, remote, {});
         ASSERT_TRUE(QTest::qWaitFor([&] { return machine.GetState() == BSensorStateMachine::kLive; }, 10000));
         QApplication::processEvents();

@@ -119,6 +119,9 @@ QJsonObject describeLeaf(const QWidget* widget)
         item[QStringLiteral("text")] = label->text();
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         item[QStringLiteral("text")] = plainText(button->text());
+        const QString raw = button->text();
+        if (const int mark = raw.indexOf(QLatin1Char('&')); mark >= 0 && mark + 1 < raw.size())
+            item[QStringLiteral("mnemonic")] = QString(raw.at(mark + 1));
         if (button->isCheckable())
             item[QStringLiteral("checked")] = button->isChecked();
     } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
