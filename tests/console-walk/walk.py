@@ -154,6 +154,7 @@ class Walk:
             if session:
                 self.cell_steps("play-back", session)
 
+        self.cell = "local"
         self.run_console(local, [], live_then_replay, recording=lambda: made[0] if made else None)
         self.cell = "play-back"
         if made:
@@ -200,6 +201,8 @@ class Walk:
 
 
 def tools_from(arguments):
+    for name in ("lumerin", "language", "brevind", "probe", "classifiers", "definitions", "predefined", "out"):
+        setattr(arguments, name, os.path.abspath(getattr(arguments, name)))
     for name in ("lumerin", "language", "brevind", "probe", "classifiers", "definitions"):
         path = getattr(arguments, name)
         if not os.path.exists(path):
