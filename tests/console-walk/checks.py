@@ -1,7 +1,6 @@
 """The steps of the console walk and what each checks, as a user would see it."""
 import os
 import socket
-import subprocess
 import time
 
 from console import Greyed, StepFailure
@@ -433,11 +432,25 @@ def instant_replay(console, model):
     return session_of(console.state(), model)
 
 
+def processes_of(program):
+    """The running processes started from that program file."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            running = os.readlink("/proc/%s/exe" % entry)
+        except OSError:
+            continue
+        if running == program:
+            found.append(int(entry))
+    return found
+
+
 def no_process_left(installation):
     end = time.monotonic() + 10
     while time.monotonic() < end:
-        found = subprocess.run(["pgrep", "-f", installation.program("brevind")], capture_output=True, text=True)
-        if not found.stdout.strip():
+        if not processes_of(installation.program("brevind")):
             return
         time.sleep(0.2)
     raise StepFailure("a stand-in outlived the console")
