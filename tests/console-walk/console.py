@@ -138,8 +138,8 @@ class Console:
                 raise StepFailure("the menu %s: not open within %d s" % (title, seconds))
             time.sleep(0.1)
 
-    def key(self, spec):
-        self.command(cmd="key", key=spec)
+    def key(self, keys):
+        self.command(cmd="key", key=keys)
 
     def type(self, text):
         self.command(cmd="type", text=text)

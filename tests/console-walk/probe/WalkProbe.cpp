@@ -483,11 +483,11 @@ private:
     // Typed as the user's keyboard would: to the open menu, else the modal dialog's focus, else
     // the focus. The answer goes once the keys were handled, or once they opened a modal dialog
     // or menu (whose own loop then runs the answer), so the driver's next look sees their effect.
-    void sendKey(const QString& spec)
+    void sendKey(const QString& keys)
     {
-        const QKeySequence sequence = QKeySequence::fromString(spec, QKeySequence::PortableText);
+        const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);
         if (sequence.isEmpty()) {
-            reply(QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("bad key ") + spec}});
+            reply(QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("bad key ") + keys}});
             return;
         }
         const QKeyCombination combination = sequence[0];
