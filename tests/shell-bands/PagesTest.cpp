@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -298,6 +299,56 @@ TEST_F(BandPages, RfidPlansTheSensorCannotReceiveAreNamed)
     EXPECT_TRUE(env.prompts.asked.back().text.contains(europe));
     EXPECT_EQ(Manager().GetSelectedChannelPlanIds(), Plans({30, 31, 32}));
     EXPECT_TRUE(Settings().GetRestartRequired());
+}
+
+// What the sensor cannot receive is marked where it is listed: on a sensor of the US band alone
+// the Europe and Japan lines cannot be chosen (the keys skip them), the line of all three says
+// it is received in part, and the user-defined line offers those bands only to be unticked. A
+// sensor of the whole range marks nothing.
+TEST_F(BandPages, RfidLinesAndBandsTheSensorCannotReceiveAreMarked)
+{
+    const StringTable& strings = StringTable::Instance();
+    for (const bool usOnly : {true, false}) {
+        SCOPED_TRACE(usOnly ? "US band only" : "860-960 MHz");
+        const kestor::RfRange range = usOnly ? kestor::RfRange(902'000'000, 928'000'000, u"902 - 928 MHz")
+                                             : kestor::RfRange(860'000'000, 960'000'000, u"900 MHz");
+        UseManager(true, Plans({30}), testcommon::ProgramBbcManager::ShippedProgramFolder(), {range});
+        CSettingsBaseDlg* page = OpenBandPage(true);
+        ASSERT_NE(dynamic_cast<CSettingsBandsChannels_RFID*>(page), nullptr);
+        auto* combo = Control<QComboBox>(*page, 1201);
+        auto* lines = qobject_cast<QStandardItemModel*>(combo->model());
+        ASSERT_NE(lines, nullptr);
+        ASSERT_EQ(lines->rowCount(), 5);
+        const auto marked = [&](int id) { return usOnly ? strings.Format(496, strings.Text(id)) : strings.Text(id); };
+        EXPECT_EQ(lines->item(0)->text(), strings.Text(3048));
+        EXPECT_EQ(lines->item(1)->text(), marked(3049));
+        EXPECT_EQ(lines->item(2)->text(), marked(3050));
+        EXPECT_EQ(lines->item(3)->text(),
+                  usOnly ? strings.Format(497, strings.Text(3051)) : strings.Text(3051));
+        EXPECT_EQ(lines->item(4)->text(), strings.Text(3052));
+        for (int line = 0; line < 5; ++line)
+            EXPECT_EQ(lines->item(line)->isEnabled(), !usOnly || (line != 1 && line != 2)) << line;
+        ASSERT_EQ(combo->currentIndex(), 0);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_EQ(combo->currentIndex(), usOnly ? 3 : 1);
+        Pictures(usOnly ? QStringLiteral("rfid-us-only-all-three") : QStringLiteral("rfid-whole-range-europe"));
+
+        Choose(combo, 4);
+        auto* us = Control<QCheckBox>(*page, 2071);
+        EXPECT_TRUE(us->isEnabled());
+        EXPECT_EQ(us->text(), QStringLiteral("&US band (902-928 MHz)"));
+        for (const int id : {1245, 2072}) {
+            auto* check = Control<QCheckBox>(*page, id);
+            EXPECT_FALSE(check->isChecked()) << id;
+            EXPECT_EQ(check->isEnabled(), !usOnly) << id;
+            EXPECT_EQ(check->text().contains(QStringLiteral("not received by this sensor")), usOnly) << id;
+        }
+        if (usOnly)
+            Pictures(QStringLiteral("rfid-us-only-user-defined"));
+        dialog.reset();
+        bbc.reset();
+    }
 }
 
 TEST_F(BandPages, PagesWhileIdleAreReadOnly)

@@ -138,8 +138,35 @@ RfidControls RfidControlsFor(BBCManager& manager, int row, bool editable)
         band.ticked = user ? holds(manager.GetSelectedBandIds(), BandId(kRfidBands[region]))
                            : planNeedsBand(manager, plans[region], kRfidBands[region]);
         fillSelectorState(band, user, editable, plans[region]);
+        band.received = manager.CanSensorReceiveBand(idOf(BandId(kRfidBands[region])));
+        // A band the sensor cannot receive is only offered to be unticked.
+        band.enabled = band.enabled && (band.received || band.ticked);
     }
     return controls;
+}
+
+int UnreceivedRfidPlanCount(const BBCManager& manager, int row)
+{
+    if (row < 0 || row >= kRfidUserRow) {
+        return 0;
+    }
+    const RfidRow& line = kRfidRows[static_cast<std::size_t>(row)];
+    int count = 0;
+    for (std::size_t region = 0; region < line.plans.size(); ++region) {
+        if (line.plans[region] != 0 && !manager.CanSensorReceiveBand(idOf(BandId(kRfidBands[region])))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int RfidLinePlanCount(int row)
+{
+    if (row < 0 || row >= static_cast<int>(kRfidRows.size())) {
+        return 0;
+    }
+    const auto& plans = kRfidRows[static_cast<std::size_t>(row)].plans;
+    return static_cast<int>(std::count_if(plans.begin(), plans.end(), [](int plan) { return plan != 0; }));
 }
 
 QStringList UnreceivableRfidPlans(const BBCManager& manager, int row, const std::array<bool, kRfidRegions>& ticked)

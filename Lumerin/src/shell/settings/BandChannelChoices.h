@@ -29,6 +29,8 @@ struct BandControl {
     // The selector's plan to show ticked ("" ticks none); locked when the band is not ticked.
     QString selection;
     bool selectorEnabled = false;
+    // The sensor can receive the band (false: marked so, and offered only to be unticked).
+    bool received = true;
 };
 
 enum class ApplyResult {
@@ -66,6 +68,11 @@ struct RfidControls {
 };
 // row: the combo's line, or kNoRow (then the current choice's plans).
 RfidControls RfidControlsFor(BBCManager& manager, int row, bool editable);
+
+// How many of a built-in line's plans the sensor cannot receive (0 for the user-defined line,
+// whose bands the user ticks), and how many plans the line has.
+int UnreceivedRfidPlanCount(const BBCManager& manager, int row);
+int RfidLinePlanCount(int row);
 
 // The names of the line's plans whose band the line needs (ticked) but the sensor cannot receive.
 QStringList UnreceivableRfidPlans(const BBCManager& manager, int row, const std::array<bool, kRfidRegions>& ticked);

@@ -36,6 +36,7 @@ void CSettingsBandsChannels::AddBand(int checkId, int selectorId, const QString&
     row.check = Control<QAbstractButton>(checkId);
     if (row.check != nullptr) {
         connect(row.check, &QAbstractButton::clicked, this, &CSettingsBandsChannels::onBandClicked);
+        row.text = row.check->text();
     }
     if (selectorId != 0) {
         QWidget* placeholder = Control<QWidget>(selectorId);
@@ -75,6 +76,7 @@ void CSettingsBandsChannels::ShowBand(const BandRow& row, const band_choices::Ba
     if (row.check != nullptr) {
         row.check->setChecked(state.ticked);
         row.check->setEnabled(state.enabled);
+        row.check->setText(state.received ? row.text : StringTable::Instance().Format(kNotReceivedMark, row.text));
     }
     if (row.selector != nullptr) {
         row.selector->SetLocked(!state.ticked);

@@ -22,6 +22,8 @@ public:
     static constexpr int kTitle = 481;
     static constexpr int kNoBandMessage = 491;
     static constexpr int kNoChannelMessage = 678;
+    // A plan line or band check the sensor cannot receive: "<text> (not received by this sensor)".
+    static constexpr int kNotReceivedMark = 496;
 
     CSettingsBandsChannels(int templateId, int helpTopic, CSettings& dialog);
 
@@ -36,13 +38,14 @@ protected:
     struct BandRow {
         QAbstractButton* check = nullptr;
         CChannelSelector* selector = nullptr;
+        QString text;  // the check's own text, before any mark
     };
     // Makes the selector in place of the form's placeholder of that id, next after the check in
     // the tab order, and adds the row; band clicks lock and enable the selectors.
     void AddBand(int checkId, int selectorId, const QString& selectorName, int cellsPerRow);
     const std::vector<BandRow>& Bands() const { return m_bands; }
     std::vector<bool> BandTicks() const;
-    // Ticks and enables the row's controls and selects its selector's cells.
+    // Ticks, enables and marks the row's controls and selects its selector's cells.
     void ShowBand(const BandRow& row, const band_choices::BandControl& state, const BBCManager* manager) const;
 
     // The combo's lines from the string ids, the line's item data its row.

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QStandardItemModel>
 
 #include <algorithm>
 
@@ -72,9 +73,34 @@ void CSettingsBandsChannels_RFID::Load()
     if (BBCManager* manager = LoadedManager()) {
         row = band_choices::FindRfidChoice(*manager).row;
     }
+    markLines();
     SelectComboRow(m_combo, row);
     updateControls();
     SetModified(false);
+}
+
+void CSettingsBandsChannels_RFID::markLines()
+{
+    using namespace band_choices;
+    auto* lines = m_combo != nullptr ? qobject_cast<QStandardItemModel*>(m_combo->model()) : nullptr;
+    if (lines == nullptr) {
+        return;
+    }
+    const BBCManager* manager = LoadedManager();
+    const StringTable& strings = StringTable::Instance();
+    for (int line = 0; line < lines->rowCount(); ++line) {
+        QStandardItem* item = lines->item(line);
+        const int row = item->data(Qt::UserRole).toInt();
+        const QString text = strings.Text(kRfidRows[static_cast<std::size_t>(row)].textId);
+        const int missing = manager != nullptr ? UnreceivedRfidPlanCount(*manager, row) : 0;
+        const bool nothingReceived = missing > 0 && missing == RfidLinePlanCount(row);
+        if (missing == 0) {
+            item->setText(text);
+        } else {
+            item->setText(strings.Format(nothingReceived ? kNotReceivedMark : kPartlyReceivedMark, text));
+        }
+        item->setEnabled(!nothingReceived);
+    }
 }
 
 void CSettingsBandsChannels_RFID::onComboChanged()
