@@ -2,6 +2,7 @@
 
 #include "map/MapGeometry.h"
 #include "map/MapGrid.h"
+#include "map/MapStringIds.h"
 #include "pane/DevicePaneLinks.h"
 #include "map/ui/CCoverWnd.h"
 #include "map/ui/CMapViewControl.h"
@@ -635,6 +636,11 @@ void CMapView::ClearOverlay()
 }
 
 // --- CBaseView
+
+int CMapView::HelpTopic() const
+{
+    return maptext::kHelpTopic;
+}
 
 bool CMapView::ShowControlPanel()
 {

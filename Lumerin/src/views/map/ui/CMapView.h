@@ -116,6 +116,7 @@ public:
 
     // --- CBaseView
     bool ShowControlPanel() override;
+    int HelpTopic() const override;
     void OnViewActivated() override;
     void OnViewDeactivated() override;
     void OnThemeChanged() override;
