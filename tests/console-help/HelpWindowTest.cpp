@@ -3,9 +3,11 @@
 #include "HelpFixture.h"
 
 #include "common/TestPictures.h"
+#include "ui/forms/ButtonsOnScreen.h"
 
 #include <QDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -126,4 +128,26 @@ TEST_F(HelpTest, AMissingPageOrFolderIsNamedAndNothingOpens)
     ASSERT_EQ(ui->messages.size(), 3);
     EXPECT_TRUE(ui->messages[2].contains(QStringLiteral("nowhere.html")));
     EXPECT_EQ(ShownPage(), QStringLiteral("19.html"));
+}
+
+TEST_F(HelpTest, TheWindowFitsTheScreenWithItsTitleBarAndEscapeClosesIt)
+{
+    ASSERT_TRUE(UIUtilities::ShowHelpTopic(19));
+    HelpWindow* window = HelpWindow::Current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect screen = window->screen()->availableGeometry();
+    // The offscreen screen is 800x600, the smallest the console runs on.
+    EXPECT_LE(window->width(), screen.width());
+    EXPECT_LE(window->height() + FormLoader::kTitleBarAllowance, screen.height());
+    EXPECT_GE(window->height(), screen.height() / 2);
+    test_pictures::Picture(*window, QStringLiteral("console-help"), QStringLiteral("fitted-window"));
+
+    window->Browser()->setFocus();
+    QTest::keyClick(window->Browser(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    // The next topic shows it again.
+    ASSERT_TRUE(UIUtilities::ShowHelpTopic(37));
+    EXPECT_TRUE(HelpWindow::Current()->isVisible());
+    EXPECT_EQ(ShownPage(), QStringLiteral("37.html"));
 }

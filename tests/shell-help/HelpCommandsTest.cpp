@@ -9,13 +9,17 @@
 #include "charts/ChartTexts.h"
 #include "charts/PowerChartTexts.h"
 #include "charts/TimeChartTexts.h"
+#include "classifier/ui/CClassifierDialog.h"
 #include "devices/ui/CDevicesView.h"
 #include "finder/ui/CDevFinderView.h"
 #include "frame/MainWindowHelp.h"
+#include "map/MapStringIds.h"
+#include "map/ui/CDlgScale.h"
 #include "plots/ui/CPlotWndFFTDC.h"
 #include "plots/ui/CPlotWndPvF.h"
 #include "plots/ui/CPlotWndPvT.h"
 #include "plots/ui/CPlotWndRTFFT.h"
+#include "recording/CaptureFileDialogs.h"
 #include "savedviews/CViewOpen.h"
 #include "savedviews/CViewSave.h"
 #include "session/CSensorErrorDlg.h"
@@ -28,6 +32,7 @@
 #include "settings/CSettingsConsole.h"
 #include "settings/CSettingsSNMPTraps.h"
 #include "settings/CSettingsSensor.h"
+#include "snapshot/CSnapshotBufferCaptureDlg.h"
 #include "spectrogram/ui/CPlotWndSpec.h"
 #include "spectrum/SpectrumViewRules.h"
 #include "window/TitleBarButtons.h"
@@ -42,6 +47,7 @@
 #include "ui/help/HelpWindow.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMenu>
@@ -58,6 +64,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -170,6 +177,10 @@ TEST(HelpTopics, EveryTopicTheWindowsOpenHasAnInstalledPage)
         {"Wi-Fi bands page", CSettingsBandsChannels_WIFI::kHelpTopic},
         {"alerts page", CSettingsAlert::kHelpTopic},
         {"SNMP traps page", CSettingsSNMPTraps::kHelpTopic},
+        {"map view and scale dialog", maptext::kHelpTopic},
+        {"device summary and details", CClassifierDialog::kHelpTopic},
+        {"record dialog", CCaptureSaveDlg::kHelpTopic},
+        {"snapshot capture dialog", CSnapshotBufferCaptureDlg::kHelpTopic},
     };
     for (const auto& [name, topic] : topics) {
         const QUrl page = UIUtilities::HelpTopicPage(topic);
@@ -223,6 +234,9 @@ TEST(HelpCommands, F1TheGraphWindowsButtonsAndASettingsPageShowTheRightPage)
     // Help > Help Topics.
     frame.Action(57667)->trigger();
     EXPECT_EQ(TakeShownPage(frame), PageOf(19));
+    // The map view has a page of its own.
+    frame.ActivateView(32812);
+    EXPECT_EQ(PressF1(frame, *frame.GetView(32812)), PageOf(maptext::kHelpTopic));
 
     // The "?" of every graph window kind: the first view's power-vs-frequency plot, then the
     // other kinds added to the two spectrum views (nine windows a view).
@@ -286,5 +300,42 @@ TEST(HelpCommands, F1TheGraphWindowsButtonsAndASettingsPageShowTheRightPage)
     EXPECT_EQ(TakeShownPage(frame), PageOf(CSensorErrorDlg::kHelpTopic));
     error.hide();
 
+    EXPECT_TRUE(messages.shown->texts.isEmpty()) << messages.shown->texts.join(u'\n').toStdString();
+}
+
+TEST(HelpCommands, TheSmallDialogsHelpAndF1OpenTheirPages)
+{
+    MessageScope messages;
+    testcommon::LiveConsoleApp console;
+    ASSERT_TRUE(console.GoLive());
+    CMainFrame& frame = *console.frame;
+
+    CDlgScale scale(false, &frame);
+    CCaptureSaveDlg record(&frame);
+    CSnapshotBufferCaptureDlg snapshot(QString::fromUtf8(TEST_BINARY_DIR), &frame);
+    const std::vector<std::tuple<QDialog*, int, const char*>> dialogs = {
+        {&scale, maptext::kHelpTopic, "scale-dialog"},
+        {&record, CCaptureSaveDlg::kHelpTopic, "record-dialog"},
+        {&snapshot, CSnapshotBufferCaptureDlg::kHelpTopic, "snapshot-dialog"},
+    };
+    for (const auto& [dialog, topic, picture] : dialogs) {
+        dialog->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog)) << picture;
+        // The form's Help, or the one added to the file dialog's buttons.
+        QPushButton* help = dialog->findChild<QPushButton*>(FormLoader::ControlName(1062));
+        if (help == nullptr) {
+            if (auto* box = dialog->findChild<QDialogButtonBox*>())
+                help = box->button(QDialogButtonBox::Help);
+        }
+        ASSERT_NE(help, nullptr) << picture;
+        test_pictures::Picture(*dialog, QStringLiteral("shell-help"), QString::fromLatin1(picture));
+        QTest::mouseClick(help, Qt::LeftButton);
+        EXPECT_EQ(TakeShownPage(*dialog), PageOf(topic)) << picture;
+        EXPECT_TRUE(dialog->isVisible()) << picture;
+        QWidget* focus = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
+        QTest::keyClick(focus, Qt::Key_F1);
+        EXPECT_EQ(TakeShownPage(*dialog), PageOf(topic)) << picture;
+        dialog->reject();
+    }
     EXPECT_TRUE(messages.shown->texts.isEmpty()) << messages.shown->texts.join(u'\n').toStdString();
 }

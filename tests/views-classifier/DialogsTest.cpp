@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -147,6 +148,33 @@ TEST_F(ClassifierDialogs, AnInterferersSummaryAndDetailsWithAndWithoutLabels)
     EXPECT_EQ(Control<QLabel>(unknown, 2070)->text(), StringText(369));
     EXPECT_TRUE(Control<QLabel>(unknown, 1002)->isHidden());
     Shown(unknown, QStringLiteral("summary-unknown"));
+}
+
+TEST_F(ClassifierDialogs, HelpAndF1OpenTheirPage)
+{
+    std::vector<int> opened;
+    const auto previous = UIUtilities::SetHelpOpener([&](int topic, const QUrl&) {
+        opened.push_back(topic);
+        return true;
+    });
+    CClassifierSummaryDialog summary(Device(10, -60.0f, 50.0f), 0, nullptr, wifi.Sources());
+    CClassifierSummaryDialog network(Network("Brevind-Office"), 0, nullptr, wifi.Sources());
+    CClassifierDetailDialog details(Device(20, -70.0f, 25.0f), 0, nullptr, wifi.Sources());
+    CClassifierDetailDialog plain(Device(10, -85.0f, 4.9f), 0, nullptr, wifi.Sources());
+    for (QDialog* dialog : std::vector<QDialog*>{&summary, &network, &details, &plain}) {
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        auto* help = Control<QPushButton>(*dialog, 1062);
+        ASSERT_NE(help, nullptr) << dialog->windowTitle().toStdString();
+        QTest::mouseClick(help, Qt::LeftButton);
+        dialog->activateWindow();
+        QTest::keyClick(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, Qt::Key_F1);
+        EXPECT_EQ(opened, std::vector<int>(2, CClassifierDialog::kHelpTopic)) << dialog->windowTitle().toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        opened.clear();
+        dialog->hide();
+    }
+    UIUtilities::SetHelpOpener(previous);
 }
 
 TEST_F(ClassifierDialogs, TheDetailsOpenLowerOnLargerDesktops)

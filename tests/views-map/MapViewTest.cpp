@@ -295,10 +295,20 @@ TEST_F(MapView, LoadRemembersTheFolderAndSaveWritesTheMap)
     view->Command(CMapView::kLoadPlan)->trigger();
     EXPECT_EQ(view->ImageSize(), QSize(900, 700));
 
-    // Saved as displayed, in the format of the name.
+    // Saved as displayed, in the format of the name: the dialog opens in the captures folder
+    // with a name from the time, as a display capture's does, and keeps the folder chosen.
+    const QString captures = dir.filePath(QStringLiteral("captures"));
+    BConsoleRegEntry_CU().SetString(regvalue::kCaptureDisplayFolder, captures);
     const QString saved = dir.filePath(QStringLiteral("map.JPG"));
     files->answers = {saved};
     view->Command(CMapView::kSaveMap)->trigger();
+    ASSERT_EQ(files->saveRequests.size(), 1u);
+    EXPECT_EQ(files->saveRequests.front().initialFolder, captures);
+    EXPECT_TRUE(QFileInfo(captures).isDir());
+    EXPECT_TRUE(files->saveRequests.front().proposedName.startsWith(QStringLiteral("Map_")))
+        << files->saveRequests.front().proposedName.toStdString();
+    EXPECT_GT(files->saveRequests.front().proposedName.size(), 4);
+    EXPECT_EQ(BConsoleRegEntry_CU().GetString(regvalue::kCaptureDisplayFolder), QFileInfo(saved).absolutePath());
     QImageReader reader(saved);
     reader.setDecideFormatFromContent(true);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));

@@ -8,6 +8,7 @@
 #include "ui/ShellPrompts.h"
 #include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/help/DialogHelp.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -78,6 +79,7 @@ CCaptureSaveDlg::CCaptureSaveDlg(QWidget* parent) : QFileDialog(parent)
     setFileMode(QFileDialog::AnyFile);
     Prepare(*this, kTitle);
     selectFile(capturefolder::ProposedName(kProposedName, static_cast<std::int64_t>(std::time(nullptr))));
+    dialoghelp::Attach(*this, kHelpTopic);
 
     const BLocalSettings& settings = BLocalSettings::GetInstance();
     m_criterion = std::clamp(settings.GetStopCriteria(), recording::kNoStopCriterion, recording::kStopAtMegabytes);

@@ -38,6 +38,7 @@ public:
     static constexpr int kCriterionCombo = 1149;
     static constexpr int kParameterEdit = 1165;
     static constexpr int kLimitText = 1202;
+    static constexpr int kHelpTopic = 46;
 
     explicit CCaptureSaveDlg(QWidget* parent = nullptr);
 

@@ -13,6 +13,7 @@
 #include "format/ValueText.h"
 #include "ui/forms/FormContent.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/help/DialogHelp.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -112,6 +113,7 @@ CSnapshotBufferCaptureDlg::CSnapshotBufferCaptureDlg(const QString& dataFolder, 
         connect(ok, &QPushButton::clicked, this, &CSnapshotBufferCaptureDlg::accept);
     if (auto* cancel = FormLoader::Control<QPushButton>(*m_form, FormLoader::kCancelButtonId))
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    dialoghelp::Attach(*this, kHelpTopic);
 
     UpdateData(false);
     UpdateTriggerControls();

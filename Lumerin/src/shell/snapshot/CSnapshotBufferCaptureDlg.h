@@ -22,6 +22,7 @@ public:
     static constexpr int kTemplate = 713;
     static constexpr std::uint32_t kCommand = 32876;
     static constexpr unsigned kNoteColor = 0x7F;
+    static constexpr int kHelpTopic = 47;
 
     // dataFolder: where the console keeps its files (the default folder lies below it).
     CSnapshotBufferCaptureDlg(const QString& dataFolder, QWidget* parent = nullptr);

@@ -16,6 +16,7 @@ inline constexpr int kFirstModel = 842;       // 842-845, location models 0-3
 inline constexpr int kFirstDeviceKind = 846;  // 846-852
 inline constexpr int kDeviceKindCount = 7;
 inline constexpr int kGridSpacingLabel = 853;
+inline constexpr int kSavedMapPrefix = 856;
 inline constexpr int kRecordingExtension = 258;
 // The survey's.
 inline constexpr int kReadingFailed = 382;  // shared with the device finder
@@ -23,5 +24,8 @@ inline constexpr int kMetres = 833;
 inline constexpr int kFeet = 834;
 inline constexpr int kOutsidePlan = 857;
 inline constexpr int kNotLocatable = 858;
+
+// The map's help page, for the view and its scale dialog.
+inline constexpr int kHelpTopic = 44;
 
 }  // namespace maptext

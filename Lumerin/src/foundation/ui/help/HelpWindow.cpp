@@ -3,6 +3,7 @@
 #include "format/ValueText.h"
 #include "ui/UIUtilities.h"
 #include "ui/UiPrompts.h"
+#include "ui/forms/ButtonsOnScreen.h"
 #include "ui/help/HelpStringIds.h"
 
 #include <QAction>
@@ -11,10 +12,14 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QRect>
+#include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +35,16 @@ QPointer<HelpWindow>& HelpWindowSlot()
 QString NativeHelpPath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// The window's usual size, made smaller where the screen is (800x600), with its title bar on
+// the screen, as the dialogs keep theirs.
+QSize FittedSize(const QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    const int width = screen != nullptr ? screen->availableGeometry().width() - FormLoader::kTitleBarAllowance
+                                        : kHelpWindowWidth;
+    return {std::min(kHelpWindowWidth, width), std::min(kHelpWindowHeight, FormLoader::UsableWindowHeight(window))};
 }
 
 }  // namespace
@@ -61,7 +76,11 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_browser);
-    resize(kHelpWindowWidth, kHelpWindowHeight);
+    resize(FittedSize(*this));
+    // Escape closes the window as it closes a dialog.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 
     connect(m_back, &QAction::triggered, this, &HelpWindow::Back);
     connect(m_forward, &QAction::triggered, this, &HelpWindow::Forward);

@@ -4,6 +4,7 @@
 #include "ui/UIUtilities.h"
 #include "ui/controls/CQvGroupBox.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/help/DialogHelp.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -44,6 +45,7 @@ CClassifierDialog::CClassifierDialog(const ClassifiedDevice& device, int templat
         label->setAutoFillBackground(false);
     if (auto* ok = Control<QPushButton>(kOkButton))
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    dialoghelp::Attach(*this, kHelpTopic);
 }
 
 void CClassifierDialog::SetControlText(int id, const QString& text) const

@@ -10,6 +10,9 @@
 class CClassifierDialog : public QDialog {
     Q_OBJECT
 public:
+    // The help page of the summary and the details.
+    static constexpr int kHelpTopic = 45;
+
     // Keeps the device's description only, never the record.
     CClassifierDialog(const ClassifiedDevice& device, int templateId, QWidget* parent, const DeviceTextSources& sources);
 

@@ -5,6 +5,7 @@
 #include "map/ui/MapDialogForm.h"
 #include "support/StringTable.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/help/DialogHelp.h"
 #include "ui/ShellPrompts.h"
 
 #include <QComboBox>
@@ -33,6 +34,7 @@ CDlgScale::CDlgScale(bool feet, QWidget* parent) : QDialog(parent)
         connect(ok, &QPushButton::clicked, this, &CDlgScale::accept);
     if (auto* cancel = FormLoader::Control<QPushButton>(*m_form, FormLoader::kCancelButtonId))
         connect(cancel, &QPushButton::clicked, this, &CDlgScale::reject);
+    dialoghelp::Attach(*this, maptext::kHelpTopic);
     if (m_edit != nullptr)
         m_edit->setFocus();
 }

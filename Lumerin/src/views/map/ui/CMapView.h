@@ -116,6 +116,7 @@ public:
 
     // --- CBaseView
     bool ShowControlPanel() override;
+    int HelpTopic() const override;
     void OnViewActivated() override;
     void OnViewDeactivated() override;
     void OnThemeChanged() override;
@@ -132,7 +133,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // --- MapToolHost
+    // --- MapToolHost (CMapViewInput.cpp)
     int SpotAt(QPoint client) const override;
     void SetCapture(bool captured) override;
     void PanMouse(QPoint delta) override;
@@ -165,13 +166,17 @@ private:
     void ZoomToRectangle(const PlanRect& rect);
     // `cursor`: the mouse over the view, whose image point stays under it; else the client centre.
     void SetZoomAt(float zoom, std::optional<QPoint> cursor);
+    void UpdateZoomControls();
+
+    // --- The pointer and the overlay (CMapViewInput.cpp)
     bool InsidePlan(QPoint client) const;
     bool CursorOverView(QPoint* at = nullptr) const;
     void ShowCursorPosition(QPoint client);
     void UpdateCursor(QPoint client);
-    void UpdateZoomControls();
     void UpdateOverlay();
     void OnAutoScroll();
+
+    // --- Painting (CMapViewPaint.cpp)
     void PaintPlan(QPainter& painter, const QRect& target) const;
     void RenderOffscreen();
 

@@ -22,6 +22,7 @@
 #include <QMimeData>
 
 #include <array>
+#include <ctime>
 
 namespace {
 
@@ -150,13 +151,19 @@ void CMapView::AskAndLoadPlan()
 
 void CMapView::SaveMap()
 {
+    // A capture like the display's: in the captures folder, named by the time.
+    const std::optional<QString> remembered = BConsoleRegEntry_CU().GetString(regvalue::kCaptureDisplayFolder);
     SaveFileRequest request;
     request.title = CommandTitle(kSaveMap);
     request.filter = StringTable::Instance().Text(kPictureFilter);
     request.defaultSuffix = QLatin1String(kMapSuffix);
+    request.proposedName =
+        StringTable::Instance().Text(maptext::kSavedMapPrefix) + UIUtilities::FileNameTimeStamp(std::time(nullptr));
+    request.initialFolder = UIUtilities::InitialCaptureFolder(remembered);
     const std::optional<QString> chosen = UIUtilities::Prompts().AskSaveFileName(request);
     if (!chosen || chosen->isEmpty())
         return;
+    UIUtilities::RememberCaptureFolder(*chosen, remembered);
     if (!imagesave::Write(MapPicture(), *chosen, imagesave::FormatFor(*chosen)))
         imagesave::WarnNotSaved(*chosen);
 }
