@@ -8,7 +8,7 @@
 // The summary after the table gives the ratios.
 
 #include "agent/BSnmpAgent.h"
-#include "agent/SnmpFakeDataSource.h"
+#include "snmp-agent/SnmpFakeDataSource.h"
 #include "agent/SnmpRequestHandler.h"
 #include "common/RunningProgram.h"
 #include "common/ToolFolder.h"

@@ -1,9 +1,9 @@
 // The graph-type table, the names of the view file a recording carries, the spectrum-view
 // stand-in and how the state machine finds a spectrum view behind a frame.
+#include "BSpectrumViewStub.h"
 #include "FrameTestSupport.h"
 
 #include "ports/BSpectrumViewFiles.h"
-#include "ports/BSpectrumViewStub.h"
 #include "ports/GraphTypeTable.h"
 #include "ui/frames/FrameViews.h"
 

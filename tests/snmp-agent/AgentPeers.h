@@ -2,7 +2,7 @@
 // Running agents on loopback for tests: free ports and a fake console host.
 
 #include "agent/BSnmpAgent.h"
-#include "agent/SnmpFakeDataSource.h"
+#include "snmp-agent/SnmpFakeDataSource.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,10 +2,10 @@
 // Shared by the agent tests: requests built from names, the channel rows of the fake source,
 // and the trace log opened in a temporary folder.
 
-#include "agent/SnmpFakeDataSource.h"
 #include "agent/SnmpMibGroups.h"
 #include "agent/SnmpRequestHandler.h"
 #include "engine/SnmpPdu.h"
+#include "snmp-agent/SnmpFakeDataSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "TrapTestSupport.h"
 
-#include "agent/SnmpFakeDataSource.h"
+#include "snmp-agent/SnmpFakeDataSource.h"
 #include "traps/TrapBindings.h"
 
 #include <gtest/gtest.h>

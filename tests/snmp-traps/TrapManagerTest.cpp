@@ -1,7 +1,7 @@
 // The trap manager headless: a fake session, a fake context and a sender that records.
 #include "TrapTestSupport.h"
 
-#include "agent/SnmpFakeDataSource.h"
+#include "snmp-agent/SnmpFakeDataSource.h"
 #include "support/ConsoleRegEntry.h"
 #include "traps/BSnmpManager.h"
 

@@ -3,9 +3,9 @@
 #include "TrapTestSupport.h"
 
 #include "agent/SnmpCommunities.h"
-#include "agent/SnmpFakeDataSource.h"
 #include "common/RunningProgram.h"
 #include "common/ToolFolder.h"
+#include "snmp-agent/SnmpFakeDataSource.h"
 #include "support/ConsoleRegEntry.h"
 #include "traps/BSNMPTrapGenerator.h"
 #include "traps/TrapBindings.h"

@@ -29,9 +29,6 @@ using namespace xercesc;
 
 namespace {
 
-// Our files define no entities; a handful of expansions is plenty and stops expansion bombs.
-constexpr XMLSize_t kEntityExpansionLimit = 100;
-
 // Every external resource (entity, DTD, schema) reads as empty text.
 class EmptyResourceResolver : public DOMLSResourceResolver {
 public:
@@ -167,15 +164,14 @@ DOMDocument* XmlSafeParser::Parse(const QByteArray& bytes, const QString& source
             return nullptr;
         }
         impl_->parser.reset(domImplementation->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr));
-        impl_->security.setEntityExpansionLimit(kEntityExpansionLimit);
+        impl_->security.setEntityExpansionLimit(sarn::XML_ENTITY_EXPANSION_LIMIT);
 
         DOMConfiguration* config = impl_->parser->getDomConfig();
         config->setParameter(XMLUni::fgDOMValidate, false);
         config->setParameter(XMLUni::fgDOMNamespaces, false);
         config->setParameter(XMLUni::fgDOMEntities, false);
         config->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
-        // None of our files has a document type; its entities could expand a few kilobytes into
-        // gigabytes. A DOCTYPE is a fatal error before any declaration in it is read.
+        // A DOCTYPE is a fatal error before any declaration in it is read.
         config->setParameter(XMLUni::fgDOMDisallowDoctype, true);
         config->setParameter(XMLUni::fgXercesDisableDefaultEntityResolution, true);
         config->setParameter(XMLUni::fgXercesSecurityManager, &impl_->security);
@@ -196,12 +192,12 @@ DOMDocument* XmlSafeParser::Parse(const QByteArray& bytes, const QString& source
                 throw;
         }
         if (impl_->depthLimit.exceeded) {
-            error = QStringLiteral("%1: elements nest deeper than %2 levels").arg(sourceName).arg(kMaxDepth);
+            error = QStringLiteral("%1: %2").arg(sourceName, QString::fromUtf16(sarn::XML_TOO_DEEP));
             return nullptr;
         }
         if (impl_->errors.failed) {
             if (IsRefusedDoctype(impl_->errors, bytes))
-                impl_->errors.message = QStringLiteral("a document type declaration is not accepted");
+                impl_->errors.message = QString::fromUtf16(sarn::XML_DOCTYPE_REFUSED);
             error = describe(impl_->errors, sourceName);
             return nullptr;
         }

@@ -2,11 +2,14 @@
 // Parses XML that may come from outside (a recording's settings copy, a shared saved view, the
 // clipboard) without reaching anything outside the text or costing more than the text: a
 // document type declaration (and with it every entity declaration and DTD) is refused, elements
-// nest a bounded number of levels, and the input is a memory buffer of limited size. The parser
-// owns the document it made.
+// nest a bounded number of levels (the limits of Sarn/XmlLimits.h, which the classifier set's
+// reader shares), and the input is a memory buffer of limited size. The parser owns the document
+// it made.
 
 #include <QByteArray>
 #include <QString>
+
+#include <Sarn/XmlLimits.h>
 
 #include <memory>
 
@@ -20,8 +23,7 @@ class XmlSafeParser {
 public:
     // Settings files are a few kilobytes; anything far beyond is not ours.
     static constexpr qint64 kMaxDocumentBytes = 8 * 1024 * 1024;
-    // Our deepest files nest a handful of levels.
-    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxDepth = sarn::XML_MAX_DEPTH;
 
     XmlSafeParser();
     ~XmlSafeParser();

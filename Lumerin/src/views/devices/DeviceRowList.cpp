@@ -1,5 +1,6 @@
 #include "devices/DeviceRowList.h"
 
+#include "devices/DeviceStagedMerge.h"
 #include "settings/CDevicesViewSettings.h"
 #include "texts/RecordBounds.h"
 
@@ -116,89 +117,40 @@ void DeviceRowList::EndMerge()
 void DeviceRowList::BeginStagedMerge()
 {
     BeginMerge();
-    m_staging = true;
-    m_stagedPlaceholderGoes = false;
-    m_stagedGathered = false;
-    m_stagedOrdered = false;
+    m_staged = std::make_unique<DeviceStagedMerge>(*this);
 }
 
 void DeviceRowList::GatherStaged()
 {
-    m_stagedGathered = true;
-    if (!m_mergeChanged)
-        return;
-    // Children replaced in the merge are their replacements from now on.
-    if (IsTreeMode())
-        for (DeviceRow* group : std::as_const(m_groups)) {
-            auto& children = group->children;
-            for (DeviceRow*& child : children)
-                child = stagedSuccessor(child);
-            children.erase(std::remove(children.begin(), children.end(), nullptr), children.end());
-        }
-    // The flat list as a merge in place leaves it before its sort: the rows shown, each in its
-    // place or its replacement's, then the rows that came, in the order they came.
-    m_stagedShown.clear();
-    m_stagedShown.reserve(m_shown.size() + m_stagedInserted.size());
-    for (const std::vector<DeviceRow*>* rows : {&m_shown, &m_stagedInserted})
-        for (DeviceRow* row : *rows)
-            if (DeviceRow* now = stagedSuccessor(row))
-                m_stagedShown.push_back(now);
+    m_staged->Gather();
 }
 
 void DeviceRowList::OrderStaged()
 {
-    if (!m_stagedGathered)
-        GatherStaged();
-    m_stagedOrdered = true;
-    if (m_mergeChanged)
-        sortRows(m_stagedShown);
-}
-
-DeviceRow* DeviceRowList::stagedSuccessor(DeviceRow* row)
-{
-    while (row->replacement)
-        row = row->replacement;
-    return row->removed ? nullptr : row;
+    m_staged->Order();
 }
 
 std::vector<std::unique_ptr<DeviceRow>> DeviceRowList::EndStagedMerge()
 {
-    if (!m_stagedOrdered)
-        OrderStaged();
-    if (m_mergeChanged) {
-        if (m_listener)
-            m_listener->BeginReset();
-        m_shown.swap(m_stagedShown);
-        for (const auto& [group, change] : m_stagedCountChange)
-            group->deviceCount += change;
-        if (m_stagedPlaceholderGoes)
-            m_placeholder = false;
-        if (m_listener)
-            m_listener->EndReset();
-    }
-    std::vector<std::unique_ptr<DeviceRow>> retired = std::move(m_retired);
+    std::vector<std::unique_ptr<DeviceRow>> retired = m_staged->End();
     dropStaged();
     return retired;
 }
 
 void DeviceRowList::dropStaged()
 {
-    if (m_staging)
-        m_merging = false;
-    m_staging = false;
-    m_stagedInserted.clear();
-    m_stagedCountChange.clear();
-    m_stagedShown.clear();
-    m_retired.clear();
+    if (!m_staged)
+        return;
+    m_staged.reset();
+    m_merging = false;
 }
 
 void DeviceRowList::clearPlaceholder()
 {
-    if (!m_placeholder || m_stagedPlaceholderGoes)
+    if (!m_placeholder)
         return;
-    if (m_staging) {
-        m_stagedPlaceholderGoes = true;
-        m_mergeChanged = true;
+    if (m_staged) {
+        m_staged->ClearPlaceholder();
         return;
     }
     if (m_merging) {
@@ -271,7 +223,7 @@ void DeviceRowList::Apply(PreparedDevice& prepared)
                  || GroupKey(prepared.rows[0]->groupPath) == GroupKey(main->groupPath);
     if (!reused && main)
         removeEntry(main);
-    if (reused && !m_staging) {
+    if (reused && !m_staged) {
         const std::shared_ptr<NetworkDevice> record = prepared.rows[0]->record;
         prepared.replaced = main->record;
         // Every row takes the new record before the old one can go.
@@ -317,36 +269,17 @@ void DeviceRowList::Apply(PreparedDevice& prepared)
 
 DeviceRow* DeviceRowList::keepRow(const DeviceRowKey& key, DeviceRow* row, std::unique_ptr<DeviceRow> filled)
 {
-    if (!m_staging) {
-        views::TakeFill(*row, std::move(*filled));
-        return row;
-    }
-    // The old row stays as the view knows it until the merge ends; the new one takes its place
-    // in the map now, and in its group's children when the merge is ordered.
-    views::KeepOwnTexts(*filled, *row);
-    DeviceRow* fresh = filled.get();
-    std::unique_ptr<DeviceRow>& slot = m_rows[key];
-    m_retired.push_back(std::move(slot));
-    slot = std::move(filled);
-    row->replacement = fresh;
-    m_mergeChanged = true;
-    return fresh;
-}
-
-void DeviceRowList::retireRow(const DeviceRowKey& key)
-{
-    const auto at = m_rows.find(key);
-    if (at == m_rows.end())
-        return;
-    m_retired.push_back(std::move(at->second));
-    m_rows.erase(at);
+    if (m_staged)
+        return m_staged->KeepRow(key, row, std::move(filled));
+    views::TakeFill(*row, std::move(*filled));
+    return row;
 }
 
 void DeviceRowList::retireGroup(DeviceRow* group)
 {
     m_groups.remove(GroupKey(group->groupPath));
-    if (m_staging)
-        m_retired.emplace_back(group);
+    if (m_staged)
+        m_staged->RetireGroup(group);
     else
         delete group;
 }
@@ -364,8 +297,8 @@ void DeviceRowList::removeRow(DeviceRow* row)
     if (IsTreeMode())
         removeFromGroup(row, true);
     deleteRow(row);
-    if (m_staging)
-        retireRow(key);
+    if (m_staged)
+        m_staged->RetireRow(key);
     else
         m_rows.erase(key);
 }
@@ -414,8 +347,8 @@ DeviceRow* DeviceRowList::groupOf(const DeviceRow& row)
 void DeviceRowList::countDevices(DeviceRow& row, int delta)
 {
     for (DeviceRow* group = groupOf(row); group; group = group->groupPath.size() > 1 ? groupOf(*group) : nullptr) {
-        if (m_staging)
-            m_stagedCountChange[group] += delta;
+        if (m_staged)
+            m_staged->CountDevices(group, delta);
         else
             group->deviceCount += delta;
         updateRow(group, false);
@@ -450,11 +383,8 @@ void DeviceRowList::removeFromGroup(DeviceRow* row, bool device)
     if (!group)
         return;
     auto& children = group->children;
-    // While staging, a child may still be held as the row it replaced.
-    if (m_staging)
-        children.erase(std::remove_if(children.begin(), children.end(),
-                                      [&](DeviceRow* child) { return child == row || stagedSuccessor(child) == row; }),
-                       children.end());
+    if (m_staged)
+        DeviceStagedMerge::RemoveChild(children, row);
     else
         children.erase(std::remove(children.begin(), children.end(), row), children.end());
     if (!children.empty()) {
@@ -490,9 +420,8 @@ void DeviceRowList::insertRow(DeviceRow* row)
     }
     if (IsTreeMode() && !isRowVisible(*row))
         return;
-    if (m_staging) {
-        m_stagedInserted.push_back(row);
-        m_mergeChanged = true;
+    if (m_staged) {
+        m_staged->InsertRow(row);
         return;
     }
     if (m_merging) {
@@ -536,9 +465,8 @@ void DeviceRowList::updateRow(DeviceRow* row, bool resort)
 
 void DeviceRowList::deleteRow(DeviceRow* row)
 {
-    if (m_staging) {
-        row->removed = true;
-        m_mergeChanged = true;
+    if (m_staged) {
+        m_staged->DeleteRow(row);
         return;
     }
     const int index = IndexOf(row);

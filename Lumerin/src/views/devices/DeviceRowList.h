@@ -21,6 +21,7 @@
 #include <vector>
 
 class CDevicesViewSettings;
+class DeviceStagedMerge;
 
 // What a view of the flat list hears: each change announced before it is made and reported
 // after, as a table model must pass it on.
@@ -92,15 +93,15 @@ public:
     // sorts once and tells the listener once (a reset), when anything changed.
     void BeginMerge();
     void EndMerge();
-    // The same merge built aside, so it can be spread over many short steps: until the end
-    // the flat list and every row in it stay as they were (a row a record replaces is a new
-    // row, one that goes stays alive), so a view may read the list at any time in between.
-    // GatherStaged builds the new flat list aside, OrderStaged sorts it (gathering first when
-    // that is still to do); EndStagedMerge puts it in place
-    // with one notice (a reset, when anything changed) and hands back the rows it replaced or
-    // removed, for the caller to free. Between Begin and End only Apply may change the list.
+    // The same merge built aside (DeviceStagedMerge), so it can be spread over many short
+    // steps: until the end the flat list and every row in it stay as they were, so a view may
+    // read the list at any time in between. GatherStaged builds the new flat list aside,
+    // OrderStaged sorts it (gathering first when that is still to do); EndStagedMerge puts it
+    // in place with one notice (a reset, when anything changed) and hands back the rows it
+    // replaced or removed, for the caller to free. Between Begin and End only Apply may change
+    // the list.
     void BeginStagedMerge();
-    bool IsStaging() const { return m_staging; }
+    bool IsStaging() const { return m_staged != nullptr; }
     void GatherStaged();
     void OrderStaged();
     std::vector<std::unique_ptr<DeviceRow>> EndStagedMerge();
@@ -158,16 +159,15 @@ public:
     void ApplyNetworkCategory(std::uint64_t uniqueId, int category, const QString& categoryName);
 
 private:
+    friend class DeviceStagedMerge;
+
     DeviceRow* addRow(const DeviceRowKey& key, std::unique_ptr<DeviceRow> row);
     void removeEntry(DeviceRow* main);
     void removeRow(DeviceRow* row);
     // A kept row of a device takes the prepared one's texts; returns the row the list now holds
     // (the prepared one itself while staging).
     DeviceRow* keepRow(const DeviceRowKey& key, DeviceRow* row, std::unique_ptr<DeviceRow> filled);
-    void retireRow(const DeviceRowKey& key);
     void retireGroup(DeviceRow* group);
-    // The row that now stands for `row` in a staged merge (null when it went).
-    static DeviceRow* stagedSuccessor(DeviceRow* row);
     void dropStaged();
     DeviceRow* groupOf(const DeviceRow& row);
     void countDevices(DeviceRow& row, int delta);
@@ -201,15 +201,6 @@ private:
     bool m_merging = false;
     bool m_mergeChanged = false;
     bool m_placeholder = false;
-
-    // A staged merge: what it changes of the flat list and of the groups' counts, kept aside
-    // until its end.
-    bool m_staging = false;
-    bool m_stagedPlaceholderGoes = false;
-    std::vector<DeviceRow*> m_stagedInserted;                         // in the order they came
-    std::unordered_map<DeviceRow*, int> m_stagedCountChange;
-    std::vector<std::unique_ptr<DeviceRow>> m_retired;
-    std::vector<DeviceRow*> m_stagedShown;
-    bool m_stagedGathered = false;
-    bool m_stagedOrdered = false;
+    // The staged merge under way, if any: it takes every change until its end.
+    std::unique_ptr<DeviceStagedMerge> m_staged;
 };

@@ -25,9 +25,6 @@ namespace {
 
 using namespace xercesc;
 
-// Our files define no entities; a handful of expansions is plenty and stops expansion bombs.
-constexpr XMLSize_t ENTITY_EXPANSION_LIMIT = 100;
-
 // Every external entity becomes empty text: nothing outside the document is ever read.
 class RefusingEntityResolver : public EntityResolver {
 public:
@@ -65,13 +62,12 @@ public:
     explicit GuardedContent(ContentHandler& target) : target_(target) {}
 
     void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
-        refuse(u"a document type declaration is not accepted");
+        refuse(XML_DOCTYPE_REFUSED);
     }
     void startElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName,
                       const Attributes& attributes) override {
-        static_assert(XML_MAX_DEPTH == 64, "the message names the limit");
         if (++depth_ > XML_MAX_DEPTH)
-            refuse(u"elements nest deeper than 64 levels");
+            refuse(XML_TOO_DEEP);
         target_.startElement(uri, localName, qName, attributes);
     }
     void endElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName) override {
@@ -125,7 +121,7 @@ struct XmlParser::Reader {
     std::unique_ptr<SAX2XMLReader> sax;
 
     Reader() : sax(XMLReaderFactory::createXMLReader()) {
-        security.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
+        security.setEntityExpansionLimit(XML_ENTITY_EXPANSION_LIMIT);
         sax->setFeature(XMLUni::fgSAX2CoreValidation, false);
         // The files use no namespaces, and the reader's namespace bookkeeping grows with the
         // square of the depth.

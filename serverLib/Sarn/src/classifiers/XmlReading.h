@@ -1,10 +1,12 @@
 #pragma once
 // Parsing outside XML (the classifier set's files) with the SAX2 reader: no validation, no
-// namespaces, no document type declaration with a DTD or declarations (so no entities), elements
-// nested at most XML_MAX_DEPTH levels.
+// namespaces, and the limits of Sarn/XmlLimits.h (no document type declaration, so no entities;
+// elements nested at most XML_MAX_DEPTH levels), which the console's reader shares.
 
 #include "classifiers/XercesInit.h"
 #include "support/Log.h"
+
+#include <Sarn/XmlLimits.h>
 
 #include <xercesc/sax2/DefaultHandler.hpp>
 
@@ -17,8 +19,6 @@ namespace sarn::detail {
 
 // Warnings of the classifier set: archive and XML problems.
 constexpr std::uint32_t CLASSIFIER_SET_WARNING = 0xF8070000;
-// Classifier files nest three levels.
-constexpr int XML_MAX_DEPTH = 64;
 
 // A reader set up once and used for one document after another (a classifier set's files, a
 // fuzzer's inputs): its set-up costs more than reading a small file. One thread at a time.

@@ -178,6 +178,9 @@ protected:
 private:
     class WindowListPort;
 
+    // Off-screen place of the windows a zoom hides, and of a new window until it is placed.
+    static constexpr int kParkedX = -10000;
+
     struct Entry {
         CGraphWnd* window = nullptr;
         std::uint32_t kind = 0;

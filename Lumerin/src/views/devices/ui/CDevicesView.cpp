@@ -234,11 +234,12 @@ void CDevicesView::SaveColumnLayout()
 void CDevicesView::ApplySortKeys()
 {
     CompleteMerge();
-    const SelectionMark mark = MarkSelection();
-    m_header->SetSortKeys(m_keys);
-    m_list->SetOrder(DeviceRowOrder(m_mode == CDevicesViewSettings::kTreeMode, m_keys,
-                                    [this](int position) { return ColumnIdAt(position); }));
-    RestoreSelection(mark);
+    KeepSelectionThrough([this] {
+        m_header->SetSortKeys(m_keys);
+        m_list->SetOrder(DeviceRowOrder(m_mode == CDevicesViewSettings::kTreeMode, m_keys,
+                                        [this](int position) { return ColumnIdAt(position); }));
+        return true;
+    });
 }
 
 void CDevicesView::OnColumnClicked(int logicalIndex)
@@ -463,11 +464,7 @@ void CDevicesView::FollowFinderDevice(const PreparedDevice& device)
 
 void CDevicesView::EndMerge()
 {
-    const SelectionMark mark = MarkSelection();
-    m_model->BeginBatch();
-    m_merge.Finish(m_list->EndStagedMerge());
-    if (m_model->EndBatch())
-        RestoreSelection(mark);
+    ChangeListInBatch([this] { m_merge.Finish(m_list->EndStagedMerge()); });
     // The finder shows the followed device under its name of now.
     CDevFinderView* finder = CDevFinderView::GetInstance();
     if (m_followed && finder != nullptr && finder->GetRequester() == this) {
@@ -500,11 +497,7 @@ void CDevicesView::AgeOutDevices()
         return;
     }
     RefreshSessionTime();
-    const SelectionMark mark = MarkSelection();
-    m_model->BeginBatch();
-    m_list->AgeOutDevices();
-    if (m_model->EndBatch())
-        RestoreSelection(mark);
+    ChangeListInBatch([this] { m_list->AgeOutDevices(); });
 }
 
 void CDevicesView::UpdateUpTimes()
@@ -515,11 +508,8 @@ void CDevicesView::UpdateUpTimes()
     }
     RefreshSessionTime();
     const bool selectionVisible = IsSelectionVisible();
-    const SelectionMark mark = MarkSelection();
-    m_model->BeginBatch();
-    const bool changed = m_list->UpdateUpTimes();
-    if (m_model->EndBatch())
-        RestoreSelection(mark);
+    bool changed = false;
+    ChangeListInBatch([&] { changed = m_list->UpdateUpTimes(); });
     if (changed && selectionVisible)
         EnsureSelectionVisible();
 }
@@ -565,6 +555,24 @@ void CDevicesView::RestoreSelection(const SelectionMark& mark)
     if (index >= 0)
         m_table->selectionModel()->select(m_model->index(index, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool CDevicesView::KeepSelectionThrough(const std::function<bool()>& change)
+{
+    const SelectionMark mark = MarkSelection();
+    if (!change())
+        return false;
+    RestoreSelection(mark);
+    return true;
+}
+
+void CDevicesView::ChangeListInBatch(const std::function<void()>& change)
+{
+    KeepSelectionThrough([&] {
+        m_model->BeginBatch();
+        change();
+        return m_model->EndBatch();
+    });
 }
 
 bool CDevicesView::IsSelectionVisible() const
@@ -640,9 +648,7 @@ bool CDevicesView::OnListClick(const QPoint& position)
     // The group clicked, found again once a merge being placed has ended.
     const QString group = DeviceRowList::GroupKey(row->groupPath);
     CompleteMerge();
-    const SelectionMark mark = MarkSelection();
-    if (m_list->ToggleGroup(m_list->IndexOf(m_list->FindGroup(group))))
-        RestoreSelection(mark);
+    KeepSelectionThrough([&] { return m_list->ToggleGroup(m_list->IndexOf(m_list->FindGroup(group))); });
     return false;
 }
 
@@ -656,10 +662,8 @@ bool CDevicesView::OnListKey(int key)
     const DeviceRow* row = SelectedRow();
     if (row == nullptr || !DeviceRowList::IsGroup(*row))
         return false;
-    const SelectionMark mark = MarkSelection();
-    if (!m_list->SetGroupExpanded(m_list->IndexOf(row), key == Qt::Key_Right))
+    if (!KeepSelectionThrough([&] { return m_list->SetGroupExpanded(m_list->IndexOf(row), key == Qt::Key_Right); }))
         return false;
-    RestoreSelection(mark);
     EnsureSelectionVisible();
     return true;
 }

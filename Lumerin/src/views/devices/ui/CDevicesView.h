@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -179,6 +180,12 @@ private:
     };
     SelectionMark MarkSelection() const;
     void RestoreSelection(const SelectionMark& mark);
+    // Runs a change of the list and puts the selection back when the change says the rows
+    // moved; returns what the change said.
+    bool KeepSelectionThrough(const std::function<bool()>& change);
+    // A change of the list the model passes on as one notice; the selection is put back when
+    // that notice was a reset.
+    void ChangeListInBatch(const std::function<void()>& change);
 
     CDevicesViewSettings& m_settings;
     int m_mode = 0;

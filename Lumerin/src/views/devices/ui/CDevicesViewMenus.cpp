@@ -177,11 +177,9 @@ void CDevicesView::SetNetworkCategory(const DeviceRow& row, int category)
 void CDevicesView::ApplyNetworkCategory(const Bss& record, int category)
 {
     CompleteMerge();
-    const SelectionMark mark = MarkSelection();
-    m_model->BeginBatch();
-    m_list->ApplyNetworkCategory(record.uniqueId(), category, DeviceTextSources::Current().CategoryName(category));
-    if (m_model->EndBatch())
-        RestoreSelection(mark);
+    ChangeListInBatch([&] {
+        m_list->ApplyNetworkCategory(record.uniqueId(), category, DeviceTextSources::Current().CategoryName(category));
+    });
 }
 
 void CDevicesView::ExportList()

@@ -1,4 +1,4 @@
-#include "agent/SnmpFakeDataSource.h"
+#include "snmp-agent/SnmpFakeDataSource.h"
 
 #include <utility>
 

@@ -1,7 +1,6 @@
 #pragma once
-// A spectrum view that only records what it is asked, in order, for the state machine's tests
-// and for a console built without the graph windows. SaveToTempFile writes a view file without
-// windows, named as a real view would name it.
+// A spectrum view that only records what it is asked, in order, for the frames' tests.
+// SaveToTempFile writes a view file without windows, named as a real view would name it.
 
 #include "ports/BSpectrumViewPort.h"
 

@@ -1,4 +1,4 @@
-#include "ports/BSpectrumViewStub.h"
+#include "BSpectrumViewStub.h"
 
 #include "ports/BSpectrumViewFiles.h"
 

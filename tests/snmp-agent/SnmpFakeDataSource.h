@@ -1,6 +1,7 @@
 #pragma once
-// A data source over records held in memory, for tests and the benchmark: what it is given is
-// what the agent sees, and it counts what the agent asks of it.
+// A data source over records held in memory, for the SNMP tests (the agent's and the traps')
+// and the agent's benchmark: what it is given is what the agent sees, and it counts what the
+// agent asks of it.
 
 #include "agent/SnmpDataSource.h"
 
