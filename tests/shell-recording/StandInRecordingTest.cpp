@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -409,6 +410,65 @@ TEST_F(StandInRecording, AWriteFailureStopsOnlyTheRecording)
     EXPECT_TRUE(InState(BSensorStateMachine::kLive)) << env.Trace();
     EXPECT_TRUE(BKestorPtr());
     EXPECT_TRUE(RecordInfoText(recording).contains(QStringLiteral("full.qrd")));
+}
+
+TEST_F(StandInRecording, ARecordingThatCannotBeCreatedIsNamedWithTheReasonAndRetryTriesItAgain)
+{
+    Start({"-d", "127.0.0.2"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    // The folder goes away between the record dialog and the start, as a removed share would.
+    QDir(folder.path()).mkdir(QStringLiteral("share"));
+    const QString share = folder.filePath(QStringLiteral("share"));
+    const QString recording = share + QStringLiteral("/site.qrd");
+    script->Answer("CCaptureSaveDlg", [&](QDialog& dialog) {
+        TypePath(dialog, recording);
+        QDir(share).removeRecursively();
+    });
+    QString message;
+    QString title;
+    script->Answer("CSensorErrorDlg", [&](QDialog& dialog) {
+        message = static_cast<CSensorErrorDlg&>(dialog).Message();
+        title = dialog.windowTitle();
+        dialog.grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-recording-not-created.png"));
+        // The user puts the folder back; Retry tries the same file again.
+        QDir(folder.path()).mkdir(QStringLiteral("share"));
+        dialog.done(CSensorErrorDlg::kRetry);
+    });
+    Trigger(32825);
+    EXPECT_TRUE(script->Done()) << script->seen.join(' ').toStdString();
+    EXPECT_EQ(title, StringTable::Instance().Text(3032));
+    EXPECT_TRUE(message.contains(recording)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << message.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kRecording); }, kWaitMs)) << env.Trace();
+    EXPECT_EQ(Machine().GetRecordingFile(), recording);
+}
+
+TEST_F(StandInRecording, ALostSensorStopsTheRecordingTheBoxSaysWhereAndRecordingGoesOnIntoANewFile)
+{
+    Start({"-d", "127.0.0.2"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    const QString recording = folder.filePath(QStringLiteral("site.qrd"));
+    ASSERT_NO_FATAL_FAILURE(RecordFor(recording, 2));
+
+    QString message;
+    script->Answer("CSensorErrorDlg", [&](QDialog& dialog) {
+        message = static_cast<CSensorErrorDlg&>(dialog).Message();
+        dialog.grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-recording-sensor-lost.png"));
+        dialog.done(CSensorErrorDlg::kRetry);
+    });
+    const std::size_t asked = env.prompts.asked.size();
+    env.prompts.answers = {ShellPrompts::Answer::Yes};
+    standIns.back()->kickAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return env.prompts.asked.size() > asked; }, kWaitMs)) << env.Trace();
+    EXPECT_TRUE(message.contains(QStringLiteral("site.qrd"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(folder.path()))) << message.toStdString();
+    EXPECT_EQ(env.prompts.asked.back().stringId, 3074);
+    EXPECT_TRUE(env.prompts.asked.back().text.contains(QStringLiteral("site (2).qrd")))
+        << env.prompts.asked.back().text.toStdString();
+    // The new file records beside the first, which is complete.
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kRecording); }, kWaitMs)) << env.Trace();
+    EXPECT_EQ(Machine().GetRecordingFile(), folder.filePath(QStringLiteral("site (2).qrd")));
+    EXPECT_TRUE(RecordInfoText(recording).contains(QStringLiteral("site.qrd")));
 }
 
 }  // namespace
