@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -469,6 +470,37 @@ TEST_F(StandInRecording, ALostSensorStopsTheRecordingTheBoxSaysWhereAndRecording
     ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kRecording); }, kWaitMs)) << env.Trace();
     EXPECT_EQ(Machine().GetRecordingFile(), folder.filePath(QStringLiteral("site (2).qrd")));
     EXPECT_TRUE(RecordInfoText(recording).contains(QStringLiteral("site.qrd")));
+}
+
+TEST_F(StandInRecording, AnUnfinishedRecordingOpenedSaysWhichKindsOfDataItLacks)
+{
+    Start({"-d", "127.0.0.2"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    const QString recording = folder.filePath(QStringLiteral("site.qrd"));
+    ASSERT_NO_FATAL_FAILURE(RecordFor(recording, 3));
+    // A console killed now leaves what a copy taken now holds: the header and the stream files.
+    // The interferers' stream file (key 6) is lost.
+    const QString killed = folder.filePath(QStringLiteral("killed.qrd"));
+    ASSERT_TRUE(QFile::copy(recording, killed));
+    const QDir dir(folder.path());
+    const QStringList streamFiles = dir.entryList({QStringLiteral("site.qrd.*.dat")}, QDir::Files);
+    ASSERT_TRUE(streamFiles.contains(QStringLiteral("site.qrd.6.dat"))) << streamFiles.join(' ').toStdString();
+    for (const QString& name : streamFiles) {
+        const QString suffix = name.mid(QStringLiteral("site.qrd").size());
+        if (suffix != QLatin1String(".6.dat"))
+            ASSERT_TRUE(QFile::copy(dir.filePath(name), killed + suffix));
+    }
+    script->Answer("CRecordInfoDlg", [](QDialog& dialog) { dialog.accept(); });
+    Trigger(32829);
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+
+    const std::size_t asked = env.prompts.asked.size();
+    Drop(killed);
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << env.Trace();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return env.prompts.asked.size() > asked; }, kWaitMs)) << env.Trace();
+    const QString text = env.prompts.asked.back().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("killed.qrd"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("none of these: interferers."))) << text.toStdString();
 }
 
 }  // namespace
