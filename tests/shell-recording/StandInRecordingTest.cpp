@@ -209,6 +209,13 @@ protected:
             },
             kWaitMs));
     }
+    // The console live on the stand-in, then recording into the path for the given seconds.
+    void StartAndRecord(const QString& path, int seconds)
+    {
+        ASSERT_NO_FATAL_FAILURE(Start({"-d", "127.0.0.2"}));
+        ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+        ASSERT_NO_FATAL_FAILURE(RecordFor(path, seconds));
+    }
     void Drop(const QString& path)
     {
         QMimeData data;
@@ -367,10 +374,8 @@ TEST_F(StandInRecording, RecordStopPlayReplayAndSave)
 
 TEST_F(StandInRecording, StopCriteriaMessageShowsTheInformationAndTheCommandLinePlays)
 {
-    Start({"-d", "127.0.0.2"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
     const QString recording = folder.filePath(QStringLiteral("short.qrd"));
-    ASSERT_NO_FATAL_FAILURE(RecordFor(recording, 2));
+    ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 2));
     // The session's stop message, as its sink posts it.
     QString shownFile;
     script->Answer("CRecordInfoDlg", [&](QDialog& dialog) {
@@ -395,10 +400,8 @@ TEST_F(StandInRecording, StopCriteriaMessageShowsTheInformationAndTheCommandLine
 
 TEST_F(StandInRecording, AWriteFailureStopsOnlyTheRecording)
 {
-    Start({"-d", "127.0.0.2"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
     const QString recording = folder.filePath(QStringLiteral("full.qrd"));
-    ASSERT_NO_FATAL_FAILURE(RecordFor(recording, 2));
+    ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 2));
     // The session's message of a recording that could not be written, as its sink posts it.
     const std::size_t asked = env.prompts.asked.size();
     SessionEventDispatcher::Post(BKestorPtr::CurrentSessionNumber(),
@@ -446,10 +449,8 @@ TEST_F(StandInRecording, ARecordingThatCannotBeCreatedIsNamedWithTheReasonAndRet
 
 TEST_F(StandInRecording, ALostSensorStopsTheRecordingTheBoxSaysWhereAndRecordingGoesOnIntoANewFile)
 {
-    Start({"-d", "127.0.0.2"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
     const QString recording = folder.filePath(QStringLiteral("site.qrd"));
-    ASSERT_NO_FATAL_FAILURE(RecordFor(recording, 2));
+    ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 2));
 
     QString message;
     script->Answer("CSensorErrorDlg", [&](QDialog& dialog) {
@@ -474,10 +475,8 @@ TEST_F(StandInRecording, ALostSensorStopsTheRecordingTheBoxSaysWhereAndRecording
 
 TEST_F(StandInRecording, AnUnfinishedRecordingOpenedSaysWhichKindsOfDataItLacks)
 {
-    Start({"-d", "127.0.0.2"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
     const QString recording = folder.filePath(QStringLiteral("site.qrd"));
-    ASSERT_NO_FATAL_FAILURE(RecordFor(recording, 3));
+    ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 3));
     // A console killed now leaves what a copy taken now holds: the header and the stream files.
     // The interferers' stream file (key 6) is lost.
     const QString killed = folder.filePath(QStringLiteral("killed.qrd"));
