@@ -38,6 +38,7 @@ public:
 
     MOCK_METHOD(Kestor*, Init, (NotificationCallback * sink, const std::u16string& playbackFile), (override));
     bool LastInitCompletedRecording() const override { return completedRecording; }
+    std::vector<std::string> LastInitMissingKinds() const override { return missingKinds; }
     MOCK_METHOD(Kestor*, EnterReplay,
                 (NotificationCallback * sink, const std::u16string& settingsFile, std::uint64_t headerTag,
                  const std::vector<std::u16string>& configFiles),
@@ -59,6 +60,8 @@ public:
     Kestor* replay = nullptr;
     // What LastInitCompletedRecording answers.
     bool completedRecording = false;
+    // What LastInitMissingKinds answers.
+    std::vector<std::string> missingKinds;
 
 private:
     Kestor* Handed(NotificationCallback* sink, Kestor* session)

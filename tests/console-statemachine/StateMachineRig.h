@@ -77,6 +77,7 @@ public:
     void CloseSession() override;
     int EnterReplay(const QString& settingsFile, std::uint64_t headerTag, const QStringList& configFiles) override;
     bool OpenedUnfinishedRecording() const override { return m_holder.OpenedUnfinishedRecording(); }
+    QStringList UnfinishedRecordingMissingKinds() const override { return m_holder.UnfinishedRecordingMissingKinds(); }
 
     const BSensorStateMachine* machine = nullptr;
     const std::atomic<bool>* snmpWorking = nullptr;

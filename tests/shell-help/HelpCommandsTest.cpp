@@ -171,6 +171,7 @@ TEST(HelpTopics, EveryTopicTheWindowsOpenHasAnInstalledPage)
         {"save view", CViewSave::kHelpTopic},
         {"sensor set-up", CSensorSetupDlg::kHelpTopic},
         {"sensor error", CSensorErrorDlg::kHelpTopic},
+        {"recording error", CSensorErrorDlg::kRecordingHelpTopic},
         {"sensor page", CSettingsSensor::kHelpTopic},
         {"console page", CSettingsConsole::kHelpTopic},
         {"RFID bands page", CSettingsBandsChannels_RFID::kHelpTopic},

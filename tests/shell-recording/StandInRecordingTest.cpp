@@ -26,6 +26,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -207,6 +209,13 @@ protected:
             },
             kWaitMs));
     }
+    // The console live on the stand-in, then recording into the path for the given seconds.
+    void StartAndRecord(const QString& path, int seconds)
+    {
+        ASSERT_NO_FATAL_FAILURE(Start({"-d", "127.0.0.2"}));
+        ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+        ASSERT_NO_FATAL_FAILURE(RecordFor(path, seconds));
+    }
     void Drop(const QString& path)
     {
         QMimeData data;
@@ -365,10 +374,8 @@ TEST_F(StandInRecording, RecordStopPlayReplayAndSave)
 
 TEST_F(StandInRecording, StopCriteriaMessageShowsTheInformationAndTheCommandLinePlays)
 {
-    Start({"-d", "127.0.0.2"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
     const QString recording = folder.filePath(QStringLiteral("short.qrd"));
-    ASSERT_NO_FATAL_FAILURE(RecordFor(recording, 2));
+    ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 2));
     // The session's stop message, as its sink posts it.
     QString shownFile;
     script->Answer("CRecordInfoDlg", [&](QDialog& dialog) {
@@ -393,10 +400,8 @@ TEST_F(StandInRecording, StopCriteriaMessageShowsTheInformationAndTheCommandLine
 
 TEST_F(StandInRecording, AWriteFailureStopsOnlyTheRecording)
 {
-    Start({"-d", "127.0.0.2"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
     const QString recording = folder.filePath(QStringLiteral("full.qrd"));
-    ASSERT_NO_FATAL_FAILURE(RecordFor(recording, 2));
+    ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 2));
     // The session's message of a recording that could not be written, as its sink posts it.
     const std::size_t asked = env.prompts.asked.size();
     SessionEventDispatcher::Post(BKestorPtr::CurrentSessionNumber(),
@@ -409,6 +414,92 @@ TEST_F(StandInRecording, AWriteFailureStopsOnlyTheRecording)
     EXPECT_TRUE(InState(BSensorStateMachine::kLive)) << env.Trace();
     EXPECT_TRUE(BKestorPtr());
     EXPECT_TRUE(RecordInfoText(recording).contains(QStringLiteral("full.qrd")));
+}
+
+TEST_F(StandInRecording, ARecordingThatCannotBeCreatedIsNamedWithTheReasonAndRetryTriesItAgain)
+{
+    Start({"-d", "127.0.0.2"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    // The folder goes away between the record dialog and the start, as a removed share would.
+    QDir(folder.path()).mkdir(QStringLiteral("share"));
+    const QString share = folder.filePath(QStringLiteral("share"));
+    const QString recording = share + QStringLiteral("/site.qrd");
+    script->Answer("CCaptureSaveDlg", [&](QDialog& dialog) {
+        TypePath(dialog, recording);
+        QDir(share).removeRecursively();
+    });
+    QString message;
+    QString title;
+    script->Answer("CSensorErrorDlg", [&](QDialog& dialog) {
+        message = static_cast<CSensorErrorDlg&>(dialog).Message();
+        title = dialog.windowTitle();
+        dialog.grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-recording-not-created.png"));
+        // The user puts the folder back; Retry tries the same file again.
+        QDir(folder.path()).mkdir(QStringLiteral("share"));
+        dialog.done(CSensorErrorDlg::kRetry);
+    });
+    Trigger(32825);
+    EXPECT_TRUE(script->Done()) << script->seen.join(' ').toStdString();
+    EXPECT_EQ(title, StringTable::Instance().Text(3032));
+    EXPECT_TRUE(message.contains(recording)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << message.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kRecording); }, kWaitMs)) << env.Trace();
+    EXPECT_EQ(Machine().GetRecordingFile(), recording);
+}
+
+TEST_F(StandInRecording, ALostSensorStopsTheRecordingTheBoxSaysWhereAndRecordingGoesOnIntoANewFile)
+{
+    const QString recording = folder.filePath(QStringLiteral("site.qrd"));
+    ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 2));
+
+    QString message;
+    script->Answer("CSensorErrorDlg", [&](QDialog& dialog) {
+        message = static_cast<CSensorErrorDlg&>(dialog).Message();
+        dialog.grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-recording-sensor-lost.png"));
+        dialog.done(CSensorErrorDlg::kRetry);
+    });
+    const std::size_t asked = env.prompts.asked.size();
+    env.prompts.answers = {ShellPrompts::Answer::Yes};
+    standIns.back()->kickAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return env.prompts.asked.size() > asked; }, kWaitMs)) << env.Trace();
+    EXPECT_TRUE(message.contains(QStringLiteral("site.qrd"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(folder.path()))) << message.toStdString();
+    EXPECT_EQ(env.prompts.asked.back().stringId, 3074);
+    EXPECT_TRUE(env.prompts.asked.back().text.contains(QStringLiteral("site (2).qrd")))
+        << env.prompts.asked.back().text.toStdString();
+    // The new file records beside the first, which is complete.
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kRecording); }, kWaitMs)) << env.Trace();
+    EXPECT_EQ(Machine().GetRecordingFile(), folder.filePath(QStringLiteral("site (2).qrd")));
+    EXPECT_TRUE(RecordInfoText(recording).contains(QStringLiteral("site.qrd")));
+}
+
+TEST_F(StandInRecording, AnUnfinishedRecordingOpenedSaysWhichKindsOfDataItLacks)
+{
+    const QString recording = folder.filePath(QStringLiteral("site.qrd"));
+    ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 3));
+    // A console killed now leaves what a copy taken now holds: the header and the stream files.
+    // The interferers' stream file (key 6) is lost.
+    const QString killed = folder.filePath(QStringLiteral("killed.qrd"));
+    ASSERT_TRUE(QFile::copy(recording, killed));
+    const QDir dir(folder.path());
+    const QStringList streamFiles = dir.entryList({QStringLiteral("site.qrd.*.dat")}, QDir::Files);
+    ASSERT_TRUE(streamFiles.contains(QStringLiteral("site.qrd.6.dat"))) << streamFiles.join(' ').toStdString();
+    for (const QString& name : streamFiles) {
+        const QString suffix = name.mid(QStringLiteral("site.qrd").size());
+        if (suffix != QLatin1String(".6.dat"))
+            ASSERT_TRUE(QFile::copy(dir.filePath(name), killed + suffix));
+    }
+    script->Answer("CRecordInfoDlg", [](QDialog& dialog) { dialog.accept(); });
+    Trigger(32829);
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+
+    const std::size_t asked = env.prompts.asked.size();
+    Drop(killed);
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << env.Trace();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return env.prompts.asked.size() > asked; }, kWaitMs)) << env.Trace();
+    const QString text = env.prompts.asked.back().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("killed.qrd"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("none of these: interferers."))) << text.toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "common/ScriptedSensorControl.h"
 #include "session/SessionStarter.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -35,9 +38,10 @@ public:
         setupAnswers.pop_front();
         return answer;
     }
-    int ShowError(int code, bool local, const QString& holder) override
+    int ShowError(int code, bool local, const QString& holder, const QString& stoppedRecording) override
     {
-        m_log << QStringLiteral("Error %1 %2 %3").arg(code).arg(local ? "local" : "remote", holder);
+        m_log << QStringLiteral("Error %1 %2 %3").arg(code).arg(local ? "local" : "remote", holder) +
+                     (stoppedRecording.isEmpty() ? QString() : QStringLiteral(" stopped ") + stoppedRecording);
         if (whileErrorShown) {
             auto call = std::move(whileErrorShown);
             whileErrorShown = nullptr;
@@ -50,6 +54,12 @@ public:
         errorAnswers.pop_front();
         return answer;
     }
+    bool AskRecordOn(const QString& next) override
+    {
+        m_log << QStringLiteral("RecordOn? ") + next;
+        return recordOn;
+    }
+    std::pair<int, int> StoredStopCriterion() const override { return {1, 30}; }
     void ShowMessageBox(int stringId) override { m_log << QStringLiteral("Message %1").arg(stringId); }
     void StoreChoice(const SensorChoice& choice) override
     {
@@ -80,6 +90,7 @@ public:
     std::deque<int> errorAnswers;
     std::function<void()> whileErrorShown;
     bool restartNeeded = false;
+    bool recordOn = true;
 
 private:
     QStringList& m_log;
@@ -207,6 +218,54 @@ TEST(SessionError, CodesDisconnectFirstAndRetryReconnectsWithoutTheDialog)
     cancelled.starter.OnSessionError(0x70010000);
     EXPECT_EQ(cancelled.sensor.calls,
               (QStringList{"Disconnect forced", "Status rebuild", "Error 36 local Station 7", "Setup mode 0"}));
+}
+
+TEST(SessionError, ARecordingItStoppedIsNamedAndRecordingGoesOnIntoANewFileOnceTheSessionIsBack)
+{
+    QTemporaryDir folder;
+    const QString stopped = folder.filePath(QStringLiteral("Site.qrd"));
+    QFile(folder.filePath(QStringLiteral("Site (2).qrd"))).open(QIODevice::WriteOnly);  // a name taken already
+    const QString next = folder.filePath(QStringLiteral("Site (3).qrd"));
+    struct Case {
+        const char* name;
+        std::deque<int> errors;
+        bool recordOn;
+        std::vector<int> startResults;
+        QStringList expectedAfterError;
+    };
+    const Case cases[] = {
+        {"Retry reconnects; Yes records on beside it", {4}, true, {0, 0},
+         {"GoLive local", "Store 0 - - nocheck", "Save", "Status rebuild", "RecordOn? " + next,
+          "StartRecording " + next + " 1 30"}},
+        {"No leaves the session live", {4}, false, {0},
+         {"GoLive local", "Store 0 - - nocheck", "Save", "Status rebuild", "RecordOn? " + next}},
+        {"a failed start of the new file is told", {4, 2}, true, {0, 27},
+         {"GoLive local", "Store 0 - - nocheck", "Save", "Status rebuild", "RecordOn? " + next,
+          "StartRecording " + next + " 1 30", "Error 27 local " + next}},
+        {"Cancel: no session, nothing to record on", {2}, true, {}, {"Setup mode 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.sensor.state = ScriptedSensorControl::kRecording;
+        f.sensor.recordingFile = stopped;
+        f.host.context.storedMode = 0;
+        f.host.errorAnswers = c.errors;
+        f.host.recordOn = c.recordOn;
+        for (const int result : c.startResults)
+            f.sensor.Script(result);
+        f.starter.OnSessionError(0x70010000);
+        QStringList expected{"Disconnect forced", "Status rebuild", "Error 36 local Station 7 stopped " + stopped};
+        expected += c.expectedAfterError;
+        EXPECT_EQ(f.sensor.calls, expected);
+    }
+    // A session error while live names no recording and offers none.
+    Fixture live;
+    live.sensor.state = ScriptedSensorControl::kLive;
+    live.host.errorAnswers = {4};
+    live.starter.OnSessionError(0x70010000);
+    EXPECT_FALSE(live.sensor.calls.join(' ').contains(QStringLiteral("stopped")));
+    EXPECT_FALSE(live.sensor.calls.join(' ').contains(QStringLiteral("RecordOn")));
 }
 
 TEST(SessionError, ArrivingWhileTheLoopsErrorDialogIsOpenWaitsForTheLoop)

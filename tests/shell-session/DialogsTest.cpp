@@ -9,6 +9,7 @@
 #include "session/SensorAddress.h"
 #include "session/SensorAddressEdit.h"
 #include "support/StringTable.h"
+#include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
 
 #include <QApplication>
@@ -327,6 +328,31 @@ TEST_F(Dialogs, ErrorTextsByCode)
     CSensorErrorDlg exclusive(6, false, QStringLiteral("Station 7"));
     EXPECT_TRUE(exclusive.Message().contains(QStringLiteral("Station 7")));
     Grab(held, "error-160");
+}
+
+TEST_F(Dialogs, ARecordingThatCannotBeCreatedIsNamedWithTheReasonAndHelpOpensTheRecordingPage)
+{
+    const StringTable& strings = StringTable::Instance();
+    for (const int code : {27, 41}) {
+        SCOPED_TRACE(code);
+        CSensorErrorDlg dialog(code, true, QStringLiteral("/r/Site <1>.qrd"));
+        EXPECT_EQ(dialog.windowTitle(), strings.Text(3032));
+        EXPECT_TRUE(dialog.Message().contains(QStringLiteral("/r/Site <1>.qrd"))) << dialog.Message().toStdString();
+        dialog.AddReason(QStringLiteral("Permission denied"));
+        EXPECT_TRUE(dialog.Message().endsWith(QStringLiteral("\nPermission denied"))) << dialog.Message().toStdString();
+        if (code == 27)
+            Grab(dialog, "error-160-recording-not-created");
+    }
+    // Help opens the recording page for a recording's errors, the sensor page for the others.
+    std::vector<int> opened;
+    const UIUtilities::HelpOpener previous =
+        UIUtilities::SetHelpOpener([&](int topic, const QUrl&) { opened.push_back(topic); return true; });
+    for (const int code : {20, 24, 27, 41, 36, 1}) {
+        CSensorErrorDlg dialog(code, true, QStringLiteral("/r/a.qrd"));
+        QTest::mouseClick(Control<QPushButton>(dialog, 1062), Qt::LeftButton);
+    }
+    UIUtilities::SetHelpOpener(previous);
+    EXPECT_EQ(opened, (std::vector<int>{46, 46, 46, 46, 32, 32}));
 }
 
 TEST_F(Dialogs, ErrorAnswersAndTheAntennaTemplate)

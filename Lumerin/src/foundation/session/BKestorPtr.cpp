@@ -127,6 +127,16 @@ bool BKestorPtr::LastOpenCompletedRecording()
     return library != nullptr && library->LastInitCompletedRecording();
 }
 
+QStringList BKestorPtr::LastOpenMissingKinds()
+{
+    QStringList kinds;
+    if (const SessionLibrary* library = State().library) {
+        for (const std::string& kind : library->LastInitMissingKinds())
+            kinds << QString::fromStdString(kind);
+    }
+    return kinds;
+}
+
 SessionLibrary* BKestorPtr::InstallLibrary(SessionLibrary* library)
 {
     HolderState& state = State();

@@ -54,4 +54,6 @@ public:
     static SessionLibrary* InstallLibrary(SessionLibrary* library);
     // See SessionLibrary::LastInitCompletedRecording; false without a library.
     static bool LastOpenCompletedRecording();
+    // See SessionLibrary::LastInitMissingKinds; empty without a library.
+    static QStringList LastOpenMissingKinds();
 };

@@ -7,6 +7,9 @@
 
 #include <Kestor/Kestor.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -149,6 +152,16 @@ void BSensorStateMachine::RemoveListener(SensorStateCallback* listener)
     const auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
     if (found != m_listeners.end())
         m_listeners.erase(found);
+}
+
+void BSensorStateMachine::NoteRecordingWriteFailure(const QString& file, const QString& reason)
+{
+    m_writeFailures.insert(WriteFailureKey(file), reason);
+}
+
+QString BSensorStateMachine::WriteFailureKey(const QString& file)
+{
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
 }
 
 kestor::time32 BSensorStateMachine::GetDataTime() const

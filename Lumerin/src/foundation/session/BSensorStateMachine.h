@@ -19,6 +19,7 @@
 
 #include <Kestor/KestorTypes.h>
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -99,6 +100,9 @@ public:
     int GetStopCriterion() const { return m_stopCriterion; }
     int GetStopParameter() const { return m_stopParameter; }
     const QString& GetHolder() const { return m_holder; }
+    // A recording whose writing failed, with the system's reason: should play-back find it
+    // unfinished and complete it, the user is told what happened to it.
+    void NoteRecordingWriteFailure(const QString& file, const QString& reason);
     bool GetKeptPromptAtStartup() const { return m_keptPromptAtStartup; }
     int GetKeptSensorMode() const { return m_keptSensorMode; }
     // An operation is running (a call now would be refused).
@@ -193,6 +197,9 @@ private:
     QString m_recordingFile;
     // Set by a play-back start that completed an unfinished recording; shown after it.
     QString m_completedRecordingNotice;
+    QHash<QString, QString> m_writeFailures;  // by WriteFailureKey
+    // The recording's absolute, clean path: the same file however it was named.
+    static QString WriteFailureKey(const QString& file);
     int m_stopCriterion = 0;
     int m_stopParameter = 0;
     bool m_paused = false;

@@ -292,6 +292,7 @@ int BSensorStateMachine::beginPlayback(const QString& file)
             return kOpenFailed;
         }
         const bool completedUnfinished = m_ports.holder->OpenedUnfinishedRecording();
+        const QStringList missingKinds = completedUnfinished ? m_ports.holder->UnfinishedRecordingMissingKinds() : QStringList();
         Kestor* current = session();
         if (!current)
             return kOpenFailed;
@@ -341,8 +342,9 @@ int BSensorStateMachine::beginPlayback(const QString& file)
         setState(kPlayback);
         setRunning(true);
         if (completedUnfinished)
-            m_completedRecordingNotice =
-                CompletedRecordingNotice(file, std::int64_t{info.stopTime} - info.recordStartTime, info.sizeKB);
+            m_completedRecordingNotice = CompletedRecordingNotice(
+                {file, std::int64_t{info.stopTime} - info.recordStartTime, info.sizeKB, missingKinds,
+                 m_writeFailures.take(WriteFailureKey(file))});
         return kDone;
     } catch (...) {
         return abandonNewSession("BeginPlayback");

@@ -1,8 +1,15 @@
 #include "session/CompletedRecordingNotice.h"
 
+#include "support/StringTable.h"
+
 #include <QFileInfo>
 
 namespace {
+
+constexpr int kNotFinished = 3075;
+constexpr int kWriteFailed = 3076;
+constexpr int kCompleted = 3077;
+constexpr int kMissingKinds = 3078;
 
 QString durationText(std::int64_t seconds)
 {
@@ -22,10 +29,15 @@ QString sizeText(std::int64_t sizeKB)
 
 }  // namespace
 
-QString CompletedRecordingNotice(const QString& file, std::int64_t seconds, std::int64_t sizeKB)
+QString CompletedRecordingNotice(const CompletedRecording& recording)
 {
-    return QStringLiteral("The recording %1 had not been finished: the program recording it ended before "
-                          "closing it.\n\nIt was recovered and completed as it was opened. It holds %2 "
-                          "(hours:minutes:seconds) of recording, %3.")
-        .arg(QFileInfo(file).fileName(), durationText(seconds), sizeText(sizeKB));
+    const StringTable& strings = StringTable::Instance();
+    const QString name = QFileInfo(recording.file).fileName();
+    QString text = recording.writeFailure.isEmpty() ? strings.Format(kNotFinished, name)
+                                                    : strings.Format(kWriteFailed, name, recording.writeFailure);
+    text += QStringLiteral("\n\n") +
+            strings.Format(kCompleted, durationText(recording.seconds), sizeText(recording.sizeKB));
+    if (!recording.missingKinds.isEmpty())
+        text += QStringLiteral("\n\n") + strings.Format(kMissingKinds, recording.missingKinds.join(QStringLiteral(", ")));
+    return text;
 }

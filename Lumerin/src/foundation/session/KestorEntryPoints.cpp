@@ -2,10 +2,34 @@
 
 #include <Kestor/Kestor.h>
 #include <Kestor/PlaybackData.h>
+#include <Kestor/RecordedStreams.h>
+
+#include <algorithm>
+
+namespace {
+
+// What the completed file lacks, read from its header's bands and its sections as the library
+// judged it while completing it.
+std::vector<std::string> MissingKinds(const std::u16string& path)
+{
+    PlaybackData completed(path.c_str());
+    if (completed.parseHeader() != 0)
+        return {};
+    std::vector<std::uint32_t> keys;
+    for (const auto& [key, section] : completed.sectionIndex)
+        keys.push_back(key);
+    const bool wifi = std::any_of(completed.monitoredBands.begin(), completed.monitoredBands.end(), [](const auto& band) {
+        return band && kestor::overlapsWifi(band->getLeftBandEdgeKHz(), band->getRightBandEdgeKHz());
+    });
+    return kestor::findStreamKinds(keys, completed.monitoredBands.size(), wifi).missing;
+}
+
+}  // namespace
 
 Kestor* KestorEntryPoints::Init(NotificationCallback* sink, const std::u16string& playbackFile)
 {
     m_completedRecording = false;
+    m_missingKinds.clear();
     if (playbackFile.empty())
         return initKestor(sink, nullptr);
     // An unfinished recording reads as damaged until the library completes it while opening it:
@@ -15,6 +39,8 @@ Kestor* KestorEntryPoints::Init(NotificationCallback* sink, const std::u16string
         PlaybackData(playbackFile.c_str()).parseHeader() == kestor::OPEN_PLAYBACK_FILE_CORRUPT;
     Kestor* session = initKestor(sink, playbackFile.c_str());
     m_completedRecording = readAsDamaged && session != nullptr;
+    if (m_completedRecording)
+        m_missingKinds = MissingKinds(playbackFile);
     return session;
 }
 

@@ -11,7 +11,9 @@ public:
                         const std::vector<std::u16string>& configFiles) override;
     void Shutdown(Kestor* session) override;
     bool LastInitCompletedRecording() const override { return m_completedRecording; }
+    std::vector<std::string> LastInitMissingKinds() const override { return m_missingKinds; }
 
 private:
     bool m_completedRecording = false;
+    std::vector<std::string> m_missingKinds;
 };

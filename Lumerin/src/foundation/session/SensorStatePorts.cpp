@@ -50,6 +50,11 @@ bool BKestorHolder::OpenedUnfinishedRecording() const
     return BKestorPtr::LastOpenCompletedRecording();
 }
 
+QStringList BKestorHolder::UnfinishedRecordingMissingKinds() const
+{
+    return BKestorPtr::LastOpenMissingKinds();
+}
+
 SensorSessionHolder& SensorSessionHolder::Program()
 {
     static BKestorHolder holder;

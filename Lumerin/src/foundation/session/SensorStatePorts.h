@@ -33,6 +33,8 @@ public:
     // The last play-back session opened a recording that had been left unfinished and was
     // completed as it opened.
     virtual bool OpenedUnfinishedRecording() const { return false; }
+    // Of that recording, the kinds of data it lacks because their stream files were missing.
+    virtual QStringList UnfinishedRecordingMissingKinds() const { return {}; }
 
     // The console's holder (BKestorPtr).
     static SensorSessionHolder& Program();
@@ -104,6 +106,7 @@ public:
     void CloseSession() override;
     int EnterReplay(const QString& settingsFile, std::uint64_t headerTag, const QStringList& configFiles) override;
     bool OpenedUnfinishedRecording() const override;
+    QStringList UnfinishedRecordingMissingKinds() const override;
 };
 
 // The monitoring port on a band and channel manager (borrowed), or on the program's manager

@@ -23,4 +23,7 @@ public:
     // Whether the last play-back Init opened a recording that its recorder never finished
     // (the library completes such a file as it opens it).
     virtual bool LastInitCompletedRecording() const { return false; }
+    // Of that completed recording, the kinds of data whose stream files were missing, so that
+    // it holds none of them ("interferers", "spectrum"); empty when nothing was missing.
+    virtual std::vector<std::string> LastInitMissingKinds() const { return {}; }
 };

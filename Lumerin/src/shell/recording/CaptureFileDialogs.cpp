@@ -16,6 +16,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <ctime>
@@ -69,6 +70,23 @@ QString capturefolder::WithExtension(const QString& path)
     if (path.isEmpty() || path.endsWith(extension, Qt::CaseInsensitive))
         return path;
     return path + extension;
+}
+
+QString capturefolder::NextBeside(const QString& path)
+{
+    const QString extension = QLatin1Char('.') + StringText(kExtension);
+    QString base = path.endsWith(extension, Qt::CaseInsensitive) ? path.chopped(extension.size()) : path;
+    int number = 2;
+    static const QRegularExpression numbered(QStringLiteral(" \\((\\d{1,6})\\)$"));
+    if (const QRegularExpressionMatch match = numbered.match(base); match.hasMatch()) {
+        number = match.captured(1).toInt() + 1;
+        base.chop(match.capturedLength());
+    }
+    for (;; ++number) {
+        const QString candidate = base + QStringLiteral(" (%1)").arg(number) + extension;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
 }
 
 // --- Save

@@ -27,6 +27,9 @@ QString ProposedName(int patternId, std::int64_t time);
 // File > Open Recording lists recordings by that extension, so a name that ends otherwise
 // ("Survey 2.4GHz", "Office.2") gets it too.
 QString WithExtension(const QString& path);
+// The recording that carries on the one at path, beside it: "Site.qrd" gives "Site (2).qrd",
+// "Site (2).qrd" gives "Site (3).qrd", the first name no file holds.
+QString NextBeside(const QString& path);
 }  // namespace capturefolder
 
 class CCaptureSaveDlg : public QFileDialog {

@@ -57,8 +57,7 @@ void ProgramRecordingDialogs::ShowInformation(const CaptureInfo& info, const QSt
 
 int ProgramRecordingDialogs::ShowError(int code, bool local, const QString& name)
 {
-    CSensorErrorDlg dialog(code, local, name, m_parent);
-    return dialog.HasForm() ? dialog.exec() : CSensorErrorDlg::kCancel;
+    return ExecSensorErrorDialog(code, local, name, m_parent);
 }
 
 bool ProgramRecordingDialogs::ShowProperties(const QString& recordingPath)

@@ -1,11 +1,14 @@
 #include "session/CSensorErrorDlg.h"
 
+#include "recording/RecordingFileProbe.h"
 #include "session/DialogColors.h"
 #include "session/SensorAddress.h"
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,7 +19,10 @@ constexpr int kRetryButton = 1;
 constexpr int kIgnoreButton = 5;
 constexpr int kHelpButton = 1062;
 constexpr int kRecordingMissing = 20;
+constexpr int kRecordingFileFailed = 27;
+constexpr int kRecordingDataFilesFailed = 41;
 constexpr int kRemoteUnreachable = 3015;
+constexpr int kRecordingStopped = 3073;
 constexpr int kAddressWithPort = 3045;
 
 // The address with the port that was tried: its own, else the configured one.
@@ -51,6 +57,12 @@ SensorErrorTexts SensorErrorTextsFor(int code, bool local)
     }
     if (code >= 19 && code <= 25) {
         return {3024, code + 3006};
+    }
+    if (code == kRecordingFileFailed) {
+        return {3032, 3034, true};
+    }
+    if (code == kRecordingDataFilesFailed) {
+        return {3032, 3072, true};
     }
     if (code >= 26 && code <= 30) {
         return {3032, code + 3007};
@@ -87,7 +99,8 @@ CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& name, QWid
         }
     }
     if (auto* help = FormLoader::Control<QPushButton>(*m_form, kHelpButton)) {
-        connect(help, &QPushButton::clicked, this, [] { UIUtilities::ShowHelpTopic(kHelpTopic); });
+        const int topic = HelpTopicFor(code);
+        connect(help, &QPushButton::clicked, this, [topic] { UIUtilities::ShowHelpTopic(topic); });
     }
     if (code == kAntennaWarning) {
         return;
@@ -103,6 +116,27 @@ CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& name, QWid
     }
 }
 
+bool CSensorErrorDlg::IsRecordingError(int code)
+{
+    return (code >= 19 && code <= 30) || code == kRecordingDataFilesFailed;
+}
+
+bool CSensorErrorDlg::IsRecordingStartError(int code)
+{
+    return (code >= 26 && code <= 30) || code == kRecordingDataFilesFailed;
+}
+
+int CSensorErrorDlg::HelpTopicFor(int code)
+{
+    return IsRecordingError(code) ? kRecordingHelpTopic : kHelpTopic;
+}
+
+void CSensorErrorDlg::AddReason(const QString& reason)
+{
+    if (auto* message = m_form != nullptr ? FormLoader::Control<QLabel>(*m_form, kMessage) : nullptr)
+        message->setText(message->text() + QStringLiteral("\n") + reason);
+}
+
 QString CSensorErrorDlg::Message() const
 {
     const QLabel* message = m_form != nullptr ? FormLoader::Control<QLabel>(*m_form, kMessage) : nullptr;
@@ -114,11 +148,27 @@ void CSensorErrorDlg::reject()
     done(kCancel);
 }
 
-int ExecSensorErrorDialog(int code, bool local, const QString& name, QWidget* parent)
+int ExecSensorErrorDialogWithRecording(int code, bool local, const QString& name, QWidget* parent,
+                                       const QString& stoppedRecording)
 {
     CSensorErrorDlg dialog(code, local, name, parent);
     if (!dialog.HasForm()) {
         return CSensorErrorDlg::kCancel;
     }
+    // The session gives a code only; the reason is found again the way it met it.
+    if (CSensorErrorDlg::IsRecordingStartError(code)) {
+        if (const std::optional<QString> problem = recording::CreationProblem(name))
+            dialog.AddReason(*problem);
+    }
+    if (!stoppedRecording.isEmpty()) {
+        const QFileInfo file(stoppedRecording);
+        dialog.AddReason(StringTable::Instance().Format(kRecordingStopped, file.fileName(),
+                                                        QDir::toNativeSeparators(file.absolutePath())));
+    }
     return dialog.exec();
+}
+
+int ExecSensorErrorDialog(int code, bool local, const QString& name, QWidget* parent)
+{
+    return ExecSensorErrorDialogWithRecording(code, local, name, parent, QString());
 }

@@ -25,14 +25,23 @@ public:
     static constexpr int kIgnore = 5;
     static constexpr int kCancel = 2;
     static constexpr int kHelpTopic = 32;
+    static constexpr int kRecordingHelpTopic = 46;  // the recording page the record dialog opens too
+
+    // Failed play-backs and recording starts (19 to 30, 41), and of them the recording starts.
+    static bool IsRecordingError(int code);
+    static bool IsRecordingStartError(int code);
+    // The page Help opens: recording for a recording's error, sensor set-up otherwise.
+    static int HelpTopicFor(int code);
 
     // name: the client that holds the sensor (codes 5 and 6), the recording that does not
-    // exist (code 20).
+    // exist (code 20) or could not be created (27, 41).
     CSensorErrorDlg(int code, bool local, const QString& name, QWidget* parent = nullptr);
 
     int TemplateId() const { return m_templateId; }
     bool HasForm() const { return m_form != nullptr; }
     QString Message() const;
+    // The system's reason under the message.
+    void AddReason(const QString& reason);
 
     void reject() override;
 
@@ -41,5 +50,10 @@ private:
     QWidget* m_form = nullptr;
 };
 
-// Shows the dialog modally and gives its answer (kCancel without a form).
+// Shows the dialog modally and gives its answer (kCancel without a form). A recording that could
+// not be created gets the system's reason under the message.
 int ExecSensorErrorDialog(int code, bool local, const QString& name, QWidget* parent);
+// The same, with a recording that the error stopped named under the message with its folder
+// (none when empty).
+int ExecSensorErrorDialogWithRecording(int code, bool local, const QString& name, QWidget* parent,
+                                       const QString& stoppedRecording);

@@ -7,10 +7,16 @@
 #include "session/SensorAddress.h"
 #include "diagnostics/CAboutDlg.h"
 #include "settings/BLocalSettings.h"
+#include "support/StringTable.h"
 #include "support/Trace.h"
 #include "ui/ShellPrompts.h"
 #include "ui/UIUtilities.h"
 
+#include <QFileInfo>
+
+namespace {
+constexpr int kRecordOnQuestion = 3074;
+}  // namespace
 
 bool IsRemoteSensorOffered()
 {
@@ -70,9 +76,25 @@ std::optional<SensorChoice> DialogSessionHost::ShowSetup(const SensorSetupContex
     return dialog.Choice();
 }
 
-int DialogSessionHost::ShowError(int code, bool local, const QString& name)
+int DialogSessionHost::ShowError(int code, bool local, const QString& name, const QString& stoppedRecording)
 {
-    return ExecSensorErrorDialog(code, local, name, m_parent);
+    return ExecSensorErrorDialogWithRecording(code, local, name, m_parent, stoppedRecording);
+}
+
+bool DialogSessionHost::AskRecordOn(const QString& next)
+{
+    ShellPrompts::Request request;
+    request.stringId = kRecordOnQuestion;
+    request.text = StringTable::Instance().Format(kRecordOnQuestion, QFileInfo(next).fileName());
+    request.buttons = ShellPrompts::Buttons::YesNo;
+    request.icon = ShellPrompts::Icon::Question;
+    return ShellPrompts::Installed().Ask(request) == ShellPrompts::Answer::Yes;
+}
+
+std::pair<int, int> DialogSessionHost::StoredStopCriterion() const
+{
+    const BLocalSettings& settings = BLocalSettings::GetInstance();
+    return {settings.GetStopCriteria(), settings.GetStopParam()};
 }
 
 void DialogSessionHost::ShowMessageBox(int stringId)

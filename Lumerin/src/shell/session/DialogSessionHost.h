@@ -22,7 +22,9 @@ public:
     bool IsCommandLineFile() const override;
     void ClearCommandLineFile() override;
     std::optional<SensorChoice> ShowSetup(const SensorSetupContext& context) override;
-    int ShowError(int code, bool local, const QString& name) override;
+    int ShowError(int code, bool local, const QString& name, const QString& stoppedRecording) override;
+    bool AskRecordOn(const QString& next) override;
+    std::pair<int, int> StoredStopCriterion() const override;
     void ShowMessageBox(int stringId) override;
     void StoreChoice(const SensorChoice& choice) override;
     void StoreSensorMode(int mode) override;

@@ -1,5 +1,6 @@
 #include "session/SessionStarter.h"
 
+#include "recording/CaptureFileDialogs.h"
 #include "session/SensorControl.h"
 #include "support/Trace.h"
 #include "ui/ports/CMainFrameBase.h"
@@ -72,8 +73,8 @@ void SessionStarter::runConnectLoop(bool skip)
             const bool remote = choice.mode == SensorChoice::kRemote;
             // An unreachable remote sensor is named by the address and port that were tried.
             const QString holder = m_sensor.GetHolder();
-            const int answer = m_host.ShowError(result, !remote,
-                                                playback ? choice.file : (remote && holder.isEmpty() ? choice.address : holder));
+            const int answer = m_host.ShowError(
+                result, !remote, playback ? choice.file : (remote && holder.isEmpty() ? choice.address : holder), {});
             skip = answer == kRetry;
             continue;
         }
@@ -101,11 +102,28 @@ void SessionStarter::handleSessionError(std::uint32_t notificationCode)
 {
     const int code = CMainFrameBase::SensorErrorEntryFor(notificationCode);
     BTraceLog(true, kTraceApplication).Trace("Session error 0x%08X: sensor error %d.\n", unsigned(notificationCode), code);
+    // A running recording ends with the session, complete: the user is told where it is.
+    const QString stoppedRecording = m_sensor.GetState() == kStateRecording ? m_sensor.GetRecordingFile() : QString();
     m_sensor.Disconnect(true);
     // The bar shows the ended session while the error is on screen.
     m_host.UpdateStatus(false);
-    const int answer = m_host.ShowError(code, true, m_sensor.GetHolder());
+    const int answer = m_host.ShowError(code, true, m_sensor.GetHolder(), stoppedRecording);
     runConnectLoop(answer == kRetry);
+    if (!stoppedRecording.isEmpty() && m_sensor.GetState() == kStateLive)
+        offerToRecordOn(stoppedRecording);
+}
+
+void SessionStarter::offerToRecordOn(const QString& stoppedRecording)
+{
+    const QString next = capturefolder::NextBeside(stoppedRecording);
+    if (!m_host.AskRecordOn(next))
+        return;
+    const auto [criterion, parameter] = m_host.StoredStopCriterion();
+    const int result = m_sensor.StartRecording(next, criterion, parameter);
+    if (result != 0) {
+        BTraceLog(true, kTraceApplication).Trace("Recording on failed: sensor error %d.\n", result);
+        m_host.ShowError(result, true, next, {});
+    }
 }
 
 void SessionStarter::OnAntennaWarning()
@@ -122,7 +140,7 @@ void SessionStarter::OnAntennaWarning()
 
 void SessionStarter::handleAntennaWarning()
 {
-    if (m_host.ShowError(kAntennaWarningCode, true, m_sensor.GetHolder()) == kIgnore) {
+    if (m_host.ShowError(kAntennaWarningCode, true, m_sensor.GetHolder(), {}) == kIgnore) {
         return;
     }
     m_host.StoreSensorMode(SensorChoice::kLocalDefaultAntenna);

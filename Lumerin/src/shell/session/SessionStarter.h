@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class SensorControl;
@@ -24,8 +25,14 @@ public:
     // The set-up dialog; nullopt for any answer but OK.
     virtual std::optional<SensorChoice> ShowSetup(const SensorSetupContext& context) = 0;
     // The error dialog's answer: 4 Retry, 5 Ignore, 2 Cancel. name: the sensor's holder, or
-    // the recording of a failed play-back.
-    virtual int ShowError(int code, bool local, const QString& name) = 0;
+    // the recording of a failed play-back. stoppedRecording: a recording that stopped with the
+    // session, named with its folder under the message; empty for none.
+    virtual int ShowError(int code, bool local, const QString& name, const QString& stoppedRecording) = 0;
+    // Asked once the session is back after it stopped a recording: whether to record on into
+    // next, beside the stopped one.
+    virtual bool AskRecordOn(const QString& next) = 0;
+    // The stop criterion and its parameter the record dialog stored last.
+    virtual std::pair<int, int> StoredStopCriterion() const = 0;
     // A message box with the string of that id.
     virtual void ShowMessageBox(int stringId) = 0;
     virtual void StoreChoice(const SensorChoice& choice) = 0;
@@ -80,6 +87,7 @@ private:
     void handleSessionError(std::uint32_t notificationCode);
     void handleAntennaWarning();
     void runHeld();
+    void offerToRecordOn(const QString& stoppedRecording);
 
     SensorControl& m_sensor;
     SessionStartHost& m_host;

@@ -278,8 +278,9 @@ void CMainFrameBase::OnRecordWriteFailed(int error)
         // Not a recording of the user's (an instant replay's own file): its failure is the replay's.
         return;
     }
-    BMessageNotifier::Show(StringTable::Instance().Format(kRecordWriteFailedText, recordingFile,
-                                                          QString::fromLocal8Bit(std::strerror(error))),
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    m_machine.NoteRecordingWriteFailure(recordingFile, reason);
+    BMessageNotifier::Show(StringTable::Instance().Format(kRecordWriteFailedText, recordingFile, reason),
                            BMessageNotifier::Icon::Stop);
 }
 
