@@ -5,6 +5,7 @@
 
 #include "common/StandInRunner.h"
 
+#include "panels/PanelItemIds.h"
 #include "panels/ui/CGraphControl.h"
 #include "ports/GraphTypeTable.h"
 #include "ui/propgrid/CPropGridItemCheck.h"
@@ -16,6 +17,7 @@
 #include "window/ui/CGraphWnd.h"
 
 #include <QFile>
+#include <QToolTip>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -49,6 +51,15 @@ QStringList ChangedLines(const QStringList& before, const QStringList& after)
             changed << after[i].trimmed();
     }
     return changed;
+}
+
+CPropGridItem* RowWithId(const PropGrid& grid, unsigned id)
+{
+    for (QTreeWidgetItemIterator it(const_cast<PropGrid*>(&grid)); *it != nullptr; ++it) {
+        if (auto* row = dynamic_cast<CPropGridItem*>(*it); row != nullptr && row->GetID() == id)
+            return row;
+    }
+    return nullptr;
 }
 
 std::vector<CPropGridItem*> ChangeableRows(const PropGrid& grid)
@@ -176,6 +187,15 @@ TEST_F(PanelChangesKept, EveryPanelRowOfEveryKindMarksTheViewAsksOnCloseAndIsSav
                 EXPECT_TRUE(Trimmed(reopened).contains(line)) << what << ": " << line.toStdString() << " is not restored";
         }
         EXPECT_GE(changed, 2) << kind;
+        if (kind == graphcommand::kPowerVsFrequency) {
+            // A reference level typed far below the band's lowest is held there, with a note.
+            auto* level = dynamic_cast<CPropGridItemEdit*>(RowWithId(panel->Grid(), panelitem::kReferenceLevel));
+            ASSERT_NE(level, nullptr);
+            panel->Grid().setCurrentItem(level);
+            level->OnValueChanged(QStringLiteral("-500"));
+            EXPECT_EQ(level->GetDoubleValue(), level->GetMinimum());
+            EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("-500 dBm"))) << QToolTip::text().toStdString();
+        }
         // Closing the changed view asks to save it (cancelled here: the view stays).
         first.SetModified(false);
         const std::vector<CPropGridItem*> rows = ChangeableRows(panel->Grid());
