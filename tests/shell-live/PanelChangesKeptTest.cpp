@@ -1,9 +1,7 @@
 // Every change a user makes in the control panel of a window of each of the twelve kinds, live
 // on the stand-in: the view is marked modified, closing it asks to save, the saved view holds
 // the change and a view opened from that file gives the same file back.
-#include "LiveConsole.h"
-
-#include "common/StandInRunner.h"
+#include "LiveOnStandIn.h"
 
 #include "panels/PanelItemIds.h"
 #include "panels/ui/CGraphControl.h"
@@ -114,30 +112,11 @@ bool ChangeAsAUserWould(CPropGridItem& row)
     return false;
 }
 
-class PanelChangesKept : public LiveConsole {
-protected:
-    void StartLive()
-    {
-        standIn = &standIns.start();
-        install.writeSettings(testcommon::settingsFor(*standIn));
-        Start({"-d", "127.0.0.2"});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return IsLive(); }, 60000)) << env.Trace();
-    }
-    CSpectrumView& View(std::uint32_t command) const
-    {
-        CBaseFrame* viewFrame = frame->GetView(command);
-        auto* view = viewFrame != nullptr ? dynamic_cast<CSpectrumView*>(viewFrame->GetMainView()) : nullptr;
-        EXPECT_NE(view, nullptr) << command;
-        return *view;
-    }
-
-    testcommon::StandInRunner standIns;
-    brevind::StandIn* standIn = nullptr;
-};
+using PanelChangesKept = LiveOnStandIn;
 
 TEST_F(PanelChangesKept, EveryPanelRowOfEveryKindMarksTheViewAsksOnCloseAndIsSavedAndReopened)
 {
-    StartLive();
+    StartOnStandIn();
     CSpectrumView& first = View(BSensorStateMachine::kFirstSpectrumView);
     const std::uint32_t kinds[] = {
         graphcommand::kRealTimeFft,       graphcommand::kFftDutyCycle,      graphcommand::kSweptSpectrogram,
