@@ -194,6 +194,8 @@ void CSpectrumView::SaveView()
     SavedViewDialogs* dialogs = SavedViewDialogs::Installed();
     if (dialogs == nullptr)
         return;
+    // The dialog lists the folder chosen here, the one of the sensor type the view belongs to.
+    dialogs->SavedViewPath(QString(), SaveSensorType());
     const QString defaultName = DefaultViewName();
     const SavedViewDialogs::Result result = dialogs->Save(m_viewName, defaultName, this);
     // The name as the views' folder holds it: cut to the path limit as opening cuts it, so the
