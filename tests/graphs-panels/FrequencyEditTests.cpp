@@ -113,8 +113,9 @@ TEST_F(FrequencyEdits, CentreAndSpanKeepTheRangeInsideTheBand)
 }
 
 // A centre typed outside the band ("2 GHz" on the 2.4 GHz band) reaches here held to the band's
-// edge by its row: the span keeps twice the resolution bandwidth and the centre moves in, and a
-// span already at nothing comes back with the next centre.
+// edge by its row: the centre moves in and the span stays when the band holds it; a span the
+// band cannot hold keeps twice the resolution bandwidth, and a span already at nothing comes
+// back with the next centre.
 TEST_F(FrequencyEdits, ACentreAtTheBandEdgeNeverLeavesAZeroSpan)
 {
     settings.SetFreqMode(frequencymode::kCentreAndSpan);
@@ -126,9 +127,14 @@ TEST_F(FrequencyEdits, ACentreAtTheBandEdgeNeverLeavesAZeroSpan)
         Expected expected;
     };
     const Case cases[] = {
-        {"at the band start", 40 * kMHz, kBandStart,
-         {kBandStart, kBandStart + 2 * kRbw, true, 2 * kRbw, kBandStart + kRbw}},
-        {"at the band end", 40 * kMHz, kBandEnd, {kBandEnd - 2 * kRbw, kBandEnd, true, 2 * kRbw, kBandEnd - kRbw}},
+        {"at the band start: the span stays", 40 * kMHz, kBandStart,
+         {kBandStart, kBandStart + 40 * kMHz, true, {}, kBandStart + 20 * kMHz}},
+        {"at the band end: the span stays", 22'500'000, kBandEnd,
+         {kBandEnd - 22'500'000, kBandEnd, true, {}, kBandEnd - 11'250'000}},
+        {"the whole band at its end", kBandEnd - kBandStart, kBandEnd,
+         {kBandStart, kBandEnd, true, {}, 2'441'750'000}},
+        {"wider than the band: the narrowest span at the edge", 90 * kMHz, kBandEnd,
+         {kBandEnd - 2 * kRbw, kBandEnd, true, 2 * kRbw, kBandEnd - kRbw}},
         {"one bin inside the start: the centre stays", 40 * kMHz, kBandStart + kRbw,
          {kBandStart, kBandStart + 2 * kRbw, true, 2 * kRbw, {}}},
         {"a good centre after a zero span", 0, 2440 * kMHz,

@@ -6,6 +6,7 @@
 #include "PanelTestSupport.h"
 
 #include "panels/PanelItemIds.h"
+#include "format/ValueText.h"
 #include "panels/ui/CGraphControl.h"
 #include "settings/CPlotSettingsPvF.h"
 #include "ui/controls/CToolCtrl.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolTip>
 
 #include <functional>
 #include <utility>
@@ -145,6 +147,39 @@ TEST_F(PanelOnScreen, TypingAndSpinStepsReachTheWindow)
         EXPECT_EQ(call, (Call{0x8077, 0}));
     // Value changes mark the view modified.
     EXPECT_GE(window.modified, 4);
+}
+
+// A typed value outside its row's range is held to the range with a note; a centre typed past
+// the band keeps the span (the centre moves in) and the note says so after the held value; a
+// centre near the band's edge narrows the span and the note says that.
+TEST_F(PanelOnScreen, TypedValuesOutsideTheirRangeAreHeldAndTheNoteSaysWhatMoved)
+{
+    settings.SetCenterFreq(2437 * kMHz);
+    settings.SetFreqSpan(22'500'000);
+    Open();
+    const auto heldNote = [](const CPropGridItemEdit& row, double typed) {
+        const int kind = row.GetUnitKind();
+        return FormatResourceMessage(61451, FormatValueByKind(kind, typed), FormatValueByKind(kind, row.GetMinimum()),
+                                     FormatValueByKind(kind, row.GetMaximum()));
+    };
+
+    const auto* level = RowAs<CPropGridItemEdit>(kReferenceLevel);
+    Type(kReferenceLevel, QStringLiteral("-500"));
+    EXPECT_EQ(settings.GetRefLevel(), static_cast<std::int64_t>(level->GetMinimum()));
+    EXPECT_EQ(QToolTip::text(), heldNote(*level, -500));
+
+    const auto* centre = RowAs<CPropGridItemEdit>(kCentreOrStart);
+    Type(kCentreOrStart, QStringLiteral("3 GHz"));
+    EXPECT_EQ(settings.GetFreqSpan(), 22'500'000);
+    EXPECT_EQ(settings.GetCenterFreq(), 2'472'250'000);
+    EXPECT_EQ(centre->GetDoubleValue(), 2'472'250'000.0);
+    EXPECT_EQ(QToolTip::text(), heldNote(*centre, 3e9) + QLatin1Char(' ') +
+                                    FormatResourceMessage(61453, QStringLiteral("2.47225 GHz"), QStringLiteral("22.5 MHz")));
+    shown->Picture(QStringLiteral("centre-held-note"));
+
+    Type(kCentreOrStart, QStringLiteral("2.48 GHz"));
+    EXPECT_EQ(settings.GetFreqSpan(), 7 * kMHz);
+    EXPECT_EQ(QToolTip::text(), FormatResourceMessage(61452, QStringLiteral("7 MHz")));
 }
 
 TEST_F(PanelOnScreen, ChannelModeRelabelsTheBandRowLocksTheCentreAndRestartsOnce)

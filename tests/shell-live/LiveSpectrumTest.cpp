@@ -3,9 +3,8 @@
 // a single-shot trigger on the scene's microwave oven that holds one sweep until re-armed, a
 // continuous trigger that keeps delivering, and a view that comes back equal through its file
 // and through the clipboard. Pictures of the console in pictures/graphs-spectrum.
-#include "LiveConsole.h"
+#include "LiveOnStandIn.h"
 
-#include "common/StandInRunner.h"
 #include "common/TestPictures.h"
 
 #include "ui/chart/ChartWidget.h"
@@ -73,27 +72,17 @@ std::vector<float> Points(const CPlotWndPvF& plot, int trace)
     return points;
 }
 
-class LiveSpectrum : public LiveConsole {
+class LiveSpectrum : public LiveOnStandIn {
 protected:
     // Live on an in-process stand-in: the first view shows the predefined view's plot.
     void StartLive()
     {
-        standIn = &standIns.start();
-        install.writeSettings(testcommon::settingsFor(*standIn));
-        Start({"-d", "127.0.0.2"});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return IsLive(); }, 60000)) << env.Trace();
+        StartOnStandIn();
         CSpectrumView& first = View(BSensorStateMachine::kFirstSpectrumView);
         ASSERT_TRUE(QTest::qWaitFor([&] { return first.GetWindowCount() == 1; }, 10000)) << env.Trace();
         viewFolder = env.Paths().DataFolder();
     }
 
-    CSpectrumView& View(std::uint32_t command) const
-    {
-        CBaseFrame* viewFrame = frame->GetView(command);
-        auto* view = viewFrame != nullptr ? dynamic_cast<CSpectrumView*>(viewFrame->GetMainView()) : nullptr;
-        EXPECT_NE(view, nullptr) << command;
-        return *view;
-    }
     static CPlotWndPvF& Plot(CSpectrumView& view, int index) { return *qobject_cast<CPlotWndPvF*>(view.Window(index)); }
 
     // The stand-in's power-vs-frequency stream centred there.
@@ -126,8 +115,6 @@ protected:
         EXPECT_FALSE(test_pictures::Picture(*frame, QStringLiteral("graphs-spectrum"), name).isNull()) << name.toStdString();
     }
 
-    testcommon::StandInRunner standIns;
-    brevind::StandIn* standIn = nullptr;
     fs::path viewFolder;
 };
 

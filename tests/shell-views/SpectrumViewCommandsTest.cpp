@@ -107,6 +107,60 @@ TEST_F(ViewsTest, SpectrumViewSavesAndOpensViewsAndKeepsTheDefault)
     SavedViewDialogs::Install(nullptr);
 }
 
+// Long names follow one rule: the save dialog, the file written, the caption's name, the default
+// view and opening all use the name cut so that the path before ".xml" stays within 255
+// characters; a save that cannot be written says so.
+TEST_F(ViewsTest, LongViewNamesAreSavedOpenedAndMadeDefaultUnderTheSameCutName)
+{
+    InstallSpectrumSavedViewDialogs();
+    CSpectrumView view(env.Paths().DataFolder());
+    const qsizetype folderLength = QString::fromStdString(ViewsFolder("RFID").string()).size();
+    for (const int length : {190, 230, 251, 260}) {
+        const QString typed = QStringLiteral("Lab ") + QString(length - 4, QLatin1Char('x'));
+        const qsizetype kept = std::min<qsizetype>(typed.size(), std::min<qsizetype>(255 - folderLength - 1, 251));
+        const QString cut = typed.left(kept);
+        WhenModal<CSpectrumViewSave>([typed](CSpectrumViewSave& dialog) {
+            Find<QLineEdit>(dialog, 1013)->setText(typed);
+            Find<QCheckBox>(dialog, 1015)->setChecked(true);
+            QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
+        });
+        view.SaveView();
+        EXPECT_TRUE(env.prompts.AskedIds().empty()) << length;
+        EXPECT_EQ(view.ViewName(), cut) << length;
+        EXPECT_TRUE(fs::exists(ViewsFolder("RFID") / (cut + QStringLiteral(".xml")).toStdString())) << length;
+        EXPECT_EQ(DefaultView(), cut) << length;
+
+        // The default view and the open dialog's entry find the file written.
+        view.OnNewView();
+        view.LoadDefaultView();
+        EXPECT_EQ(view.ViewName(), cut) << length;
+        WhenModal<CSpectrumViewOpen>([cut](CSpectrumViewOpen& dialog) {
+            auto* list = Find<QListWidget>(dialog, 1012);
+            const QList<QListWidgetItem*> entries = list->findItems(cut, Qt::MatchStartsWith);
+            ASSERT_EQ(entries.size(), 1);
+            list->setCurrentItem(entries.front());
+            QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
+        });
+        view.OnViewOpen();
+        EXPECT_EQ(view.ViewName(), cut) << length;
+        EXPECT_TRUE(env.prompts.AskedIds().empty()) << length;
+        fs::remove(ViewsFolder("RFID") / (cut + QStringLiteral(".xml")).toStdString());
+    }
+
+    // A name whose file cannot be written (a folder stands in its place) is refused aloud.
+    fs::create_directories(ViewsFolder("RFID") / "Blocked.xml");
+    WhenModal<CSpectrumViewSave>([](CSpectrumViewSave& dialog) {
+        Find<QLineEdit>(dialog, 1013)->setText(QStringLiteral("Blocked"));
+        QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
+    });
+    view.SaveView();
+    ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{496});
+    EXPECT_EQ(env.prompts.asked.front().text,
+              FormatResourceMessage(496, QStringLiteral("Blocked"), QString::fromStdString(ViewsFolder("RFID").string())));
+    EXPECT_NE(view.ViewName(), QStringLiteral("Blocked"));
+    SavedViewDialogs::Install(nullptr);
+}
+
 // The port the spectrum view asks: the shell's spectrum dialogs, modal, and the views folder of
 // the sensor type.
 TEST_F(ViewsTest, SavedViewDialogsPortRunsTheSpectrumDialogs)

@@ -65,7 +65,15 @@ Outcome CentreChanged(CGraphSettings& settings, const EditedRow& row, const BBCR
     std::int64_t span = settings.GetFreqSpan();
     Outcome outcome{true};
     if (hasSpanRow) {
-        if (saturating::Sub(centre, span / 2) < band.GetStartFreq())
+        // A centre at or past the band's edge was typed outside the band and held there by its
+        // row: the view keeps its span, the centre moving in, wherever the band holds that span.
+        const std::int64_t lowest = saturating::Add(band.GetStartFreq(), span / 2);
+        const std::int64_t highest = saturating::Sub(band.GetEndFreq(), span / 2);
+        const bool atEdge = centre <= band.GetStartFreq() || centre >= band.GetEndFreq();
+        if (atEdge && span > 0 && lowest <= highest) {
+            if (const std::int64_t held = std::clamp(centre, lowest, highest); held != centre)
+                outcome.editedRow = centre = held;
+        } else if (saturating::Sub(centre, span / 2) < band.GetStartFreq())
             span = TwiceOrNothing(saturating::Sub(centre, band.GetStartFreq()));
         else if (saturating::Add(centre, span / 2) > band.GetEndFreq())
             span = TwiceOrNothing(saturating::Sub(band.GetEndFreq(), centre));

@@ -37,7 +37,8 @@ struct Outcome {
 
 // Item 204: the centre (centre and span), the start (start and stop); nothing in channel mode.
 // `hasSpanRow`: the panel built item 205, so a centre near the band edge narrows the span, but
-// never below twice the resolution bandwidth: a centre at the edge moves in to hold that span.
+// never below twice the resolution bandwidth. A centre at or past the edge (one typed outside
+// the band, held by its row) moves in instead so the span stays, when the band holds it.
 Outcome StartOrCentreChanged(CGraphSettings& settings, const EditedRow& row, const BBCRFRange& handleRange,
                              bool hasSpanRow);
 // Item 205: the span (centre and span, channel mode) or the stop (start and stop). In channel

@@ -38,6 +38,9 @@ inline constexpr int kWholeBand = 532;
 inline constexpr int kBandLeftOut = 533;
 inline constexpr int kChannelRange = 537;
 inline constexpr int kFirstChannel = 538;
+// The notes after a centre or span that moved the other row to keep the range in the band.
+inline constexpr int kSpanNowNote = 61452;
+inline constexpr int kCentreNowNote = 61453;
 inline constexpr int kLastChannel = 539;
 inline constexpr int kMarkerTools = 748;
 inline constexpr int kChannelPowerTrace = 812;

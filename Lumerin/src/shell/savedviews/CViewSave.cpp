@@ -111,8 +111,9 @@ void CViewSave::OnOK()
                                 ShellPrompts::Icon::Warning);
         return;
     }
-    m_name = name;
-    m_defaultName = savedviews::DefaultAfterChoice(name, m_defaultCheck->isChecked(), m_defaultName);
+    // The name the file is written under: a long one cut to the path limit, as opening cuts it.
+    m_name = QString::fromStdString(file->stem().string());
+    m_defaultName = savedviews::DefaultAfterChoice(m_name, m_defaultCheck->isChecked(), m_defaultName);
     accept();
 }
 

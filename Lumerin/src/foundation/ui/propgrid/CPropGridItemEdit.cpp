@@ -20,6 +20,7 @@ CPropGridItemEdit::CPropGridItemEdit(const QString& caption, int unitKind, doubl
 
 void CPropGridItemEdit::SetValue(const QString& text)
 {
+    m_lastNote.clear();
     if (!IsSelected() || m_inDeselection) {
         return;
     }
@@ -42,8 +43,14 @@ void CPropGridItemEdit::SetValue(const QString& text)
     ShowNumber();
 }
 
+void CPropGridItemEdit::AddToNote(const QString& sentence)
+{
+    Note(m_lastNote.isEmpty() ? sentence : m_lastNote + QLatin1Char(' ') + sentence);
+}
+
 void CPropGridItemEdit::Note(const QString& note)
 {
+    m_lastNote = note;
     if (PropGrid* grid = GetGrid()) {
         grid->ShowNote(*this, note);
     }

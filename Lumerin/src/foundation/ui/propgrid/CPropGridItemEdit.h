@@ -43,6 +43,10 @@ public:
     // agrees; reports it when `notify` (or every step is reported). False when refused.
     bool TrySetValue(double value, bool notify);
 
+    // Shows the sentence after the note the row gave for the text typed last (the value held
+    // to the range, say), or alone when it gave none: what the change did to other rows.
+    void AddToNote(const QString& sentence);
+
 protected:
     const NumericItemValue& Number() const { return m_number; }
 
@@ -56,4 +60,6 @@ private:
     bool m_inDeselection = false;
     bool m_notifyEveryStep = false;
     NumericItemValue m_number;
+    // The note of the text typed last; empty when it needed none.
+    QString m_lastNote;
 };

@@ -2,7 +2,9 @@
 #include "panels/ui/CGraphControl.h"
 
 #include "bbc/BBCManager.h"
+#include "format/ValueText.h"
 #include "panels/FrequencyEdits.h"
+#include "panels/FrequencyModes.h"
 #include "panels/GraphPanelTarget.h"
 #include "panels/PanelItemChange.h"
 #include "panels/PanelItemIds.h"
@@ -169,6 +171,19 @@ bool CGraphControl::ShowFrequencyOutcome(const frequencyedit::Outcome& outcome, 
         edited.SetIntValue(*outcome.editedRow);
     if (outcome.otherRow && other != nullptr)
         other->SetIntValue(*outcome.otherRow);
+    // Centre and span: the note says which of them had to move, beside the row's own note.
+    if (m_settings.GetFreqMode() != frequencymode::kStartAndStop) {
+        const bool centreMoved = (&edited == m_rows.centreOrStart ? outcome.editedRow : outcome.otherRow).has_value();
+        const bool spanMoved = (&edited == m_rows.centreOrStart ? outcome.otherRow : outcome.editedRow).has_value();
+        QStringList sentences;
+        if (spanMoved)
+            sentences << FormatResourceMessage(panelstring::kSpanNowNote, FormatValueKind2Int(m_settings.GetFreqSpan()));
+        if (centreMoved)
+            sentences << FormatResourceMessage(panelstring::kCentreNowNote, FormatValueKind2Int(m_settings.GetCenterFreq()),
+                                               FormatValueKind2Int(m_settings.GetFreqSpan()));
+        if (!sentences.isEmpty())
+            edited.AddToNote(sentences.join(QLatin1Char(' ')));
+    }
     if (!outcome.report)
         return false;
     FillGrid(kChannelIdentifier, true);

@@ -169,10 +169,11 @@ void CSpectrumView::OpenView(const QString& name)
 {
     bool loaded = false;
     if (!name.isEmpty()) {
-        m_viewName = name;
         SavedViewDialogs* dialogs = SavedViewDialogs::Installed();
         const std::optional<std::filesystem::path> path =
             dialogs != nullptr ? dialogs->SavedViewPath(name, SaveSensorType()) : std::nullopt;
+        // A long name is known by the file it was cut to, as saving names it.
+        m_viewName = path ? QString::fromStdString(path->stem().string()) : name;
         // A saved view without windows loads as well; a missing or unreadable file does not.
         if (path) {
             const graphview::Outcome outcome = graphview::LoadViewFile(WindowList(), QString::fromStdString(path->string()));
@@ -193,21 +194,31 @@ void CSpectrumView::SaveView()
     SavedViewDialogs* dialogs = SavedViewDialogs::Installed();
     if (dialogs == nullptr)
         return;
-    const std::optional<std::filesystem::path> folder = dialogs->SavedViewPath(QString(), SaveSensorType());
+    // The dialog lists the folder chosen here, the one of the sensor type the view belongs to.
+    dialogs->SavedViewPath(QString(), SaveSensorType());
     const QString defaultName = DefaultViewName();
     const SavedViewDialogs::Result result = dialogs->Save(m_viewName, defaultName, this);
+    // The name as the views' folder holds it: cut to the path limit as opening cuts it, so the
+    // caption, the default view and the next opening all name the file written.
+    const std::optional<std::filesystem::path> file =
+        result.accepted ? dialogs->SavedViewPath(result.name, SaveSensorType()) : std::nullopt;
+    const QString savedName = file ? QString::fromStdString(file->stem().string()) : result.name;
     // A default view deleted in the dialog is forgotten also when it was cancelled.
     if (result.defaultName != defaultName)
-        SetAsDefaultView(result.defaultName);
+        SetAsDefaultView(result.defaultName == result.name ? savedName : result.defaultName);
     if (!result.accepted)
         return;
-    if (!folder || !BSpectrumViewFiles::IsPlainFileName(result.name)) {
-        BTraceLog(true, kTraceApplication).Trace("The view %s has no file to be saved in.\n", result.name.toUtf8().constData());
+    if (!file || !graphview::SaveViewAs(WindowList(), file->parent_path(), savedName)) {
+        const QString where = file ? QString::fromStdString(file->parent_path().string()) : result.name;
+        BTraceLog(true, kTraceApplication).Trace("The view %s could not be saved.\n", result.name.toUtf8().constData());
+        ShellPrompts::Request box;
+        box.stringId = savedview::kViewNotSavedMessage;
+        box.text = FormatResourceMessage(savedview::kViewNotSavedMessage, result.name, where);
+        box.icon = ShellPrompts::Icon::Warning;
+        ShellPrompts::Installed().Ask(box);
         return;
     }
-    if (!graphview::SaveViewAs(WindowList(), *folder, result.name))
-        return;
-    m_viewName = result.name;
+    m_viewName = savedName;
     UpdateCaption();
 }
 

@@ -22,6 +22,14 @@ std::optional<FrequencyRange> NormalizeFrequencyRange(const FrequencyRange& rang
     }
     std::int64_t lo = UIUtilities::RoundToMultiple(range.start, resolution);
     std::int64_t hi = UIUtilities::RoundToMultiple(range.stop, resolution);
+    // Rounding never carries the range out of its band: a stop beyond the band's end would make
+    // the control panel take the whole band again when the saved view is opened.
+    if (band) {
+        if (hi > band->stop && hi > range.stop)
+            hi = saturating::Sub(hi, resolution);
+        if (lo < band->start && lo < range.start)
+            lo = saturating::Add(lo, resolution);
+    }
     const std::int64_t minimum = saturating::Add(saturating::Add(resolution, resolution), resolution);
     if (saturating::Sub(hi, lo) < minimum) {
         const std::int64_t span = saturating::Sub(hi, lo);
