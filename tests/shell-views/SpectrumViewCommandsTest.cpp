@@ -6,6 +6,7 @@
 #include "savedviews/CSpectrumViewDialogs.h"
 #include "savedviews/SpectrumSavedViewDialogs.h"
 #include "spectrum/ui/CSpectrumView.h"
+#include "viewfile/SavedViewFormat.h"
 
 #include "format/ValueText.h"
 
@@ -154,9 +155,9 @@ TEST_F(ViewsTest, LongViewNamesAreSavedOpenedAndMadeDefaultUnderTheSameCutName)
         QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
     });
     view.SaveView();
-    ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{496});
+    ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{savedview::kViewNotSavedMessage});
     EXPECT_EQ(env.prompts.asked.front().text,
-              FormatResourceMessage(496, QStringLiteral("Blocked"), QString::fromStdString(ViewsFolder("RFID").string())));
+              FormatResourceMessage(savedview::kViewNotSavedMessage, QStringLiteral("Blocked"), QString::fromStdString(ViewsFolder("RFID").string())));
     EXPECT_NE(view.ViewName(), QStringLiteral("Blocked"));
     SavedViewDialogs::Install(nullptr);
 }

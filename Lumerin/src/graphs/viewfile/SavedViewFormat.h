@@ -20,6 +20,6 @@ inline constexpr int kValuesReplacedNote = 494;
 // A saved view that cannot be parsed: %1 the view's name, %2 the parser's reason.
 inline constexpr int kDamagedViewMessage = 495;
 // A view that could not be written under its name: %1 the name, %2 the folder.
-inline constexpr int kViewNotSavedMessage = 496;
+inline constexpr int kViewNotSavedMessage = 463;
 
 }  // namespace savedview
