@@ -232,9 +232,15 @@ folder=$(install_console bad "$(free_port)")
 "$folder/Lumerin" -d 10.0.0.300 &
 console_pid=$!
 wait_until 30 has_windows 1 || fail "no usage box for -d 10.0.0.300"
-sleep 0.5
-xdotool key Return
-if wait_until 5 bash -c "! kill -0 $console_pid 2>/dev/null"; then
+# As with the set-up dialog, the box may show before it has the keyboard focus on a loaded
+# machine: Return is pressed again while the console is still there.
+for attempt in 1 2 3 4; do
+  has_windows 1 || break
+  sleep 0.5
+  xdotool key Return
+  wait_until 5 bash -c "! kill -0 $console_pid 2>/dev/null" && break
+done
+if ! kill -0 "$console_pid" 2>/dev/null; then
   wait "$console_pid"
   code=$?
   [ "$code" = 1 ] || fail "-d 10.0.0.300 ended with $code"
