@@ -75,7 +75,7 @@ std::vector<float> Points(const CPlotWndPvF& plot, int trace)
 
 class LiveSpectrum : public LiveConsole {
 protected:
-    // Live on an in-process stand-in: the first view shows the predefined view's plot.
+    // Live on an in-process stand-in: the first view shows the predefined view's windows.
     void StartLive()
     {
         standIn = &standIns.start();
@@ -83,7 +83,8 @@ protected:
         Start({"-d", "127.0.0.2"});
         ASSERT_TRUE(QTest::qWaitFor([&] { return IsLive(); }, 60000)) << env.Trace();
         CSpectrumView& first = View(BSensorStateMachine::kFirstSpectrumView);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return first.GetWindowCount() == 1; }, 10000)) << env.Trace();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.GetWindowCount() == testcommon::kFirstViewWindows; }, 10000))
+            << env.Trace();
         viewFolder = env.Paths().DataFolder();
     }
 
