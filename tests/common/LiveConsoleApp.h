@@ -5,6 +5,7 @@
 // live tests and the live benchmark; header only (the user links the shell on the session
 // library's static build and defines LANGUAGE_FOLDER and TEST_BINARY_DIR).
 
+#include "common/FirstSpectrumView.h"
 #include "common/StandInRunner.h"
 #include "common/TempInstall.h"
 #include "shell-start/ShellTestEnv.h"
@@ -79,7 +80,8 @@ public:
                 kLiveTimeoutMs))
             return false;
         view = View(BSensorStateMachine::kFirstSpectrumView);
-        return view != nullptr && QTest::qWaitFor([&] { return view->GetWindowCount() == 1; }, kLiveTimeoutMs);
+        return view != nullptr &&
+               QTest::qWaitFor([&] { return view->GetWindowCount() == kFirstViewWindows; }, kLiveTimeoutMs);
     }
 
     CSpectrumView* View(std::uint32_t command) const

@@ -252,6 +252,8 @@ def open_view(console, model, kind, name, say):
         if time.monotonic() > end:
             raise StepFailure("no data within 45 s; it shows %s" % texts[:12])
         time.sleep(1)
+    if name == "Spectrum 1":
+        first_view_draws(console, kind)
     say("%s: %s" % (name, "; ".join(texts[:6])))
 
 
@@ -261,6 +263,19 @@ def view_has_data(name, description, kind):
     if name.startswith("Spectrum"):
         return True
     return True
+
+
+def first_view_draws(console, kind):
+    """The first spectrum view of a fresh installation, and of a recording made with it, holds
+    a real-time FFT of the band beside its power-vs-frequency plot: a window whose data a
+    recording keeps, so that play-back and instant replay draw a spectrum there too."""
+    classes = [w["class"] for w in graph_windows(console)]
+    expected = [GRAPH_CLASSES["Power vs Frequency"], GRAPH_CLASSES["Real-Time FFT"]]
+    if classes != expected:
+        raise StepFailure("the first view holds %s, not %s" % (classes, expected))
+    problems = check_drawing(console, ["Real-Time FFT"], kind, None)
+    if problems:
+        raise StepFailure("; ".join(problems))
 
 
 def graph_windows(console, pictures=False):
@@ -308,10 +323,11 @@ def every_graph_kind(console, model, kind, say):
                     break
                 time.sleep(0.2)
         problems.extend(check_drawing(console, added, kind, say))
+    # The session runs at most three power-vs-frequency traces; the first view's plot runs two
+    # of them, which leaves room for the plot added here: no kind is refused.
     for name, text in refused.items():
         say("%s refused: %s" % (name, text))
-        if not refusal_expected(name, text):
-            problems.append("%s was refused: %s" % (name, text))
+        problems.append("%s was refused: %s" % (name, text))
     if problems:
         raise StepFailure("; ".join(problems))
 
@@ -322,13 +338,6 @@ def greyed_expected(name, model, kind):
     if name in NOT_RECORDED and kind in ("play-back", "replay"):
         return True
     return name == "SNR" and model == "rfid"
-
-
-# The session runs at most three power-vs-frequency traces; the first view's plot may hold them
-# all, and then the console refuses a second plot and says why.
-def refusal_expected(name, text):
-    text = (text or "").lower()
-    return name == "Power vs Frequency" and "power vs frequency" in text and "at a time" in text
 
 
 def clear_view(console):

@@ -73,9 +73,11 @@ protected:
 TEST_F(PvtLive, OvenBurstsFreeRunAndTriggeredOneStreamAtATime)
 {
     ASSERT_NO_FATAL_FAILURE(GoLive());
+    // Added after the first view's windows.
+    constexpr int kAdded = testcommon::kFirstViewWindows;
     ASSERT_TRUE(view->AddGraphWindow(graphcommand::kPowerVsTime));
-    ASSERT_EQ(view->GetWindowCount(), 2);
-    auto* plot = qobject_cast<CPlotWndPvT*>(view->Window(1));
+    ASSERT_EQ(view->GetWindowCount(), kAdded + 1);
+    auto* plot = qobject_cast<CPlotWndPvT*>(view->Window(kAdded));
     ASSERT_NE(plot, nullptr);
     CPlotSettingsPvT& settings = plot->PvtSettings();
     settings.SetBandId(BBCManager::GetInstance()->GetMonitoredBandByName(QStringLiteral("2.4 GHz"))->GetId());
@@ -101,7 +103,7 @@ TEST_F(PvtLive, OvenBurstsFreeRunAndTriggeredOneStreamAtATime)
     // One power-vs-time stream in the console: a second window is refused.
     env.prompts.asked.clear();
     EXPECT_TRUE(view->AddGraphWindow(graphcommand::kPowerVsTime));
-    EXPECT_EQ(view->GetWindowCount(), 2);
+    EXPECT_EQ(view->GetWindowCount(), kAdded + 1);
     EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{699});
     // Copied and pasted through the clipboard (a view file loaded): the pasted window's stream
     // is refused by the session, which the window says once, its trace switched off.
@@ -109,8 +111,8 @@ TEST_F(PvtLive, OvenBurstsFreeRunAndTriggeredOneStreamAtATime)
     view->Copy();
     env.prompts.asked.clear();
     view->Paste();
-    ASSERT_EQ(view->GetWindowCount(), 3);
-    auto* pasted = qobject_cast<CPlotWndPvT*>(view->Window(2));
+    ASSERT_EQ(view->GetWindowCount(), kAdded + 2);
+    auto* pasted = qobject_cast<CPlotWndPvT*>(view->Window(kAdded + 1));
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->PvtSettings().GetSweepTime(), settings.GetSweepTime());
     EXPECT_EQ(pasted->PvtSettings().GetCenterFreq(), settings.GetCenterFreq());

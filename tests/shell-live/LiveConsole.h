@@ -4,12 +4,14 @@
 // panel, running threads and child processes.
 #include "shell-start/ShellTestEnv.h"
 
+#include "common/FirstSpectrumView.h"
 #include "common/ProcessThreads.h"
 #include "common/TempInstall.h"
 
 #include "app/CLumerinApp.h"
 #include "frame/CMainFrame.h"
 #include "plots/ui/CPlotWndPvF.h"
+#include "plots/ui/CPlotWndRTFFT.h"
 #include "session/BSensorStateMachine.h"
 #include "session/ModulePaths.h"
 #include "settings/CPlotSettingsPvF.h"
@@ -188,21 +190,29 @@ protected:
     }
     bool IsLive() const { return BSensorStateMachine::GetInstance().GetState() == BSensorStateMachine::kLive; }
 
-    // Going live loads the predefined view into the first spectrum view: one power-vs-frequency
-    // plot whose three traces fill, the maximum hold peaking in Wi-Fi channel 6 (2426-2448 MHz),
-    // where the scene's strongest access point sends.
+    // Going live loads the predefined view into the first spectrum view: a power-vs-frequency
+    // plot whose traces that are on (live and maximum hold) fill, the maximum hold peaking in
+    // Wi-Fi channel 6 (2426-2448 MHz), where the scene's strongest access point sends, and a
+    // real-time FFT of the band that fills too.
     void ExpectLivePlotInTheFirstView()
     {
         CBaseFrame* first = frame->GetView(BSensorStateMachine::kFirstSpectrumView);
         ASSERT_NE(first, nullptr);
         auto* view = dynamic_cast<CSpectrumView*>(first->GetMainView());
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetWindowCount() == 1; }, 10000)) << env.Trace();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetWindowCount() == testcommon::kFirstViewWindows; }, 10000))
+            << env.Trace();
         EXPECT_FALSE(view->ViewName().isEmpty());
-        auto* plot = qobject_cast<CPlotWndPvF*>(view->Window(0));
+        auto* plot = qobject_cast<CPlotWndPvF*>(view->Window(testcommon::kFirstViewPvfWindow));
         ASSERT_NE(plot, nullptr);
-        const auto filled = [plot] {
-            for (int t = 0; t < 3; ++t) {
+        std::vector<int> on;
+        for (int t = 0; t < plot->PvfSettings().GetTraceCapacity(); ++t) {
+            if (plot->PvfSettings().GetTrace(t)->IsOn())
+                on.push_back(t);
+        }
+        EXPECT_EQ(static_cast<int>(on.size()), testcommon::kFirstViewPvfTracesOn);
+        const auto filled = [plot, &on] {
+            for (const int t : on) {
                 if (plot->LastSweep(t) == nullptr || plot->LastSweep(t)->getCount() == 0)
                     return false;
             }
@@ -212,7 +222,7 @@ protected:
         float peak = -1000;
         unsigned peakIndex = 0;
         unsigned count = 0;
-        for (int t = 0; t < 3; ++t) {
+        for (const int t : on) {
             const SoftSweep& sweep = *plot->LastSweep(t);
             count = sweep.getCount();
             for (unsigned i = 0; i < count; ++i) {
@@ -227,6 +237,12 @@ protected:
         const double peakHz = start + static_cast<double>(settings.GetFreqSpan()) * (peakIndex + 0.5) / count;
         EXPECT_GE(peakHz, 2426e6) << peak << " dBm";
         EXPECT_LE(peakHz, 2448e6) << peak << " dBm";
+
+        auto* fft = qobject_cast<CPlotWndRTFFT*>(view->Window(testcommon::kFirstViewFftWindow));
+        ASSERT_NE(fft, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([fft] { return fft->LastTrace(0) != nullptr && fft->LastTrace(0)->pointCount() > 0; },
+                                    30000))
+            << env.Trace();
     }
 
     shelltest::ShellTestEnv env;

@@ -74,12 +74,13 @@ std::vector<float> Points(const CPlotWndPvF& plot, int trace)
 
 class LiveSpectrum : public LiveOnStandIn {
 protected:
-    // Live on an in-process stand-in: the first view shows the predefined view's plot.
+    // Live on an in-process stand-in: the first view shows the predefined view's windows.
     void StartLive()
     {
         StartOnStandIn();
         CSpectrumView& first = View(BSensorStateMachine::kFirstSpectrumView);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return first.GetWindowCount() == 1; }, 10000)) << env.Trace();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.GetWindowCount() == testcommon::kFirstViewWindows; }, 10000))
+            << env.Trace();
         viewFolder = env.Paths().DataFolder();
     }
 

@@ -282,4 +282,29 @@ TEST_F(SnapshotRules, OutcomeTableAsksAndStops)
     }
 }
 
+// The done box names the archive the session stored the snapshots in, and its folder: the
+// name the session chose, a number added where an earlier archive had the same.
+TEST_F(SnapshotRules, TheDoneBoxNamesTheArchiveAndItsFolder)
+{
+    shelltest::ScriptedPrompts prompts;
+    prompts.answers.push_back(ShellPrompts::Answer::Ok);
+    ShellPrompts::Install(&prompts);
+    testing::NiceMock<testcommon::FakeSessionLibrary> library;
+    testing::NiceMock<testcommon::FakeKestor> session;
+    const std::u16string archive = u"/data/snaps/SensorBuffers_2026_12_17__01_05_09_2.zip";
+    ON_CALL(session, cpySnapshotArchive(testing::_, testing::_)).WillByDefault([&](char16_t* out, int max) {
+        EXPECT_GT(max, static_cast<int>(archive.size()));
+        std::copy(archive.begin(), archive.end(), out);
+        out[archive.size()] = u'\0';
+        return static_cast<int>(archive.size());
+    });
+    EXPECT_CALL(session, stopSnapshotBuffers(false)).Times(1);
+    snapshot::FinishCapture(snapshot::outcome::kStored, 0, &session);
+    ShellPrompts::Install(nullptr);
+    ASSERT_EQ(prompts.AskedIds(), std::vector<int>{snapshot::kStoredInArchiveText});
+    EXPECT_EQ(prompts.asked.front().text.toStdString(),
+              "All snapshots were captured and stored in SensorBuffers_2026_12_17__01_05_09_2.zip in the folder "
+              "/data/snaps.");
+}
+
 }  // namespace

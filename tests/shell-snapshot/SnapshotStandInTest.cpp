@@ -1,7 +1,8 @@
 // Command 32876 in the console as a user runs it, live on the real session library against the
 // sensor stand-in: the capture dialog bounded by the monitored bands and the session's sweep
-// times, three snapshots stored in an archive that unzip accepts, a capture cancelled and its
-// archive deleted, and a folder that cannot be made. A picture of the dialog with its band found.
+// times, three snapshots stored in an archive that unzip accepts and that the done box names, a
+// capture cancelled and its archive deleted, a folder that cannot be made, and archives of the
+// same name left as they were. A picture of the dialog with its band found.
 #include "SnapshotPictures.h"
 #include "common/LiveConsoleApp.h"
 #include "common/ProgramRun.h"
@@ -11,6 +12,7 @@
 #include "plots/ui/CPlotControlPvT.h"
 #include "settings/BLocalSettings.h"
 #include "snapshot/CSBCaptureStatusDlg.h"
+#include "snapshot/SnapshotCapture.h"
 #include "snapshot/CSnapshotBufferCaptureDlg.h"
 
 #include <QAction>
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -40,6 +43,17 @@ QString Frequency(double hertz)
 QStringList Archives(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.zip")}, QDir::Files);
+}
+
+// The name a capture started at that time gives its archive: the local date and time, the hour
+// on the 12-hour clock.
+QString ArchiveNameAt(std::time_t when)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    char name[64] = {};
+    std::strftime(name, sizeof name, "SensorBuffers_%Y_%m_%d__%I_%M_%S.zip", &local);
+    return QString::fromLatin1(name);
 }
 
 class SnapshotStandIn : public ::testing::Test {
@@ -131,10 +145,14 @@ TEST_F(SnapshotStandIn, ThreeSnapshotsMakeAnArchiveThatUnzipAccepts)
         EXPECT_EQ(dialog.Text(control::kFolder), folder + "/");
         snapshottest::SavePicture(dialog, "capture-band-found");
     });
-    EXPECT_EQ(live.env.prompts.AskedIds(), std::vector<int>{690});
+    EXPECT_EQ(live.env.prompts.AskedIds(), std::vector<int>{snapshot::kStoredInArchiveText});
     EXPECT_EQ(BLocalSettings::GetInstance().GetSnapshotBufferDir(), folder + "/");
     const QStringList archives = Archives(folder);
     ASSERT_EQ(archives.size(), 1) << archives.join(' ').toStdString();
+    // The done box names the archive and its folder.
+    ASSERT_FALSE(live.env.prompts.asked.empty());
+    const QString told = live.env.prompts.asked.back().text;
+    EXPECT_TRUE(told.contains(archives.front() + " in the folder " + folder)) << told.toStdString();
     const std::string archive = QDir(folder).filePath(archives.front()).toStdString();
     EXPECT_EQ(testcommon::RunProgram({"unzip", "-tq", archive}).status, 0);
     // The request's description and one buffer per centre frequency, stepped from the start.
@@ -175,12 +193,36 @@ TEST_F(SnapshotStandIn, CancelledWithNoDeletesTheArchiveAndAFolderThatCannotBeMa
     EXPECT_EQ(live.env.prompts.asked.front().stringId, 802);
     EXPECT_EQ(live.env.prompts.asked.front().icon, ShellPrompts::Icon::Error);
 
-    // The session is free for the next capture.
+    // The session is free for the next capture. Earlier archives hold the names of the coming
+    // seconds (the clock has 12 hours, so one of the afternoon takes the morning's name): the
+    // new archive takes the name with a number added, and the earlier ones are left as they were.
     live.env.prompts.asked.clear();
     const QString again = scratch.filePath(QStringLiteral("again"));
+    ASSERT_TRUE(QDir().mkpath(again));
+    const std::time_t now = std::time(nullptr);
+    QStringList earlier;
+    for (std::time_t t = now; t < now + 5; ++t) {
+        earlier << ArchiveNameAt(t);
+        QFile file(QDir(again).filePath(earlier.back()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+    }
     RunCapture([&](CSnapshotBufferCaptureDlg& dialog) { Type(dialog, {{control::kFolder, again}}); });
-    EXPECT_EQ(live.env.prompts.AskedIds(), std::vector<int>{690});
-    EXPECT_EQ(Archives(again).size(), 1);
+    EXPECT_EQ(live.env.prompts.AskedIds(), std::vector<int>{snapshot::kStoredInArchiveText});
+    QStringList made = Archives(again);
+    for (const QString& name : earlier) {
+        QFile file(QDir(again).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(file.readAll(), "earlier") << name.toStdString();
+        made.removeOne(name);
+    }
+    ASSERT_EQ(made.size(), 1) << Archives(again).join(' ').toStdString();
+    EXPECT_TRUE(made.front().endsWith(QStringLiteral("_2.zip"))) << made.front().toStdString();
+    EXPECT_TRUE(earlier.contains(made.front().chopped(6) + ".zip")) << made.front().toStdString();
+    EXPECT_EQ(testcommon::RunProgram({"unzip", "-tq", QDir(again).filePath(made.front()).toStdString()}).status, 0);
+    ASSERT_FALSE(live.env.prompts.asked.empty());
+    const QString told = live.env.prompts.asked.back().text;
+    EXPECT_TRUE(told.contains(made.front() + " in the folder " + again)) << told.toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "snapshot/SnapshotCapture.h"
 
 #include "format/ValueText.h"
+#include "support/StringTable.h"
 
 #include <Kestor/Kestor.h>
+
+#include <QFileInfo>
+
+#include <array>
 
 namespace snapshot {
 
@@ -12,6 +17,29 @@ namespace {
 std::uint32_t ToKHz(double hertz)
 {
     return static_cast<std::uint32_t>(format::TruncateToInt64(hertz / 1000.0));
+}
+
+// The archive the session stored the snapshots in; empty when it names none.
+QString ArchivePath(Kestor& session)
+{
+    std::array<char16_t, 4096> path{};
+    const int length = session.cpySnapshotArchive(path.data(), static_cast<int>(path.size()));
+    return length > 0 ? QString::fromUtf16(path.data(), length) : QString();
+}
+
+// The box of the outcome; the one of a stored capture names the archive and its folder.
+ShellPrompts::Answer AskOutcome(const OutcomeBox& box, Kestor* session)
+{
+    const QString archive = box.stringId == kStoredText && session != nullptr ? ArchivePath(*session) : QString();
+    if (archive.isEmpty())
+        return ShellPrompts::AskString(box.stringId, box.buttons, box.icon);
+    const QFileInfo file(archive);
+    ShellPrompts::Request request;
+    request.stringId = kStoredInArchiveText;
+    request.text = StringTable::Instance().Format(kStoredInArchiveText, file.fileName(), file.absolutePath());
+    request.buttons = box.buttons;
+    request.icon = box.icon;
+    return ShellPrompts::Installed().Ask(request);
 }
 
 }  // namespace
@@ -40,7 +68,7 @@ OutcomeBox BoxForOutcome(int state, int code)
     using Icon = ShellPrompts::Icon;
     switch (state) {
     case outcome::kStored:
-        return {690, Buttons::Ok, Icon::None, false};
+        return {kStoredText, Buttons::Ok, Icon::None, false};
     case outcome::kCancelled:
         return {712, Buttons::YesNo, Icon::None, true};
     case outcome::kStreamFailed:
@@ -63,7 +91,7 @@ void FinishCapture(int state, int code, Kestor* session)
     bool keep = true;
     const OutcomeBox box = BoxForOutcome(state, code);
     if (box.stringId != 0) {
-        const ShellPrompts::Answer answer = ShellPrompts::AskString(box.stringId, box.buttons, box.icon);
+        const ShellPrompts::Answer answer = AskOutcome(box, session);
         keep = !box.asksUser || answer == ShellPrompts::Answer::Yes;
     }
     if (session != nullptr)

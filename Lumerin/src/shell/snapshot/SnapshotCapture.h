@@ -25,6 +25,10 @@ inline constexpr int kStreamOrFileError = 5;
 inline constexpr int kFolderNotMade = 6;
 }  // namespace outcome
 
+// The box of a stored capture, and its text naming the archive and its folder.
+inline constexpr int kStoredText = 690;
+inline constexpr int kStoredInArchiveText = 3095;
+
 // Error code of state 5 that gets its own box.
 inline constexpr int kErrorCodeWithOwnBox = 14;
 
@@ -41,8 +45,8 @@ struct OutcomeBox {
 OutcomeBox BoxForOutcome(int state, int code);
 
 // After the status dialog has closed: shows the outcome's box through the installed prompts
-// and stops the capture on the session (null: none open), keeping the archive unless the user
-// answered No. The sensor going idle asks nothing and leaves the ended session alone.
+// (a stored capture's names the archive the session gives) and stops the capture on the
+// session (null: none open), keeping the archive unless the user answered No. The sensor going idle asks nothing and leaves the ended session alone.
 void FinishCapture(int state, int code, Kestor* session);
 
 }  // namespace snapshot

@@ -92,6 +92,9 @@ public:
     virtual void setNetworkCategories(const NetworkCategory* categories, int count) = 0;
     virtual void addNetworkCategories(const NetworkCategory* categories, int count) = 0;
     virtual void setUnknownNetworkMode(bool on) = 0;
+    // The archive of the snapshot capture started last, running or ended, until
+    // stopSnapshotBuffers: its path copied, terminated; 0 without one or when it does not fit.
+    virtual int cpySnapshotArchive(char16_t* out, int max) = 0;
 
     // The protocol version in use carries high-definition real-time FFT streams.
     bool isHdRtfftSupported();

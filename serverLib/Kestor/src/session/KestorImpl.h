@@ -125,6 +125,7 @@ public:
     SnapshotBufferReqHandler* startSnapshotBuffers(const SnapshotBufferParams* params,
                                                    NotificationCallback* callback) override;
     void stopSnapshotBuffers(bool deleteArchive) override;
+    int cpySnapshotArchive(char16_t* out, int max) override;
 
     // --- Stream factories (session/KestorImplFactories.cpp) ---
     SmcPlotBuffer* openSmcPlotBuffer(int channel, std::int64_t spanSeconds, int statKind,

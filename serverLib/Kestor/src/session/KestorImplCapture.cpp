@@ -5,6 +5,8 @@
 #include "snapshot/SnapshotBufferReqHandler.h"
 #include "support/KestorLog.h"
 
+#include <Sarn/TextConversion.h>
+
 #include <filesystem>
 
 #include <unistd.h>
@@ -34,4 +36,14 @@ void KestorImpl::stopSnapshotBuffers(bool deleteArchive) {
         ::unlink(archive.c_str());
     delete snapshotHandler_;
     snapshotHandler_ = nullptr;
+}
+
+int KestorImpl::cpySnapshotArchive(char16_t* out, int max) {
+    if (snapshotHandler_ == nullptr || out == nullptr || max <= 0)
+        return 0;
+    const std::u16string path = sarn::detail::toU16(snapshotHandler_->archivePath().string());
+    if (path.empty() || path.size() >= static_cast<std::size_t>(max))
+        return 0;
+    sarn::detail::copyToFixed(out, static_cast<std::size_t>(max), path);
+    return static_cast<int>(path.size());
 }
