@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 60000;
+constexpr int kFirstViewWaitMs = 60000;
 
 struct ModelCase {
     const char* name;
@@ -54,7 +54,7 @@ protected:
                 }
                 return false;
             },
-            kWaitMs);
+            kFirstViewWaitMs);
     }
 
     testcommon::LiveConsoleApp live;
@@ -72,16 +72,16 @@ TEST_P(FirstViewPlayback, TheRealTimeFftDrawsTheRecordedBand)
     // Recorded for some seconds with the view as it came, then back live.
     const QString recording = folder.filePath(QStringLiteral("first-view.qrd"));
     ASSERT_EQ(Machine().StartRecording(recording, 0, 0), 0) << live.env.Trace();
-    ASSERT_TRUE(QTest::qWaitFor([] { return RecordedSeconds() >= 4; }, kWaitMs)) << live.env.Trace();
+    ASSERT_TRUE(QTest::qWaitFor([] { return RecordedSeconds() >= 4; }, kFirstViewWaitMs)) << live.env.Trace();
     ASSERT_EQ(Machine().GoLive(Machine().GetSensorName(), Machine().IsExternalAntenna()), 0);
     ASSERT_TRUE(InState(BSensorStateMachine::kLive));
 
     // Played back: the first view is the recording's, and its FFT draws the band again.
     ASSERT_EQ(Machine().BeginPlayback(recording), 0) << live.env.Trace();
-    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << live.env.Trace();
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kFirstViewWaitMs)) << live.env.Trace();
     CSpectrumView* view = live.View(BSensorStateMachine::kFirstSpectrumView);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetWindowCount() == testcommon::kFirstViewWindows; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetWindowCount() == testcommon::kFirstViewWindows; }, kFirstViewWaitMs));
     fft = qobject_cast<CPlotWndRTFFT*>(view->Window(testcommon::kFirstViewFftWindow));
     ASSERT_NE(fft, nullptr);
     ASSERT_TRUE(WaitSpectrum(*fft)) << live.env.Trace();
