@@ -1,7 +1,7 @@
 # Which library a benchmark or fuzz target links, from its file name:
 # *_kestor_* the session library, *_snmp_agent* the SNMP agent, *_snmp* the SNMP engine,
 # *_console_* the console foundation, fuzz_graphs_* the graph windows' core (no widgets),
-# *_graphs_live* the console's shell on the static session library, *_graphs_* the graph windows,
+# *_graphs_live* and *_shell_* the console's shell on the static session library, *_graphs_* the graph windows,
 # *_views_* the views, *_halvick* the calculator core, *_qrd* the recording page;
 # anything else the protocol library.
 function(library_for_source name out)
@@ -11,7 +11,7 @@ function(library_for_source name out)
     set(library LumerinSnmpAgent)
   elseif(name MATCHES "_snmp")
     set(library LumerinSnmp)
-  elseif(name MATCHES "_graphs_live")
+  elseif(name MATCHES "_graphs_live|_shell_")
     set(library LumerinShellOnStatic)
   elseif(name MATCHES "^fuzz_graphs_")
     set(library LumerinGraphsCore)

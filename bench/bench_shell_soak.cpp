@@ -1,0 +1,318 @@
+// The console's memory over a long live run: in-process and offscreen against the in-process
+// sensor stand-in, with two spectrum views of thirteen or more graph windows (each view's own
+// first one and one of each of the twelve kinds), the devices view, the device pane and a recording running. The
+// process's resident size is sampled at a fixed interval; the figure is its least-squares slope
+// per hour over the samples after the warm-up, beside the resident size at the end of the
+// warm-up. Target: at most 1 MB/h (the stand-in's threads included, so an upper bound for the
+// console).
+//
+// The run's length is a flag, so that a brief pass over the benchmarks stays brief:
+//   --soak_minutes=N          the whole run (default 1)
+//   --soak_warmup_minutes=N   not counted in the slope (default 10, or a third of a shorter run)
+//   --soak_sample_seconds=N   between two samples (default 10, or 1 in a run under 10 minutes)
+//   --soak_churn_secs=N       the stand-in's typical transmitter cycle (default its own, 60 s);
+//                             a few seconds make the devices come and go much faster
+//   --soak_log=PATH           each sample as "seconds rss_kB heap_kB" (default none)
+
+#include "bench/QtBenchmarkMain.h"
+#include "bench/ScratchFolder.h"
+#include "bench/TargetVerdict.h"
+#include "common/LiveConsoleApp.h"
+
+#include "ui/forms/FormLoader.h"
+#include "ports/GraphTypeTable.h"
+#include "recording/RecordingTexts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kTargetMegabytesPerHour = 1.0;
+constexpr std::uint32_t kSecondSpectrumView = 32808;
+constexpr std::uint32_t kDevicesViewCommand = 32809;
+constexpr int kWindowsPerView = 9;
+constexpr int kWindows = 13;
+constexpr std::uint32_t kRecordCommand = 32825;
+constexpr int kCriterionCombo = 1149;
+
+struct SoakOptions {
+    double minutes = 1;
+    double warmUpMinutes = -1;  // negative: chosen from the run's length
+    double sampleSeconds = -1;
+    unsigned churnSecs = 0;     // 0: the stand-in's own
+    std::string logPath;
+};
+
+SoakOptions& Options()
+{
+    static SoakOptions options;
+    return options;
+}
+
+struct Sample {
+    double seconds = 0;
+    double rssKb = 0;
+    double heapKb = 0;
+};
+
+struct SoakResult {
+    double slopeMbPerHour = std::nan("");
+    double lastHalfSlopeMbPerHour = std::nan("");
+    double rssAfterWarmUpMb = std::nan("");
+    double heapSlopeMbPerHour = std::nan("");
+    std::size_t samples = 0;
+};
+
+SoakResult& Result()
+{
+    static SoakResult result;
+    return result;
+}
+
+// Takes the soak's own flags out of argv, leaving the benchmark library's and Qt's.
+void TakeSoakFlags(int& argc, char** argv)
+{
+    SoakOptions& options = Options();
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const auto value = [&](const char* name) -> const char* {
+            const std::size_t length = std::strlen(name);
+            return argument.compare(0, length, name) == 0 ? argv[i] + length : nullptr;
+        };
+        if (const char* text = value("--soak_minutes="))
+            options.minutes = std::atof(text);
+        else if (const char* text = value("--soak_warmup_minutes="))
+            options.warmUpMinutes = std::atof(text);
+        else if (const char* text = value("--soak_sample_seconds="))
+            options.sampleSeconds = std::atof(text);
+        else if (const char* text = value("--soak_churn_secs="))
+            options.churnSecs = static_cast<unsigned>(std::atoi(text));
+        else if (const char* text = value("--soak_log="))
+            options.logPath = text;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (options.warmUpMinutes < 0)
+        options.warmUpMinutes = options.minutes >= 30 ? 10 : options.minutes / 3;
+    if (options.sampleSeconds <= 0)
+        options.sampleSeconds = options.minutes >= 10 ? 10 : 1;
+}
+
+// The process's resident set in kB, from /proc.
+double ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return std::atof(line.c_str() + 6);
+    }
+    return std::nan("");
+}
+
+// Bytes the allocator has handed out and not had back, in kB.
+double HeapKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
+}
+
+// Least-squares slope of value over seconds, in MB per hour; NaN under two samples.
+template <typename Value>
+double SlopeMbPerHour(const std::vector<Sample>& samples, Value value)
+{
+    if (samples.size() < 2)
+        return std::nan("");
+    double meanT = 0;
+    double meanV = 0;
+    for (const Sample& sample : samples) {
+        meanT += sample.seconds;
+        meanV += value(sample);
+    }
+    meanT /= static_cast<double>(samples.size());
+    meanV /= static_cast<double>(samples.size());
+    double covariance = 0;
+    double variance = 0;
+    for (const Sample& sample : samples) {
+        covariance += (sample.seconds - meanT) * (value(sample) - meanV);
+        variance += (sample.seconds - meanT) * (sample.seconds - meanT);
+    }
+    return variance > 0 ? covariance / variance * 3600.0 / 1024.0 : std::nan("");
+}
+
+// The event loop for a wall time: it sleeps while nothing is to do, as the console's does.
+void RunFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Record > Record into the path, without a stop criterion: the save dialog is answered as a user
+// would, once it opens.
+bool StartRecording(testcommon::LiveConsoleApp& live, const QString& path)
+{
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        answer.stop();
+        if (auto* criterion = FormLoader::Control<QComboBox>(*dialog, kCriterionCombo))
+            criterion->setCurrentIndex(recording::kNoStopCriterion);
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+    });
+    answer.start();
+    QAction* record = live.frame->Action(kRecordCommand);
+    live.frame->UpdateCommandUi();
+    if (record == nullptr || !record->isEnabled())
+        return false;
+    record->trigger();
+    return QTest::qWaitFor(
+        [] { return BSensorStateMachine::GetInstance().GetState() == BSensorStateMachine::kRecording; }, 30000);
+}
+
+void BM_LiveConsoleResidentSlope(benchmark::State& state)
+{
+    const SoakOptions& options = Options();
+    testcommon::LiveConsoleApp live;
+    if (options.churnSecs > 0)
+        live.standInOptions.churnSecs = options.churnSecs;
+    if (!live.GoLive()) {
+        state.SkipWithError("the console did not go live");
+        return;
+    }
+    live.frame->resize(1280, 800);
+    live.frame->show();
+    // A view holds nine windows: one of each kind goes to the first view while it has room,
+    // the rest to the second. A kind whose one window a view already holds (its first window)
+    // is left there.
+    CSpectrumView* first = live.view;
+    live.frame->ActivateView(kSecondSpectrumView);
+    CSpectrumView* second = live.View(kSecondSpectrumView);
+    if (second == nullptr) {
+        state.SkipWithError("the second spectrum view did not open");
+        return;
+    }
+    int refused = 0;
+    for (const GraphTypeEntry& kind : GraphTypeTable()) {
+        CSpectrumView* target = first->GetWindowCount() < kWindowsPerView ? first : second;
+        const int before = target->GetWindowCount();
+        target->AddGraphWindow(kind.commandId);
+        if (target->GetWindowCount() == before)
+            ++refused;
+    }
+    // Thirteen at least, as in a user's busy set-up: more real-time FFTs, which have no limit.
+    for (int extra = 0; extra < 2 && first->GetWindowCount() + second->GetWindowCount() < kWindows; ++extra)
+        second->AddGraphWindow(graphcommand::kRealTimeFft);
+    if (live.frame->ActivateView(kDevicesViewCommand) == nullptr) {
+        state.SkipWithError("the devices view did not open");
+        return;
+    }
+    live.frame->DevicePane()->show();
+    ScratchFolder folder;
+    if (!StartRecording(live, QString::fromStdString((folder.Path() / "soak.qrd").string()))) {
+        state.SkipWithError("the recording did not start");
+        return;
+    }
+    // The spectrum view in front again, its windows painting, beside the pane.
+    live.frame->ActivateView(BSensorStateMachine::kFirstSpectrumView);
+
+    std::ofstream log;
+    if (!options.logPath.empty())
+        log.open(options.logPath);
+    std::vector<Sample> measured;
+    const int sampleMs = static_cast<int>(options.sampleSeconds * 1000);
+    const double warmUpSeconds = options.warmUpMinutes * 60;
+    const double runSeconds = options.minutes * 60;
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state) {
+        for (;;) {
+            const Sample sample{static_cast<double>(clock.elapsed()) / 1000.0, ResidentKb(), HeapKb()};
+            if (log.is_open())
+                log << sample.seconds << ' ' << sample.rssKb << ' ' << sample.heapKb << std::endl;
+            if (sample.seconds >= warmUpSeconds)
+                measured.push_back(sample);
+            if (sample.seconds >= runSeconds)
+                break;
+            RunFor(sampleMs);
+        }
+    }
+    SoakResult& result = Result();
+    result.samples = measured.size();
+    if (!measured.empty())
+        result.rssAfterWarmUpMb = measured.front().rssKb / 1024.0;
+    result.slopeMbPerHour = SlopeMbPerHour(measured, [](const Sample& s) { return s.rssKb; });
+    result.heapSlopeMbPerHour = SlopeMbPerHour(measured, [](const Sample& s) { return s.heapKb; });
+    const std::vector<Sample> lastHalf(measured.begin() + static_cast<std::ptrdiff_t>(measured.size() / 2),
+                                       measured.end());
+    result.lastHalfSlopeMbPerHour = SlopeMbPerHour(lastHalf, [](const Sample& s) { return s.rssKb; });
+    state.counters["windows"] = first->GetWindowCount() + second->GetWindowCount();
+    state.counters["windows_second_view"] = second->GetWindowCount();
+    state.counters["kinds_refused"] = refused;
+    state.counters["rss_slope_mb_per_h"] = result.slopeMbPerHour;
+    state.counters["heap_slope_mb_per_h"] = result.heapSlopeMbPerHour;
+    state.counters["rss_after_warmup_mb"] = result.rssAfterWarmUpMb;
+    BSensorStateMachine::GetInstance().Disconnect(false);
+}
+BENCHMARK(BM_LiveConsoleResidentSlope)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void PrintVerdicts()
+{
+    const SoakOptions& options = Options();
+    const SoakResult& result = Result();
+    std::fprintf(stderr,
+                 "\n%.4g min run, %.4g min warm-up, %zu samples after it: resident size %.3f MB/h (last half %.3f MB/h), "
+                 "heap in use %.3f MB/h\n",
+                 options.minutes, options.warmUpMinutes, result.samples, result.slopeMbPerHour,
+                 result.lastHalfSlopeMbPerHour, result.heapSlopeMbPerHour);
+    MeasuredFigure figure;
+    figure.name = "resident size slope after warm-up, MB/h";
+    figure.value = result.slopeMbPerHour;
+    figure.baseline = "resident size at the end of the warm-up, MB";
+    figure.baselineValue = result.rssAfterWarmUpMb;
+    figure.unit = FigureUnit::Plain;
+    figure.budget = kTargetMegabytesPerHour;
+    figure.budgetName = "1 MB/h";
+    figure.target = 1.0;
+    // A shrinking process meets the target as well.
+    if (figure.value < 0)
+        figure.value = 0;
+    PrintVerdict(figure);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TakeSoakFlags(argc, argv);
+    return RunQtBenchmarks(argc, argv, PrintVerdicts);
+}
