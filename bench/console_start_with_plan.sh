@@ -70,7 +70,7 @@ half = count // 2
 ids = ["%08x-0000-0000-0000-0000000000%02x" % (i % half, (i % half) & 0xFF) for i in range(count)]
 with open(path, "w") as out:
     out.write('<?xml version="1.0" encoding="UTF-8" standalone="no" ?>\n<LocalSettings><ChannelSettings><WIFI>'
-              '<CustomChannelPlans><Plan><PlanID>%s</PlanID><ChannelIDs>' % ids[0])
+              '<CustomChannelPlans><Plan><PlanID>5ca1ab1e-0000-4000-8000-000000000001</PlanID><ChannelIDs>')
     out.write("".join("<ID>%s</ID>" % i for i in ids))
     out.write("</ChannelIDs></Plan></CustomChannelPlans></WIFI></ChannelSettings></LocalSettings>\n")
 PY
