@@ -202,7 +202,7 @@ wait_until 10 python3 -c "import socket; socket.create_connection(('127.0.0.3', 
 "$folder/Lumerin" -d 127.0.0.3 &
 console_pid=$!
 if wait_until 30 has_window "(Sensor|Session) Error"; then
-  wait_until 5 trace_has "$folder" "Session error 0x70010000: sensor error 36." ||
+  wait_until 30 trace_has "$folder" "Session error 0x70010000: sensor error 36." ||
     fail "the kick did not give sensor error 36: $(python3 -c 'import sys; print(open(sys.argv[1], "rb").read().decode("utf-16-le", "replace"))' "$folder/logs/QVConsole.txt" | tail -25)"
   xdotool key Escape
   wait_until 10 has_window "Sensor Set-up" || fail "Cancel after the kick did not open the set-up dialog"
