@@ -142,6 +142,7 @@ TEST_F(ChannelSummaryTest, MicrowaveAddsToEachOfItsChannelsAndListenersAreTold) 
     EXPECT_EQ(cache->status(), 2);
     measured(smc1, 1, 90.0f);
     measured(smc6, 6, 90.0f);
+    EXPECT_EQ(listener.count, 3);  // a new duty cycle is news too: nothing else may follow it
     for (int channel : {1, 6}) {
         const ChannelSummary s = summary(channel);
         EXPECT_EQ(s.interfererCount, 1);
@@ -153,7 +154,8 @@ TEST_F(ChannelSummaryTest, MicrowaveAddsToEachOfItsChannelsAndListenersAreTold) 
     }
     buffer->close();
     interferers({});
-    EXPECT_EQ(listener.count, 1);  // a closed buffer is no longer told
+    measured(smc1, 1, 80.0f);
+    EXPECT_EQ(listener.count, 3);  // a closed buffer is no longer told
 }
 
 TEST_F(ChannelSummaryTest, SaturationKeepsOnlyTheSaturatingCategory) {

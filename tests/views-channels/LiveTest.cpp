@@ -1,8 +1,9 @@
 // The channels view in the console, in-process against the real session library and the sensor
 // stand-in: live summaries of the 2.4 GHz channels (the office network on channel 6, the oven's
 // interference above it), a changed alert setting recolouring the table through the main frame,
-// and a row's channel shown in the devices view.
+// and a row's channel shown in the devices view; on an RFID session, the readers' duty cycle.
 #include "common/LiveConsoleApp.h"
+#include "common/StandInRunner.h"
 
 #include "channels/ChannelColumns.h"
 #include "channels/ui/CChannelsView.h"
@@ -95,6 +96,31 @@ TEST(ChannelsLive, SummariesAlertsAndTheDevicesView)
     const CDevicesViewSettings& devices = CDevicesViewSettings::GetInstance(BLocalSettings::GetInstance());
     EXPECT_FALSE(devices.IsAllChannels());
     EXPECT_EQ(devices.GetChannelFilterId(), busiest->GetId());
+    EXPECT_EQ(console.Close(), 0);
+}
+
+TEST(ChannelsLive, AnRfidSessionShowsTheReadersDutyCycle)
+{
+    // The readers are on the air from the start and stay: no interferer change after the first
+    // would redraw the table, only the sensor's duty-cycle reports.
+    testcommon::LiveConsoleApp console;
+    console.standInOptions.radioBands = brevind::RADIO_BAND_900_MHZ;
+    console.standInOptions.churnSecs = 3600;
+    ASSERT_TRUE(console.GoLive());
+    console.frame->ActivateView(32810);
+    CChannelsView* view = CChannelsView::GetInstance();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->IsWifi());
+    const auto busyChannels = [&] {
+        int busy = 0;
+        for (const BBCChannel* channel : BBCManager::GetInstance()->GetMonitoredChannels()) {
+            std::int32_t id = 0;
+            const ChannelSummary* summary = channel->GetRuntimeId(id) ? view->FindSummary(id) : nullptr;
+            busy += summary != nullptr && summary->measuredDutyCycle > 0 ? 1 : 0;
+        }
+        return busy;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return busyChannels() > 0; }, testcommon::LiveConsoleApp::kLiveTimeoutMs));
     EXPECT_EQ(console.Close(), 0);
 }
 

@@ -372,21 +372,28 @@ void ChannelSummaryCache::addBss(const Bss& bss) {
 }
 
 void ChannelSummaryCache::onAqPoint(int channel, std::int64_t centerFrequencyHz) {
-    std::lock_guard guard(lock_);
-    if (smcBuffers_ == nullptr)
-        return;
-    auto found = smcBuffers_->find(channel);
-    if (found == smcBuffers_->end() || found->second == nullptr)
-        return;
-    // An empty buffer leaves the point untouched: it then reads as 0 % at time 0.
-    SmcAqStats point;
-    found->second->cpyLast(&point);
-    ChannelEntry& entry = entryFor(channel);
-    entry.summary.centerFrequencyHz = centerFrequencyHz;
-    entry.summary.dutyCycleTime = point.time;
-    entry.summary.measuredDutyCycle = static_cast<int>(std::trunc(point.floatValue));
-    entry.summary.interfererDutyCycle =
-        std::min(entry.summary.measuredDutyCycle, static_cast<int>(std::trunc(entry.interfererDutySum)));
+    {
+        std::lock_guard guard(lock_);
+        if (smcBuffers_ == nullptr)
+            return;
+        auto found = smcBuffers_->find(channel);
+        if (found == smcBuffers_->end() || found->second == nullptr)
+            return;
+        // An empty buffer leaves the point untouched: it then reads as 0 % at time 0.
+        SmcAqStats point;
+        found->second->cpyLast(&point);
+        ChannelEntry& entry = entryFor(channel);
+        entry.summary.centerFrequencyHz = centerFrequencyHz;
+        entry.summary.dutyCycleTime = point.time;
+        entry.summary.measuredDutyCycle = static_cast<int>(std::trunc(point.floatValue));
+        entry.summary.interfererDutyCycle =
+            std::min(entry.summary.measuredDutyCycle, static_cast<int>(std::trunc(entry.interfererDutySum)));
+    }
+    // The readers are told of the new duty cycle too: without 802.11 traffic (the RFID band)
+    // nothing else would, and a channels view would read 0 % until the next interferer change.
+    // A duty-cycle report comes for every channel at once; the readers fold what comes close
+    // together into one redraw.
+    notifyAll();
 }
 
 void ChannelSummaryCache::save(std::FILE* file) {
