@@ -238,6 +238,12 @@ TEST(HelpCommands, F1TheGraphWindowsButtonsAndASettingsPageShowTheRightPage)
     // The map view has a page of its own.
     frame.ActivateView(32812);
     EXPECT_EQ(PressF1(frame, *frame.GetView(32812)), PageOf(maptext::kHelpTopic));
+    // A menu opened over a view that has the focus is still a menu: the view's F1 keeps out.
+    fileMenu->popup(frame.mapToGlobal(QPoint(20, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fileMenu));
+    QTest::keyClick(fileMenu, Qt::Key_F1);
+    EXPECT_FALSE(fileMenu->isVisible());
+    EXPECT_EQ(TakeShownPage(frame), PageOf(30));
 
     // The "?" of every graph window kind: the first view's power-vs-frequency plot, then the
     // other kinds added to the two spectrum views (nine windows a view).

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
+#include <QShortcutEvent>
 #include <QWidget>
 
 namespace {
@@ -51,6 +53,14 @@ MainWindowHelp::~MainWindowHelp()
 
 bool MainWindowHelp::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Shortcut) {
+        // A view frame's F1 shortcut still fires while a menu is open over the view that has the
+        // focus: the open menu is what the user asks about.
+        const auto* shortcut = static_cast<const QShortcutEvent*>(event);
+        QWidget* popup = QApplication::activePopupWidget();
+        return shortcut->key() == QKeySequence(Qt::Key_F1) && qobject_cast<QMenu*>(popup) != nullptr &&
+               ShowHelpFor(popup);
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);

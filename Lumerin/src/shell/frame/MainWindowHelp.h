@@ -1,7 +1,8 @@
 #pragma once
-// F1 in the main window outside its views: on an open menu the menus' topic; with a graph view or
-// the devices view active, that view decides (the selected window's page, else the view's);
-// otherwise the main window's topic. F1 inside a view's frame is the frame's own.
+// F1 on an open menu, wherever the focus was when it opened: the menus' topic. F1 in the main
+// window outside its views: with a graph view or the devices view active, that view decides (the
+// selected window's page, else the view's); otherwise the main window's topic. F1 inside a view's
+// frame is the frame's own.
 
 #include <QObject>
 
