@@ -1,7 +1,9 @@
 // The row base: captions and values by id, the bound string, the in-place edit, value-change
 // notifications, drop-down rows and rows deleted by a reset.
+#include "common/ListKeys.h"
 #include "console-propgrid/PropGridFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -170,6 +172,18 @@ TEST_F(ItemTest, TypingOnTheSelectedRowStartsItsEdit)
     EXPECT_TRUE(edit->hasFocus());
     QTest::keyClicks(edit, QStringLiteral("ew"));
     EXPECT_EQ(edit->text(), QStringLiteral("new"));
+    // Escape restores the value and gives the keys back to the grid, on the same row.
+    const QString value = other->GetValue();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(edit->text(), value);
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_TRUE(other->IsSelected());
+    // Return takes the typed text, and the same.
+    QTest::keyClick(&grid, Qt::Key_X);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(other->GetValue(), QStringLiteral("x"));
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_TRUE(other->IsSelected());
 }
 
 TEST_F(ItemTest, ReadOnlyRowsAndCategoriesOpenNoEdit)
@@ -197,11 +211,23 @@ TEST_F(ItemTest, ADropDownRowReportsTheChosenEntry)
     auto* list = qobject_cast<QComboBox*>(other->GetInplaceEdit());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->currentIndex(), 1);
+    // Closed, it keeps its value under the arrow keys; opened, Up and Return choose.
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(other->GetValue(), QStringLiteral("5 GHz"));
+    EXPECT_EQ(log.Count(propgrid::kValueChanged, other), 0);
+    grid.setCurrentItem(other);
+    list = qobject_cast<QComboBox*>(other->GetInplaceEdit());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(testcommon::ChooseInOpenedList(*list, -1));
     EXPECT_EQ(other->GetValue(), QStringLiteral("2.4 GHz"));
     EXPECT_EQ(log.Count(propgrid::kValueChanged, other), 1);
     SavePicture(grid, QStringLiteral("drop-down"));
+    // Typed on the grid, a key picks the entry that begins with it.
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_5);
+    EXPECT_EQ(other->GetValue(), QStringLiteral("5 GHz"));
+    EXPECT_EQ(QApplication::focusWidget(), list);
 }
 
 class CountedItem : public CPropGridItem {

@@ -124,7 +124,9 @@ TEST_F(NumericItems, TypedTextGivesAValueOrANote)
                 EXPECT_TRUE(note.contains(QStringLiteral("lies outside"))) << note.toStdString();
                 break;
             }
-            EXPECT_TRUE(edit->hasFocus());
+            // The grid has the keys again, on the same row.
+            EXPECT_EQ(QApplication::focusWidget(), &grid);
+            EXPECT_TRUE(row.item->IsSelected());
         }
     }
     QToolTip::hideText();
@@ -176,6 +178,20 @@ TEST_F(NumericItems, ArrowKeysStepSilentlyAndReportOnceWhenLetGo)
     QTest::keyRelease(edit, Qt::Key_Down);
     EXPECT_EQ(log.Count(propgrid::kValueChanged, demo.markerValue), 3);
     EXPECT_DOUBLE_EQ(demo.markerValue->GetDoubleValue(), 2435e6);
+
+    // At the end of the range a step, by key or button, moves nothing and reports nothing: the
+    // rows that follow the value (a stop after its start) stay as they are.
+    demo.centre->SetDoubleValue(demo.centre->GetMinimum());
+    edit = Select(demo.centre);
+    ASSERT_NE(edit, nullptr);
+    const int reported = log.Count(propgrid::kValueChanged, demo.centre);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::mouseClick(demo.centre->GetSpinCtrl(), Qt::LeftButton, {}, SpinButton(*demo.centre->GetSpinCtrl(), false));
+    EXPECT_DOUBLE_EQ(demo.centre->GetDoubleValue(), demo.centre->GetMinimum());
+    EXPECT_EQ(log.Count(propgrid::kValueChanged, demo.centre), reported);
+    // One step up from there is a change again.
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(log.Count(propgrid::kValueChanged, demo.centre), reported + 1);
 }
 
 TEST_F(NumericItems, TheSpinControlStandsAtTheRightOfTheSelectedRow)

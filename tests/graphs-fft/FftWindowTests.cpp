@@ -16,6 +16,7 @@
 
 #include "format/ValueText.h"
 
+#include "panels/FrequencyModes.h"
 #include "panels/PanelItemIds.h"
 #include "plots/FftPanel.h"
 #include "plots/FftTexts.h"
@@ -221,6 +222,37 @@ TEST_F(RealTimeFft, ResetButtonOnlyForAnActiveMaximumHoldTrace)
     Panel().ApplyItemChange(propgrid::kValueChanged, type);
     EXPECT_EQ(window->Settings()->GetTrace(1)->GetTraceType(), fft::kMaximumHold);
     EXPECT_TRUE(resetOf(1)->IsColorEnabled());
+}
+
+// In start and stop mode the rows keep to the band's whole bins, where the window fits its
+// range: a step up from the highest stop moves nothing, and the start stays too.
+TEST_F(RealTimeFft, StartAndStopRowsKeepToTheBandsWholeBins)
+{
+    TraceOn(0, fft::kCurrent);
+    CGraphSettings& settings = *window->Settings();
+    settings.SetFreqMode(frequencymode::kStartAndStop);
+    const BBCRFRange band = MonitoredBand("2.4 GHz").GetRFRange();
+    settings.SetStartStop(band.GetStartFreq(), band.GetEndFreq());
+    ExpectBuffers(1);
+    StartStreaming();
+    auto* start = dynamic_cast<CPropGridItemEditSpin*>(Row(panelitem::kCentreOrStart));
+    auto* stop = dynamic_cast<CPropGridItemEditSpin*>(Row(panelitem::kSpanOrStop));
+    ASSERT_TRUE(start != nullptr && stop != nullptr);
+    const std::int64_t bin = settings.GetRBW();
+    ASSERT_GT(bin, 0);
+    EXPECT_LT(settings.GetStopFreq(), band.GetEndFreq()) << "the band does not end on a whole bin";
+    EXPECT_GT(settings.GetStopFreq(), band.GetEndFreq() - bin);
+    for (CPropGridItemEditSpin* row : {start, stop}) {
+        EXPECT_EQ(row->GetMinimum(), static_cast<double>(settings.GetStartFreq()));
+        EXPECT_EQ(row->GetMaximum(), static_cast<double>(settings.GetStopFreq()));
+    }
+
+    const std::int64_t shownStart = settings.GetStartFreq();
+    stop->SpinBy(1, false);
+    stop->EndSpinRun();
+    EXPECT_EQ(stop->GetDoubleValue(), static_cast<double>(settings.GetStopFreq()));
+    EXPECT_EQ(settings.GetStartFreq(), shownStart);
+    EXPECT_EQ(buffers.size(), 1U) << "nothing restarted";
 }
 
 TEST_F(RealTimeFft, ExportIsReadBackByPython)

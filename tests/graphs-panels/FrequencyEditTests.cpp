@@ -72,6 +72,10 @@ TEST_F(FrequencyEdits, StartAndStopStayAStepApartInsideTheRange)
         {"stop at the band start: both a step up", false, kBandStart, 500'000,
          {kBandStart, kBandStart + 500'000, true, kBandStart, kBandStart + 500'000}},
         {"negative step counts as 1 Hz", false, 2420 * kMHz, -4, {2420 * kMHz - 1, 2420 * kMHz, true, 2420 * kMHz - 1, {}}},
+        {"the start as stored: the stop is not rounded to the step", true, 2420 * kMHz, 7 * kMHz,
+         {2420 * kMHz, 2460 * kMHz, false, {}, {}}},
+        {"the stop as stored: the start is not rounded to the step", false, 2460 * kMHz, 7 * kMHz,
+         {2420 * kMHz, 2460 * kMHz, false, {}, {}}},
     };
     for (const Case& c : cases) {
         settings.SetStartStop(2420 * kMHz, 2460 * kMHz);

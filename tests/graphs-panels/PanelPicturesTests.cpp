@@ -5,6 +5,7 @@
 
 #include "PanelTestSupport.h"
 
+#include "common/ListKeys.h"
 #include "panels/CChannelSetEditor.h"
 #include "panels/PanelItemIds.h"
 #include "panels/ui/CGraphControl.h"
@@ -141,13 +142,11 @@ TEST_F(ChannelSetPictures, WholePartialAndLeftOutBandsEditedThroughTheirRows)
     shown.ClickRow(first, PropGrid::kValueColumn);
     auto* list = qobject_cast<QComboBox*>(first->GetInplaceEdit());
     ASSERT_NE(list, nullptr);
-    list->setFocus();
-    for (int step = 0; step < 5; ++step)
-        QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_TRUE(testcommon::ChooseInOpenedList(*list, 5));
     EXPECT_EQ(first->GetValue(), QStringLiteral("WiFi Ch. 8"));
     EXPECT_EQ(last->GetConstraints().front(), QStringLiteral("WiFi Ch. 8"));
     EXPECT_EQ(last->GetValue(), QStringLiteral("WiFi Ch. 13"));
-    EXPECT_EQ(window.calls.size(), 5U);
+    EXPECT_EQ(window.calls.size(), 1U);
 
     // 5 GHz High whole, chosen in its category's combo.
     CPropGridItem* high = RowWithId(grid, 257);

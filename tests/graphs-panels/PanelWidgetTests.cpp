@@ -5,6 +5,7 @@
 
 #include "PanelTestSupport.h"
 
+#include "common/ListKeys.h"
 #include "panels/PanelItemIds.h"
 #include "format/ValueText.h"
 #include "panels/ui/CGraphControl.h"
@@ -54,14 +55,14 @@ protected:
         return calls;
     }
     void Type(unsigned id, const QString& text) { shown->Type(Row(id), text); }
-    // Moves a drop-down row's list (opened by selecting the row) with a key.
-    void StepDropDown(unsigned id, Qt::Key key)
+    // Chooses the entry `steps` below the value in a drop-down row's list (its editor while the
+    // row is selected), opened from the keyboard.
+    void StepDropDown(unsigned id, int steps)
     {
         shown->ClickRow(Row(id), PropGrid::kValueColumn);
         auto* list = qobject_cast<QComboBox*>(Row(id)->GetInplaceEdit());
         ASSERT_NE(list, nullptr) << id;
-        list->setFocus();
-        QTest::keyClick(list, key);
+        ASSERT_TRUE(testcommon::ChooseInOpenedList(*list, steps)) << id;
     }
 
     EnglishLanguageTree language;
@@ -204,7 +205,7 @@ TEST_F(PanelOnScreen, ChannelModeRelabelsTheBandRowLocksTheCentreAndRestartsOnce
     EXPECT_GT(window.modified, 0);
 
     // The next channel in the row's list.
-    StepDropDown(kBandOrChannel, Qt::Key_Down);
+    StepDropDown(kBandOrChannel, 1);
     EXPECT_EQ(Row(kBandOrChannel)->GetValue(), QStringLiteral("WiFi Ch. 8"));
     EXPECT_EQ(settings.GetCenterFreq(), 2447 * kMHz);
     EXPECT_EQ(centre->GetDoubleValue(), 2447e6);
@@ -259,7 +260,7 @@ TEST_F(PanelOnScreen, SwitchesButtonsAndToolsReachTheWindow)
     EXPECT_EQ(TakeCalls(), (Calls{{0x8081, 0}}));
 
     // The delta marker: the value row is relabelled and shows where the main marker is.
-    StepDropDown(kMarkerType, Qt::Key_Down);
+    StepDropDown(kMarkerType, 1);
     EXPECT_EQ(settings.GetMarkerType(), 1U);
     EXPECT_EQ(Row(kMarkerValue)->GetCaption(), QString::fromUtf8("\xCE\x94 Position"));
     EXPECT_EQ(RowAs<CPropGridItemEditSpin>(kMarkerValue)->GetDoubleValue(),
@@ -312,16 +313,35 @@ TEST_F(PanelOnScreen, ADeltaMarkerFromTheSettingsIsShownUnderItsOwnCaption)
 
 namespace {
 
-// The panel without a mouse: from the grid, Tab (and Down) reach every row in order, the focus
-// going into a row's form where it has one; the value rows take typed values; a closed list keeps
-// its value under every arrow key; past the last row Tab leaves the grid.
+// The panel without a mouse, every key sent to the widget that has the focus at the time, as
+// the keyboard does: from the grid, Tab (and Down) reach every row in order, the focus going
+// into a row's form where it has one; a closed list keeps its value under every arrow key and
+// opens with Alt+Down, F4 or Space; each value row takes a typed value or a choice from its
+// opened list, and Return or Escape gives the keys back to the grid on the same row (Escape
+// restoring the value), where the arrows move between rows again; past the last row Tab
+// leaves the grid.
 TEST_F(PanelOnScreen, TheKeyboardReachesAndEditsEveryRowAndNoArrowKeyChangesTheMode)
 {
     settings.SetAutoCouple(false);
     Open();
-    QLineEdit after(&panel);  // the next stop after the panel
+    QLineEdit after(&panel);  // the next stop after the panel, below its rows
+    after.move(0, panel.height() - after.height());
     after.show();
     PropGrid& grid = panel.Grid();
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    const auto type = [](const QString& text) {
+        for (const QChar character : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(character));
+    };
+    // The offscreen platform hands the activation back from a closed list's popup later, not
+    // at once as a desktop does.
+    const auto backFromList = [&] {
+        QApplication::processEvents();
+        panel.window()->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), panel.window());
+    };
     grid.setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(grid.currentItem() != nullptr);
     ASSERT_EQ(grid.currentItem(), Row(kFrequency));
@@ -330,52 +350,95 @@ TEST_F(PanelOnScreen, TheKeyboardReachesAndEditsEveryRowAndNoArrowKeyChangesTheM
     // The frequency list has the focus; no arrow key of a closed list changes the mode.
     auto* modes = shown->FormControl<QComboBox>(Row(kFrequency), kComboControl);
     ASSERT_NE(modes, nullptr);
-    grid.setCurrentItem(Row(kFrequency));
     modes->setFocus(Qt::TabFocusReason);
     for (const Qt::Key key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_PageUp}) {
-        QTest::keyClick(QApplication::focusWidget(), key);
+        press(key);
         EXPECT_EQ(settings.GetFreqMode(), 0U) << key;
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    press(Qt::Key_Down);
     EXPECT_EQ(settings.GetFreqMode(), 0U);
     EXPECT_EQ(grid.currentItem(), Row(kBandOrChannel));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    press(Qt::Key_Up);
     EXPECT_EQ(grid.currentItem(), Row(kFrequency));
     EXPECT_EQ(QApplication::focusWidget(), modes);
+    // Alt+Down opens it; Escape closes it unchanged.
+    press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(modes->view()->isVisible());
+    QTest::keyClick(modes->view(), Qt::Key_Escape);
+    EXPECT_FALSE(modes->view()->isVisible());
+    backFromList();
+    EXPECT_EQ(QApplication::focusWidget(), modes);
+    EXPECT_EQ(settings.GetFreqMode(), 0U);
     EXPECT_TRUE(TakeCalls().empty());
 
-    // Tab walks every row once, top to bottom; each value row is edited by typing.
+    // Each value row: typed, or chosen in its list opened with `opener` (Down moves `steps`
+    // entries there), then Return.
     const struct {
         unsigned id;
         const char* typed;
+        Qt::Key opener;
+        int steps;
         std::function<bool()> took;
     } edits[] = {
-        {kCentreOrStart, "2.44 GHz", [&] { return settings.GetCenterFreq() == 2440 * kMHz; }},
-        {kSpanOrStop, "20 MHz", [&] { return settings.GetFreqSpan() == 20 * kMHz; }},
-        {kReferenceLevel, "-40", [&] { return settings.GetRefLevel() == -40; }},
-        {kScale, "5", [&] { return settings.GetVScale() == 5; }},
+        {kCentreOrStart, "2.44 GHz", {}, 0, [&] { return settings.GetCenterFreq() == 2440 * kMHz; }},
+        {kSpanOrStop, "20 MHz", {}, 0, [&] { return settings.GetFreqSpan() == 20 * kMHz; }},
+        {kReferenceLevel, "-40", {}, 0, [&] { return settings.GetRefLevel() == -40; }},
+        {kScale, "5", {}, 0, [&] { return settings.GetVScale() == 5; }},
+        {kResolutionBandwidth, "625 kHz", {}, 0, [&] { return settings.GetRBW() == 625'000; }},
+        {kMarkerType, "", Qt::Key_Down, 1, [&] { return settings.GetMarkerType() == 1U; }},
+        {kMarkerTrace, "T", {}, 0, [&] { return settings.GetMarkerTraceIndex() == 1U; }},
+        {kMarkerValue, "2.445 GHz", {}, 0, [&] { return settings.GetMarkerRValue() == 2445 * kMHz; }},
+        {kChannelGroup, "2", {}, 0, [&] { return Row(kChannelGroup)->GetValue() == QStringLiteral("2, 7, 12"); }},
+        {kChannelPowerTrace, "", Qt::Key_Space, -1, [&] { return Row(kChannelPowerTrace)->GetValue() == QStringLiteral("None"); }},
     };
     std::vector<QTreeWidgetItem*> visited{grid.currentItem()};
     for (int step = 0; step < 60 && grid.HasFocusWithin(); ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        press(Qt::Key_Tab);
         if (!grid.HasFocusWithin())
             break;
         visited.push_back(grid.currentItem());
         auto* row = dynamic_cast<CPropGridItem*>(grid.currentItem());
         ASSERT_NE(row, nullptr);
-        // A trace's switch has the focus in its form; a value row leaves it on the grid, and
-        // typing there edits the row (Tab then goes on from the row's editor).
+        // A trace's switch has the focus in its form; a value row leaves it on the grid.
         if (row->GetID() == kFirstTrace)
             EXPECT_TRUE(grid.itemWidget(row, PropGrid::kValueColumn)->isAncestorOf(QApplication::focusWidget()));
+        if (row->GetID() == kReferenceLevel) {
+            // Typed, then Escape: the value stays, the grid has the keys on the same row and
+            // the arrows move between rows, stepping nothing.
+            type(QStringLiteral("-99"));
+            shown->Picture(QStringLiteral("keyboard-mid-edit"));
+            press(Qt::Key_Escape);
+            shown->Picture(QStringLiteral("keyboard-after-escape"));
+            EXPECT_EQ(row->GetValue(), QStringLiteral("-20 dBm"));
+            EXPECT_EQ(QApplication::focusWidget(), &grid);
+            press(Qt::Key_Down);
+            EXPECT_EQ(grid.currentItem(), Row(kScale));
+            press(Qt::Key_Up);
+            EXPECT_EQ(grid.currentItem(), row);
+            EXPECT_EQ(settings.GetRefLevel(), -20);
+            EXPECT_EQ(settings.GetVScale(), 10);
+        }
         for (const auto& edit : edits) {
             if (row->GetID() != edit.id)
                 continue;
-            ASSERT_EQ(QApplication::focusWidget(), &grid) << edit.typed;
-            const QString typed = QString::fromUtf8(edit.typed);
-            QTest::keyClick(&grid, typed.front().toLatin1());
-            QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            EXPECT_TRUE(edit.took()) << edit.typed;
+            SCOPED_TRACE(row->GetCaption().toStdString());
+            ASSERT_EQ(QApplication::focusWidget(), &grid);
+            if (edit.opener != Qt::Key{}) {
+                press(edit.opener, edit.opener == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier);
+                auto* list = qobject_cast<QComboBox*>(row->GetInplaceEdit());
+                ASSERT_NE(list, nullptr);
+                ASSERT_TRUE(list->view()->isVisible());
+                for (int entry = 0; entry < std::abs(edit.steps); ++entry)
+                    QTest::keyClick(list->view(), edit.steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+                QTest::keyClick(list->view(), Qt::Key_Return);
+                backFromList();
+            } else {
+                type(QString::fromUtf8(edit.typed));
+            }
+            press(Qt::Key_Return);
+            EXPECT_TRUE(edit.took());
+            EXPECT_EQ(QApplication::focusWidget(), &grid);
+            EXPECT_EQ(grid.currentItem(), row);
         }
     }
     EXPECT_EQ(QApplication::focusWidget(), &after);
@@ -385,7 +448,7 @@ TEST_F(PanelOnScreen, TheKeyboardReachesAndEditsEveryRowAndNoArrowKeyChangesTheM
         rows.push_back(item);
     EXPECT_EQ(visited, rows);
     for (const auto& edit : edits)
-        EXPECT_TRUE(edit.took()) << edit.typed;
+        EXPECT_TRUE(edit.took()) << edit.id;
     EXPECT_EQ(settings.GetFreqMode(), 0U);
 
     // Shift+Tab from outside comes back into the grid.

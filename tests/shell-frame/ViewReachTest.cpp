@@ -507,22 +507,27 @@ TEST(ViewReach, ShiftF10AndTheMenuKeyOpenTheMenuOfWhatHasTheFocus)
 
 TEST(ViewReach, TabGoesThroughTheWindowsThenTheTreeAndTheControlPanelWithTheFocusDrawn)
 {
-    FocusedSpectrum keys(2);
+    constexpr int kWindows = 4;
+    constexpr int kLast = kWindows - 1;
+    FocusedSpectrum keys(kWindows);
     CSpectrumView* view = keys.view;
     ASSERT_NE(view, nullptr);
     CMainFrame& frame = *keys.console.frame;
-    // The second window was added last and is selected; Shift+Tab goes back to the first.
-    ASSERT_TRUE(view->IsWindowSelected(1));
-    EXPECT_TRUE(view->Window(1)->IsFocusFrameShown());
-    Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_TRUE(view->IsWindowSelected(0));
+    // The last window was added last and is selected; Shift+Tab goes back through every
+    // window, press by press, to the first.
+    ASSERT_TRUE(view->IsWindowSelected(kLast));
+    EXPECT_TRUE(view->Window(kLast)->IsFocusFrameShown());
+    for (int window = kLast - 1; window >= 0; --window) {
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(view->IsWindowSelected(window)) << window;
+    }
     EXPECT_TRUE(view->Window(0)->IsFocusFrameShown());
     EXPECT_FALSE(view->Window(1)->IsFocusFrameShown());
     test_pictures::Picture(*view, QStringLiteral("shell-frame"), QStringLiteral("graph-window-focus"));
     Press(Qt::Key_Tab);
     EXPECT_TRUE(view->IsWindowSelected(1));
     // Enter zooms the selection and Esc restores; with none selected Shift+Right starts at the
-    // first window.
+    // first window, and goes round every window from there.
     Press(Qt::Key_Return);
     EXPECT_TRUE(view->IsZoomed());
     Press(Qt::Key_Escape);
@@ -530,12 +535,18 @@ TEST(ViewReach, TabGoesThroughTheWindowsThenTheTreeAndTheControlPanelWithTheFocu
     view->ClearSelection();
     Press(Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_TRUE(view->IsWindowSelected(0));
-    Press(Qt::Key_Tab);
-    EXPECT_TRUE(view->IsWindowSelected(1));
+    for (const int window : {1, 2, 3, 0}) {
+        Press(Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_TRUE(view->IsWindowSelected(window)) << window;
+    }
+    for (int window = 1; window <= kLast; ++window) {
+        Press(Qt::Key_Tab);
+        EXPECT_TRUE(view->IsWindowSelected(window)) << window;
+    }
     // Past the last window: the device tree, then the control panel's rows.
     Press(Qt::Key_Tab);
     EXPECT_TRUE(frame.DevicePane()->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_FALSE(view->Window(1)->IsFocusFrameShown());
+    EXPECT_FALSE(view->Window(kLast)->IsFocusFrameShown());
     // The focus the view asks back a moment after a selection stays where Tab took it.
     QTest::qWait(CGraphView::kFocusDelayMs * 2);
     EXPECT_TRUE(frame.DevicePane()->isAncestorOf(QApplication::focusWidget()));
@@ -553,7 +564,7 @@ TEST(ViewReach, TabGoesThroughTheWindowsThenTheTreeAndTheControlPanelWithTheFocu
     EXPECT_TRUE(frame.DevicePane()->isAncestorOf(QApplication::focusWidget()));
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), view);
-    EXPECT_TRUE(view->Window(1)->IsFocusFrameShown());
+    EXPECT_TRUE(view->Window(kLast)->IsFocusFrameShown());
 }
 
 TEST(ViewReach, FloorPlanMenuTakesTheMapsToolsAndSavesTheMap)

@@ -32,6 +32,10 @@ std::int64_t TwiceOrNothing(std::int64_t half)
 
 Outcome StartChanged(CGraphSettings& settings, const EditedRow& row)
 {
+    // The start as it is (text that was no number, a step at the range's end): the stop keeps
+    // its place too, not rounded to the start's step.
+    if (row.value == settings.GetStartFreq())
+        return {};
     const std::int64_t step = UsableStep(row.step);
     std::int64_t start = row.value;
     std::int64_t stop = DownToStep(settings.GetStopFreq(), step);
@@ -121,6 +125,9 @@ Outcome ChannelSpanChanged(CGraphSettings& settings, const EditedRow& row)
 
 Outcome StopChanged(CGraphSettings& settings, const EditedRow& row)
 {
+    // The stop as it is: the start keeps its place too.
+    if (row.value == settings.GetStopFreq())
+        return {};
     const std::int64_t step = UsableStep(row.step);
     std::int64_t stop = row.value;
     std::int64_t start = DownToStep(settings.GetStartFreq(), step);

@@ -36,6 +36,7 @@ struct Outcome {
 };
 
 // Item 204: the centre (centre and span), the start (start and stop); nothing in channel mode.
+// A start equal to the stored one changes nothing and reports nothing (so does a stop, below).
 // `hasSpanRow`: the panel built item 205, so a centre near the band edge narrows the span, but
 // never below twice the resolution bandwidth. A centre at or past the edge (one typed outside
 // the band, held by its row) moves in instead so the span stays, when the band holds it.

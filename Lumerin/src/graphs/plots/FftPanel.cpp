@@ -100,4 +100,17 @@ std::optional<fft::WholeRange> RangeForTypeChange(std::int16_t oldType, std::int
     return std::nullopt;
 }
 
+StartStopLimits WholeBinLimits(const StartStopLimits& band, std::int64_t resolution)
+{
+    if (resolution <= 0 || band.maximum < band.minimum)
+        return band;
+    // Whole bins at or above the band's start and at or below its end (the band's edges are not
+    // negative frequencies, so the divisions round toward them as wanted).
+    const std::int64_t firstBin = band.minimum / resolution + (band.minimum % resolution > 0 ? 1 : 0);
+    const std::int64_t lastBin = band.maximum / resolution;
+    if (band.minimum < 0 || firstBin > lastBin)
+        return band;
+    return {firstBin * resolution, lastBin * resolution};
+}
+
 }  // namespace fftpanel

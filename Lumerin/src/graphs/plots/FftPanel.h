@@ -75,4 +75,15 @@ RangeEdit CheckRangeEdit(double top, double bottom, bool topEdited);
 // The spectrogram's range after its trace type changed, or none when it stays.
 std::optional<fft::WholeRange> RangeForTypeChange(std::int16_t oldType, std::int16_t newType);
 
+// The limits of the start and stop rows: the FFT windows fit their range to whole bins of the
+// resolution inside the band, so the rows go from the band's first whole bin to its last. A
+// start stepped below it would be fitted back while the stop still moved to the step. The
+// limits as they are for a resolution of 0 or below, or limits that hold no whole bin.
+struct StartStopLimits {
+    std::int64_t minimum = 0;
+    std::int64_t maximum = 0;
+    bool operator==(const StartStopLimits&) const = default;
+};
+StartStopLimits WholeBinLimits(const StartStopLimits& band, std::int64_t resolution);
+
 }  // namespace fftpanel

@@ -32,6 +32,6 @@ void CPropGridItemEditInPlace::keyReleaseEvent(QKeyEvent* event)
     }
     m_arrowHeld = false;
     if (m_item != nullptr) {
-        m_item->SpinBy(0, true);
+        m_item->EndSpinRun();
     }
 }

@@ -5,6 +5,8 @@
 #include "ui/propgrid/CPropGridSpinCtrl.h"
 #include "ui/propgrid/PropGrid.h"
 
+#include <utility>
+
 CPropGridItemEditSpin::CPropGridItemEditSpin(int captionId, int unitKind, double minimum, double maximum,
                                              double value, double step)
     : CPropGridItemEditSpin(StringTable::Instance().Text(captionId), unitKind, minimum, maximum, value, step)
@@ -46,6 +48,7 @@ void CPropGridItemEditSpin::OnSelect()
 
 void CPropGridItemEditSpin::OnDeselect()
 {
+    m_runStart.reset();
     CPropGridItemEdit::OnDeselect();
     if (m_spin != nullptr) {
         m_spin->hide();
@@ -64,8 +67,19 @@ void CPropGridItemEditSpin::SetReadOnly(bool readOnly)
 
 void CPropGridItemEditSpin::SpinBy(int steps, bool notify)
 {
+    if (steps != 0 && !notify && !m_runStart) {
+        m_runStart = GetDoubleValue();
+    }
     m_step = Number().SpinStep(m_minimumStep);
     TrySetValue(Number().SpinTarget(steps, m_step), notify);
+}
+
+void CPropGridItemEditSpin::EndSpinRun()
+{
+    const std::optional<double> start = std::exchange(m_runStart, std::nullopt);
+    if (start && *start != GetDoubleValue()) {
+        SpinBy(0, true);
+    }
 }
 
 QWidget* CPropGridItemEditSpin::CreateInplaceEdit(QWidget* parent)

@@ -5,6 +5,7 @@
 #include "ui/propgrid/CPropGridItemEdit.h"
 
 #include <cstdint>
+#include <optional>
 
 class CPropGridSpinCtrl;
 
@@ -25,8 +26,12 @@ public:
     void SetReadOnly(bool readOnly) override;
 
     // Moves the value by `steps` steps of the range's size (0 re-applies it) and reports it
-    // when `notify`; nothing on a read-only row or outside the range.
+    // when `notify`; nothing on a read-only row or outside the range. Silent steps make a run.
     void SpinBy(int steps, bool notify);
+    // A run of silent steps (a held key or button) ends: the value it reached is reported once.
+    // A run that left the value where it was (steps at the end of the range) reports nothing,
+    // so the rows that follow this one (a stop after its start) stay as they are.
+    void EndSpinRun();
     // The step of the last SpinBy (the constructor's before the first).
     double GetStep() const { return m_step; }
     void SetMinimumStep(std::int64_t step) { m_minimumStep = static_cast<double>(step); }
@@ -44,4 +49,6 @@ private:
     CPropGridSpinCtrl* m_spin = nullptr;  // a child of the grid; deleted with the row
     double m_step;
     double m_minimumStep = 1.0;
+    // The value before the current run of silent steps; none outside a run.
+    std::optional<double> m_runStart;
 };

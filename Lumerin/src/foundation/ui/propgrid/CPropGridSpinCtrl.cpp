@@ -50,6 +50,6 @@ void CPropGridSpinCtrl::mouseReleaseEvent(QMouseEvent* event)
     }
     QAbstractSpinBox::mouseReleaseEvent(event);
     if (wasHeld && m_item != nullptr) {
-        m_item->SpinBy(0, true);
+        m_item->EndSpinRun();
     }
 }

@@ -228,20 +228,38 @@ void PropGrid::mousePressEvent(QMouseEvent* event)
 
 void PropGrid::keyPressEvent(QKeyEvent* event)
 {
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
     // Up and Down move the focus with the row, into a form row's controls too.
-    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) == 0;
-    if (plain && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-        StepRow(event->key() == Qt::Key_Down);
+    if (modifiers == Qt::NoModifier && arrow) {
+        StepRow(key == Qt::Key_Down);
         return;
     }
-    // Typing on the selected row replaces its value in the editor, as in the kit's grids.
-    auto* edit = m_selected != nullptr ? qobject_cast<QLineEdit*>(m_selected->GetInplaceEdit()) : nullptr;
+    QWidget* editor = m_selected != nullptr ? m_selected->GetInplaceEdit() : nullptr;
+    // F4, Alt+Down (or Up) and Space open a drop-down row's list, as they open a list in a
+    // form; Alt and an arrow move no row.
+    const bool altArrow = modifiers == Qt::AltModifier && arrow;
+    const bool opens = altArrow || (modifiers == Qt::NoModifier && (key == Qt::Key_F4 || key == Qt::Key_Space));
+    if (auto* list = qobject_cast<QComboBox*>(editor); list != nullptr && opens) {
+        list->setFocus(Qt::OtherFocusReason);
+        list->showPopup();
+        return;
+    }
+    if (altArrow) {
+        return;
+    }
+    // Typing on the selected row goes on in its editor: it replaces a value, or picks the
+    // list's entry that begins so. The editor keeps the focus for the keys that follow.
     const bool typed = !event->text().isEmpty() && event->text().front().isPrint() &&
                        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-    if (edit != nullptr && typed) {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        QCoreApplication::sendEvent(edit, event);
+    if (editor != nullptr && typed) {
+        editor->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->selectAll();
+        }
+        QCoreApplication::sendEvent(editor, event);
         return;
     }
     QTreeWidget::keyPressEvent(event);

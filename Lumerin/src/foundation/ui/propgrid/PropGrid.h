@@ -66,9 +66,9 @@ public:
     QColor BackColor() const;
     // True when the keyboard focus is in the grid or one of its editors.
     bool HasFocusWithin() const;
-    // A row's embedded form joins the grid's keyboard use: Tab and Up/Down in it move between
-    // rows as they do in the grid, and a closed list keeps its value under the arrow keys (it
-    // changes when opened with F4, Alt+Down or Space, or typed into).
+    // A row's embedded form (or a drop-down row's list) joins the grid's keyboard use: Tab and
+    // Up/Down in it move between rows as they do in the grid, and a closed list keeps its value
+    // under the arrow keys (it changes when opened with F4, Alt+Down or Space, or typed into).
     void AdoptForm(QWidget& form);
 
 signals:

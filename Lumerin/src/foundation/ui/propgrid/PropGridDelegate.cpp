@@ -82,7 +82,12 @@ QSize PropGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 QWidget* PropGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     CPropGridItem* item = m_grid.ItemOf(index);
-    return item != nullptr ? item->MakeInplaceEdit(parent) : nullptr;
+    QWidget* editor = item != nullptr ? item->MakeInplaceEdit(parent) : nullptr;
+    // A drop-down row's list keeps its value under the arrow keys, as the lists of forms do.
+    if (qobject_cast<QComboBox*>(editor) != nullptr) {
+        m_grid.AdoptForm(*editor);
+    }
+    return editor;
 }
 
 void PropGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -124,17 +129,26 @@ bool PropGridDelegate::eventFilter(QObject* object, QEvent* event)
         return false;
     }
     auto* edit = qobject_cast<QLineEdit*>(editor);
-    if (event->type() == QEvent::KeyPress && edit != nullptr) {
+    if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            item->CommitInplaceText(edit->text());
-            return true;
+        const bool confirm = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (!confirm && key != Qt::Key_Escape) {
+            return false;
         }
-        if (key == Qt::Key_Escape) {
+        // Enter takes the text, Escape restores the value; either way the grid has the keys
+        // again on the same row, so that the arrows move between rows and no longer step it.
+        // The focus moves first: the note the row may show about the text would go with it.
+        if (edit != nullptr && !confirm) {
             edit->setText(item->GetValue());
-            return true;
         }
-        return false;
+        const QString typed = edit != nullptr ? edit->text() : QString();
+        if (editor->hasFocus()) {
+            m_grid.setFocus(Qt::OtherFocusReason);
+        }
+        if (edit != nullptr && confirm) {
+            item->CommitInplaceText(typed);
+        }
+        return true;
     }
     if (event->type() != QEvent::FocusOut || edit == nullptr ||
         static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) {

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a PropGrid's cells and runs its in-place editors: Enter takes the text, Escape restores
-// the value, and losing the focus takes the text while the row stays selected.
+// the value, both giving the keys back to the grid on the same row; losing the focus takes the
+// text while the row stays selected.
 #include <QStyledItemDelegate>
 
 class PropGrid;

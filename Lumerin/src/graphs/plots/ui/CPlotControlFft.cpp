@@ -1,6 +1,7 @@
 #include "plots/ui/CPlotControlFft.h"
 
 #include "format/ValueText.h"
+#include "panels/FrequencyModes.h"
 #include "panels/GraphPanelTarget.h"
 #include "panels/PanelItemIds.h"
 #include "propgrid/PropGridCodes.h"
@@ -79,12 +80,30 @@ bool CPlotControlFft::FillGrid(unsigned id, bool repaint)
         return true;
     }
     const bool filled = CGraphControl::FillGrid(id, repaint);
+    if (id == kFrequency && filled)
+        FitStartAndStopToBins();
     if (IsTraceCategory(id)) {
         const int trace = static_cast<int>(id - kFirstTrace);
         FillTraceType(trace);
         FillReset(trace);
     }
     return filled;
+}
+
+void CPlotControlFft::FitStartAndStopToBins()
+{
+    if (Settings().GetFreqMode() != frequencymode::kStartAndStop)
+        return;
+    for (const unsigned id : {kCentreOrStart, kSpanOrStop}) {
+        auto* row = dynamic_cast<CPropGridItemEditSpin*>(RowById(id));
+        if (row == nullptr)
+            continue;
+        const fftpanel::StartStopLimits limits = fftpanel::WholeBinLimits(
+            {format::TruncateToInt64(row->GetMinimum()), format::TruncateToInt64(row->GetMaximum())},
+            Settings().GetRBW());
+        row->SetDoubleRange(static_cast<double>(limits.minimum), static_cast<double>(limits.maximum),
+                            row->GetDoubleValue());
+    }
 }
 
 void CPlotControlFft::FillRange()

@@ -32,6 +32,8 @@ protected:
     fftpanel::PanelKind Kind() const { return m_kind; }
 
 private:
+    // In start and stop mode the rows keep to the band's whole bins (fftpanel::WholeBinLimits).
+    void FitStartAndStopToBins();
     void FillRange();
     void FillTraceType(int trace);
     void FillReset(int trace);
