@@ -496,9 +496,16 @@ private:
         });
     }
 
+    // Each character goes to whatever has the keyboard when it is typed: the first key on a
+    // grid row opens an editor that takes the rest, as it does for a user.
     void typeText(const QString& text)
     {
-        deliver([text](QWidget* target) { QTest::keyClicks(target, text); });
+        deliver([text](QWidget* first) {
+            for (const QChar character : text) {
+                QWidget* target = keyboardTarget();
+                QTest::keyClicks(target != nullptr ? target : first, QString(character));
+            }
+        });
     }
 
     void deliver(std::function<void(QWidget*)> keys)
