@@ -1,9 +1,11 @@
 // The channels view in the console, in-process against the real session library and the sensor
 // stand-in: live summaries of the 2.4 GHz channels (the office network on channel 6, the oven's
 // interference above it), a changed alert setting recolouring the table through the main frame,
-// and a row's channel shown in the devices view; on an RFID session, the readers' duty cycle.
+// and a row's channel shown in the devices view; on an RFID session, the readers' duty cycle
+// (pictures/views-channels/rfid-live.png).
 #include "common/LiveConsoleApp.h"
 #include "common/StandInRunner.h"
+#include "common/TestPictures.h"
 
 #include "channels/ChannelColumns.h"
 #include "channels/ui/CChannelsView.h"
@@ -121,6 +123,8 @@ TEST(ChannelsLive, AnRfidSessionShowsTheReadersDutyCycle)
         return busy;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return busyChannels() > 0; }, testcommon::LiveConsoleApp::kLiveTimeoutMs));
+    EXPECT_FALSE(test_pictures::Picture(*console.frame, QStringLiteral("views-channels"), QStringLiteral("rfid-live"))
+                     .isNull());
     EXPECT_EQ(console.Close(), 0);
 }
 
