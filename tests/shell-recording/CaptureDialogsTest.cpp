@@ -5,6 +5,9 @@
 #include "recording/CRecordInfoDlg.h"
 #include "recording/CaptureFileDialogs.h"
 #include "recording/ProgramRecordingDialogs.h"
+#include "session/CSensorErrorDlg.h"
+#include "ui/ShellPrompts.h"
+#include "common/TestPictures.h"
 #include "format/DisplayTimeZone.h"
 #include "settings/BLocalSettings.h"
 #include "support/ConsoleRegEntry.h"
@@ -22,11 +25,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -274,6 +281,42 @@ TEST_F(CaptureDialogs, SaveRefusesANameWhoseFilesCannotBeCreatedWithTheReason)
         dialog.reject();
     }
     QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(CaptureDialogs, TheBoxesOfALongRecordingPathFitTheScreenAndShowItWhole)
+{
+    // The longest name a file system takes, in a folder of its own.
+    const QString path = folder.filePath(QString(251, u'M') + QStringLiteral(".qrd"));
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
+    ShellPrompts::Request refusal;
+    refusal.text = StringTable::Instance().Format(3071, path, reason);
+    refusal.icon = ShellPrompts::Icon::Warning;
+    QMessageBox box;
+    QtShellPrompts::Prepare(box, refusal);
+    CSensorErrorDlg error(27, true, path);
+    error.AddReason(reason);
+    const struct {
+        QWidget* widget;
+        QString shown;
+        QString text;
+        const char* picture;
+    } boxes[] = {
+        {&box, box.text(), refusal.text, "long-name-refused"},
+        {&error, error.findChild<QLabel*>(QStringLiteral("c1109"))->text(), error.Message(), "long-name-not-created"},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.picture);
+        b.widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(b.widget));
+        const QRect screen = b.widget->screen()->availableGeometry();
+        EXPECT_LE(b.widget->frameGeometry().width(), screen.width());
+        EXPECT_LE(b.widget->frameGeometry().height(), screen.height());
+        // Shown whole: only zero-width break points were added.
+        EXPECT_EQ(QString(b.shown).remove(QChar(0x200B)), b.text);
+        EXPECT_TRUE(b.text.contains(path));
+        test_pictures::Picture(*b.widget, QStringLiteral("shell-recording"), QLatin1String(b.picture));
+        b.widget->hide();
+    }
 }
 
 TEST_F(CaptureDialogs, ATypedFolderIsOpenedNotRecordedBeside)

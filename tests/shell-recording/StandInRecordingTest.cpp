@@ -8,6 +8,7 @@
 #include "common/ProgramRun.h"
 #include "common/StandInRunner.h"
 #include "common/TempInstall.h"
+#include "common/TestPictures.h"
 
 #include "app/CLumerinApp.h"
 #include "frame/CMainFrame.h"
@@ -420,31 +421,51 @@ TEST_F(StandInRecording, ARecordingThatCannotBeCreatedIsNamedWithTheReasonAndRet
 {
     Start({"-d", "127.0.0.2"});
     ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
-    // The folder goes away between the record dialog and the start, as a removed share would.
-    QDir(folder.path()).mkdir(QStringLiteral("share"));
+    // The folder changes between the record dialog's check and the start: a removed share, or
+    // a file put in its place. The session's own error reaches the box.
     const QString share = folder.filePath(QStringLiteral("share"));
-    const QString recording = share + QStringLiteral("/site.qrd");
-    script->Answer("CCaptureSaveDlg", [&](QDialog& dialog) {
-        TypePath(dialog, recording);
-        QDir(share).removeRecursively();
-    });
-    QString message;
-    QString title;
-    script->Answer("CSensorErrorDlg", [&](QDialog& dialog) {
-        message = static_cast<CSensorErrorDlg&>(dialog).Message();
-        title = dialog.windowTitle();
-        dialog.grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-recording-not-created.png"));
-        // The user puts the folder back; Retry tries the same file again.
-        QDir(folder.path()).mkdir(QStringLiteral("share"));
-        dialog.done(CSensorErrorDlg::kRetry);
-    });
-    Trigger(32825);
-    EXPECT_TRUE(script->Done()) << script->seen.join(' ').toStdString();
-    EXPECT_EQ(title, StringTable::Instance().Text(3032));
-    EXPECT_TRUE(message.contains(recording)) << message.toStdString();
-    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << message.toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kRecording); }, kWaitMs)) << env.Trace();
-    EXPECT_EQ(Machine().GetRecordingFile(), recording);
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        int error;
+    } cases[] = {
+        {"removed", [&] { QDir(share).removeRecursively(); }, ENOENT},
+        {"file", [&] {
+             QDir(share).removeRecursively();
+             QFile file(share);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }, ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir().mkpath(share));
+        const QString recording = share + QStringLiteral("/%1.qrd").arg(QLatin1String(c.name));
+        script->Answer("CCaptureSaveDlg", [&](QDialog& dialog) {
+            TypePath(dialog, recording);
+            c.spoil();
+        });
+        QString message;
+        QString title;
+        script->Answer("CSensorErrorDlg", [&](QDialog& dialog) {
+            message = static_cast<CSensorErrorDlg&>(dialog).Message();
+            title = dialog.windowTitle();
+            test_pictures::Picture(dialog, QStringLiteral("shell-recording"),
+                                   QStringLiteral("not-created-%1").arg(QLatin1String(c.name)));
+            // The user puts the folder back; Retry tries the same file again.
+            QFile::remove(share);
+            QDir().mkpath(share);
+            dialog.done(CSensorErrorDlg::kRetry);
+        });
+        Trigger(32825);
+        EXPECT_TRUE(script->Done()) << script->seen.join(' ').toStdString();
+        EXPECT_EQ(title, StringTable::Instance().Text(3032));
+        EXPECT_TRUE(message.contains(recording)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(c.error)))) << message.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kRecording); }, kWaitMs)) << env.Trace();
+        EXPECT_EQ(Machine().GetRecordingFile(), recording);
+        script->Answer("CRecordInfoDlg", [](QDialog& dialog) { dialog.accept(); });
+        Trigger(32829);
+        ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    }
 }
 
 TEST_F(StandInRecording, ALostSensorStopsTheRecordingTheBoxSaysWhereAndRecordingGoesOnIntoANewFile)
