@@ -243,22 +243,28 @@ TEST_F(CaptureDialogs, SaveRefusesANameWhoseFilesCannotBeCreatedWithTheReason)
     ASSERT_TRUE(QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner));
     // The superuser writes into any folder: there only the long name is refused.
     const bool privileged = ::geteuid() == 0;
+    // A folder removed while the dialog shows it, as a share taken away would be.
+    const QString gone = folder.filePath(QStringLiteral("gone"));
     struct Case {
         QString folder;
         QString typed;
         QString reason;  // empty: accepted
+        int textId;      // the refusal, whose advice fits the reason
     };
     const std::vector<Case> cases = {
         // The recording's own name fits; the data files beside it would not.
-        {folder.path(), QString(240, u'M'), QStringLiteral("File name too long")},
-        {folder.path(), QString(236, u'M'), QString()},
-        {readOnly.path(), QStringLiteral("survey"), privileged ? QString() : QStringLiteral("Permission denied")},
+        {folder.path(), QString(240, u'M'), QStringLiteral("File name too long"), 3071},
+        {folder.path(), QString(236, u'M'), QString(), 0},
+        {readOnly.path(), QStringLiteral("survey"), privileged ? QString() : QStringLiteral("Permission denied"), 3080},
+        {gone, QStringLiteral("survey"), QStringLiteral("No such file or directory"), 3079},
     };
     for (const Case& c : cases) {
+        QDir().mkpath(gone);
         CCaptureSaveDlg dialog;
         dialog.setDirectory(c.folder);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QDir(gone).removeRecursively();
         QLineEdit* name = FileNameEdit(dialog);
         ASSERT_NE(name, nullptr);
         Type(name, c.typed);
@@ -272,7 +278,7 @@ TEST_F(CaptureDialogs, SaveRefusesANameWhoseFilesCannotBeCreatedWithTheReason)
         }
         EXPECT_TRUE(dialog.isVisible());
         ASSERT_EQ(env.prompts.AskedIds().size(), asked + 1);
-        EXPECT_EQ(env.prompts.AskedIds().back(), 3071);
+        EXPECT_EQ(env.prompts.AskedIds().back(), c.textId) << c.reason.toStdString();
         const QString text = env.prompts.asked.back().text;
         EXPECT_TRUE(text.contains(QDir(c.folder).filePath(c.typed + QStringLiteral(".qrd")))) << text.toStdString();
         EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
