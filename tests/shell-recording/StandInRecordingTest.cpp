@@ -45,6 +45,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 
 
 namespace {
@@ -494,33 +495,54 @@ TEST_F(StandInRecording, ALostSensorStopsTheRecordingTheBoxSaysWhereAndRecording
     EXPECT_TRUE(RecordInfoText(recording).contains(QStringLiteral("site.qrd")));
 }
 
+// The kind of data a stream file of a Wi-Fi session's recording holds, by the key its name ends in.
+QString KindOfStream(std::uint32_t key)
+{
+    const std::map<std::uint32_t, const char*> single = {
+        {6, "interferers"}, {7, "Wi-Fi traffic"}, {0x706, "device statistics"}, {0x50706, "channel summaries"}};
+    if (const auto found = single.find(key); found != single.end())
+        return QString::fromLatin1(found->second);
+    // A band's streams: its three spectra (type 2), its duty cycle (5) and that one's history.
+    if ((key & 0xFF) == 2)
+        return QStringLiteral("spectrum");
+    return key >> 16 == 1 ? QStringLiteral("duty-cycle history") : QStringLiteral("duty cycle");
+}
+
 TEST_F(StandInRecording, AnUnfinishedRecordingOpenedSaysWhichKindsOfDataItLacks)
 {
     const QString recording = folder.filePath(QStringLiteral("site.qrd"));
     ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 3));
     // A console killed now leaves what a copy taken now holds: the header and the stream files.
-    // The interferers' stream file (key 6) is lost.
-    const QString killed = folder.filePath(QStringLiteral("killed.qrd"));
-    ASSERT_TRUE(QFile::copy(recording, killed));
     const QDir dir(folder.path());
+    const QString killed = folder.filePath(QStringLiteral("killed"));
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("killed")));
+    ASSERT_TRUE(QFile::copy(recording, killed + QStringLiteral("/site.qrd")));
     const QStringList streamFiles = dir.entryList({QStringLiteral("site.qrd.*.dat")}, QDir::Files);
     ASSERT_TRUE(streamFiles.contains(QStringLiteral("site.qrd.6.dat"))) << streamFiles.join(' ').toStdString();
-    for (const QString& name : streamFiles) {
-        const QString suffix = name.mid(QStringLiteral("site.qrd").size());
-        if (suffix != QLatin1String(".6.dat"))
-            ASSERT_TRUE(QFile::copy(dir.filePath(name), killed + suffix));
-    }
+    for (const QString& name : streamFiles)
+        ASSERT_TRUE(QFile::copy(dir.filePath(name), killed + QLatin1Char('/') + name));
     script->Answer("CRecordInfoDlg", [](QDialog& dialog) { dialog.accept(); });
     Trigger(32829);
     ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
 
-    const std::size_t asked = env.prompts.asked.size();
-    Drop(killed);
-    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << env.Trace();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return env.prompts.asked.size() > asked; }, kWaitMs)) << env.Trace();
-    const QString text = env.prompts.asked.back().text;
-    EXPECT_TRUE(text.contains(QStringLiteral("killed.qrd"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("none of these: interferers."))) << text.toStdString();
+    // Each stream file missing in turn: the box names the recording and the kind of data lost.
+    for (const QString& missing : streamFiles) {
+        const std::uint32_t key = missing.section(QLatin1Char('.'), 2, 2).toUInt();
+        SCOPED_TRACE(missing.toStdString());
+        const QString copy = folder.filePath(QStringLiteral("without-%1.qrd").arg(key));
+        ASSERT_TRUE(QFile::copy(killed + QStringLiteral("/site.qrd"), copy));
+        for (const QString& name : streamFiles) {
+            if (name != missing)
+                ASSERT_TRUE(QFile::copy(killed + QLatin1Char('/') + name, copy + name.mid(QStringLiteral("site.qrd").size())));
+        }
+        const std::size_t asked = env.prompts.asked.size();
+        Drop(copy);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return env.prompts.asked.size() > asked; }, kWaitMs)) << env.Trace();
+        ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << env.Trace();
+        const QString text = env.prompts.asked.back().text;
+        EXPECT_TRUE(text.contains(QFileInfo(copy).fileName())) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("none of these: %1.").arg(KindOfStream(key)))) << text.toStdString();
+    }
 }
 
 }  // namespace
