@@ -406,6 +406,19 @@ TEST_F(CaptureDialogs, InformationShowsTheRecordingsFacts)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     Grab(dialog, "information");
+
+    // The longest name the record dialog takes is shortened in its middle, so that the dialog
+    // fits the screen; the tool tip holds the whole path.
+    const QString longPath = QStringLiteral("/data/rec/") + QString(236, u'M') + QStringLiteral(".qrd");
+    CRecordInfoDlg longer(info, longPath);
+    const QString shown = longer.Text(CRecordInfoDlg::kFile);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("MMM")) && shown.endsWith(QStringLiteral("M.qrd"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_EQ(longer.findChild<QLabel*>(QStringLiteral("c1225"))->toolTip(), longPath);
+    longer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&longer));
+    EXPECT_LE(longer.frameGeometry().width(), longer.screen()->availableGeometry().width());
+    test_pictures::Picture(longer, QStringLiteral("shell-recording"), QStringLiteral("information-long-name"));
 }
 
 }  // namespace
