@@ -129,6 +129,7 @@ public:
     MOCK_METHOD(void, addNetworkCategories, (const NetworkCategory* categories, int count), (override));
     MOCK_METHOD(void, setUnknownNetworkMode, (bool on), (override));
     MOCK_METHOD(int, cpySnapshotArchive, (char16_t * out, int max), (override));
+    MOCK_METHOD(int, getRecordingStartError, (), (override));
 
 private:
     void InstallCannedBehaviours();

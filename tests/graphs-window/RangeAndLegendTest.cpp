@@ -95,6 +95,14 @@ TEST(TraceStates, LegendTexts)
     EXPECT_EQ(tracestate::LegendText(2, 3, false, 3, name), QStringLiteral("Trace 3 Max Hold (stopped)"));
     EXPECT_EQ(tracestate::LegendText(3, 3, true, 1, name), QStringLiteral("Trace 4 ---"));
     EXPECT_EQ(tracestate::LegendText(0, 3, true, 10, name), QStringLiteral("Trace 1 Max Hold (single sweep held)"));
+    // Refused in play-back: where the recorded band shows, short enough for its column; the tool
+    // tip names the trace and every such window.
+    EXPECT_EQ(tracestate::LegendText(1, 3, true, 2, name), QStringLiteral("Trace 2 not recorded: see the FFT"));
+    EXPECT_EQ(tracestate::LegendToolTip(1, 3, true, 2, name),
+              QStringLiteral("Trace 2 Max Hold is not recorded: play-back shows the band in the Real-Time FFT, FFT Duty "
+                             "Cycle and Swept Spectrogram."));
+    EXPECT_EQ(tracestate::LegendToolTip(1, 3, true, 1, name), QString());
+    EXPECT_EQ(tracestate::LegendToolTip(1, 3, false, 2, name), QString());
     const int ids[] = {171, 214, 273, 319, 320, 321, 326, 327, 328, 329, 330};
     for (int state = 0; state <= tracestate::kLast; ++state)
         EXPECT_EQ(tracestate::TextId(state), ids[state]);

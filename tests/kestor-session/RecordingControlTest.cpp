@@ -9,6 +9,7 @@
 
 #include <Sarn/TextConversion.h>
 
+#include <cerrno>
 #include <thread>
 
 namespace kestortest {
@@ -144,10 +145,27 @@ TEST_F(RecordingControlTest, AStreamFileThatCannotBeCreatedRefusesTheRecordingAn
     for (const auto& entry : fs::directory_iterator(install.path()))
         EXPECT_EQ(entry.path().filename().string().find("MMMM"), std::string::npos) << entry.path();
     EXPECT_TRUE(logHas("Cannot create stream data file (errno 36)"));
+    EXPECT_EQ(live->getRecordingStartError(), ENAMETOOLONG);
+    // A recording in a folder that is gone, or under a regular file, is not created: the session
+    // gives the system's error for the console to name.
+    const fs::path plainFile = install.path() / "plain";
+    std::ofstream(plainFile) << "not a folder\n";
+    const struct {
+        fs::path path;
+        int error;
+    } uncreatable[] = {{install.path() / "gone" / "site.qrd", ENOENT}, {plainFile / "site.qrd", ENOTDIR}};
+    for (const auto& [path, error] : uncreatable) {
+        EXPECT_EQ(live->startRecording(u16(path).c_str(), u16(settings).c_str(), 0, 0, 7, nullptr),
+                  kestor::RECORD_OPEN_FAILED)
+            << path;
+        EXPECT_EQ(live->getRecordingStartError(), error) << path;
+        live->stopRecording();
+    }
     // Told through the result alone: the session had no error and records on as before.
     for (const int type : callback.types())
         EXPECT_NE(type, kestor::NOTIFY_ERROR);
     ASSERT_EQ(live->startRecording(u16(recording).c_str(), u16(settings).c_str(), 0, 0, 7, nullptr), 0);
+    EXPECT_EQ(live->getRecordingStartError(), 0);
     std::this_thread::sleep_for(1500ms);
     live->stopRecording();
     EXPECT_GT(fs::file_size(recording), 0u);

@@ -88,6 +88,7 @@ public:
     void addNetworkCategories(const NetworkCategory*, int) override {}
     void setUnknownNetworkMode(bool) override {}
     int cpySnapshotArchive(char16_t*, int) override { return 0; }
+    int getRecordingStartError() override { return 0; }
 };
 
 // Remembers the fields it was given at each notify.

@@ -5,6 +5,9 @@
 #include "recording/CRecordInfoDlg.h"
 #include "recording/CaptureFileDialogs.h"
 #include "recording/ProgramRecordingDialogs.h"
+#include "session/CSensorErrorDlg.h"
+#include "ui/ShellPrompts.h"
+#include "common/TestPictures.h"
 #include "format/DisplayTimeZone.h"
 #include "settings/BLocalSettings.h"
 #include "support/ConsoleRegEntry.h"
@@ -22,11 +25,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -236,22 +243,28 @@ TEST_F(CaptureDialogs, SaveRefusesANameWhoseFilesCannotBeCreatedWithTheReason)
     ASSERT_TRUE(QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner));
     // The superuser writes into any folder: there only the long name is refused.
     const bool privileged = ::geteuid() == 0;
+    // A folder removed while the dialog shows it, as a share taken away would be.
+    const QString gone = folder.filePath(QStringLiteral("gone"));
     struct Case {
         QString folder;
         QString typed;
         QString reason;  // empty: accepted
+        int textId;      // the refusal, whose advice fits the reason
     };
     const std::vector<Case> cases = {
         // The recording's own name fits; the data files beside it would not.
-        {folder.path(), QString(240, u'M'), QStringLiteral("File name too long")},
-        {folder.path(), QString(236, u'M'), QString()},
-        {readOnly.path(), QStringLiteral("survey"), privileged ? QString() : QStringLiteral("Permission denied")},
+        {folder.path(), QString(240, u'M'), QStringLiteral("File name too long"), 3071},
+        {folder.path(), QString(236, u'M'), QString(), 0},
+        {readOnly.path(), QStringLiteral("survey"), privileged ? QString() : QStringLiteral("Permission denied"), 3080},
+        {gone, QStringLiteral("survey"), QStringLiteral("No such file or directory"), 3079},
     };
     for (const Case& c : cases) {
+        QDir().mkpath(gone);
         CCaptureSaveDlg dialog;
         dialog.setDirectory(c.folder);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QDir(gone).removeRecursively();
         QLineEdit* name = FileNameEdit(dialog);
         ASSERT_NE(name, nullptr);
         Type(name, c.typed);
@@ -265,7 +278,7 @@ TEST_F(CaptureDialogs, SaveRefusesANameWhoseFilesCannotBeCreatedWithTheReason)
         }
         EXPECT_TRUE(dialog.isVisible());
         ASSERT_EQ(env.prompts.AskedIds().size(), asked + 1);
-        EXPECT_EQ(env.prompts.AskedIds().back(), 3071);
+        EXPECT_EQ(env.prompts.AskedIds().back(), c.textId) << c.reason.toStdString();
         const QString text = env.prompts.asked.back().text;
         EXPECT_TRUE(text.contains(QDir(c.folder).filePath(c.typed + QStringLiteral(".qrd")))) << text.toStdString();
         EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
@@ -274,6 +287,42 @@ TEST_F(CaptureDialogs, SaveRefusesANameWhoseFilesCannotBeCreatedWithTheReason)
         dialog.reject();
     }
     QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(CaptureDialogs, TheBoxesOfALongRecordingPathFitTheScreenAndShowItWhole)
+{
+    // The longest name a file system takes, in a folder of its own.
+    const QString path = folder.filePath(QString(251, u'M') + QStringLiteral(".qrd"));
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
+    ShellPrompts::Request refusal;
+    refusal.text = StringTable::Instance().Format(3071, path, reason);
+    refusal.icon = ShellPrompts::Icon::Warning;
+    QMessageBox box;
+    QtShellPrompts::Prepare(box, refusal);
+    CSensorErrorDlg error(27, true, path);
+    error.AddReason(reason);
+    const struct {
+        QWidget* widget;
+        QString shown;
+        QString text;
+        const char* picture;
+    } boxes[] = {
+        {&box, box.text(), refusal.text, "long-name-refused"},
+        {&error, error.findChild<QLabel*>(QStringLiteral("c1109"))->text(), error.Message(), "long-name-not-created"},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.picture);
+        b.widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(b.widget));
+        const QRect screen = b.widget->screen()->availableGeometry();
+        EXPECT_LE(b.widget->frameGeometry().width(), screen.width());
+        EXPECT_LE(b.widget->frameGeometry().height(), screen.height());
+        // Shown whole: only zero-width break points were added.
+        EXPECT_EQ(QString(b.shown).remove(QChar(0x200B)), b.text);
+        EXPECT_TRUE(b.text.contains(path));
+        test_pictures::Picture(*b.widget, QStringLiteral("shell-recording"), QLatin1String(b.picture));
+        b.widget->hide();
+    }
 }
 
 TEST_F(CaptureDialogs, ATypedFolderIsOpenedNotRecordedBeside)
@@ -357,6 +406,19 @@ TEST_F(CaptureDialogs, InformationShowsTheRecordingsFacts)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     Grab(dialog, "information");
+
+    // The longest name the record dialog takes is shortened in its middle, so that the dialog
+    // fits the screen; the tool tip holds the whole path.
+    const QString longPath = QStringLiteral("/data/rec/") + QString(236, u'M') + QStringLiteral(".qrd");
+    CRecordInfoDlg longer(info, longPath);
+    const QString shown = longer.Text(CRecordInfoDlg::kFile);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("MMM")) && shown.endsWith(QStringLiteral("M.qrd"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_EQ(longer.findChild<QLabel*>(QStringLiteral("c1225"))->toolTip(), longPath);
+    longer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&longer));
+    EXPECT_LE(longer.frameGeometry().width(), longer.screen()->availableGeometry().width());
+    test_pictures::Picture(longer, QStringLiteral("shell-recording"), QStringLiteral("information-long-name"));
 }
 
 }  // namespace

@@ -99,8 +99,15 @@ TEST_P(FirstViewPlayback, TheRealTimeFftDrawsTheRecordedBand)
             continue;
         ++refused;
         EXPECT_EQ(plot->GetTraceState(t), pvf::kStateRefusedInPlayback) << "trace " << t;
-        const QString legend = plot->Legend()->entries().at(static_cast<std::size_t>(t)).text;
-        EXPECT_TRUE(legend.contains(QStringLiteral("Real-Time FFT"))) << legend.toStdString();
+        // Read whole in the legend; the tool tip over it names the windows.
+        const chart::LegendBlock& legend = *plot->Legend();
+        const QString text = legend.entries().at(static_cast<std::size_t>(t)).text;
+        EXPECT_TRUE(text.contains(QStringLiteral("not recorded"))) << text.toStdString();
+        EXPECT_EQ(legend.shownText(t), text) << legend.shownText(t).toStdString() << " at " << legend.width();
+        const QPoint entry = legend.mapTo(plot, legend.cellRect(t).center());
+        const QString tip = plot->ToolTipAt(entry).text;
+        for (const char* window : {"Real-Time FFT", "FFT Duty Cycle", "Swept Spectrogram"})
+            EXPECT_TRUE(tip.contains(QLatin1String(window))) << tip.toStdString();
     }
     EXPECT_EQ(refused, testcommon::kFirstViewPvfTracesOn);
     EXPECT_FALSE(test_pictures::Picture(*live.frame, QStringLiteral("shell-recording"),

@@ -8,6 +8,7 @@
 #include "common/ProgramRun.h"
 #include "common/StandInRunner.h"
 #include "common/TempInstall.h"
+#include "common/TestPictures.h"
 
 #include "app/CLumerinApp.h"
 #include "frame/CMainFrame.h"
@@ -44,6 +45,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 
 
 namespace {
@@ -420,31 +422,51 @@ TEST_F(StandInRecording, ARecordingThatCannotBeCreatedIsNamedWithTheReasonAndRet
 {
     Start({"-d", "127.0.0.2"});
     ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
-    // The folder goes away between the record dialog and the start, as a removed share would.
-    QDir(folder.path()).mkdir(QStringLiteral("share"));
+    // The folder changes between the record dialog's check and the start: a removed share, or
+    // a file put in its place. The session's own error reaches the box.
     const QString share = folder.filePath(QStringLiteral("share"));
-    const QString recording = share + QStringLiteral("/site.qrd");
-    script->Answer("CCaptureSaveDlg", [&](QDialog& dialog) {
-        TypePath(dialog, recording);
-        QDir(share).removeRecursively();
-    });
-    QString message;
-    QString title;
-    script->Answer("CSensorErrorDlg", [&](QDialog& dialog) {
-        message = static_cast<CSensorErrorDlg&>(dialog).Message();
-        title = dialog.windowTitle();
-        dialog.grab().save(QStringLiteral(TEST_BINARY_DIR "/shell-recording-not-created.png"));
-        // The user puts the folder back; Retry tries the same file again.
-        QDir(folder.path()).mkdir(QStringLiteral("share"));
-        dialog.done(CSensorErrorDlg::kRetry);
-    });
-    Trigger(32825);
-    EXPECT_TRUE(script->Done()) << script->seen.join(' ').toStdString();
-    EXPECT_EQ(title, StringTable::Instance().Text(3032));
-    EXPECT_TRUE(message.contains(recording)) << message.toStdString();
-    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << message.toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kRecording); }, kWaitMs)) << env.Trace();
-    EXPECT_EQ(Machine().GetRecordingFile(), recording);
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        int error;
+    } cases[] = {
+        {"removed", [&] { QDir(share).removeRecursively(); }, ENOENT},
+        {"file", [&] {
+             QDir(share).removeRecursively();
+             QFile file(share);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }, ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir().mkpath(share));
+        const QString recording = share + QStringLiteral("/%1.qrd").arg(QLatin1String(c.name));
+        script->Answer("CCaptureSaveDlg", [&](QDialog& dialog) {
+            TypePath(dialog, recording);
+            c.spoil();
+        });
+        QString message;
+        QString title;
+        script->Answer("CSensorErrorDlg", [&](QDialog& dialog) {
+            message = static_cast<CSensorErrorDlg&>(dialog).Message();
+            title = dialog.windowTitle();
+            test_pictures::Picture(dialog, QStringLiteral("shell-recording"),
+                                   QStringLiteral("not-created-%1").arg(QLatin1String(c.name)));
+            // The user puts the folder back; Retry tries the same file again.
+            QFile::remove(share);
+            QDir().mkpath(share);
+            dialog.done(CSensorErrorDlg::kRetry);
+        });
+        Trigger(32825);
+        EXPECT_TRUE(script->Done()) << script->seen.join(' ').toStdString();
+        EXPECT_EQ(title, StringTable::Instance().Text(3032));
+        EXPECT_TRUE(message.contains(recording)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(c.error)))) << message.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kRecording); }, kWaitMs)) << env.Trace();
+        EXPECT_EQ(Machine().GetRecordingFile(), recording);
+        script->Answer("CRecordInfoDlg", [](QDialog& dialog) { dialog.accept(); });
+        Trigger(32829);
+        ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    }
 }
 
 TEST_F(StandInRecording, ALostSensorStopsTheRecordingTheBoxSaysWhereAndRecordingGoesOnIntoANewFile)
@@ -473,33 +495,54 @@ TEST_F(StandInRecording, ALostSensorStopsTheRecordingTheBoxSaysWhereAndRecording
     EXPECT_TRUE(RecordInfoText(recording).contains(QStringLiteral("site.qrd")));
 }
 
+// The kind of data a stream file of a Wi-Fi session's recording holds, by the key its name ends in.
+QString KindOfStream(std::uint32_t key)
+{
+    const std::map<std::uint32_t, const char*> single = {
+        {6, "interferers"}, {7, "Wi-Fi traffic"}, {0x706, "device statistics"}, {0x50706, "channel summaries"}};
+    if (const auto found = single.find(key); found != single.end())
+        return QString::fromLatin1(found->second);
+    // A band's streams: its three spectra (type 2), its duty cycle (5) and that one's history.
+    if ((key & 0xFF) == 2)
+        return QStringLiteral("spectrum");
+    return key >> 16 == 1 ? QStringLiteral("duty-cycle history") : QStringLiteral("duty cycle");
+}
+
 TEST_F(StandInRecording, AnUnfinishedRecordingOpenedSaysWhichKindsOfDataItLacks)
 {
     const QString recording = folder.filePath(QStringLiteral("site.qrd"));
     ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 3));
     // A console killed now leaves what a copy taken now holds: the header and the stream files.
-    // The interferers' stream file (key 6) is lost.
-    const QString killed = folder.filePath(QStringLiteral("killed.qrd"));
-    ASSERT_TRUE(QFile::copy(recording, killed));
     const QDir dir(folder.path());
+    const QString killed = folder.filePath(QStringLiteral("killed"));
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("killed")));
+    ASSERT_TRUE(QFile::copy(recording, killed + QStringLiteral("/site.qrd")));
     const QStringList streamFiles = dir.entryList({QStringLiteral("site.qrd.*.dat")}, QDir::Files);
     ASSERT_TRUE(streamFiles.contains(QStringLiteral("site.qrd.6.dat"))) << streamFiles.join(' ').toStdString();
-    for (const QString& name : streamFiles) {
-        const QString suffix = name.mid(QStringLiteral("site.qrd").size());
-        if (suffix != QLatin1String(".6.dat"))
-            ASSERT_TRUE(QFile::copy(dir.filePath(name), killed + suffix));
-    }
+    for (const QString& name : streamFiles)
+        ASSERT_TRUE(QFile::copy(dir.filePath(name), killed + QLatin1Char('/') + name));
     script->Answer("CRecordInfoDlg", [](QDialog& dialog) { dialog.accept(); });
     Trigger(32829);
     ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
 
-    const std::size_t asked = env.prompts.asked.size();
-    Drop(killed);
-    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << env.Trace();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return env.prompts.asked.size() > asked; }, kWaitMs)) << env.Trace();
-    const QString text = env.prompts.asked.back().text;
-    EXPECT_TRUE(text.contains(QStringLiteral("killed.qrd"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("none of these: interferers."))) << text.toStdString();
+    // Each stream file missing in turn: the box names the recording and the kind of data lost.
+    for (const QString& missing : streamFiles) {
+        const std::uint32_t key = missing.section(QLatin1Char('.'), 2, 2).toUInt();
+        SCOPED_TRACE(missing.toStdString());
+        const QString copy = folder.filePath(QStringLiteral("without-%1.qrd").arg(key));
+        ASSERT_TRUE(QFile::copy(killed + QStringLiteral("/site.qrd"), copy));
+        for (const QString& name : streamFiles) {
+            if (name != missing)
+                ASSERT_TRUE(QFile::copy(killed + QLatin1Char('/') + name, copy + name.mid(QStringLiteral("site.qrd").size())));
+        }
+        const std::size_t asked = env.prompts.asked.size();
+        Drop(copy);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return env.prompts.asked.size() > asked; }, kWaitMs)) << env.Trace();
+        ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << env.Trace();
+        const QString text = env.prompts.asked.back().text;
+        EXPECT_TRUE(text.contains(QFileInfo(copy).fileName())) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("none of these: %1.").arg(KindOfStream(key)))) << text.toStdString();
+    }
 }
 
 }  // namespace

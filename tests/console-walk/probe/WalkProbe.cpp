@@ -51,6 +51,12 @@
 
 namespace {
 
+// A text as a reader takes it: without the zero-width break points a box adds to a long path.
+QString readText(QString text)
+{
+    return text.remove(QChar(0x200B));
+}
+
 QString plainText(QString text)
 {
     const int tab = text.indexOf(QLatin1Char('\t'));
@@ -116,7 +122,7 @@ QJsonObject describeLeaf(const QWidget* widget)
     if (!widget->isEnabled())
         item[QStringLiteral("disabled")] = true;
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        item[QStringLiteral("text")] = label->text();
+        item[QStringLiteral("text")] = readText(label->text());
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         item[QStringLiteral("text")] = plainText(button->text());
         const QString raw = button->text();
@@ -190,7 +196,7 @@ QJsonObject describeWindow(QWidget* window)
     out[QStringLiteral("active")] = window->isActiveWindow();
     out[QStringLiteral("rect")] = rect(window->geometry());
     if (auto* box = qobject_cast<QMessageBox*>(window)) {
-        out[QStringLiteral("messageText")] = box->text();
+        out[QStringLiteral("messageText")] = readText(box->text());
         out[QStringLiteral("informativeText")] = box->informativeText();
     }
     if (qobject_cast<QDialog*>(window) || qobject_cast<QMessageBox*>(window)) {

@@ -97,6 +97,9 @@ public:
     bool IsInstantReplay() const { return m_state == kPlayback && m_instantReplay; }
     const QString& GetSensorName() const { return m_sensorName; }
     const QString& GetRecordingFile() const { return m_recordingFile; }
+    // The system error number that kept the last recording start from creating its files, as
+    // the session gave it; 0 when it gave none.
+    int GetRecordingStartError() const { return m_recordingStartError; }
     int GetStopCriterion() const { return m_stopCriterion; }
     int GetStopParameter() const { return m_stopParameter; }
     const QString& GetHolder() const { return m_holder; }
@@ -195,6 +198,7 @@ private:
     int m_keptSensorMode = 0;
     QString m_sensorName;
     QString m_recordingFile;
+    int m_recordingStartError = 0;
     // Set by a play-back start that completed an unfinished recording; shown after it.
     QString m_completedRecordingNotice;
     QHash<QString, QString> m_writeFailures;  // by WriteFailureKey

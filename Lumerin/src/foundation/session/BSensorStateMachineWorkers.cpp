@@ -400,6 +400,7 @@ int BSensorStateMachine::startRecording(const QString& file, int stopCriterion, 
                                                m_ports.fileVersion, list.data());
     // The recording has taken the view files in (or refused them).
     removeTempViewFiles(viewFiles);
+    m_recordingStartError = result != kDone ? current->getRecordingStartError() : 0;
     if (result != kDone) {
         current->stopRecording();
         return result;

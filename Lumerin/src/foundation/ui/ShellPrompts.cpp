@@ -1,5 +1,6 @@
 #include "ui/ShellPrompts.h"
 
+#include "format/BreakableText.h"
 #include "session/SessionEventDispatcher.h"
 #include "support/StringTable.h"
 #include "support/Trace.h"
@@ -32,11 +33,11 @@ ShellPrompts::Answer ShellPrompts::AskString(int stringId, Buttons buttons, Icon
     return Installed().Ask(request);
 }
 
-ShellPrompts::Answer QtShellPrompts::Ask(const Request& request)
+void QtShellPrompts::Prepare(QMessageBox& box, const Request& request)
 {
-    QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(request.caption.isEmpty() ? QApplication::applicationName() : request.caption);
-    box.setText(request.text);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(BreakableText(request.text));
     switch (request.icon) {
     case Icon::None: break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
@@ -52,6 +53,12 @@ ShellPrompts::Answer QtShellPrompts::Ask(const Request& request)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+}
+
+ShellPrompts::Answer QtShellPrompts::Ask(const Request& request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    Prepare(box, request);
     // One box at a time: a session error that arrives meanwhile (and its sensor error dialog)
     // waits until this box is answered, instead of opening over it.
     const SessionEventHold hold;

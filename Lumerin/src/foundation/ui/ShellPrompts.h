@@ -3,6 +3,7 @@
 // real boxes, tests script the answers and read what was asked.
 #include <QString>
 
+class QMessageBox;
 class QWidget;
 
 class ShellPrompts {
@@ -33,6 +34,9 @@ public:
 class QtShellPrompts : public ShellPrompts {
 public:
     Answer Ask(const Request& request) override;
+    // The box Ask shows, not yet shown: its text wraps, however long a path in it, so that the
+    // box fits the screen.
+    static void Prepare(QMessageBox& box, const Request& request);
 };
 
 // Answers without showing anything, with the answer that keeps the user's data (Yes, OK), and

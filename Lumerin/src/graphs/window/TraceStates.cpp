@@ -23,7 +23,9 @@ QString StateText(int n, int capacity, bool on, int state, const QString& traceN
     if (n >= capacity)
         return strings.Text(kNoTraceText);
     const int id = on || state == kFailed ? TextId(state) : kOffText;
-    return id == kOffText ? strings.Text(id) : strings.Format(id, traceName);
+    // A trace refused in play-back draws nothing: its state says where the recorded band shows,
+    // in place of its name, so that it fits its column; the tool tip names both.
+    return id == kOffText || state == kRefusedInPlayback ? strings.Text(id) : strings.Format(id, traceName);
 }
 
 QString TraceNumberText(int n)
@@ -34,6 +36,13 @@ QString TraceNumberText(int n)
 QString LegendText(int n, int capacity, bool on, int state, const QString& traceName)
 {
     return TraceNumberText(n) + QLatin1Char(' ') + StateText(n, capacity, on, state, traceName);
+}
+
+QString LegendToolTip(int n, int capacity, bool on, int state, const QString& traceName)
+{
+    if (n >= capacity || !on || state != kRefusedInPlayback)
+        return {};
+    return TraceNumberText(n) + QLatin1Char(' ') + StringTable::Instance().Format(kNotRecordedToolTip, traceName);
 }
 
 }  // namespace tracestate

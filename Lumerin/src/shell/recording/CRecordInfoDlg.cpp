@@ -14,6 +14,7 @@
 
 namespace {
 constexpr int kOkButton = 1;
+constexpr int kLongestFileText = 260;  // pixels: the field column of the narrowest dialog
 }
 
 CRecordInfoDlg::CRecordInfoDlg(const CaptureInfo& info, const QString& recordingFile, QWidget* parent)
@@ -44,8 +45,12 @@ CRecordInfoDlg::CRecordInfoDlg(const CaptureInfo& info, const QString& recording
             label->setText(text);
         }
     }
-    if (auto* file = FormLoader::Control<QLabel>(*m_form, kFile))
+    if (auto* file = FormLoader::Control<QLabel>(*m_form, kFile)) {
+        // A long name is shortened in its middle, so that the dialog fits the screen; the tool
+        // tip holds the whole path.
+        file->setText(file->fontMetrics().elidedText(file->text(), Qt::ElideMiddle, kLongestFileText));
         file->setToolTip(recordingFile);
+    }
 }
 
 QString CRecordInfoDlg::Text(int controlId) const

@@ -1,5 +1,6 @@
 #include "recording/CaptureFileDialogs.h"
 
+#include "format/SystemErrorText.h"
 #include "recording/RecordingFileProbe.h"
 #include "recording/RecordingTexts.h"
 #include "settings/BLocalSettings.h"
@@ -20,14 +21,28 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 namespace {
 
 constexpr int kProposedName = 530;
-constexpr int kCannotCreateFiles = 3071;
+// The refusal of a recording whose files cannot be created, by the advice its reason calls for.
+constexpr int kCannotCreateChooseShorterName = 3071;
+constexpr int kCannotCreateChooseExistingFolder = 3079;
+constexpr int kCannotCreateChooseAnotherFolder = 3080;
 constexpr int kCriterionTexts[] = {212, 257, 299};
 constexpr int kMaxParameterDigits = 999999;
+
+int CannotCreateTextFor(int error)
+{
+    switch (error) {
+    case ENAMETOOLONG: return kCannotCreateChooseShorterName;
+    case ENOENT:
+    case ENOTDIR: return kCannotCreateChooseExistingFolder;
+    default: return kCannotCreateChooseAnotherFolder;
+    }
+}
 
 std::optional<QString> RememberedFolder()
 {
@@ -186,10 +201,10 @@ void CCaptureSaveDlg::accept()
         return;
     // Found out now rather than once the recording runs: a name too long for the data files
     // beside the recording, a folder that takes no new files.
-    if (const std::optional<QString> problem = recording::CreationProblem(path)) {
+    if (const std::optional<int> error = recording::CreationError(path)) {
         ShellPrompts::Request request;
-        request.stringId = kCannotCreateFiles;
-        request.text = StringTable::Instance().Format(kCannotCreateFiles, path, *problem);
+        request.stringId = CannotCreateTextFor(*error);
+        request.text = StringTable::Instance().Format(request.stringId, path, SystemErrorText(*error));
         request.buttons = ShellPrompts::Buttons::Ok;
         request.icon = ShellPrompts::Icon::Warning;
         ShellPrompts::Installed().Ask(request);

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,28 +14,23 @@ namespace {
 // The data file name of the largest stream key, the longest one the session gives.
 constexpr char kLongestDataFileSuffix[] = ".4294967295.dat";
 
-QString ErrorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 }  // namespace
 
-std::optional<QString> CreationProblem(const QString& path)
+std::optional<int> CreationError(const QString& path)
 {
     const QByteArray file = QFile::encodeName(path);
     // An existing recording is replaced: it must take writes.
     if (QFileInfo::exists(path)) {
         const int fd = ::open(file.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
-            return ErrorText(errno);
+            return errno;
         ::close(fd);
     }
     const QByteArray probe = file + kLongestDataFileSuffix;
     const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
     if (fd < 0)
         // A file of that name already there shows the name fits; the session replaces it.
-        return errno == EEXIST ? std::nullopt : std::optional<QString>(ErrorText(errno));
+        return errno == EEXIST ? std::nullopt : std::optional<int>(errno);
     ::close(fd);
     ::unlink(probe.constData());
     return std::nullopt;

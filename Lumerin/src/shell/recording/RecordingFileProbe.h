@@ -10,8 +10,8 @@
 
 namespace recording {
 
-// The system's text for the error that would stop the recording's files from being created;
-// none when they can be. Creates and deletes a probe file of the longest data file name.
-std::optional<QString> CreationProblem(const QString& path);
+// The system error number that would stop the recording's files from being created; none when
+// they can be. Creates and deletes a probe file of the longest data file name.
+std::optional<int> CreationError(const QString& path);
 
 }  // namespace recording

@@ -1,6 +1,8 @@
 #include "session/CSensorErrorDlg.h"
 
-#include "recording/RecordingFileProbe.h"
+#include "format/BreakableText.h"
+#include "format/SystemErrorText.h"
+#include "session/BSensorStateMachine.h"
 #include "session/DialogColors.h"
 #include "session/SensorAddress.h"
 #include "support/StringTable.h"
@@ -103,16 +105,25 @@ CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& name, QWid
         connect(help, &QPushButton::clicked, this, [topic] { UIUtilities::ShowHelpTopic(topic); });
     }
     if (code == kAntennaWarning) {
+        // The form's own text, unchanged.
+        if (const auto* message = FormLoader::Control<QLabel>(*m_form, kMessage))
+            m_message = message->text();
         return;
     }
     const SensorErrorTexts texts = SensorErrorTextsFor(code, local);
     const StringTable& strings = StringTable::Instance();
     setWindowTitle(strings.Text(texts.titleId));
-    if (auto* message = FormLoader::Control<QLabel>(*m_form, kMessage)) {
-        // A holder's name or a path is never markup.
+    const QString shownName = texts.messageId == kRemoteUnreachable ? RemoteSensorText(name) : name;
+    SetMessage(texts.withName ? strings.Format(texts.messageId, shownName) : strings.Text(texts.messageId));
+}
+
+void CSensorErrorDlg::SetMessage(const QString& text)
+{
+    m_message = text;
+    if (auto* message = m_form != nullptr ? FormLoader::Control<QLabel>(*m_form, kMessage) : nullptr) {
+        // A holder's name or a path is never markup, and a long path wraps.
         message->setTextFormat(Qt::PlainText);
-        const QString shownName = texts.messageId == kRemoteUnreachable ? RemoteSensorText(name) : name;
-        message->setText(texts.withName ? strings.Format(texts.messageId, shownName) : strings.Text(texts.messageId));
+        message->setText(BreakableText(text));
     }
 }
 
@@ -133,14 +144,7 @@ int CSensorErrorDlg::HelpTopicFor(int code)
 
 void CSensorErrorDlg::AddReason(const QString& reason)
 {
-    if (auto* message = m_form != nullptr ? FormLoader::Control<QLabel>(*m_form, kMessage) : nullptr)
-        message->setText(message->text() + QStringLiteral("\n") + reason);
-}
-
-QString CSensorErrorDlg::Message() const
-{
-    const QLabel* message = m_form != nullptr ? FormLoader::Control<QLabel>(*m_form, kMessage) : nullptr;
-    return message != nullptr ? message->text() : QString();
+    SetMessage(m_message + QStringLiteral("\n") + reason);
 }
 
 void CSensorErrorDlg::reject()
@@ -155,10 +159,10 @@ int ExecSensorErrorDialogWithRecording(int code, bool local, const QString& name
     if (!dialog.HasForm()) {
         return CSensorErrorDlg::kCancel;
     }
-    // The session gives a code only; the reason is found again the way it met it.
+    // The system's error as the session met it: the folder may look different by now.
     if (CSensorErrorDlg::IsRecordingStartError(code)) {
-        if (const std::optional<QString> problem = recording::CreationProblem(name))
-            dialog.AddReason(*problem);
+        if (const int error = BSensorStateMachine::GetInstance().GetRecordingStartError(); error != 0)
+            dialog.AddReason(SystemErrorText(error));
     }
     if (!stoppedRecording.isEmpty()) {
         const QFileInfo file(stoppedRecording);

@@ -39,19 +39,24 @@ public:
 
     int TemplateId() const { return m_templateId; }
     bool HasForm() const { return m_form != nullptr; }
-    QString Message() const;
+    // The message as the string and the reason have it (the label shows it wrappable).
+    QString Message() const { return m_message; }
     // The system's reason under the message.
     void AddReason(const QString& reason);
 
     void reject() override;
 
 private:
+    void SetMessage(const QString& text);
+
     int m_templateId;
     QWidget* m_form = nullptr;
+    QString m_message;
 };
 
 // Shows the dialog modally and gives its answer (kCancel without a form). A recording that could
-// not be created gets the system's reason under the message.
+// not be created gets the system's reason, as the program's state machine last had it from the
+// session, under the message.
 int ExecSensorErrorDialog(int code, bool local, const QString& name, QWidget* parent);
 // The same, with a recording that the error stopped named under the message with its folder
 // (none when empty).

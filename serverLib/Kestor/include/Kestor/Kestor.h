@@ -95,6 +95,10 @@ public:
     // The archive of the snapshot capture started last, running or ended, until
     // stopSnapshotBuffers: its path copied, terminated; 0 without one or when it does not fit.
     virtual int cpySnapshotArchive(char16_t* out, int max) = 0;
+    // The system error number that kept the last startRecording from creating its recording
+    // or one of its stream files (a folder gone, a name too long, a read-only file system); 0
+    // after a start that succeeded or failed for another reason.
+    virtual int getRecordingStartError() = 0;
 
     // The protocol version in use carries high-definition real-time FFT streams.
     bool isHdRtfftSupported();

@@ -122,6 +122,8 @@ int RecordController::writeHeader(time32 recordStart) {
             return RECORD_FILE_BUSY;
         }
         kestorLog(LOG_LEVEL_INFO, "Attempt to open file for recording failed (errno %d): %s", error, path_.c_str());
+        std::lock_guard guard(lock_);
+        systemError_ = error;
         return RECORD_OPEN_FAILED;
     }
 
@@ -234,6 +236,8 @@ void RecordController::reportWriteFailure(const char* what, const std::string& p
         std::lock_guard guard(lock_);
         tell = !writeFailed_ && armed_;
         writeFailed_ = true;
+        if (systemError_ == 0)
+            systemError_ = error;
     }
     if (tell && session_->statusForwarder() != nullptr)
         session_->statusForwarder()->send(NOTIFY_DATA, RECORD_WRITE_FAILED_CODE, RECORD_WRITE_FAILED_TEXT,
@@ -411,6 +415,11 @@ bool RecordController::lowDisk() {
 bool RecordController::writeFailed() {
     std::lock_guard guard(lock_);
     return writeFailed_;
+}
+
+int RecordController::systemError() {
+    std::lock_guard guard(lock_);
+    return systemError_;
 }
 
 }  // namespace kestor

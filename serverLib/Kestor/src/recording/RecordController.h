@@ -146,6 +146,9 @@ public:
     std::uint64_t totalLength();
     bool lowDisk();
     bool writeFailed();
+    // The system error number of the first failure to create or write the recording or one of
+    // its stream files; 0 without one.
+    int systemError();
 
 private:
     // Logs the failure once per writer and tells the application once per recording.
@@ -187,6 +190,7 @@ private:
     bool headerWritten_ = false;
     bool lowDisk_ = false;
     bool writeFailed_ = false;
+    int systemError_ = 0;
 
     std::vector<std::unique_ptr<Callback>> writers_;
 };

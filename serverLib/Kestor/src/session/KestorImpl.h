@@ -126,6 +126,7 @@ public:
                                                    NotificationCallback* callback) override;
     void stopSnapshotBuffers(bool deleteArchive) override;
     int cpySnapshotArchive(char16_t* out, int max) override;
+    int getRecordingStartError() override { return recordingStartError_; }
 
     // --- Stream factories (session/KestorImplFactories.cpp) ---
     SmcPlotBuffer* openSmcPlotBuffer(int channel, std::int64_t spanSeconds, int statKind,
@@ -216,6 +217,7 @@ private:
     std::unique_ptr<kestor::StatusCallback> statusCallback_;
     kestor::PlaybackController* playback_ = nullptr;
     kestor::RecordController* recorder_ = nullptr;
+    int recordingStartError_ = 0;  // getRecordingStartError
     kestor::FifoController* fifo_ = nullptr;
     SnapshotBufferReqHandler* snapshotHandler_ = nullptr;  // until stopSnapshotBuffers or the end
     bool replay_ = false;

@@ -26,6 +26,7 @@ kestor::time32 now() { return static_cast<kestor::time32>(std::time(nullptr)); }
 
 int KestorImpl::startRecording(const char16_t* path, const char16_t* settingsFile, int stopMode, int stopLimit,
                                std::uint64_t headerTag, const char16_t* const* configFiles) {
+    recordingStartError_ = 0;
     // Without a band list or protocol session there is nothing to write the header from; a
     // second recorder would leave the first one's file open.
     if (status_.get() < kestor::LibStatus::BANDS_MONITORED || bandList_ == nullptr || sarn_ == nullptr) {
@@ -39,13 +40,16 @@ int KestorImpl::startRecording(const char16_t* path, const char16_t* settingsFil
     recorder_ = new kestor::RecordController(this, path, stopMode, stopLimit, settingsFile, headerTag, configFiles);
     // A failed header keeps the recorder until stopRecording, which the console then calls.
     const int result = recorder_->writeHeader(now());
-    if (result != kestor::RECORD_HEADER_WRITTEN)
+    if (result != kestor::RECORD_HEADER_WRITTEN) {
+        recordingStartError_ = recorder_->systemError();
         return result;
+    }
     for (kestor::ServerStream* source : kestor::recordedSources(*this))
         recorder_->addStream(source);
     // A recording without all its streams is not what the user asked for; one stream file that
     // cannot be created means none can (its name, its folder).
     if (recorder_->writeFailed()) {
+        recordingStartError_ = recorder_->systemError();
         recorder_->discard();
         return kestor::RECORD_STREAM_FILE_FAILED;
     }

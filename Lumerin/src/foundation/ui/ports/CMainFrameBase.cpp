@@ -1,5 +1,6 @@
 #include "ui/ports/CMainFrameBase.h"
 
+#include "format/SystemErrorText.h"
 #include "ports/SnmpAgentPort.h"
 #include "session/BKestorPtr.h"
 #include "settings/BLocalSettings.h"
@@ -13,8 +14,6 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QTimerEvent>
-
-#include <cstring>
 
 namespace {
 
@@ -278,7 +277,7 @@ void CMainFrameBase::OnRecordWriteFailed(int error)
         // Not a recording of the user's (an instant replay's own file): its failure is the replay's.
         return;
     }
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    const QString reason = SystemErrorText(error);
     m_machine.NoteRecordingWriteFailure(recordingFile, reason);
     BMessageNotifier::Show(StringTable::Instance().Format(kRecordWriteFailedText, recordingFile, reason),
                            BMessageNotifier::Icon::Stop);

@@ -345,6 +345,15 @@ void CGraphWnd::SetAllTraceStates(int state)
     RefreshLegend();
 }
 
+QString CGraphWnd::LegendToolTip(int n) const
+{
+    if (!ValidTrace(n))
+        return {};
+    const CPlotTraceSettings* trace = m_settings->GetTrace(n);
+    return tracestate::LegendToolTip(n, TraceCapacity(), trace != nullptr && trace->IsOn(),
+                                     m_traceStates[static_cast<std::size_t>(n)], GetTraceName(n));
+}
+
 int CGraphWnd::GetTraceState(int n) const
 {
     return ValidTrace(n) ? m_traceStates[static_cast<std::size_t>(n)] : tracestate::kOff;

@@ -252,6 +252,9 @@ public:
     // -1 applies the stored states again.
     void SetAllTraceStates(int state);
     int GetTraceState(int n) const;
+    // What the tool tip over trace n's legend entry says beyond its text (the windows a
+    // recording keeps, for a trace refused in play-back); empty for nothing more.
+    QString LegendToolTip(int n) const;
     void SetMarkerMode(int mode);
     int GetMarkerMode() const { return m_markerMode; }
     // The window's text export (title, axis, traces, markers, data); false when a write failed.

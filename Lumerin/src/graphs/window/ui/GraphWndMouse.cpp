@@ -84,7 +84,9 @@ CGraphWnd::ChildToolTip CGraphWnd::ToolTipAt(const QPoint& point) const
             continue;
         if (const auto* legend = qobject_cast<const chart::LegendBlock*>(widget)) {
             const int index = legend->entryAt(legend->mapFromParent(point));
-            return {legend->cutText(index), legend->cellRect(index).translated(legend->pos())};
+            // The trace's own tip, else the whole of a text shown cut.
+            const QString own = LegendToolTip(index);
+            return {own.isEmpty() ? legend->cutText(index) : own, legend->cellRect(index).translated(legend->pos())};
         }
         return {widget->toolTip(), widget->geometry()};
     }
