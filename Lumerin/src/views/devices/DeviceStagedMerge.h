@@ -6,18 +6,22 @@
 // each change of a merge to this class while it stages one; GUI thread only.
 
 #include "devices/DeviceRowList.h"
+#include "devices/DeviceRowSorter.h"
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 class DeviceStagedMerge {
 public:
-    explicit DeviceStagedMerge(DeviceRowList& list) : m_list(list) {}
+    // rows: how many rows the merge will place, to make room for what it replaces.
+    DeviceStagedMerge(DeviceRowList& list, std::size_t rows);
     DeviceStagedMerge(const DeviceStagedMerge&) = delete;
     DeviceStagedMerge& operator=(const DeviceStagedMerge&) = delete;
 
-    // The changes of the merge, as the list makes them.
+    // The changes of the merge, as the list makes them, all before the gathering begins.
     // A kept row's place in the map goes to `filled` (with the old row's own texts); returns it.
     DeviceRow* KeepRow(const DeviceRowKey& key, DeviceRow* row, std::unique_ptr<DeviceRow> filled);
     // The row of `key` leaves the map but lives until the end.
@@ -28,13 +32,14 @@ public:
     void InsertRow(DeviceRow* row);
     void DeleteRow(DeviceRow* row);
     void ClearPlaceholder();
-    // Takes `row` from a group's children, which may still hold it as the row it replaced.
-    static void RemoveChild(std::vector<DeviceRow*>& children, const DeviceRow* row);
+    // A child leaves `group` (it is marked removed, and the gathering drops it from the
+    // children); true when none of the group's children is left.
+    bool LeaveGroup(DeviceRow* group);
 
-    // The new flat list built aside.
-    void Gather();
-    // ... and sorted (gathered first when that is still to do).
-    void Order();
+    // The new flat list built aside, for up to the budget; true once done.
+    bool Gather(std::chrono::nanoseconds budget = std::chrono::nanoseconds::max());
+    // ... and sorted (gathered first when that is still to do), the same way.
+    bool Order(std::chrono::nanoseconds budget = std::chrono::nanoseconds::max());
     // Puts the new flat list and the groups' counts in place with one notice (a reset, when
     // anything changed); hands back the rows replaced or removed, for the caller to free.
     std::vector<std::unique_ptr<DeviceRow>> End();
@@ -47,8 +52,19 @@ private:
     bool m_placeholderGoes = false;
     std::vector<DeviceRow*> m_inserted;  // in the order they came
     std::unordered_map<DeviceRow*, int> m_countChange;
+    std::unordered_map<DeviceRow*, int> m_childrenGone;       // by group, still in its children
+    std::unordered_map<DeviceRow*, DeviceRow*> m_origins;      // a row made in the merge: the row it stands for
     std::vector<std::unique_ptr<DeviceRow>> m_retired;
     std::vector<DeviceRow*> m_shown;
     bool m_gathered = false;
     bool m_ordered = false;
+    // Where the gathering and the ordering stand between their steps.
+    bool m_gatherBegun = false;
+    std::vector<DeviceRow*> m_gatherGroups;
+    std::vector<DeviceRow*> m_gatherChildren;  // the group's under way
+    std::size_t m_gatherGroupAt = 0;
+    std::size_t m_gatherChildAt = 0;
+    std::size_t m_gatherRowAt = 0;  // in the rows shown, then in the rows that came
+    bool m_orderBegun = false;
+    DeviceRowSorter m_sorter;
 };
