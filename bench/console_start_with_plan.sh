@@ -7,6 +7,7 @@
 # Arguments: console, language library, stand-in, classifier set, band definitions, folder of
 # the predefined views, and optionally the number of ids.
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/common/console_folders.sh"
 
 LUMERIN=$1 LANGUAGE=$2 BREVIND=$3 CLASSIFIERS=$4 DEFINITIONS=$5 PREDEFINED=$6 IDS=${7:-140000}
 unset QT_QPA_PLATFORM
@@ -19,22 +20,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/xdg-data
-export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp
-export LUMERIN_INSTALLATION_INI=$work/install/Lumerin.ini
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR" "$work/install"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir -p "$XDG_CONFIG_HOME/Lumerin" && printf '[Lumerin]\nSkipSplash=1\n' > "$XDG_CONFIG_HOME/Lumerin/Lumerin.ini"
+console_own_folders "$work"
 
 now_ms() { date +%s%3N; }
-wait_until() {  # seconds, command...
-  local end=$(($(date +%s) + $1))
-  shift
-  until "$@"; do
-    [ "$(date +%s)" -ge "$end" ] && return 1
-    sleep 0.02
-  done
-}
+WAIT_UNTIL_POLL=0.02  # start-up is timed to the poll
 Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/display" 2>"$work/xvfb.txt" &
 xvfb_pid=$!
 wait_until 10 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }

@@ -196,7 +196,7 @@ def has_rows(description):
     return any(item.get("rows", 0) > 0 for item in description.get("widgets", []))
 
 
-def every_view(console, model, kind, say):
+def every_view(console, model, kind, say, cell=None):
     entries = view_menu_entries(console)
     names = [e["text"] for e in entries]
     expected = [v for v in VIEWS if v != "Device Finder" or kind in FINDER_SESSIONS]
@@ -209,7 +209,7 @@ def every_view(console, model, kind, say):
     problems = []
     for name in expected:
         try:
-            open_view(console, model, kind, name, say)
+            open_view(console, model, kind, name, say, cell or kind)
         except StepFailure as error:
             problems.append("%s: %s" % (name, error))
             console.close_menus()
@@ -226,7 +226,7 @@ def dismiss_boxes(console):
         time.sleep(0.3)
 
 
-def open_view(console, model, kind, name, say):
+def open_view(console, model, kind, name, say, cell):
     console.choose("View", name)
     wanted = VIEWS[name]
     description = None
@@ -255,6 +255,11 @@ def open_view(console, model, kind, name, say):
     if name == "Spectrum 1":
         first_view_draws(console, kind)
     say("%s: %s" % (name, "; ".join(texts[:6])))
+    # A picture of each view as it stood, for a person to look at: asked for by folder.
+    folder = os.environ.get("WALK_VIEW_PICTURES")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        console.grab(os.path.join(folder, "%s-%s-%s.png" % (model, cell, name.replace(" ", "-"))))
 
 
 def view_has_data(name, description, kind):

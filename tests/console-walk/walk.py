@@ -106,7 +106,7 @@ class Walk:
     def cell_steps(self, kind, session, replay_buffer=False):
         """The steps every cell takes: views, graph windows, the settings dialog."""
         c = self.console
-        self.run_step("views", checks.every_view, c, self.model, kind, self.say)
+        self.run_step("views", checks.every_view, c, self.model, kind, self.say, self.cell)
         self.run_step("graph windows", checks.every_graph_kind, c, self.model, kind, self.say)
         self.run_step("settings OK", checks.settings_ok_keeps_session, c, session, replay_buffer)
         self.picture("end")

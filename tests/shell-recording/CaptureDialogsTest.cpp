@@ -276,6 +276,32 @@ TEST_F(CaptureDialogs, SaveRefusesANameWhoseFilesCannotBeCreatedWithTheReason)
     QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+TEST_F(CaptureDialogs, ATypedFolderIsOpenedNotRecordedBeside)
+{
+    BLocalSettings::GetInstance().SetStopCriteria(0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("site")));
+    const QString site = QDir(folder.path()).filePath(QStringLiteral("site"));
+    for (const QString& typed : {site, site + u'/', QStringLiteral("site")}) {
+        CCaptureSaveDlg dialog;
+        dialog.setDirectory(folder.path());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* name = FileNameEdit(dialog);
+        ASSERT_NE(name, nullptr);
+        Type(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << typed.toStdString();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << typed.toStdString();
+        EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(site).canonicalPath()) << typed.toStdString();
+        // Then a name in that folder is the recording.
+        Type(name, QStringLiteral("morning"));
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << typed.toStdString();
+        EXPECT_EQ(dialog.GetPathName(), QDir(site).filePath(QStringLiteral("morning.qrd")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("site.qrd"))));
+}
+
 TEST_F(CaptureDialogs, OpenRefusesAMissingFile)
 {
     QFile present(folder.filePath(QStringLiteral("kept.qrd")));

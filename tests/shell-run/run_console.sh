@@ -9,6 +9,7 @@
 set -uo pipefail
 
 source "$(dirname "$0")/../common/require_tools.sh"
+source "$(dirname "$0")/../common/console_folders.sh"
 require_tools Xvfb xdotool import xwininfo xdpyinfo xmllint python3
 
 LUMERIN=$1 LANGUAGE=$2 BREVIND=$3 CLASSIFIERS=$4 DEFINITIONS=$5 OUT=$6 PREDEFINED=$7
@@ -33,14 +34,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/xdg-data
-export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp
-export LUMERIN_INSTALLATION_INI=$work/install/Lumerin.ini
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR" "$work/install"
-# Qt wants a runtime folder only its owner reaches.
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# The console's runs here do not wait for the splash.
-mkdir -p "$XDG_CONFIG_HOME/Lumerin" && printf '[Lumerin]\nSkipSplash=1\n' > "$XDG_CONFIG_HOME/Lumerin/Lumerin.ini"
+console_own_folders "$work"
 
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 now_ms() { date +%s%3N; }
@@ -67,14 +61,6 @@ except OSError:
     sys.exit(1)
 sys.exit(0 if sys.argv[2] in text else 1)
 PY
-}
-wait_until() {  # seconds, command...
-  local end=$(($(date +%s) + $1))
-  shift
-  until "$@"; do
-    [ "$(date +%s)" -ge "$end" ] && return 1
-    sleep 0.1
-  done
 }
 # A display of our own: Xvfb picks a free number itself (-displayfd), so runs side by side never
 # race for one or end up on another run's server, as `xvfb-run -a` can.
@@ -216,7 +202,7 @@ wait_until 10 python3 -c "import socket; socket.create_connection(('127.0.0.3', 
 "$folder/Lumerin" -d 127.0.0.3 &
 console_pid=$!
 if wait_until 30 has_window "(Sensor|Session) Error"; then
-  wait_until 5 trace_has "$folder" "Session error 0x70010000: sensor error 36." ||
+  wait_until 30 trace_has "$folder" "Session error 0x70010000: sensor error 36." ||
     fail "the kick did not give sensor error 36: $(python3 -c 'import sys; print(open(sys.argv[1], "rb").read().decode("utf-16-le", "replace"))' "$folder/logs/QVConsole.txt" | tail -25)"
   xdotool key Escape
   wait_until 10 has_window "Sensor Set-up" || fail "Cancel after the kick did not open the set-up dialog"

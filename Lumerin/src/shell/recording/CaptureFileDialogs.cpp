@@ -11,6 +11,7 @@
 #include "ui/help/DialogHelp.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QIntValidator>
@@ -167,6 +168,19 @@ void CCaptureSaveDlg::accept()
         return;
     const QStringList files = selectedFiles();
     const QString chosen = files.isEmpty() ? QString() : files.front();
+    // A folder typed or picked as the name is gone into, as the dialog's Open button says,
+    // never recorded beside as "<folder>.qrd" (the selection may already carry the extension,
+    // so the typed text is looked at too).
+    auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = nameEdit ? nameEdit->text().trimmed() : QString();
+    for (const QString& candidate : {chosen, typed.isEmpty() ? QString() : QDir(directory()).filePath(typed)}) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) {
+            setDirectory(candidate);
+            if (nameEdit)
+                nameEdit->clear();
+            return;
+        }
+    }
     const QString path = capturefolder::WithExtension(chosen);
     if (path.isEmpty() || !UIUtilities::CheckFileName(QFileInfo(path).fileName()))
         return;
