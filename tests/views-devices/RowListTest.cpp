@@ -382,6 +382,43 @@ TEST_F(RowListTest, AStagedMergeEmptiesTheGroupsOfDevicesThatEndInIt)
     EXPECT_EQ(list->GroupCount(), 0u);
 }
 
+// The list keeps its staged merge from one merge to the next: the second of two merges starts
+// from nothing the first left. A group that lost a device in the first keeps the one the second
+// leaves it, and a device updated twice in the first and again in the second ends as its last
+// record.
+TEST_F(RowListTest, AStagedMergeStartsAfreshAfterAnother)
+{
+    for (std::uint64_t id : {2u, 3u, 4u})
+        post(interferer(id, 5));  // Ovens
+    DeviceMergeSteps steps;
+    const auto stagedMerge = [&](const std::vector<Interferer>& records) {
+        std::vector<PostedDeviceRecord> batch;
+        for (const Interferer& record : records)
+            batch.push_back(PostedDeviceRecord{std::make_unique<Interferer>(record), DeviceKind::Interferer});
+        steps.Start(std::move(batch));
+        steps.Complete(*list);
+        steps.Finish(list->EndStagedMerge());
+    };
+    const auto ended = [&](std::uint64_t id) {
+        Interferer record = interferer(id, 5);
+        record.active = 0;
+        return record;
+    };
+    Interferer updated = interferer(4, 5);
+    stagedMerge({updated, updated, ended(2)});
+    ASSERT_EQ(list->GroupCount(), 1u);
+    EXPECT_EQ(list->At(0).deviceCount, 2);
+
+    updated.transmitters[0].power = -20.0f;
+    stagedMerge({updated, ended(3)});
+    ASSERT_EQ(list->Count(), 2) << names().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(names().front(), QStringLiteral("Ovens/"));
+    EXPECT_EQ(list->At(0).deviceCount, 1);
+    EXPECT_EQ(list->At(1).record->uniqueId(), updated.uniqueId());
+    EXPECT_EQ(static_cast<const Interferer&>(*list->At(1).record).transmitters[0].power, -20.0f);
+    EXPECT_EQ(mirror->rows, shown());
+}
+
 // A merge places nothing until its end, which sorts once and tells the mirror once: groups
 // appear and empty as with single records, a collapsed group keeps its rows hidden.
 TEST_F(RowListTest, AMergeEndsInTheOrderOfSingleRecords)

@@ -117,7 +117,10 @@ void DeviceRowList::EndMerge()
 void DeviceRowList::BeginStagedMerge(std::size_t rows)
 {
     BeginMerge();
-    m_staged = std::make_unique<DeviceStagedMerge>(*this, rows);
+    if (!m_stagedMerge)
+        m_stagedMerge = std::make_unique<DeviceStagedMerge>(*this);
+    m_stagedMerge->Begin(rows);
+    m_staged = m_stagedMerge.get();
 }
 
 bool DeviceRowList::GatherStaged(std::chrono::nanoseconds budget)
@@ -141,7 +144,8 @@ void DeviceRowList::dropStaged()
 {
     if (!m_staged)
         return;
-    m_staged.reset();
+    m_staged->Clear();
+    m_staged = nullptr;
     m_merging = false;
 }
 

@@ -200,6 +200,8 @@ private:
     bool m_merging = false;
     bool m_mergeChanged = false;
     bool m_placeholder = false;
-    // The staged merge under way, if any: it takes every change until its end.
-    std::unique_ptr<DeviceStagedMerge> m_staged;
+    // The staged merge under way, if any: it takes every change until its end. The list keeps
+    // one for its life (m_stagedMerge), so its tables keep their room from merge to merge.
+    std::unique_ptr<DeviceStagedMerge> m_stagedMerge;
+    DeviceStagedMerge* m_staged = nullptr;
 };

@@ -12,12 +12,34 @@ constexpr std::size_t kRowsPerClockLook = 64;
 
 }  // namespace
 
-DeviceStagedMerge::DeviceStagedMerge(DeviceRowList& list, std::size_t rows) : m_list(list)
+void DeviceStagedMerge::Begin(std::size_t rows)
 {
+    Clear();
     // A merge of a long backlog replaces rows many times over: what it keeps grows to that
     // size at once, not by doublings in the middle of a placing step.
     m_retired.reserve(rows);
     m_origins.reserve(std::min(rows, m_list.m_rows.size()));
+}
+
+void DeviceStagedMerge::Clear()
+{
+    m_placeholderGoes = false;
+    m_inserted.clear();
+    m_countChange.clear();
+    m_childrenGone.clear();
+    m_origins.clear();
+    m_retired.clear();
+    m_shown.clear();
+    m_gathered = false;
+    m_ordered = false;
+    m_gatherBegun = false;
+    m_gatherGroups.clear();
+    m_gatherChildren.clear();
+    m_gatherGroupAt = 0;
+    m_gatherChildAt = 0;
+    m_gatherRowAt = 0;
+    m_orderBegun = false;
+    m_sorter.Clear();
 }
 
 DeviceRow* DeviceStagedMerge::KeepRow(const DeviceRowKey& key, DeviceRow* row, std::unique_ptr<DeviceRow> filled)

@@ -2,8 +2,10 @@
 // A merge of the devices list built aside, so it can be spread over many short steps: until it
 // ends, the list's flat list, its groups' counts and every row in it stay as a view last saw
 // them. A row a record replaces is a new row (the old one is marked with its replacement), a row
-// that goes is only marked, and both stay alive until the end hands them back. The list hands
-// each change of a merge to this class while it stages one; GUI thread only.
+// that goes is only marked, and both stay alive until the end hands them back. The list keeps
+// one for its life and hands it each change of a merge while it stages one; what it builds
+// aside keeps its room from one merge to the next, so a merge does not allocate its tables and
+// lists again (each a step's worth of fresh memory). GUI thread only.
 
 #include "devices/DeviceRowList.h"
 #include "devices/DeviceRowSorter.h"
@@ -16,10 +18,12 @@
 
 class DeviceStagedMerge {
 public:
-    // rows: how many rows the merge will place, to make room for what it replaces.
-    DeviceStagedMerge(DeviceRowList& list, std::size_t rows);
+    explicit DeviceStagedMerge(DeviceRowList& list) : m_list(list) {}
     DeviceStagedMerge(const DeviceStagedMerge&) = delete;
     DeviceStagedMerge& operator=(const DeviceStagedMerge&) = delete;
+
+    // A merge begins; rows: how many rows it will place, to make room for what it replaces.
+    void Begin(std::size_t rows);
 
     // The changes of the merge, as the list makes them, all before the gathering begins.
     // A kept row's place in the map goes to `filled` (with the old row's own texts); returns it.
@@ -43,6 +47,8 @@ public:
     // Puts the new flat list and the groups' counts in place with one notice (a reset, when
     // anything changed); hands back the rows replaced or removed, for the caller to free.
     std::vector<std::unique_ptr<DeviceRow>> End();
+    // Forgets the merge (the rows it kept go with it), keeping the room it took.
+    void Clear();
 
 private:
     // The row that now stands for `row` (null when it went).
