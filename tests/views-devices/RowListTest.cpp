@@ -334,6 +334,91 @@ TEST_F(RowListTest, TheLastDeviceOfAGroupTakesItsEmptyParentsWith)
     EXPECT_EQ(list->GroupCount(), 2u);
 }
 
+// The same in a merge spread over steps with no budget, where a device is updated and then ends
+// in one merge: its group and the group's parent go, a group that keeps a device stays, and the
+// rows the steps leave are those of single records.
+TEST_F(RowListTest, AStagedMergeEmptiesTheGroupsOfDevicesThatEndInIt)
+{
+    post(interferer(1, 6));  // Bluetooth / Audio
+    post(interferer(2, 5));  // Ovens
+    post(interferer(3, 5));
+    EXPECT_EQ(list->GroupCount(), 3u);
+
+    std::vector<PostedDeviceRecord> batch;
+    Interferer headset = interferer(1, 6, 2);  // updated with a second transmitter, then ends
+    batch.push_back(PostedDeviceRecord{std::make_unique<Interferer>(headset), DeviceKind::Interferer});
+    headset.active = 0;
+    batch.push_back(PostedDeviceRecord{std::make_unique<Interferer>(headset), DeviceKind::Interferer});
+    Interferer oven = interferer(2, 5);
+    batch.push_back(PostedDeviceRecord{std::make_unique<Interferer>(oven), DeviceKind::Interferer});
+    oven.active = 0;
+    batch.push_back(PostedDeviceRecord{std::make_unique<Interferer>(oven), DeviceKind::Interferer});
+
+    DeviceMergeSteps steps;
+    steps.Start(std::move(batch));
+    int stepCount = 0;
+    while (!steps.Step(*list, std::chrono::nanoseconds(0))) {
+        if (steps.IsWaitingForRows())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_LT(++stepCount, 1000);
+    }
+    steps.Finish(list->EndStagedMerge());
+    ASSERT_EQ(list->Count(), 2) << names().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(names().front(), QStringLiteral("Ovens/"));
+    EXPECT_EQ(list->At(1).record->uniqueId(), interferer(3, 5).uniqueId());
+    EXPECT_EQ(list->GroupCount(), 1u);
+    EXPECT_EQ(list->At(0).deviceCount, 1);
+    EXPECT_EQ(mirror->rows, shown());
+
+    // The group left is whole: its next device and the end of its last one behave as ever.
+    post(interferer(4, 5));
+    EXPECT_EQ(list->At(0).deviceCount, 2);
+    for (std::uint64_t id : {3u, 4u}) {
+        Interferer ended = interferer(id, 5);
+        ended.active = 0;
+        post(ended);
+    }
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(list->GroupCount(), 0u);
+}
+
+// The list keeps its staged merge from one merge to the next: the second of two merges starts
+// from nothing the first left. A group that lost a device in the first keeps the one the second
+// leaves it, and a device updated twice in the first and again in the second ends as its last
+// record.
+TEST_F(RowListTest, AStagedMergeStartsAfreshAfterAnother)
+{
+    for (std::uint64_t id : {2u, 3u, 4u})
+        post(interferer(id, 5));  // Ovens
+    DeviceMergeSteps steps;
+    const auto stagedMerge = [&](const std::vector<Interferer>& records) {
+        std::vector<PostedDeviceRecord> batch;
+        for (const Interferer& record : records)
+            batch.push_back(PostedDeviceRecord{std::make_unique<Interferer>(record), DeviceKind::Interferer});
+        steps.Start(std::move(batch));
+        steps.Complete(*list);
+        steps.Finish(list->EndStagedMerge());
+    };
+    const auto ended = [&](std::uint64_t id) {
+        Interferer record = interferer(id, 5);
+        record.active = 0;
+        return record;
+    };
+    Interferer updated = interferer(4, 5);
+    stagedMerge({updated, updated, ended(2)});
+    ASSERT_EQ(list->GroupCount(), 1u);
+    EXPECT_EQ(list->At(0).deviceCount, 2);
+
+    updated.transmitters[0].power = -20.0f;
+    stagedMerge({updated, ended(3)});
+    ASSERT_EQ(list->Count(), 2) << names().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(names().front(), QStringLiteral("Ovens/"));
+    EXPECT_EQ(list->At(0).deviceCount, 1);
+    EXPECT_EQ(list->At(1).record->uniqueId(), updated.uniqueId());
+    EXPECT_EQ(static_cast<const Interferer&>(*list->At(1).record).transmitters[0].power, -20.0f);
+    EXPECT_EQ(mirror->rows, shown());
+}
+
 // A merge places nothing until its end, which sorts once and tells the mirror once: groups
 // appear and empty as with single records, a collapsed group keeps its rows hidden.
 TEST_F(RowListTest, AMergeEndsInTheOrderOfSingleRecords)

@@ -83,7 +83,10 @@ bool DeviceMergeSteps::takeMade(bool wait)
 bool DeviceMergeSteps::placeStep(DeviceRowList& list, std::chrono::nanoseconds budget, const Placing& placing)
 {
     if (!m_placingBegun) {
-        list.BeginStagedMerge();
+        std::size_t rows = 0;
+        for (const PreparedDevice& device : m_prepared)
+            rows += device.rows.size();
+        list.BeginStagedMerge(rows);
         m_placingBegun = true;
     }
     QElapsedTimer clock;
@@ -120,15 +123,14 @@ bool DeviceMergeSteps::Step(DeviceRowList& list, std::chrono::nanoseconds budget
         placeStep(list, left, placing);
         return false;
     }
-    // Gathering the new flat list and sorting it are steps of their own.
+    // Gathering the new flat list and sorting it are steps of their own, a budget's worth at a
+    // time.
     if (!m_gathered) {
-        list.GatherStaged();
-        m_gathered = true;
+        m_gathered = list.GatherStaged(left);
         return false;
     }
     if (!m_ordered) {
-        list.OrderStaged();
-        m_ordered = true;
+        m_ordered = list.OrderStaged(left);
         return false;
     }
     return true;

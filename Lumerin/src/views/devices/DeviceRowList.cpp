@@ -1,11 +1,11 @@
 #include "devices/DeviceRowList.h"
 
+#include "devices/DeviceRowSorter.h"
 #include "devices/DeviceStagedMerge.h"
 #include "settings/CDevicesViewSettings.h"
 #include "texts/RecordBounds.h"
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 namespace {
@@ -114,20 +114,23 @@ void DeviceRowList::EndMerge()
         sortAll();
 }
 
-void DeviceRowList::BeginStagedMerge()
+void DeviceRowList::BeginStagedMerge(std::size_t rows)
 {
     BeginMerge();
-    m_staged = std::make_unique<DeviceStagedMerge>(*this);
+    if (!m_stagedMerge)
+        m_stagedMerge = std::make_unique<DeviceStagedMerge>(*this);
+    m_stagedMerge->Begin(rows);
+    m_staged = m_stagedMerge.get();
 }
 
-void DeviceRowList::GatherStaged()
+bool DeviceRowList::GatherStaged(std::chrono::nanoseconds budget)
 {
-    m_staged->Gather();
+    return m_staged->Gather(budget);
 }
 
-void DeviceRowList::OrderStaged()
+bool DeviceRowList::OrderStaged(std::chrono::nanoseconds budget)
 {
-    m_staged->Order();
+    return m_staged->Order(budget);
 }
 
 std::vector<std::unique_ptr<DeviceRow>> DeviceRowList::EndStagedMerge()
@@ -141,7 +144,8 @@ void DeviceRowList::dropStaged()
 {
     if (!m_staged)
         return;
-    m_staged.reset();
+    m_staged->Clear();
+    m_staged = nullptr;
     m_merging = false;
 }
 
@@ -382,12 +386,15 @@ void DeviceRowList::removeFromGroup(DeviceRow* row, bool device)
     DeviceRow* group = groupOf(*row);
     if (!group)
         return;
-    auto& children = group->children;
-    if (m_staged)
-        DeviceStagedMerge::RemoveChild(children, row);
-    else
+    bool empty = false;
+    if (m_staged) {
+        empty = m_staged->LeaveGroup(group);
+    } else {
+        auto& children = group->children;
         children.erase(std::remove(children.begin(), children.end(), row), children.end());
-    if (!children.empty()) {
+        empty = children.empty();
+    }
+    if (!empty) {
         updateRow(group, false);
         return;
     }
@@ -483,66 +490,9 @@ void DeviceRowList::deleteRow(DeviceRow* row)
 
 void DeviceRowList::sortRows(std::vector<DeviceRow*>& rows) const
 {
-    // The order of the row order's comparison, faster: each row's group path rank (tree mode:
-    // the few distinct paths are ranked once) and number of the primary column are read once,
-    // and rows are compared by these before their columns.
-    struct Entry {
-        std::size_t rank;
-        bool device;
-        double number;
-        DeviceRow* row;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(rows.size());
-    const bool numeric = m_order.HasNumericPrimary();
-    for (DeviceRow* row : rows)
-        entries.push_back(Entry{0, !IsGroup(*row), numeric ? m_order.PrimaryNumber(*row) : 0.0, row});
-    if (IsTreeMode())
-        rankGroupPaths(rows, entries.size(), [&](std::size_t i) -> std::size_t& { return entries[i].rank; });
-    const bool ascending = m_order.IsPrimaryAscending();
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        if (a.device != b.device)
-            return !a.device;
-        if (numeric && a.device) {
-            if (a.number < b.number)
-                return ascending;
-            if (b.number < a.number)
-                return !ascending;
-        }
-        return m_order.CompareColumns(*a.row, *b.row) < 0;
-    });
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        rows[i] = entries[i].row;
-}
-
-void DeviceRowList::rankGroupPaths(const std::vector<DeviceRow*>& rows, std::size_t count,
-                                   const std::function<std::size_t&(std::size_t)>& rankOf) const
-{
-    using PathId = std::pair<const QString*, qsizetype>;
-    std::map<PathId, std::size_t> pathIndex;
-    std::vector<const QStringList*> paths;
-    for (std::size_t i = 0; i < count; ++i) {
-        const QStringList& path = rows[i]->groupPath;
-        const auto [at, added] = pathIndex.try_emplace(PathId{path.constData(), path.size()}, paths.size());
-        if (added)
-            paths.push_back(&path);
-        rankOf(i) = at->second;
-    }
-    std::vector<std::size_t> byPath(paths.size());
-    for (std::size_t i = 0; i < byPath.size(); ++i)
-        byPath[i] = i;
-    std::stable_sort(byPath.begin(), byPath.end(),
-                     [&](std::size_t a, std::size_t b) { return m_order.ComparePaths(*paths[a], *paths[b]) < 0; });
-    std::vector<std::size_t> rankOfPath(paths.size());
-    for (std::size_t i = 0, rank = 0; i < byPath.size(); ++i) {
-        if (i > 0 && m_order.ComparePaths(*paths[byPath[i - 1]], *paths[byPath[i]]) != 0)
-            ++rank;
-        rankOfPath[byPath[i]] = rank;
-    }
-    for (std::size_t i = 0; i < count; ++i)
-        rankOf(i) = rankOfPath[rankOf(i)];
+    DeviceRowSorter sorter;
+    sorter.Start(rows, m_order);
+    sorter.Step();
 }
 
 void DeviceRowList::sortAll()

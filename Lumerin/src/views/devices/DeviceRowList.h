@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -96,14 +97,16 @@ public:
     // The same merge built aside (DeviceStagedMerge), so it can be spread over many short
     // steps: until the end the flat list and every row in it stay as they were, so a view may
     // read the list at any time in between. GatherStaged builds the new flat list aside,
-    // OrderStaged sorts it (gathering first when that is still to do); EndStagedMerge puts it
-    // in place with one notice (a reset, when anything changed) and hands back the rows it
-    // replaced or removed, for the caller to free. Between Begin and End only Apply may change
-    // the list.
-    void BeginStagedMerge();
+    // OrderStaged sorts it (gathering first when that is still to do), each for up to a time
+    // budget and true once done; EndStagedMerge puts it in place with one notice (a reset, when
+    // anything changed) and hands back the rows it replaced or removed, for the caller to free.
+    // Between Begin and End only Apply may change the list, and only before the gathering
+    // begins.
+    // rows: how many rows the merge will place, to make room for what it replaces.
+    void BeginStagedMerge(std::size_t rows = 0);
     bool IsStaging() const { return m_staged != nullptr; }
-    void GatherStaged();
-    void OrderStaged();
+    bool GatherStaged(std::chrono::nanoseconds budget = std::chrono::nanoseconds::max());
+    bool OrderStaged(std::chrono::nanoseconds budget = std::chrono::nanoseconds::max());
     std::vector<std::unique_ptr<DeviceRow>> EndStagedMerge();
     // Merges a record the session posted (the list owns it from now on).
     void OnDeviceRecord(std::unique_ptr<NetworkDevice> record, DeviceKind kind);
@@ -180,10 +183,6 @@ private:
     void appendChildRows(const DeviceRow& group, std::vector<DeviceRow*>& rows) const;
     void sortRows() { sortRows(m_shown); }
     void sortRows(std::vector<DeviceRow*>& rows) const;
-    // Tree mode: rankOf(i) of each of the first `count` rows becomes the rank of its group path
-    // among the rows' paths (equal paths one rank).
-    void rankGroupPaths(const std::vector<DeviceRow*>& rows, std::size_t count,
-                        const std::function<std::size_t&(std::size_t)>& rankOf) const;
     // Sorted with a reset around it.
     void sortAll();
     void clearPlaceholder();
@@ -201,6 +200,8 @@ private:
     bool m_merging = false;
     bool m_mergeChanged = false;
     bool m_placeholder = false;
-    // The staged merge under way, if any: it takes every change until its end.
-    std::unique_ptr<DeviceStagedMerge> m_staged;
+    // The staged merge under way, if any: it takes every change until its end. The list keeps
+    // one for its life (m_stagedMerge), so its tables keep their room from merge to merge.
+    std::unique_ptr<DeviceStagedMerge> m_stagedMerge;
+    DeviceStagedMerge* m_staged = nullptr;
 };

@@ -1,7 +1,46 @@
 #include "devices/DeviceStagedMerge.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// Rows a staged step handles between two looks at the clock.
+constexpr std::size_t kRowsPerClockLook = 64;
+
+}  // namespace
+
+void DeviceStagedMerge::Begin(std::size_t rows)
+{
+    Clear();
+    // A merge of a long backlog replaces rows many times over: what it keeps grows to that
+    // size at once, not by doublings in the middle of a placing step.
+    m_retired.reserve(rows);
+    m_origins.reserve(std::min(rows, m_list.m_rows.size()));
+}
+
+void DeviceStagedMerge::Clear()
+{
+    m_placeholderGoes = false;
+    m_inserted.clear();
+    m_countChange.clear();
+    m_childrenGone.clear();
+    m_origins.clear();
+    m_retired.clear();
+    m_shown.clear();
+    m_gathered = false;
+    m_ordered = false;
+    m_gatherBegun = false;
+    m_gatherGroups.clear();
+    m_gatherChildren.clear();
+    m_gatherGroupAt = 0;
+    m_gatherChildAt = 0;
+    m_gatherRowAt = 0;
+    m_orderBegun = false;
+    m_sorter.Clear();
+}
 
 DeviceRow* DeviceStagedMerge::KeepRow(const DeviceRowKey& key, DeviceRow* row, std::unique_ptr<DeviceRow> filled)
 {
@@ -13,6 +52,15 @@ DeviceRow* DeviceStagedMerge::KeepRow(const DeviceRowKey& key, DeviceRow* row, s
     m_retired.push_back(std::move(slot));
     slot = std::move(filled);
     row->replacement = fresh;
+    // A row this merge made already stands for the row the list holds: that one points at the
+    // newest at once, so finding a row's successor takes one step however often its device came.
+    DeviceRow* origin = row;
+    if (const auto made = m_origins.find(row); made != m_origins.end()) {
+        origin = made->second;
+        m_origins.erase(made);
+        origin->replacement = fresh;
+    }
+    m_origins.emplace(fresh, origin);
     m_list.m_mergeChanged = true;
     return fresh;
 }
@@ -56,11 +104,11 @@ void DeviceStagedMerge::ClearPlaceholder()
     m_list.m_mergeChanged = true;
 }
 
-void DeviceStagedMerge::RemoveChild(std::vector<DeviceRow*>& children, const DeviceRow* row)
+bool DeviceStagedMerge::LeaveGroup(DeviceRow* group)
 {
-    children.erase(std::remove_if(children.begin(), children.end(),
-                                  [&](DeviceRow* child) { return child == row || successor(child) == row; }),
-                   children.end());
+    // Finding the child would walk every child of a large group, which may still hold it as
+    // the row it replaced: only the children gone are counted.
+    return static_cast<std::size_t>(++m_childrenGone[group]) >= group->children.size();
 }
 
 DeviceRow* DeviceStagedMerge::successor(DeviceRow* row)
@@ -70,36 +118,74 @@ DeviceRow* DeviceStagedMerge::successor(DeviceRow* row)
     return row->removed ? nullptr : row;
 }
 
-void DeviceStagedMerge::Gather()
+bool DeviceStagedMerge::Gather(std::chrono::nanoseconds budget)
 {
-    m_gathered = true;
-    if (!m_list.m_mergeChanged)
-        return;
-    // Children replaced in the merge are their replacements from now on.
-    if (m_list.IsTreeMode())
-        for (DeviceRow* group : std::as_const(m_list.m_groups)) {
-            auto& children = group->children;
-            for (DeviceRow*& child : children)
-                child = successor(child);
-            children.erase(std::remove(children.begin(), children.end(), nullptr), children.end());
+    if (m_gathered)
+        return true;
+    if (!m_list.m_mergeChanged) {
+        m_gathered = true;
+        return true;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    std::size_t looked = 0;
+    const auto spent = [&] { return ++looked % kRowsPerClockLook == 0 && clock.nsecsElapsed() >= budget.count(); };
+    const std::vector<DeviceRow*>& listShown = m_list.m_shown;
+    if (!m_gatherBegun) {
+        m_gatherBegun = true;
+        if (m_list.IsTreeMode())
+            for (DeviceRow* group : std::as_const(m_list.m_groups))
+                m_gatherGroups.push_back(group);
+        m_shown.reserve(listShown.size() + m_inserted.size());
+    }
+    // Children replaced in the merge are their replacements from now on: each group's new
+    // children are gathered aside and take the old ones' place at once, so the group is whole
+    // between two steps.
+    while (m_gatherGroupAt < m_gatherGroups.size()) {
+        std::vector<DeviceRow*>& children = m_gatherGroups[m_gatherGroupAt]->children;
+        while (m_gatherChildAt < children.size()) {
+            if (DeviceRow* now = successor(children[m_gatherChildAt++]))
+                m_gatherChildren.push_back(now);
+            if (spent())
+                return false;
         }
+        children.swap(m_gatherChildren);
+        m_gatherChildren.clear();
+        ++m_gatherGroupAt;
+        m_gatherChildAt = 0;
+    }
     // The flat list as a merge in place leaves it before its sort: the rows shown, each in its
     // place or its replacement's, then the rows that came, in the order they came.
-    m_shown.clear();
-    m_shown.reserve(m_list.m_shown.size() + m_inserted.size());
-    for (const std::vector<DeviceRow*>* rows : {&m_list.m_shown, &m_inserted})
-        for (DeviceRow* row : *rows)
-            if (DeviceRow* now = successor(row))
-                m_shown.push_back(now);
+    const std::size_t total = listShown.size() + m_inserted.size();
+    while (m_gatherRowAt < total) {
+        DeviceRow* row = m_gatherRowAt < listShown.size() ? listShown[m_gatherRowAt]
+                                                          : m_inserted[m_gatherRowAt - listShown.size()];
+        ++m_gatherRowAt;
+        if (DeviceRow* now = successor(row))
+            m_shown.push_back(now);
+        if (spent())
+            return false;
+    }
+    m_gathered = true;
+    return true;
 }
 
-void DeviceStagedMerge::Order()
+bool DeviceStagedMerge::Order(std::chrono::nanoseconds budget)
 {
-    if (!m_gathered)
-        Gather();
-    m_ordered = true;
-    if (m_list.m_mergeChanged)
-        m_list.sortRows(m_shown);
+    if (m_ordered)
+        return true;
+    if (!Gather(budget))
+        return false;
+    if (!m_list.m_mergeChanged) {
+        m_ordered = true;
+        return true;
+    }
+    if (!m_orderBegun) {
+        m_orderBegun = true;
+        m_sorter.Start(m_shown, m_list.m_order);
+    }
+    m_ordered = m_sorter.Step(budget);
+    return m_ordered;
 }
 
 std::vector<std::unique_ptr<DeviceRow>> DeviceStagedMerge::End()
