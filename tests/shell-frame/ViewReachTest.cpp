@@ -495,12 +495,13 @@ TEST(ViewReach, ShiftF10AndTheMenuKeyOpenTheMenuOfWhatHasTheFocus)
     Press(Qt::Key_F10, Qt::ShiftModifier, view);
     EXPECT_EQ(counter.shown, 3);
     EXPECT_TRUE(counter.texts.contains(StringTable::Instance().Text(32781).section(u'\n', 0, 0)));
-    qApp->removeEventFilter(&counter);
 
-    // The device tree: its current item's menu, asked at that item.
+    // The device tree: its current item's menu, asked at that item. Once devices have come (a
+    // slow machine gets there first) that menu opens too, and the counter closes it.
     CDeviceTreeCtrl* tree = CDevicePane::GetInstance()->Tree();
     QSignalSpy asked(tree, &CDeviceTreeCtrl::RightClicked);
     Press(Qt::Key_Menu, Qt::NoModifier, tree);
+    qApp->removeEventFilter(&counter);
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.at(0).at(0).value<TreeItemId>(), tree->IdOf(tree->currentItem()));
 }

@@ -126,7 +126,10 @@ TEST(DevicesLive, DevicesThatLeftKeepTheirLastValues)
                 faults.push_back("an ended device left the history: " + std::to_string(id));
         return !faults.empty() || ended.size() >= 6;
     };
-    ASSERT_TRUE(QTest::qWaitFor(check, kDataTimeoutMs * 4)) << live.env.Trace();
+    ASSERT_TRUE(QTest::qWaitFor(check, kDataTimeoutMs * 4))
+        << ended.size() << " ended devices seen; the list holds " << view->List().Count() << " rows"
+        << (view->IsStarted() ? "" : ", the view stopped") << "\n"
+        << live.env.Trace();
     EXPECT_THAT(faults, ::testing::IsEmpty());
     frame->resize(1400, 800);
     test_pictures::Picture(*frame, QStringLiteral("views-devices"), QStringLiteral("view-live-history"));
