@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -601,6 +603,36 @@ TEST_F(RowListTest, AMergeDroppedWhileItsRowsAreMadeLeavesNothingBehind)
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->texts[col::kName], QStringLiteral("Headset"));
     EXPECT_EQ(tapped.size(), 501u) << "each record tapped as it was screened";
+}
+
+// The view steps a merge on while it does not wait for rows, and the made notice brings the next
+// step. A step after the notice may end before it takes the rows (its budget spent on the heap's
+// merging of freed blocks, on a slow machine); the merge must not read as waiting then, or no
+// step would ever come again and every later record would pile up in the inbox.
+TEST_F(RowListTest, AMergeNoLongerWaitsOnceItsRowsAreMade)
+{
+    DeviceMergeSteps steps;
+    std::mutex lock;
+    std::condition_variable told;
+    bool made = false;
+    steps.SetRowsMadeNotice([&] {
+        const std::lock_guard<std::mutex> hold(lock);
+        made = true;
+        told.notify_all();
+    });
+    std::vector<PostedDeviceRecord> batch;
+    for (std::uint64_t id = 1; id <= 3; ++id)
+        batch.push_back(PostedDeviceRecord{std::make_unique<Interferer>(interferer(id, 5)), DeviceKind::Interferer});
+    steps.Start(std::move(batch));
+    ASSERT_TRUE(steps.ScreenStep(*list, std::chrono::nanoseconds::max()));
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        ASSERT_TRUE(told.wait_for(hold, std::chrono::seconds(30), [&] { return made; }));
+    }
+    EXPECT_FALSE(steps.IsWaitingForRows()) << "the rows are made: the next step takes them";
+    steps.Complete(*list);
+    steps.Finish(list->EndStagedMerge());
+    EXPECT_EQ(list->RowCount(), 3u);
 }
 
 TEST_F(RowListTest, CollapsingRemovesTheRowsBelowUpToTheNextGroupOfItsDepth)

@@ -32,9 +32,11 @@ public:
 
     bool IsRunning() const { return m_running; }
     bool IsScreened() const { return m_next == m_records.size(); }
-    // Whether the rows are being made on the maker's thread: no step has anything to do until
-    // the made notice.
-    bool IsWaitingForRows() const { return m_making; }
+    // Whether the rows are still being made on the maker's thread: no step has anything to do
+    // until the made notice. Once they are made it is false, even before a step took them: a
+    // step that ends early after the notice (its budget spent on the heap) must not leave the
+    // merge waiting for a notice that has already come.
+    bool IsWaitingForRows() const { return m_making && !m_maker.HasMade(); }
     // Whether the list holds this merge's staged changes (from the first placing step on).
     bool IsPlacing() const { return m_placingBegun; }
     // A merge of these records begins; any unfinished one is dropped.

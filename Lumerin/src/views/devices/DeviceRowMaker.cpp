@@ -38,6 +38,12 @@ std::optional<std::vector<PreparedDevice>> DeviceRowMaker::TakeMade()
     return devices;
 }
 
+bool DeviceRowMaker::HasMade() const
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    return m_made.has_value();
+}
+
 std::vector<PreparedDevice> DeviceRowMaker::WaitMade()
 {
     std::unique_lock<std::mutex> hold(m_lock);

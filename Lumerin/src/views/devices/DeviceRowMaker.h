@@ -32,6 +32,8 @@ public:
     void Make(std::vector<PreparedDevice> devices, DeviceRowContext context);
     // The batch, once made (nothing while it is being made or when none was handed over).
     std::optional<std::vector<PreparedDevice>> TakeMade();
+    // Whether the batch handed over last is made and not taken yet; its notice may be on its way.
+    bool HasMade() const;
     // The batch, waiting for it to be made; empty when none was handed over.
     std::vector<PreparedDevice> WaitMade();
     // Drops the batch; what was made of it is freed on the maker's thread.
@@ -51,7 +53,7 @@ private:
     bool isWanted(std::uint64_t number) const { return m_wanted.load(std::memory_order_relaxed) == number; }
 
     MadeNotice m_notice;
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::condition_variable m_wake;      // the maker: a batch to make or to free, or stopping
     std::condition_variable m_madeWake;  // the owner: a batch is made
     // Under m_lock: the batch waiting for the maker, the number of the one it works on, the one
