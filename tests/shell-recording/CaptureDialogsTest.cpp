@@ -19,6 +19,7 @@
 #include <Kestor/KestorDataSets.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -323,6 +324,15 @@ TEST_F(CaptureDialogs, TheBoxesOfALongRecordingPathFitTheScreenAndShowItWhole)
         test_pictures::Picture(*b.widget, QStringLiteral("shell-recording"), QLatin1String(b.picture));
         b.widget->hide();
     }
+    // The box's text, selected with the mouse and copied, is the path as it is.
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    label->setSelection(0, static_cast<int>(label->text().size()));
+    QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), refusal.text);
 }
 
 TEST_F(CaptureDialogs, ATypedFolderIsOpenedNotRecordedBeside)

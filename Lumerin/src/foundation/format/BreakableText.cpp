@@ -29,3 +29,8 @@ QString BreakableText(const QString& text)
     }
     return result;
 }
+
+QString WithoutBreakPoints(const QString& shown)
+{
+    return QString(shown).remove(kZeroWidthSpace);
+}

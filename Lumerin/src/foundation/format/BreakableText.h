@@ -8,3 +8,5 @@
 inline constexpr int kBreakableRun = 32;
 
 QString BreakableText(const QString& text);
+// The text a BreakableText (or a part of it) was made from.
+QString WithoutBreakPoints(const QString& shown);

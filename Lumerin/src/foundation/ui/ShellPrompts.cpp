@@ -6,11 +6,38 @@
 #include "support/Trace.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 
 namespace {
 ShellPrompts* g_installed = nullptr;
-}
+
+// A message box's text can be selected with the mouse and copied (Ctrl+C, its menu, or the
+// selection itself). The box shows it with invisible break points; a copy of it is cleared of
+// them while the box is open, so a path pasted elsewhere still names the file.
+class CopiesWithoutBreakPoints : public QObject {
+public:
+    CopiesWithoutBreakPoints(QMessageBox& box, QString given) : QObject(&box), m_given(std::move(given))
+    {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &CopiesWithoutBreakPoints::Clean);
+    }
+
+private:
+    void Clean(QClipboard::Mode mode)
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString copied = clipboard->text(mode);
+        const QString plain = WithoutBreakPoints(copied);
+        // Only a copy of this box's text (whichever program the clipboard says it holds, as not
+        // every platform tells). Setting the plain text changes the clipboard once more, and that
+        // copy has nothing left to clear.
+        if (plain != copied && m_given.contains(plain))
+            clipboard->setText(plain, mode);
+    }
+
+    const QString m_given;
+};
+}  // namespace
 
 ShellPrompts& ShellPrompts::Installed()
 {
@@ -38,6 +65,8 @@ void QtShellPrompts::Prepare(QMessageBox& box, const Request& request)
     box.setWindowTitle(request.caption.isEmpty() ? QApplication::applicationName() : request.caption);
     box.setTextFormat(Qt::PlainText);
     box.setText(BreakableText(request.text));
+    if (box.text() != request.text)
+        new CopiesWithoutBreakPoints(box, request.text);
     switch (request.icon) {
     case Icon::None: break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
