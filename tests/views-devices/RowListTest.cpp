@@ -531,23 +531,25 @@ TEST_F(RowListTest, AMergeInStepsEndsAsAMergeInOneGo)
     while (!steps.ScreenStep(stepped, std::chrono::nanoseconds(0)))
         ++stepCount;
     EXPECT_EQ(stepCount, records) << "a record per step when the budget is spent at once";
-    EXPECT_TRUE(steps.IsWaitingForRows()) << "the rows' texts are made on the maker's thread";
+    // The rows' texts are made on the maker's thread (it may already be done): nothing is placed yet.
+    EXPECT_FALSE(steps.IsPlacing());
     std::size_t placed = 0;
     int sideSteps = 0;
     // A step may also be spent on the heap's merging of freed blocks alone when that took long
     // (a slow machine): no step places more than one record, and gathering and sorting follow.
     std::size_t placedBefore = 0;
     while (!steps.Step(stepped, std::chrono::nanoseconds(0), [&placed](const PreparedDevice&) { ++placed; })) {
-        if (steps.IsWaitingForRows()) {
+        if (!steps.IsPlacing()) {
+            // The maker still works, or the step went on the heap before it took the rows.
             EXPECT_EQ(placed, 0u);
             EXPECT_TRUE(same(shown(), before));
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (steps.IsWaitingForRows())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
         ++sideSteps;
         EXPECT_LE(placed - placedBefore, 1u) << "side step " << sideSteps;
         placedBefore = placed;
-        EXPECT_TRUE(steps.IsPlacing());
         EXPECT_TRUE(same(shown(), before)) << "after side step " << sideSteps;
         EXPECT_EQ(stepped.IsPlaceholderShown(), placeholder);
     }
@@ -591,7 +593,8 @@ TEST_F(RowListTest, AMergeDroppedWhileItsRowsAreMadeLeavesNothingBehind)
         dropped.push_back(PostedDeviceRecord{std::make_unique<Interferer>(interferer(id, 5)), DeviceKind::Interferer});
     steps.Start(std::move(dropped));
     ASSERT_TRUE(steps.ScreenStep(*list, std::chrono::nanoseconds::max()));
-    ASSERT_TRUE(steps.IsWaitingForRows());
+    // Dropped while the maker works on its rows or, should it be done already, before they are taken.
+    ASSERT_TRUE(steps.IsRunning());
     std::vector<PostedDeviceRecord> next;
     next.push_back(PostedDeviceRecord{std::make_unique<Interferer>(interferer(900, 6)), DeviceKind::Interferer});
     steps.Start(std::move(next));
