@@ -6,7 +6,8 @@
 // nothing; the made rows are placed in the list's staged merge a budget's worth at a time; the
 // new flat list is gathered and sorted aside in steps of their own, also a budget's worth at a
 // time, and the caller then ends the staged merge, so the table still hears one notice per
-// merge while no step holds the thread long. What a merge replaced is freed by a reaper thread the steps own. GUI thread.
+// merge while no step holds the thread long. What a merge replaced is freed by a reaper thread
+// the steps own. GUI thread.
 
 #include "devices/DeviceRecordSink.h"
 #include "devices/DeviceRowList.h"
