@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -91,6 +92,18 @@ protected:
             return newest.size() == wanted.size();
         });
         return newest;
+    }
+
+    // Reads until a message of `replyType` comes, however late a busy machine brings it behind
+    // the streams' messages, then for `after` more: what came in that time, or nullopt when the
+    // reply never came.
+    std::optional<std::vector<Bytes>> readPast(std::uint16_t replyType, std::chrono::milliseconds after) {
+        const std::vector<Bytes> untilReply = readUntil([&](const std::vector<Bytes>& read) {
+            return !read.empty() && get16(read.back(), 2) == replyType;
+        });
+        if (untilReply.empty() || get16(untilReply.back(), 2) != replyType)
+            return std::nullopt;
+        return readUntil([](const std::vector<Bytes>&) { return false; }, after);
     }
 
     // The next data message of that type from stream `id`; those of other streams are dropped.
@@ -471,16 +484,12 @@ TEST_F(StandInStreams, WifiMonitorReportsAccessPointsStationsAndChannels) {
     // Monitoring ended: once both replies are in, no more 802.11 messages.
     ASSERT_TRUE(client->send(protoMonitor(0, {})));
     ASSERT_TRUE(client->send(wifiDetect({})));
-    bool replied = false;
-    for (const Bytes& m : readUntil([](const std::vector<Bytes>&) { return false; }, 1500ms)) {
+    const std::optional<std::vector<Bytes>> afterReply = readPast(0x211B, 1500ms);
+    ASSERT_TRUE(afterReply) << "monitoring's end is never answered";
+    for (const Bytes& m : *afterReply) {
         const std::uint16_t type = get16(m, 2);
-        if (type == 0x211B) {
-            replied = true;
-        } else if (replied) {
-            EXPECT_TRUE(type != WIFI_EVENT && (type & 0xFF00) != 0x4200) << std::hex << type;
-        }
+        EXPECT_TRUE(type != WIFI_EVENT && (type & 0xFF00) != 0x4200) << std::hex << type;
     }
-    EXPECT_TRUE(replied);
 }
 
 TEST_F(StandInStreams, NothingMoreOnceAStreamItsBandOrItsClientEnds) {
@@ -491,15 +500,10 @@ TEST_F(StandInStreams, NothingMoreOnceAStreamItsBandOrItsClientEnds) {
 
     const auto closeAndWatch = [&](std::uint32_t id, std::uint16_t silencedType) {
         ASSERT_TRUE(client->send(idCommand(0x2012, id)));
-        bool replied = false;
-        for (const Bytes& m : readUntil([](const std::vector<Bytes>&) { return false; }, 300ms)) {
-            if (get16(m, 2) == 0x2112) {
-                replied = true;
-            } else if (replied) {
-                EXPECT_NE(get16(m, 2), silencedType) << "after closing " << id;
-            }
-        }
-        EXPECT_TRUE(replied);
+        const std::optional<std::vector<Bytes>> afterReply = readPast(0x2112, 300ms);
+        ASSERT_TRUE(afterReply) << "closing " << id << " is never answered";
+        for (const Bytes& m : *afterReply)
+            EXPECT_NE(get16(m, 2), silencedType) << "after closing " << id;
     };
     closeAndWatch(30, 0x2220);
     closeAndWatch(1, 0x2213);
