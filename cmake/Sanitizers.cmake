@@ -1,11 +1,11 @@
-# clang can leave the system headers out of the undefined-behaviour checks (see the list).
-set(UNDEFINED_IGNORE_OPTION "")
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(UNDEFINED_IGNORE_OPTION -fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/ubsan-ignore.txt)
-endif()
-if(WITH_SANITIZERS)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-    ${UNDEFINED_IGNORE_OPTION})
+# AddressSanitizer and UndefinedBehaviorSanitizer, every report ending the program, for the
+# sanitizer build and the fuzz targets. clang leaves the system headers out of the
+# undefined-behaviour checks (see the list).
+if(WITH_SANITIZERS OR WITH_FUZZERS)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/ubsan-ignore.txt)
+  endif()
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 if(WITH_TSAN)
@@ -18,10 +18,5 @@ if(WITH_FUZZERS)
   # WITH_SANITIZERS the fuzz targets share the sanitizer build's libraries: the sanitizers'
   # runtime answers the coverage calls of the other programs with nothing. Every report ends the
   # target, so that the fuzzer keeps the input and the run fails.
-  if(NOT WITH_SANITIZERS)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-      ${UNDEFINED_IGNORE_OPTION})
-    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
-  endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
