@@ -5,6 +5,12 @@
 #
 # add_gtest_suites(target area [ENVIRONMENT var=value...]): after each link the program lists its
 # cases and a CTest file is written with one test "<area>/<suite>" running "--gtest_filter=<suite>.*".
+#
+# With TEST_WHOLE_PROGRAMS (CI) each program is instead one test "<area>" that runs all its cases in
+# one process in a shuffled order (the seed is printed): a case that leaves a process-wide object
+# behind (a settings store bound to another folder, a value it set) then fails a later case of any
+# suite on any machine, where one process per suite hides it. It also starts each program once.
+option(TEST_WHOLE_PROGRAMS "Run each test program as one CTest test, its cases shuffled" OFF)
 function(add_gtest_suites target area)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
@@ -14,6 +20,7 @@ function(add_gtest_suites target area)
       -D "TEST_AREA=${area}"
       -D "TEST_ENVIRONMENT=${ARG_ENVIRONMENT}"
       -D "CTEST_FILE=${ctest_file}"
+      -D "WHOLE_PROGRAM=${TEST_WHOLE_PROGRAMS}"
       -P ${PROJECT_SOURCE_DIR}/cmake/ListGTestSuites.cmake
     VERBATIM)
   # CTest reads the list through a guard: a program that was not built (yet, or because it does

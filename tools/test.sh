@@ -41,8 +41,11 @@ build=${BUILD_DIR:-build/ci}
 # Both sanitizer builds use clang, which compiles this code base about twice as fast as g++ at
 # -O0; CI_CC=gcc CI_CXX=g++ build them with g++ instead.
 export CC=${CI_CC:-clang} CXX=${CI_CXX:-clang++}
+# Each test program runs as one CTest test with its cases shuffled (TEST_WHOLE_PROGRAMS): a case that
+# leaves a process-wide object behind fails a later one on any machine, and each program starts once.
 ci_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG"
-  -DUNITY_TEST_AREAS=ON -DUNITY_LIBRARIES=ON -DPRECOMPILE_QT_HEADERS=ON -DLINE_TABLES_IN_TESTS=OFF)
+  -DUNITY_TEST_AREAS=ON -DUNITY_LIBRARIES=ON -DPRECOMPILE_QT_HEADERS=ON -DLINE_TABLES_IN_TESTS=OFF
+  -DTEST_WHOLE_PROGRAMS=ON)
 # The fuzz targets are built here too: a build of their own would compile the libraries a third
 # time. Their libraries then carry libFuzzer's coverage instrumentation (clang only).
 fuzz_in_build=OFF
@@ -103,7 +106,19 @@ export LUMERIN_TESTS_REQUIRE_TOOLS=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(realpath tools/lsan.supp)}
+# The program folder's settings file is shared by every test program of a build: a test that
+# reaches it (a settings store made before its paths were set) fails the run here, whatever the
+# values it read made of its own result.
+shared_settings_of() { echo "$1/bin/LocalSettings"; }
+fail_on_shared_settings() {
+  if [ -e "$(shared_settings_of "$1")" ]; then
+    echo "FAILED: a test used the settings folder every test program of the build shares: $(shared_settings_of "$1")"
+    exit 1
+  fi
+}
+rm -rf "$(shared_settings_of "$build")" "$(shared_settings_of "$tsan_build")"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+fail_on_shared_settings "$build"
 stage_done "tests"
 
 if [ "${SKIP_TSAN:-0}" != 1 ]; then
@@ -153,6 +168,7 @@ if [ "${SKIP_TSAN:-0}" != 1 ]; then
   done
   stage_done "ThreadSanitizer run"
   [ "$tsan_status" = 0 ] || exit 1
+  fail_on_shared_settings "$tsan_build"
 fi
 
 if [ "${SKIP_FUZZ:-0}" != 1 ]; then

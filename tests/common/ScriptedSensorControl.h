@@ -90,6 +90,7 @@ public:
     }
     bool IsPaused() const override { return paused; }
     bool IsInstantReplay() const override { return state == kPlayback && instantReplay; }
+    bool IsPreRecordBufferRunning() const override { return preRecordBuffer; }
 
     QStringList calls;
     int state = kIdle;
@@ -102,6 +103,7 @@ public:
     int sensorType = 1;  // Wi-Fi
     bool paused = false;
     bool instantReplay = false;
+    bool preRecordBuffer = true;
 
 private:
     int next(int defaultState)

@@ -486,6 +486,27 @@ TEST_F(LocalSettingsTest, TheSingleStoreKeepsItsFileInTheDataFolderGivenAtStartU
     BLocalSettings::ReleaseInstance();
 }
 
+TEST_F(LocalSettingsTest, AStoreMadeForOtherPathsMovesToTheConsolesPathsBeforeItLoads)
+{
+    // Made before start-up knew its paths, as the program's own folder's store, and changed.
+    const QString early = folder.filePath(QStringLiteral("early"));
+    BLocalSettings::UsePaths(AppPaths::ForFolders(folder.path().toStdU16String(), early.toStdU16String()));
+    BLocalSettings& made = BLocalSettings::GetInstance();
+    made.SetFifoEnabled(false);
+
+    const QString data = folder.filePath(QStringLiteral("data"));
+    BLocalSettings& store =
+        BLocalSettings::InstanceFor(AppPaths::ForFolders(folder.path().toStdU16String(), data.toStdU16String()));
+    EXPECT_EQ(&store, &made);  // kept: whatever holds it goes on working
+    EXPECT_EQ(store.GetSettingsFilePath(), data + QStringLiteral("/LocalSettings/LocalSettings.xml"));
+    store.Load(QString(), true);
+    EXPECT_TRUE(store.GetFifoEnabled());
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/LocalSettings/LocalSettings.xml")));
+    EXPECT_FALSE(QFileInfo::exists(early + QStringLiteral("/LocalSettings/LocalSettings.xml")));
+    BLocalSettings::ReleaseInstance();
+}
+
 TEST_F(LocalSettingsTest, TheStoreOwnsItsGroupsAndEndsThemInOrder)
 {
     std::vector<std::string> ends;

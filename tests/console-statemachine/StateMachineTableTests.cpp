@@ -88,7 +88,10 @@ const std::vector<Row>& Rows()
          },
          [](Machine& m, Rig&) { return m.GoLive(QString(), true); }, 0, Machine::kLive, true,
          {"live.startSensor(-)", "L.state 0>1", "L.running 1"}, {"live.setAntenna", "live.startFifo", "live.monitorBands"},
-         [](Rig& rig) { EXPECT_TRUE(rig.machine->IsExternalAntenna()); }},
+         [](Rig& rig) {
+             EXPECT_TRUE(rig.machine->IsExternalAntenna());
+             EXPECT_FALSE(rig.machine->IsPreRecordBufferRunning());  // only a start of ours starts it
+         }},
         {"GoLiveExternalAntennaAndFifoThatFails", "idle",
          [](Rig& rig) {
              rig.store->SetFifoEnabled(true);
@@ -97,7 +100,16 @@ const std::vector<Row>& Rows()
          },
          [](Machine& m, Rig&) { return m.GoLive(QString(), true); }, 0, Machine::kLive, true,
          {"live.monitorBands(1)", "live.setAntenna(1)", "live.startFifo(300)", "L.state 0>1"}, {},
-         [](Rig& rig) { EXPECT_FALSE(rig.store->GetFifoEnabled()); }},
+         [](Rig& rig) {
+             // The user's setting stays; this session has no buffer, the next going live tries again.
+             EXPECT_TRUE(rig.store->GetFifoEnabled());
+             EXPECT_FALSE(rig.machine->IsPreRecordBufferRunning());
+             ON_CALL(rig.live, startFifo).WillByDefault(::testing::Return(true));
+             ASSERT_EQ(rig.machine->Disconnect(false), 0);
+             EXPECT_FALSE(rig.machine->IsPreRecordBufferRunning());
+             ASSERT_EQ(rig.machine->GoLive(QString(), false), 0);
+             EXPECT_TRUE(rig.machine->IsPreRecordBufferRunning());
+         }},
         {"GoLiveMonitoringFails", "idle", [](Rig& rig) { rig.live.canned.monitorBandsResult = false; },
          [](Machine& m, Rig&) { return m.GoLive(QString(), false); }, 33, Machine::kIdle, false,
          {"live.monitorBands(1)", "holder.close"}, {"L.state", "alerts."}, nullptr},

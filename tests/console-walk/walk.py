@@ -227,6 +227,10 @@ def main():
         failures = Walk(tools, arguments.model, arguments.out).walk(arguments.chain)
         print("%s/%s cells: %d failures in %.0f s" % (arguments.model, arguments.chain, len(failures),
                                                       time.monotonic() - started), flush=True)
+        if not failures:
+            # A chain's home is kept after a failure, with the console's logs and settings to look at.
+            shutil.rmtree(os.path.join(arguments.out, "walk-homes", arguments.model, arguments.chain),
+                          ignore_errors=True)
         return 1 if failures else 0
     # The cells that share a settings folder run in order (local, instant replay, play-back; remote,
     # local after remote); those chains, for both models, side by side in processes of their own.

@@ -9,6 +9,8 @@
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +22,7 @@ using recordingtest::ScriptedDialogs;
 using testcommon::FakeKestor;
 using testcommon::ScriptedSensorControl;
 
+constexpr int kIdle = 0;
 constexpr int kLive = 1;
 constexpr int kRecording = 2;
 constexpr int kPlayback = 3;
@@ -36,9 +39,10 @@ class RecordingControlsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The settings store is the process's: this test's own, in its own folder, and gone with
+        // the test, so that no later test in the program inherits these values.
+        BLocalSettings::UsePaths(env.Paths());
         BLocalSettings& settings = BLocalSettings::GetInstance();
-        m_saved = {settings.GetFifoEnabled(), settings.GetFifoInterval(), settings.GetDateFormats(),
-                   settings.GetStopCriteria(), settings.GetStopParam(), settings.GetSensorMode()};
         settings.SetFifoEnabled(true);
         settings.SetFifoInterval(5);
         settings.SetDateFormats(QStringLiteral("%H:%M:%S"));
@@ -63,13 +67,7 @@ protected:
     {
         controls.reset();
         format::DisplayTimeZone::GetInstance().UseSystemZone();
-        BLocalSettings& settings = BLocalSettings::GetInstance();
-        settings.SetFifoEnabled(m_saved.fifo);
-        settings.SetFifoInterval(m_saved.interval);
-        settings.SetDateFormats(m_saved.dates);
-        settings.SetStopCriteria(m_saved.criterion);
-        settings.SetStopParam(m_saved.parameter);
-        settings.SetSensorMode(m_saved.mode);
+        BLocalSettings::ReleaseInstance();
     }
 
     // The machine moves and tells the controls, as its listeners hear it.
@@ -99,14 +97,6 @@ protected:
     int connects = 0;
 
 private:
-    struct Saved {
-        bool fifo;
-        int interval;
-        QString dates;
-        int criterion;
-        int parameter;
-        int mode;
-    } m_saved{};
     const QString m_path = QStringLiteral("/data/rec/Morning survey.qrd");
 };
 
@@ -167,6 +157,31 @@ TEST_F(RecordingControlsTest, ButtonsSliderAndLabelsFollowEachState)
     EXPECT_FALSE(bar.sizeVisible);
     EXPECT_TRUE(bar.buttons[32825]);
     EXPECT_FALSE(bar.buttons[32826]);
+}
+
+TEST_F(RecordingControlsTest, ABufferThatDidNotStartKeepsTheSliderOffAndTheReplaySaysWhy)
+{
+    sensor.preRecordBuffer = false;
+    Enter(kLive);
+    EXPECT_FALSE(bar.sliderEnabled);
+    const int range = bar.rangeMax;
+    controls->OnTimer(RecordingControls::kLiveTimer);
+    EXPECT_EQ(bar.rangeMax, range);
+
+    // The command follows the user's setting, which stays on; using it tells why nothing plays.
+    ASSERT_TRUE(controls->IsEnabled(32824));
+    controls->OnCommand(32824);
+    EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{RecordingControls::kReplayUnavailableMessage});
+    ASSERT_FALSE(env.prompts.asked.empty());
+    EXPECT_TRUE(env.prompts.asked.front().text.contains(QDir::tempPath())) << env.prompts.asked.front().text.toStdString();
+    EXPECT_FALSE(sensor.calls.join(u'|').contains(QStringLiteral("InstantReplay")));
+    EXPECT_TRUE(BLocalSettings::GetInstance().GetFifoEnabled());
+
+    // The next going live that starts it gives the slider back.
+    sensor.preRecordBuffer = true;
+    Enter(kIdle);
+    Enter(kLive);
+    EXPECT_TRUE(bar.sliderEnabled);
 }
 
 TEST_F(RecordingControlsTest, AnInstantReplayIsNamedSoAndCanBeSaved)

@@ -19,6 +19,7 @@
 #include "session/ModulePaths.h"
 #include "session/SessionEventDispatcher.h"
 #include "session/SessionMessages.h"
+#include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
 #include "ui/UiPrompts.h"
@@ -244,8 +245,9 @@ TEST_F(StandInRecording, RecordStopPlayReplayAndSave)
     ASSERT_NE(slider, nullptr);
     EXPECT_TRUE(Visible(32824) && Visible(32825) && Visible(32827) && Visible(32830));
     EXPECT_FALSE(Visible(32823) || Visible(32826) || Visible(32828) || Visible(32831));
-    // The bar follows the state through a queued notice, which may come after the state itself.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return slider->isEnabled(); }, kWaitMs));
+    // The controls hear the state change directly: going live with the pre-record buffer on (the
+    // default) has enabled the slider by the time the state reads live.
+    EXPECT_TRUE(slider->isEnabled());
     EXPECT_TRUE(frame->PositionLabelAction()->isVisible());
     GrabBar("live");
 
@@ -372,6 +374,33 @@ TEST_F(StandInRecording, RecordStopPlayReplayAndSave)
     for (int text = 3025; text <= 3030; ++text)
         codeTexts << StringTable::Instance().Text(text);
     EXPECT_TRUE(codeTexts.contains(errorText)) << errorText.toStdString();
+}
+
+TEST_F(StandInRecording, APreRecordBufferThatCannotStartKeepsTheSettingAndStartsAtTheNextConnection)
+{
+    // No temporary folder for the buffer's snapshots while the console goes live.
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", env.Path("gone").c_str());
+    ASSERT_NO_FATAL_FAILURE(Start({"-d", "127.0.0.2"}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    EXPECT_FALSE(Machine().IsPreRecordBufferRunning());
+    EXPECT_TRUE(BLocalSettings::GetInstance().GetFifoEnabled());
+    EXPECT_FALSE(frame->PositionSlider()->isEnabled());
+    Trigger(32824);
+    EXPECT_TRUE(InState(BSensorStateMachine::kLive));
+    ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{3081});
+    EXPECT_TRUE(env.prompts.asked.front().text.contains(QStringLiteral("gone"))) << env.prompts.asked.front().text.toStdString();
+    qputenv("TMPDIR", temp);
+
+    // The folder is back: the next connection starts the buffer, and the slider replays it.
+    ASSERT_EQ(Machine().Disconnect(false), BSensorStateMachine::kDone);
+    ASSERT_EQ(Machine().GoLive(QStringLiteral("127.0.0.2"), false), BSensorStateMachine::kDone);
+    EXPECT_TRUE(Machine().IsPreRecordBufferRunning());
+    EXPECT_TRUE(frame->PositionSlider()->isEnabled());
+    Close();
+    QFile saved(QString::fromStdString(env.Path("data/LocalSettings/LocalSettings.xml").string()));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("<FifoEnabled>true</FifoEnabled>"));  // as the user left it
 }
 
 TEST_F(StandInRecording, StopCriteriaMessageShowsTheInformationAndTheCommandLinePlays)

@@ -13,8 +13,7 @@ namespace ConsoleLifecycle {
 bool StartUp(const AppPaths& paths, const std::function<void(BLocalSettings&)>& registerGroups)
 {
     BTraceLogSingleton::GetInstance(paths.LogsFolder());
-    BLocalSettings::UsePaths(paths);
-    BLocalSettings& store = BLocalSettings::GetInstance();
+    BLocalSettings& store = BLocalSettings::InstanceFor(paths);
     CNetworkFilterSettings::GetInstance(store);
     if (registerGroups)
         registerGroups(store);

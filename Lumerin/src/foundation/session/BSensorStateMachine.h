@@ -95,6 +95,10 @@ public:
     bool IsExternalAntenna() const { return m_externalAntenna; }
     bool IsPaused() const { return m_paused; }
     bool IsInstantReplay() const { return m_state == kPlayback && m_instantReplay; }
+    // The live session keeps a pre-record buffer (started as it went live), so instant replay
+    // can play its last minutes. False while the setting is off and after a failed start, which
+    // leaves the setting as the user chose it: the next going live tries again.
+    bool IsPreRecordBufferRunning() const { return m_preRecordBuffer; }
     const QString& GetSensorName() const { return m_sensorName; }
     const QString& GetRecordingFile() const { return m_recordingFile; }
     // The system error number that kept the last recording start from creating its files, as
@@ -208,6 +212,7 @@ private:
     int m_stopParameter = 0;
     bool m_paused = false;
     bool m_instantReplay = false;
+    bool m_preRecordBuffer = false;
     bool m_running = false;
     QString m_holder;
     // The zone in force before a recording's own zone (nullopt inside: the system zone).

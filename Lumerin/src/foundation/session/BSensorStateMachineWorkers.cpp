@@ -70,6 +70,8 @@ void BSensorStateMachine::setState(int newState)
 {
     const int oldState = m_state;
     m_state = newState;
+    if (newState == kIdle)
+        m_preRecordBuffer = false;  // the live session, and its buffer, are gone
     notifyAll([&](SensorStateCallback& listener) { listener.OnStateChanged(oldState, newState); });
 }
 
@@ -209,6 +211,7 @@ int BSensorStateMachine::goLive(const QString& sensorName, bool externalAntenna,
     try {
         pumpMessages();
         m_liveInBackground = false;  // a live session left in the background becomes current
+        m_preRecordBuffer = false;
         if (m_ports.holder->OpenSession(QString()) < 0) {
             closeSession();
             return kOpenFailed;
@@ -245,8 +248,13 @@ int BSensorStateMachine::goLive(const QString& sensorName, bool externalAntenna,
         if (started == kDone) {
             if (externalAntenna)
                 current->setAntenna(kAntennaExternal);
-            if (store.GetFifoEnabled() && !current->startFifo(store.GetFifoInterval() * kSecondsPerMinute))
-                store.SetFifoEnabled(false);
+            // A buffer that cannot start (no temporary folder) costs this session its instant
+            // replay, not the user's setting.
+            if (store.GetFifoEnabled()) {
+                m_preRecordBuffer = current->startFifo(store.GetFifoInterval() * kSecondsPerMinute);
+                if (!m_preRecordBuffer)
+                    BTraceLog(true, kTraceStateMachine).Trace("SSM GoLive: the pre-record buffer did not start\n");
+            }
         }
         m_sensorName = sensorName;
         m_externalAntenna = externalAntenna;
@@ -287,6 +295,7 @@ int BSensorStateMachine::beginPlayback(const QString& file)
         m_recordingFile = file;
         pumpMessages();
         m_liveInBackground = false;  // opening a recording ends the live session
+        m_preRecordBuffer = false;
         if (m_ports.holder->OpenSession(file) < 0) {
             closeSession();
             return kOpenFailed;

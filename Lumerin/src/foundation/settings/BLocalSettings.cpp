@@ -77,6 +77,17 @@ void BLocalSettings::UsePaths(const AppPaths& paths)
     configuredFolder() = paths.LocalSettingsFolder();
 }
 
+BLocalSettings& BLocalSettings::InstanceFor(const AppPaths& paths)
+{
+    UsePaths(paths);
+    BLocalSettings& store = GetInstance();
+    // A store made before (before the paths were known, or for others) would go on loading and
+    // saving another folder's file. It moves here; it is kept, not replaced, because the services
+    // made with it hold it.
+    store.m_settingsFolder = configuredFolder();
+    return store;
+}
+
 BLocalSettings::BLocalSettings(std::filesystem::path settingsFolder) : m_settingsFolder(std::move(settingsFolder)) {}
 
 BLocalSettings::~BLocalSettings()

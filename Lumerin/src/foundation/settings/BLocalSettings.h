@@ -57,6 +57,9 @@ public:
     static void ReleaseInstance();
     // Where the single store keeps its file; call before the first GetInstance.
     static void UsePaths(const AppPaths& paths);
+    // The single store on these paths: made there, or moved there when it was made earlier for
+    // another folder (with the values it holds until its next full load).
+    static BLocalSettings& InstanceFor(const AppPaths& paths);
 
     // A store whose file lies in settingsFolder (made when missing).
     explicit BLocalSettings(std::filesystem::path settingsFolder);

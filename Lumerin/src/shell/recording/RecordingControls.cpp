@@ -11,6 +11,7 @@
 #include "support/Trace.h"
 #include "ui/ShellPrompts.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -261,10 +262,26 @@ void RecordingControls::saveReplay()
         m_sensor.SaveReplay(*path);
 }
 
+bool RecordingControls::preRecordBufferOn() const
+{
+    return BLocalSettings::GetInstance().GetFifoEnabled() && m_sensor.IsPreRecordBufferRunning();
+}
+
 void RecordingControls::instantReplay(int offset)
 {
     if (m_replayGuard)
         return;
+    if (!m_sensor.IsPreRecordBufferRunning()) {
+        // The command follows the setting; the buffer may still have failed to start.
+        ShellPrompts::Request request;
+        request.stringId = kReplayUnavailableMessage;
+        // As the session library names it: QDir::tempPath gives nothing for a folder that is gone.
+        const QString folder = qEnvironmentVariable("TMPDIR", QDir::tempPath());
+        request.text = StringTable::Instance().Format(kReplayUnavailableMessage, folder);
+        request.icon = ShellPrompts::Icon::Warning;
+        ShellPrompts::Installed().Ask(request);
+        return;
+    }
     m_replayGuard = true;
     const int result = m_sensor.InstantReplay(offset);
     if (result != 0)
@@ -375,8 +392,8 @@ void RecordingControls::OnStateChanged(int oldState, int newState)
     if (newState == BSensorStateMachine::kLive) {
         updateReplayButtons();
         updateRecordButtons();
-        const BLocalSettings& settings = BLocalSettings::GetInstance();
-        if (settings.GetFifoEnabled()) {
+        if (preRecordBufferOn()) {
+            const BLocalSettings& settings = BLocalSettings::GetInstance();
             m_bar.SetSliderEnabled(true);
             m_bar.SetFollowing(true);
             m_bar.SetSliderPage(settings.GetFifoInterval() * 60 / kSliderPages);
@@ -440,7 +457,7 @@ void RecordingControls::OnTimer(int timerId)
         const std::int64_t current = now();
         SetPositionText(current, true);
         const BKestorPtr session;
-        if (BLocalSettings::GetInstance().GetFifoEnabled() && session) {
+        if (preRecordBufferOn() && session) {
             const int span = static_cast<int>(std::max<std::int64_t>(current - session->getFifoTime(), 0));
             m_bar.SetSliderRange(0, span);
             m_bar.MoveThumb(span);

@@ -29,6 +29,7 @@ public:
     static constexpr int kLiveTimer = 106;
     static constexpr int kTimerMs = 1000;
     static constexpr int kLowDiskMessage = 702;
+    static constexpr int kReplayUnavailableMessage = 3081;
     static constexpr std::uint32_t kFirstCommand = 32822;
     static constexpr std::uint32_t kLastCommand = 32833;
     static constexpr std::uint32_t kPropertiesCommand = 32880;
@@ -83,6 +84,8 @@ private:
     bool isPlayback() const;
     bool isLive() const;
     bool isRecording() const;
+    // The setting is on and the live session's buffer runs: the live slider can replay.
+    bool preRecordBufferOn() const;
     QTimer* timer(int timerId) const;
     void updatePlayPauseButtons();
     void updateLoopButtons();

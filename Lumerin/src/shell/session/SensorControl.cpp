@@ -103,3 +103,8 @@ bool StateMachineSensorControl::IsInstantReplay() const
 {
     return m_machine.IsInstantReplay();
 }
+
+bool StateMachineSensorControl::IsPreRecordBufferRunning() const
+{
+    return m_machine.IsPreRecordBufferRunning();
+}

@@ -30,6 +30,8 @@ public:
     virtual int SaveReplay(const QString& file) = 0;
     virtual bool IsPaused() const = 0;
     virtual bool IsInstantReplay() const = 0;
+    // The live session's pre-record buffer runs: instant replay has something to play.
+    virtual bool IsPreRecordBufferRunning() const = 0;
 };
 
 // Goes live on a stored sensor mode (0 local, 1 local with the external antenna, 2 remote at
@@ -59,6 +61,7 @@ public:
     int SaveReplay(const QString& file) override;
     bool IsPaused() const override;
     bool IsInstantReplay() const override;
+    bool IsPreRecordBufferRunning() const override;
 
 private:
     BSensorStateMachine& m_machine;

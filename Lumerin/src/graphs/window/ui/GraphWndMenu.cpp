@@ -45,7 +45,8 @@ void CGraphWnd::ShowDrawingAreaMenu(const QPoint& screen)
     const bool live =
         m_machine.IsState(BSensorStateMachine::kLive) || m_machine.IsState(BSensorStateMachine::kRecording);
     const bool withTime =
-        (live && BLocalSettings::GetInstance().GetFifoEnabled()) || m_machine.IsState(BSensorStateMachine::kPlayback);
+        (live && BLocalSettings::GetInstance().GetFifoEnabled() && m_machine.IsPreRecordBufferRunning())
+        || m_machine.IsState(BSensorStateMachine::kPlayback);
     ShowContextMenu(screen, GetChannelAt(screen), withTime ? GetTimeAt(screen) : 0);
 }
 
