@@ -236,6 +236,8 @@ TEST_F(GraphTransferTest, AFailingWritePutsNoTransferOnTheClipboard)
 
 TEST(GraphClipboard, CarriesThePictureBesideTheTextAndFollowsClipboardChanges)
 {
+    // The system clipboard is the process's: an earlier case's copy would already be a transfer.
+    QGuiApplication::clipboard()->clear();
     GraphClipboard clipboard;
     QSignalSpy presence(&clipboard, &GraphClipboard::transferPresenceChanged);
     QImage picture(64, 48, QImage::Format_RGB32);
