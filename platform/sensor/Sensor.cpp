@@ -4,6 +4,8 @@
 #include "Protocol.h"
 #include "SessionMessages.h"
 
+#include <time.h>
+
 namespace brevind {
 
 Sensor::Sensor(const Options& options, std::unique_ptr<Scene> scene, sarn::crypto::SigningSecrets secrets,
@@ -16,6 +18,11 @@ Sensor::Sensor(const Options& options, std::unique_ptr<Scene> scene, sarn::crypt
       started_(std::chrono::steady_clock::now()) {}
 
 std::uint32_t Sensor::uptimeSecs() const {
+    // The sensor's platform is the host: its uptime counts from the host's start, not from this
+    // program's, which for the local sensor starts as a console connects.
+    timespec sinceBoot{};
+    if (::clock_gettime(CLOCK_BOOTTIME, &sinceBoot) == 0)
+        return static_cast<std::uint32_t>(sinceBoot.tv_sec);
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_).count());
 }

@@ -47,6 +47,7 @@ public:
     const sarn::crypto::SigningSecrets& secrets() const { return secrets_; }
     Logger& log() { return log_; }
     Observations& observations() { return observations_; }
+    // Seconds since the host started, as the Poll reply reports the sensor platform's uptime.
     std::uint32_t uptimeSecs() const;
     // Below the master-election version the sensor serves one client, who is its master.
     bool elects() const;

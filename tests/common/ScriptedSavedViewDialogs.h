@@ -5,6 +5,7 @@
 #include "ports/SavedViewDialogs.h"
 
 #include <deque>
+#include <map>
 #include <vector>
 
 namespace testcommon {
@@ -45,10 +46,17 @@ public:
             folder /= sensorType == 1 ? "WIFI" : "RFID";
         return name.isEmpty() ? folder : folder / (name.toStdString() + ".xml");
     }
+    std::optional<std::filesystem::path> PredefinedViewPath(unsigned viewIndex, int) override
+    {
+        const auto found = predefinedViews.find(viewIndex);
+        return found != predefinedViews.end() ? std::optional(found->second) : std::nullopt;
+    }
 
     bool hasSavedViews = true;
     std::filesystem::path viewsFolder;
     bool modeFolders = false;
+    // The installation's predefined view of each view index.
+    std::map<unsigned, std::filesystem::path> predefinedViews;
     std::vector<Asked> asked;
     std::deque<Result> answers;
 

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -72,6 +74,36 @@ TEST(AppPaths, TempFolderIsPrivateAndRemovedAtExit)
     EXPECT_FALSE(theirs.empty());
     EXPECT_NE(theirs, temp);
     EXPECT_FALSE(fs::exists(theirs));
+}
+
+// Run only as the child of AKilledConsolesTempFolderIsRemovedAndALivingOnesIsNot: prints its
+// temporary folder and is killed before it can remove it.
+TEST(AppPaths, DISABLED_PrintTempFolderAndDie)
+{
+    std::cout << "TEMP=" << AppPaths::ForFolders("/", "/").TempFolder().string() << std::endl;
+    std::raise(SIGKILL);
+}
+
+TEST(AppPaths, AKilledConsolesTempFolderIsRemovedAndALivingOnesIsNot)
+{
+    const fs::path& own = AppPaths::ForFolders("/", "/").TempFolder();
+    ASSERT_FALSE(own.empty());
+    const testcommon::ProgramRun killed =
+        testcommon::RunProgram({fs::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
+                                "--gtest_filter=AppPaths.DISABLED_PrintTempFolderAndDie"});
+    ASSERT_TRUE(killed.started);
+    EXPECT_EQ(killed.status, -1);  // killed
+    const std::size_t at = killed.output.find("TEMP=");
+    ASSERT_NE(at, std::string::npos) << killed.output;
+    const fs::path theirs = killed.output.substr(at + 5, killed.output.find('\n', at) - at - 5);
+    ASSERT_TRUE(fs::is_directory(theirs)) << theirs;
+
+    const std::vector<fs::path> removed = AppPaths::RemoveAbandonedTempFolders();
+    EXPECT_NE(std::find(removed.begin(), removed.end(), theirs), removed.end()) << theirs;
+    EXPECT_FALSE(fs::exists(theirs));
+    // This process's folder, in use, stays.
+    EXPECT_EQ(std::find(removed.begin(), removed.end(), own), removed.end());
+    EXPECT_TRUE(fs::is_directory(own));
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 // The local settings store: defaults, clamps, full and partial loads, the crossed default
-// views, the plot colours, a settings folder that cannot be made, and play-back copies that
-// must not replace the user's choices.
+// views, the plot colours, a settings folder that cannot be made, play-back copies that must
+// not replace the user's choices, and two consoles saving into one file.
 
 #include "SettingsTestSupport.h"
 
+#include "alerts/CAlertSettings.h"
+#include "bbc/BBCChannelPlan.h"
+#include "common/BbcManagerRig.h"
+#include "ports/CNetworkFilterSettings.h"
 #include "settings/BLocalSettings.h"
+#include "settings/BSettingsContainerSNMP.h"
+#include "settings/CChannelsViewSettings.h"
+#include "settings/CDevicesViewSettings.h"
 #include "support/AppPaths.h"
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
@@ -12,11 +19,18 @@
 #include "xml/BXmlNodeList.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +108,20 @@ protected:
 
     // The saved file's root, read by a document the caller keeps.
     BXmlElement savedRoot(BXmlDocument& document) { return document.LoadFromFile(settingsFile()); }
+
+    // Dates the file back a day, so that a rewrite shows in its time; the time set.
+    std::filesystem::file_time_type ageFile()
+    {
+        const std::filesystem::path path = settingsFile().toStdU16String();
+        const auto aged = std::filesystem::last_write_time(path) - std::chrono::hours(24);
+        std::filesystem::last_write_time(path, aged);
+        return aged;
+    }
+
+    std::filesystem::file_time_type fileTime() const
+    {
+        return std::filesystem::last_write_time(std::filesystem::path(settingsFile().toStdU16String()));
+    }
 
     QTemporaryDir folder;
     RecordingNotifier notifier;
@@ -325,6 +353,20 @@ TEST_F(LocalSettingsTest, RemoteSensorIsAllowedOnlyByANonZeroRegistryValue)
     EXPECT_TRUE(store->IsRemoteSensor());
 }
 
+TEST_F(LocalSettingsTest, ASaveThatFailsSaysWhereWhyAndThatTheFileStays)
+{
+    // A folder in the settings file's place: the write beside it cannot replace it.
+    ASSERT_TRUE(QDir().mkpath(settingsFolder() + QStringLiteral("/LocalSettings.xml")));
+    store->SetShowWhitePlot(1);
+    EXPECT_FALSE(store->Save());
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    const QString& text = notifier.messages[0].first;
+    EXPECT_TRUE(text.contains(settingsFolder() + QStringLiteral("/LocalSettings.xml"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("left as it was"))) << text.toStdString();
+    EXPECT_EQ(notifier.messages[0].second, BMessageNotifier::Icon::Exclamation);
+}
+
 TEST_F(LocalSettingsTest, AFileWhereTheFolderShouldBeIsReportedAndNothingIsSaved)
 {
     WriteWholeFile(settingsFolder(), "not a folder");
@@ -531,6 +573,321 @@ TEST_F(LocalSettingsTest, TheStoreOwnsItsGroupsAndEndsThemInOrder)
     }
     EXPECT_EQ(ends, (std::vector<std::string>{"DevicesView", "ChannelsView", "Alerts", "NetworkFilter", "Snmp",
                                               "BandChannel"}));
+}
+
+// Two consoles on one installation: each has its own store, with its band and channel group, on
+// the same folder; the file starts as a save left it.
+class TwoConsolesTest : public LocalSettingsTest {
+protected:
+    struct Console {
+        explicit Console(const QString& folder) : store(folder.toStdU16String())
+        {
+            auto group = std::make_unique<PlanGroup>();
+            plans = group.get();
+            store.SetBandChannelSettings(std::move(group));
+        }
+        BLocalSettings store;
+        PlanGroup* plans = nullptr;
+    };
+
+    void SetUp() override
+    {
+        LocalSettingsTest::SetUp();
+        startConsoles();
+    }
+
+    // A file as a console saved it, and consoles a and b started on it.
+    void startConsoles()
+    {
+        QDir(settingsFolder()).removeRecursively();
+        Console seed(settingsFolder());
+        seed.store.Load(QString(), true);
+        seed.plans->plan = QStringLiteral("user plan");
+        ASSERT_TRUE(seed.store.Save());
+        a = std::make_unique<Console>(settingsFolder());
+        b = std::make_unique<Console>(settingsFolder());
+        ASSERT_TRUE(a->store.Load(QString(), true));
+        ASSERT_TRUE(b->store.Load(QString(), true));
+    }
+
+    // The text at path (names joined by '/') in the saved file, or "(none)".
+    QString saved(const char* path)
+    {
+        BXmlDocument document;
+        BXmlElement element = savedRoot(document);
+        for (const QString& name : QString::fromLatin1(path).split(QLatin1Char('/'))) {
+            if (!element)
+                break;
+            element = element.GetChild(name.toUtf8().constData());
+        }
+        QString text = QStringLiteral("(none)");
+        if (element)
+            element.ReadString(text, nullptr);
+        return text;
+    }
+
+    std::unique_ptr<Console> a;
+    std::unique_ptr<Console> b;
+};
+
+TEST_F(TwoConsolesTest, AnIdleConsoleLeavesWhatAnotherSavedSinceItsStart)
+{
+    a->store.SetShowWhitePlot(1);
+    ASSERT_TRUE(a->store.Save());
+    ASSERT_EQ(saved("ShowWhitePlot"), QStringLiteral("1"));
+    const QByteArray bytes = ReadWholeFile(settingsFile());
+    const auto time = ageFile();
+
+    EXPECT_TRUE(b->store.Save());
+    EXPECT_EQ(saved("ShowWhitePlot"), QStringLiteral("1"));
+    EXPECT_TRUE(ReadWholeFile(settingsFile()) == bytes);
+    EXPECT_EQ(fileTime(), time);
+    BLocalSettings next(settingsFolder().toStdU16String());
+    ASSERT_TRUE(next.Load(QString(), true));
+    EXPECT_EQ(next.GetShowWhitePlot(), 1);
+}
+
+TEST_F(TwoConsolesTest, AStoreThatChangedNothingNeverRewritesTheFile)
+{
+    writeSettingsFile(otherFile("recording.xml"),
+                      "<GlobalSensorSettings><SensorMode>2</SensorMode><RemoteIP>192.168.7.7</RemoteIP>"
+                      "</GlobalSensorSettings><UseHdRtfft>true</UseHdRtfft>"
+                      "<ChannelSettings><Plan>recorded plan</Plan></ChannelSettings>\n");
+    struct Case {
+        const char* what;
+        std::function<void(Console&)> before;
+    };
+    const Case cases[] = {
+        {"just started", [](Console&) {}},
+        {"values set to what they were, as a dialog's OK does",
+         [](Console& console) {
+             console.store.SetShowWhitePlot(console.store.GetShowWhitePlot());
+             console.store.SetRemoteIP(console.store.GetRemoteIP());
+             console.plans->plan = QStringLiteral("user plan");
+         }},
+        {"a value changed and changed back",
+         [](Console& console) {
+             console.store.SetFifoInterval(30);
+             console.store.SetFifoInterval(1);
+         }},
+        {"only the flag that is never saved", [](Console& console) { console.store.SetRestartRequired(true); }},
+        {"after its own save",
+         [](Console& console) {
+             console.store.SetFifoInterval(30);
+             ASSERT_TRUE(console.store.Save());
+         }},
+        {"playing a recording back",
+         [this](Console& console) { ASSERT_TRUE(console.store.Load(otherFile("recording.xml"), false)); }},
+        {"after the play-back",
+         [this](Console& console) {
+             ASSERT_TRUE(console.store.Load(otherFile("recording.xml"), false));
+             ASSERT_TRUE(console.store.Load(QString(), false));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startConsoles();
+        c.before(*b);
+        const QByteArray bytes = ReadWholeFile(settingsFile());
+        const auto time = ageFile();
+        EXPECT_TRUE(b->store.Save());
+        EXPECT_TRUE(ReadWholeFile(settingsFile()) == bytes);
+        EXPECT_EQ(fileTime(), time);
+    }
+}
+
+TEST_F(TwoConsolesTest, EachConsolesChangesJoinInTheFileAndTheLaterSaveWinsOnOneValue)
+{
+    struct Edit {
+        std::function<void(Console&)> apply;
+        const char* path;
+        const char* text;
+    };
+    const Edit whitePlots{[](Console& c) { c.store.SetShowWhitePlot(1); }, "ShowWhitePlot", "1"};
+    const Edit fifo9{[](Console& c) { c.store.SetFifoInterval(9); }, "FifoInterval", "9"};
+    const Edit fifo20{[](Console& c) { c.store.SetFifoInterval(20); }, "FifoInterval", "20"};
+    const Edit address{[](Console& c) { c.store.SetRemoteIP(QStringLiteral("10.0.0.7")); },
+                       "GlobalSensorSettings/RemoteIP", "10.0.0.7"};
+    const Edit recording{[](Console& c) { c.store.SetCaptureFile(QStringLiteral("/rec/b.qrd")); },
+                         "GlobalSensorSettings/CaptureFile", "/rec/b.qrd"};
+    const Edit wifiView{[](Console& c) { c.store.SetDefaultSpectrumView(QStringLiteral("Wide"), 0, BLocalSettings::kSensorTypeWifi); },
+                        "SensorSettings/RFID/DefaultSpectrumView", "Wide"};
+    const Edit plan{[](Console& c) { c.plans->plan = QStringLiteral("edited plan"); }, "ChannelSettings/Plan",
+                    "edited plan"};
+    struct Case {
+        const char* what;
+        const Edit& first;
+        const Edit& second;
+    };
+    const Case cases[] = {
+        {"two single values", whitePlots, fifo9},
+        {"two values of the sensor choice", address, recording},
+        {"a group and a value", plan, whitePlots},
+        {"a value and a default view", whitePlots, wifiView},
+        {"a default view and a group", wifiView, plan},
+        {"the same value", fifo9, fifo20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startConsoles();
+        QStringList layout;
+        {
+            BXmlDocument document;
+            layout = elementPaths(savedRoot(document));
+        }
+        c.first.apply(*a);
+        ASSERT_TRUE(a->store.Save());
+        c.second.apply(*b);
+        ASSERT_TRUE(b->store.Save());
+        const auto expectBoth = [&] {
+            EXPECT_EQ(saved(c.second.path), QString::fromUtf8(c.second.text));
+            if (QByteArray(c.first.path) != c.second.path)
+                EXPECT_EQ(saved(c.first.path), QString::fromUtf8(c.first.text));
+        };
+        expectBoth();
+        EXPECT_EQ(RunXmllint({QStringLiteral("--noout"), settingsFile()}), 0);
+        {
+            BXmlDocument document;
+            EXPECT_EQ(elementPaths(savedRoot(document)), layout);
+        }
+        // Neither console changed anything since: their next saves (at exit) keep both.
+        EXPECT_TRUE(b->store.Save());
+        EXPECT_TRUE(a->store.Save());
+        expectBoth();
+    }
+}
+
+TEST_F(TwoConsolesTest, AfterAPlayBackAConsoleKeepsTheSensorChoiceAnotherSaved)
+{
+    writeSettingsFile(otherFile("recording.xml"),
+                      "<GlobalSensorSettings><SensorMode>1</SensorMode><RemoteIP>192.168.7.7</RemoteIP>"
+                      "</GlobalSensorSettings><ChannelSettings><Plan>recorded plan</Plan></ChannelSettings>\n");
+    ASSERT_TRUE(b->store.Load(otherFile("recording.xml"), false));
+    a->store.SetSensorMode(2);
+    a->store.SetRemoteIP(QStringLiteral("10.1.1.1"));
+    a->store.SetShowWhitePlot(1);
+    ASSERT_TRUE(a->store.Save());
+
+    // The play-back ends as the state machine ends it: the user's file read again, the
+    // recording stored as the last one, and a save. What b read back is the file's, not b's
+    // own change: a newer address from a stays.
+    ASSERT_TRUE(b->store.Load(QString(), false));
+    EXPECT_EQ(b->store.GetSensorMode(), 2);
+    EXPECT_EQ(b->store.GetRemoteIP(), QStringLiteral("10.1.1.1"));
+    EXPECT_EQ(b->plans->plan, QStringLiteral("user plan"));
+    a->store.SetRemoteIP(QStringLiteral("10.2.2.2"));
+    ASSERT_TRUE(a->store.Save());
+    b->store.SetCaptureFile(otherFile("recording.qrd"));
+    ASSERT_TRUE(b->store.Save());
+    EXPECT_EQ(saved("GlobalSensorSettings/CaptureFile"), otherFile("recording.qrd"));
+    EXPECT_EQ(saved("GlobalSensorSettings/SensorMode"), QStringLiteral("2"));
+    EXPECT_EQ(saved("GlobalSensorSettings/RemoteIP"), QStringLiteral("10.2.2.2"));
+    EXPECT_EQ(saved("ShowWhitePlot"), QStringLiteral("1"));
+    EXPECT_EQ(saved("ChannelSettings/Plan"), QStringLiteral("user plan"));
+}
+
+TEST_F(TwoConsolesTest, AFileDamagedOrRemovedSinceTheLoadIsReplacedOnlyByAChangeAndKeptBesideIt)
+{
+    struct Case {
+        const char* what;
+        bool damaged;
+    };
+    for (const Case& c : {Case{"damaged", true}, Case{"removed", false}}) {
+        SCOPED_TRACE(c.what);
+        startConsoles();
+        notifier.messages.clear();
+        const QByteArray damage = ReadWholeFile(settingsFile()).left(120);
+        if (c.damaged)
+            WriteWholeFile(settingsFile(), damage);
+        else
+            QFile::remove(settingsFile());
+
+        EXPECT_TRUE(b->store.Save());
+        EXPECT_EQ(QFileInfo::exists(settingsFile()), c.damaged);
+        EXPECT_TRUE(notifier.messages.empty());
+
+        b->store.SetFifoInterval(9);
+        ASSERT_TRUE(b->store.Save());
+        EXPECT_EQ(RunXmllint({QStringLiteral("--noout"), settingsFile()}), 0);
+        EXPECT_EQ(saved("FifoInterval"), QStringLiteral("9"));
+        EXPECT_EQ(saved("ChannelSettings/Plan"), QStringLiteral("user plan"));
+        EXPECT_EQ(saved("GlobalSensorSettings/PromptAtStartup"), QStringLiteral("true"));
+        const QStringList copies = FilesIn(settingsFolder()).filter(QStringLiteral(".damaged-"));
+        if (!c.damaged) {
+            EXPECT_TRUE(copies.isEmpty());
+            EXPECT_TRUE(notifier.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1);
+        const QString copy = settingsFolder() + QLatin1Char('/') + copies[0];
+        EXPECT_TRUE(ReadWholeFile(copy) == damage);
+        ASSERT_EQ(notifier.messages.size(), 1u);
+        const QString& message = notifier.messages[0].first;
+        EXPECT_TRUE(message.contains(copy)) << message.toStdString();
+        EXPECT_TRUE(message.contains(StringTable::Instance().Text(3107))) << message.toStdString();
+        EXPECT_FALSE(message.contains(StringTable::Instance().Text(3103))) << message.toStdString();
+    }
+}
+
+// A console as it starts: the groups it registers, its file loaded, then the band and channel
+// manager with the shipped plans, whose editable plans the band and channel group then writes.
+struct ConsoleWithItsGroups {
+    explicit ConsoleWithItsGroups(const QString& folder) : store(folder.toStdU16String())
+    {
+        auto alertGroup = std::make_unique<CAlertSettings>();
+        alerts = alertGroup.get();
+        store.SetAlertSettings(std::move(alertGroup));
+        devices = &CDevicesViewSettings::GetInstance(store);
+        CChannelsViewSettings::GetInstance(store);
+        auto planGroup = std::make_unique<BBCSettings>();
+        plans = planGroup.get();
+        store.SetBandChannelSettings(std::move(planGroup));
+        store.SetNetworkFilterSettings(std::make_unique<CNetworkFilterSettings>());
+        auto snmpGroup = std::make_unique<BSettingsContainerSNMP>();
+        snmp = snmpGroup.get();
+        store.SetSnmpSettings(std::move(snmpGroup));
+        store.Load(QString(), true);
+        manager = std::make_unique<BBCManager>(*plans, source, [] { return false; }, testcommon::ShippedDefinitions());
+        EXPECT_TRUE(manager->Init());
+    }
+
+    BLocalSettings store;
+    CAlertSettings* alerts = nullptr;
+    CDevicesViewSettings* devices = nullptr;
+    BBCSettings* plans = nullptr;
+    BSettingsContainerSNMP* snmp = nullptr;
+    testcommon::TestSessionSource source;
+    std::unique_ptr<BBCManager> manager;
+};
+
+TEST_F(LocalSettingsTest, AnIdleConsoleWithItsOwnGroupsLeavesWhatAnotherSaved)
+{
+    ConsoleWithItsGroups first(settingsFolder());
+    first.alerts->SetValue(AlertValue::TotalDutyCycleHigh, 77);
+    first.alerts->AddSelectedCategory(5);
+    first.devices->SetColumnWidth(3, 140);
+    first.snmp->SetAgentPort(1161);
+    const BBCChannelPlan* plan = *first.manager->GetChannelPlanList().begin();
+    first.plans->SelectedPlans(BBCSettings::Block::Wifi).Append(plan->GetId());
+    for (const BBCChannelPlan* editable : first.manager->GetChannelPlanList()) {
+        if (editable->IsUserEditable() && !editable->GetChannelIds().empty()) {
+            BBCChannelIDList fewer;
+            fewer.Append(*editable->GetChannelIds().begin());
+            ASSERT_TRUE(first.manager->SetNewCustomChannelPlanChannels(editable->GetId().GetString(), fewer));
+            break;
+        }
+    }
+    ASSERT_TRUE(first.store.Save());
+
+    ConsoleWithItsGroups second(settingsFolder());
+    first.store.SetShowWhitePlot(1);
+    ASSERT_TRUE(first.store.Save());
+    const QByteArray bytes = ReadWholeFile(settingsFile());
+    const auto time = ageFile();
+
+    EXPECT_TRUE(second.store.Save());
+    EXPECT_TRUE(ReadWholeFile(settingsFile()) == bytes);
+    EXPECT_EQ(fileTime(), time);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include "xml/BXmlDocument.h"
 
+#include "common/SmallFileSystem.h"
+#include "common/TestRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +95,34 @@ TEST(XmlSaveFailure, OldFileStaysWholeWhenTheSaveCannotComplete)
         EXPECT_EQ(ReadWholeFile(path), old);
         EXPECT_EQ(FilesIn(folder.path()), QStringList{QStringLiteral("LocalSettings.xml")});
     }
+}
+
+// The view the user met: a file of a few kilobytes, the disk full. The whole document fits in a
+// write buffer, so no write fails before the file is complete: the flush and the sync must be
+// checked too, or an empty file replaces the old one.
+TEST(XmlSaveFailure, ASmallDocumentOnAFullDiskLeavesTheOldFileWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const int result = testcommon::InSmallFileSystem(folder.path().toStdString(), 256 * 1024, [](const std::string& disk) {
+        const QString path = QString::fromStdString(disk + "/B\u00fcro Ansicht.xml");
+        const QByteArray old = QByteArray("<?xml version=\"1.0\"?>\n<Root>") + QByteArray(2400, 'x') + "</Root>\n";
+        WriteWholeFile(path, old);
+        if (!testcommon::FillFileSystem(disk))
+            return kSetupFailed;
+        BXmlDocument document("Root");
+        for (int i = 0; i < 60; ++i)
+            document.WriteString(QStringLiteral("a value of the new view"), "Value");
+        QString reason;
+        if (document.SaveToFile(path, &reason))
+            return kSavedTrue;
+        const bool kept = ReadWholeFile(path) == old && reason.contains(QStringLiteral("space"));
+        const QStringList files = FilesIn(QString::fromStdString(disk));
+        return kept && files == QStringList{QStringLiteral("B\u00fcro Ansicht.xml"), QStringLiteral("filler")} ? kFalseWithMessage
+                                                                                                        : kFalseWithoutMessage;
+    });
+    TESTS_REQUIRE(result != testcommon::kNoSmallFileSystem, "this kernel allows no private tmpfs mount");
+    EXPECT_EQ(result, kFalseWithMessage);
 }
 
 TEST(XmlSaveFailure, TheSameSaveWithoutALimitSucceeds)

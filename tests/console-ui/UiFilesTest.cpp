@@ -3,6 +3,8 @@
 
 #include "ScratchFolders.h"
 #include "common/ProgramRun.h"
+#include "common/SmallFileSystem.h"
+#include "common/TestRun.h"
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
 #include "ui/UiPrompts.h"
@@ -13,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <utime.h>
@@ -158,6 +162,57 @@ TEST_F(ExportFlowTest, FailedMoveNamesTheTemporaryFileThatKeepsTheData)
     EXPECT_TRUE(m_prompts->messages[0].contains(*m_prompts->answer));
     EXPECT_TRUE(ReadAll(temporary).startsWith("Frequency"));
     QFile::remove(temporary);
+}
+
+// A full disk, where the export is first written and where the user wants it: no part of an
+// export is ever saved, the user's earlier file stays whole, and the box says why.
+TEST_F(ExportFlowTest, AFullDiskNeverSavesAPartOfTheExportAndTheBoxSaysWhy)
+{
+    constexpr int kAsExpected = 10;
+    constexpr int kSetupFailed = 11;
+    const std::string disk = m_folders.Path("disk").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(disk)));
+    const QString outside = m_folders.Path();
+    const int result = testcommon::InSmallFileSystem(disk, 256 * 1024, [&](const std::string& folder) {
+        const QString full = QString::fromStdString(folder);
+        const QString earlier = full + QStringLiteral("/levels.csv");
+        {
+            QFile file(earlier);
+            if (!file.open(QIODevice::WriteOnly) || file.write("earlier export\r\n") < 0)
+                return kSetupFailed;
+        }
+        if (!testcommon::FillFileSystem(folder))
+            return kSetupFailed;
+        const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+
+        // Written in a full folder: told before the save-as dialog, and nothing is left.
+        auto cut = UIUtilities::CreateTempExportFile(full);
+        if (!cut)
+            return 1;
+        cut->WriteString(u"Frequency,Level\n2412000000,-71.5\n");
+        m_prompts->answer = earlier;
+        if (!UIUtilities::SaveCapturedDisplay(std::move(cut)).isEmpty() || m_prompts->request
+            || m_prompts->messages.size() != 1 || !m_prompts->messages[0].contains(reason))
+            return 2;
+        if (QDir(full).entryList(QDir::Files) != QStringList({QStringLiteral("filler"), QStringLiteral("levels.csv")}))
+            return 3;
+
+        // Written elsewhere, saved over the earlier export on the full disk.
+        m_prompts->messages.clear();
+        auto whole = UIUtilities::CreateTempExportFile(outside);
+        if (!whole)
+            return 4;
+        const QString temporary = whole->Path();
+        whole->WriteString(u"Frequency,Level\n2412000000,-71.5\n");
+        if (!UIUtilities::SaveCapturedDisplay(std::move(whole)).isEmpty() || m_prompts->messages.size() != 1
+            || !m_prompts->messages[0].contains(reason) || !m_prompts->messages[0].contains(temporary))
+            return 5;
+        if (ReadAll(earlier) != "earlier export\r\n" || !ReadAll(temporary).startsWith("Frequency"))
+            return 6;
+        return kAsExpected;
+    });
+    TESTS_REQUIRE(result != testcommon::kNoSmallFileSystem, "this kernel allows no private tmpfs mount");
+    EXPECT_EQ(result, kAsExpected);
 }
 
 TEST_F(ExportFlowTest, CancelDeletesTheTemporaryFile)

@@ -5,6 +5,7 @@
 // play-back view, and the view's commands.
 #include "graphs-view/ViewFixture.h"
 
+#include "common/RecordingNotifier.h"
 #include "common/ScriptedSavedViewDialogs.h"
 #include "common/TestPictures.h"
 #include "spectrum/SpectrumViewRules.h"
@@ -13,9 +14,13 @@
 #include "session/BKestorPtr.h"
 #include "settings/BLocalSettings.h"
 #include "support/AppPaths.h"
+#include "ui/ShellPrompts.h"
 
 #include <QAction>
 #include <QFile>
+#include <QMessageBox>
+
+#include <fstream>
 
 namespace {
 
@@ -185,6 +190,77 @@ TEST_F(SpectrumViewTest, ADamagedViewLeavesTheViewAsItWasAndBadValuesAndAFullVie
         << damaged.toStdString();
     EXPECT_FALSE(damaged.contains(QString::fromStdString(dialogs.viewsFolder.string()))) << damaged.toStdString();
     EXPECT_EQ(spectrum->GetWindowCount(), 5);
+}
+
+TEST_F(SpectrumViewTest, ADamagedDefaultViewSaysSoInOneBoxAndThePredefinedViewTakesItsPlace)
+{
+    GoLive();
+    // The installation's predefined view of the first view: two windows.
+    AddSpectrumWindows(2);
+    SaveAs(QStringLiteral("Shipped"));
+    const fs::path predefined = dataFolder / "Predefined" / "Overview.1.dsv.wifi";
+    fs::create_directories(predefined.parent_path());
+    fs::rename(dialogs.viewsFolder / "WIFI" / "Shipped.xml", predefined);
+    const fs::path damagedPredefined = dataFolder / "Predefined" / "Cut.1.dsv.wifi";
+    std::ofstream(damagedPredefined) << "<SpectrumViewSettings><OpenPlots>";
+    // The default view holds bytes that are no text: the parser stops at the first one.
+    const fs::path damaged = dialogs.viewsFolder / "WIFI" / "Office.xml";
+    const std::string damagedBytes = "\x80\x81\x82<SpectrumViewSettings>";
+    std::ofstream(damaged, std::ios::binary) << damagedBytes;
+    BLocalSettings::GetInstance().SetDefaultSpectrumView(QStringLiteral("Office"), 0, "WIFI");
+
+    struct Case {
+        const char* name;
+        std::optional<fs::path> predefined;
+        int windows;
+        int message;
+        const char* instead;
+    };
+    const Case cases[] = {
+        {"predefined view", predefined, 2, 3082, "The predefined view is shown instead."},
+        {"no predefined view", std::nullopt, 0, 3083, "An empty view is shown instead."},
+        {"damaged predefined view", damagedPredefined, 0, 3083, "An empty view is shown instead."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.predefinedViews.clear();
+        if (c.predefined)
+            dialogs.predefinedViews[0] = *c.predefined;
+        AddSpectrumWindows(1);
+        prompts.asked.clear();
+        const RecordingNotifier notifier;
+        spectrum->LoadDefaultView();
+        EXPECT_EQ(spectrum->GetWindowCount(), c.windows);
+        // Unnamed: saving asks for a name instead of replacing the damaged file.
+        EXPECT_EQ(spectrum->windowTitle(), QStringLiteral("Spectrum"));
+        EXPECT_FALSE(spectrum->IsModified());
+        // One box, a sentence that names the view and what is shown, then the parser's detail;
+        // no second box with the parser's line alone.
+        ASSERT_EQ(prompts.AskedIds(), std::vector<int>{c.message});
+        const QString text = prompts.asked[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The default view \"Office\" could not be read because it is damaged. ") +
+                                    QLatin1String(c.instead) + QStringLiteral("\n\nDetails: Office.xml")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromStdString(dialogs.viewsFolder.string()))) << text.toStdString();
+        for (const auto& [message, icon] : notifier.messages)
+            ADD_FAILURE() << "a second box: " << message.toStdString();
+    }
+    // The damaged file is left as it was, for the user to replace.
+    std::ifstream kept(damaged, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damagedBytes);
+
+    // The same on the sensor-type change that fills the view with the new type's default view.
+    dialogs.predefinedViews = {{0u, predefined}};
+    prompts.asked.clear();
+    spectrum->OnSensorTypeChanged(BSensorStateMachine::kSensorTypeWifi);
+    EXPECT_EQ(prompts.AskedIds(), std::vector<int>{3082});
+    EXPECT_EQ(spectrum->GetWindowCount(), 2);
+
+    QMessageBox box;
+    QtShellPrompts::Prepare(box, prompts.asked.at(0));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    test_pictures::Picture(box, QStringLiteral("graphs-spectrum"), QStringLiteral("damaged-default-view"));
 }
 
 TEST_F(SpectrumViewTest, TheRecordingsViewFileKeepsAnUnnamedViewUnnamed)

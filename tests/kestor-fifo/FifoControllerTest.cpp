@@ -147,8 +147,11 @@ TEST_F(FifoControllerTest, SnapshotsRotateTrimAndReplayAsAnOrdinaryRecording) {
     fifo.reset();
     EXPECT_EQ(snapshotFilesIn(privateFolder), 0u);
     EXPECT_TRUE(fs::exists(replayPath));
-    for (const auto& entry : fs::directory_iterator(privateFolder))
-        EXPECT_EQ(entry.path().extension(), ".qrd") << entry.path();
+    // The replays alone remain, beside the folder's lock file.
+    for (const auto& entry : fs::directory_iterator(privateFolder)) {
+        if (entry.path().filename() != platform::OwnedTempFolder::kLockFileName)
+            EXPECT_EQ(entry.path().extension(), ".qrd") << entry.path();
+    }
     for (FakeStream* stream : {&fft, &events, &cache})
         EXPECT_EQ(stream->listenerCount(), 0u);
 }

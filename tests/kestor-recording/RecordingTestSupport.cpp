@@ -1,5 +1,7 @@
 #include "RecordingTestSupport.h"
 
+#include "platform/tempfolder/OwnedTempFolder.h"
+
 #include <Sarn/Sarn.h>
 #include <Sarn/TextConversion.h>
 
@@ -68,7 +70,7 @@ bool RecordingTest::logHas(const std::string& text) const {
 std::vector<std::string> RecordingTest::filesBelowTempRoot() const {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(tempRoot_))
-        if (!entry.is_directory())
+        if (!entry.is_directory() && entry.path().filename() != platform::OwnedTempFolder::kLockFileName)
             files.push_back(fs::relative(entry.path(), tempRoot_).string());
     return files;
 }

@@ -29,7 +29,7 @@ protected:
     // The library log's lines so far.
     std::vector<std::string> logLines() const;
     bool logHas(const std::string& text) const;
-    // Every file below the temporary root, relative to it.
+    // Every file below the temporary root, relative to it, but the private folders' lock files.
     std::vector<std::string> filesBelowTempRoot() const;
 
     testcommon::TempInstall install;

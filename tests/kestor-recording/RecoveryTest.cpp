@@ -106,8 +106,10 @@ TEST_F(RecoveryTest, CompletesTheGoodStreamsAndDropsWhatWasCut) {
     // A payload length past the end.
     writeFile(streamFile("session.qrd.7.dat"),
               StreamFile().u32(0).u32(0).u32(RECORD_START + 9).u32(0xFFFFFFF0).raw({1}).bytes);
-    // A state running past the end: the stream is dropped.
-    writeFile(streamFile("session.qrd.5.dat"), StreamFile().u32(0xFFFFFF00).raw({1, 2, 3, 4}).bytes);
+    // A state running past the end: the stream is dropped, and the file, which no writer
+    // leaves (a writer's holds its whole state from its first write), stays as it is.
+    const std::vector<std::uint8_t> notAStreamFile = StreamFile().u32(0xFFFFFF00).raw({1, 2, 3, 4}).bytes;
+    writeFile(streamFile("session.qrd.5.dat"), notAStreamFile);
     // Names that are no stream file of this recording; one in the earlier naming is not taken
     // beside files of the current one.
     const std::vector<std::string> strays = {"session.qrd.12a.dat", "session.qrd.012.dat", "session.qrd.5.dat.bak",
@@ -138,15 +140,18 @@ TEST_F(RecoveryTest, CompletesTheGoodStreamsAndDropsWhatWasCut) {
     const std::vector<std::uint8_t> after = readFile(recording);
     EXPECT_TRUE(std::equal(header.begin() + 14, header.end(), after.begin() + 14));
 
-    for (const char* used : {"session.qrd.258.dat", "session.qrd.6.dat", "session.qrd.7.dat", "session.qrd.5.dat"})
+    for (const char* used : {"session.qrd.258.dat", "session.qrd.6.dat", "session.qrd.7.dat"})
         EXPECT_FALSE(fs::exists(streamFile(used))) << used;
+    EXPECT_EQ(readFile(streamFile("session.qrd.5.dat")), notAStreamFile);
+    EXPECT_TRUE(logHas("Recovery leaves " + streamFile("session.qrd.5.dat").string() +
+                       " as it is: it holds no stream data"));
     for (const std::string& stray : strays)
         EXPECT_TRUE(fs::exists(streamFile(stray))) << stray;
     // Nothing else was left beside it.
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(recording.parent_path()))
         ++files;
-    EXPECT_EQ(files, strays.size() + 1);
+    EXPECT_EQ(files, strays.size() + 2);
 }
 
 TEST_F(RecoveryTest, WithoutMessagesTheStopTimeIsTheRecordStart) {
@@ -268,9 +273,12 @@ TEST_F(RecoveryTest, AMissingStreamFileIsCountedAndItsKindOfDataNamed) {
         const char* kind;
     };
     std::vector<Stream> streams;
+    // A band's three FFT streams, by the protocol sub-type in their key, each named for what it holds.
+    const std::pair<std::uint32_t, const char*> fftStreams[] = {
+        {0, "FFT duty cycle"}, {2, "current spectrum"}, {1, "average spectrum"}};
     for (const std::uint32_t band : {0u, 1u}) {
-        for (const std::uint32_t fftType : {1u, 0u, 2u})
-            streams.push_back({2u | band << 8 | fftType << 16, "spectrum"});
+        for (const auto& [subType, kind] : fftStreams)
+            streams.push_back({2u | band << 8 | subType << 16, kind});
         streams.push_back({5u | band << 8, "duty cycle"});
         streams.push_back({0x10005u | band << 8, "duty-cycle history"});
     }

@@ -3,7 +3,8 @@
 // information with the error number: the session itself goes on), and leaves the header with a
 // length of 0 beside its stream files, which the recovery completes once the limit is gone. A
 // failure before any message was kept leaves nothing; one before arm is the caller's to learn
-// from writeFailed. A recording deleted while it is written is reported lost.
+// from writeFailed. A recording deleted while it is written is reported lost; one whose name no
+// longer leads to it is told as soon as the free space is next asked.
 
 #include "RecorderFakes.h"
 #include "RecordingTestSupport.h"
@@ -65,6 +66,14 @@ protected:
         if (r.recorder->writeHeader(1700000000) != 0)
             return 0;
         return static_cast<rlim_t>(fs::file_size(whole));
+    }
+    // Armed with the stream, which has delivered one message.
+    static void recordOneMessage(RecorderRig& r, FakeStream& fft) {
+        ASSERT_EQ(r.recorder->writeHeader(1700000000), 0);
+        r.recorder->addStream(&fft);
+        r.recorder->arm();
+        auto message = fftMessage(1700000001, 100);
+        fft.deliver(message.get());
     }
     fs::path streamFile(std::uint32_t key) const {
         return recording.parent_path() / ("cut.qrd." + std::to_string(key) + ".dat");
@@ -240,11 +249,7 @@ TEST_F(WriteFailureTest, AStreamFileThatCannotBeCreatedBeforeArmIsNotToldAndDisc
 TEST_F(WriteFailureTest, ARecordingDeletedWhileWrittenIsReportedLostAndLeavesNothing) {
     RecorderRig r(u16(recording), u16(settings));
     FakeStream fft(sarn::HW_FFT, 0x0102);
-    ASSERT_EQ(r.recorder->writeHeader(1700000000), 0);
-    r.recorder->addStream(&fft);
-    r.recorder->arm();
-    auto message = fftMessage(1700000001, 100);
-    fft.deliver(message.get());
+    ASSERT_NO_FATAL_FAILURE(recordOneMessage(r, fft));
     fs::remove(recording);
 
     EXPECT_EQ(r.recorder->close(1700000002), kestor::RecordCloseResult::LOST);
@@ -252,6 +257,47 @@ TEST_F(WriteFailureTest, ARecordingDeletedWhileWrittenIsReportedLostAndLeavesNot
     EXPECT_EQ(writeFailureNotices(r), 1u);
     EXPECT_FALSE(fs::exists(recording));
     EXPECT_FALSE(fs::exists(streamFile(0x0102)));
+}
+
+TEST_F(WriteFailureTest, ARecordingWhoseNameNoLongerLeadsToItIsToldAtTheNextFreeSpaceQuery) {
+    // Writes to the open descriptors go on succeeding: only the name tells.
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    } cases[] = {
+        {"folder removed", [](const fs::path& file) { fs::remove_all(file.parent_path()); }},
+        {"moved away", [](const fs::path& file) { fs::rename(file, file.string() + ".moved"); }},
+        {"another file at the name", [](const fs::path& file) {
+             fs::rename(file, file.string() + ".moved");
+             std::ofstream(file) << "another";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(recording.parent_path());
+        RecorderRig r(u16(recording), u16(settings));
+        FakeStream fft(sarn::HW_FFT, 0x0102);
+        ASSERT_NO_FATAL_FAILURE(recordOneMessage(r, fft));
+        EXPECT_EQ(writeFailureNotices(r), 0u);
+
+        c.spoil(recording);
+        auto second = fftMessage(1700000002, 100);
+        fft.deliver(second.get());
+        EXPECT_EQ(writeFailureNotices(r), 0u) << "asked before the query was due";
+        *r.monotonic += kestor::recording::FREE_SPACE_QUERY_INTERVAL;
+        for (int i = 3; i < 6; ++i) {
+            auto message = fftMessage(1700000000 + i, 100);
+            fft.deliver(message.get());
+        }
+        EXPECT_EQ(writeFailureNotices(r), 1u);
+        EXPECT_EQ(r.source->application.allValues().back(), static_cast<std::uintptr_t>(ENOENT));
+        EXPECT_TRUE(r.recorder->writeFailed());
+        EXPECT_EQ(r.recorder->systemError(), ENOENT);
+        EXPECT_TRUE(logHas("Recording file no longer at its name while it was written (errno 2): " + recording.string()));
+        r.recorder->close(1700000010);
+        EXPECT_EQ(writeFailureNotices(r), 1u);
+        fs::remove_all(recording.parent_path());
+    }
 }
 
 }  // namespace

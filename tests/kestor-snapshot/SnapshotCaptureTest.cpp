@@ -6,8 +6,10 @@
 
 #include <Sarn/TextConversion.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 namespace kestortest {
@@ -264,9 +266,14 @@ TEST_F(SnapshotCaptureTest, NamesInUseAndPlantedLinksAreLeftAlone) {
         session->stopSnapshotBuffers(false);
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+    // The link stays a link: the description went under another name, and into the archive
+    // under its own.
+    EXPECT_EQ(fs::read_symlink(folder / "RequestContents.txt"), target);
     std::size_t archives = 0;
     for (const std::string& name : folderEntries(folder)) {
         const fs::path path = folder / name;
+        if (name == "RequestContents.txt")
+            continue;
         if (std::find(planted.begin(), planted.end(), path) != planted.end()) {
             std::ifstream in(path);
             std::string content;
@@ -279,6 +286,41 @@ TEST_F(SnapshotCaptureTest, NamesInUseAndPlantedLinksAreLeftAlone) {
         }
     }
     EXPECT_EQ(archives, 2u);
+}
+
+TEST_F(SnapshotCaptureTest, TheUsersFilesUnderTheNamesOfItsFilesStayAsTheyAre) {
+    KestorImpl* session = started();
+    fs::create_directories(folder);
+    // Files of the user's in the folder, named as the capture names its description and its
+    // first snapshot, and one as the second name it would take for the description.
+    const std::vector<std::string> users = {"RequestContents.txt", "RequestContents (2).txt", "buffer_2412000_1.sbc"};
+    const std::string notes = "the user's own notes\n";
+    for (const std::string& name : users)
+        std::ofstream(folder / name) << notes;
+
+    SnapshotBufferParams p = params(1);
+    ASSERT_NE(session->startSnapshotBuffers(&p, &capture), nullptr);
+    ASSERT_TRUE(capture.waitForStatus(2));
+    session->stopSnapshotBuffers(false);
+
+    for (const std::string& name : users) {
+        std::ifstream in(folder / name);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, notes) << name;
+    }
+    std::vector<std::string> archives;
+    for (const std::string& name : folderEntries(folder))
+        if (std::find(users.begin(), users.end(), name) == users.end())
+            archives.push_back(name);
+    ASSERT_EQ(archives.size(), 1u);
+    const fs::path archive = folder / archives.front();
+    EXPECT_EQ(zipList(archive), "RequestContents.txt\nbuffer_2412000_1.sbc\n");
+    // The capture's own files, not the user's.
+    const std::string description =
+        testcommon::RunProgram({"unzip", "-p", archive.string(), "RequestContents.txt"}).output;
+    EXPECT_EQ(description.substr(0, 4), std::string("T\0r\0", 4));
+    EXPECT_GT(testcommon::RunProgram({"unzip", "-p", archive.string(), "buffer_2412000_1.sbc"}).output.size(),
+              notes.size());
 }
 
 }  // namespace

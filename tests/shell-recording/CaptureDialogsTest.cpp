@@ -177,13 +177,20 @@ TEST_F(CaptureDialogs, EveryRecordingNameEndsInTheRecordingsExtension)
         {QStringLiteral("/r/site.qrd.old"), QStringLiteral("/r/site.qrd.old.qrd")},
         {QStringLiteral("/r/site.qrdx"), QStringLiteral("/r/site.qrdx.qrd")},
         {QStringLiteral("/r/qrd"), QStringLiteral("/r/qrd.qrd")},
+        // Points typed at the end are the one point before the extension.
+        {QStringLiteral("/r/Trail."), QStringLiteral("/r/Trail.qrd")},
+        {QStringLiteral("/r/Trail..."), QStringLiteral("/r/Trail.qrd")},
+        {QStringLiteral("/r/Trail.qrd."), QStringLiteral("/r/Trail.qrd")},
+        {QStringLiteral("/r.d/v1.2."), QStringLiteral("/r.d/v1.2.qrd")},
+        {QStringLiteral("/r/..."), QStringLiteral("/r/....qrd")},
     };
     for (const auto& [typed, written] : names)
         EXPECT_EQ(capturefolder::WithExtension(typed), written) << typed.toStdString();
 
-    // The save dialog's proposed name, accepted as it stands, and a name typed with a dot.
+    // The save dialog's proposed name, accepted as it stands, and names typed with a dot.
     BLocalSettings::GetInstance().SetStopCriteria(0);
-    for (const QString& typed : {QString(), QStringLiteral("Office.2"), QStringLiteral("Survey 2.4GHz")}) {
+    for (const QString& typed :
+         {QString(), QStringLiteral("Office.2"), QStringLiteral("Survey 2.4GHz"), QStringLiteral("Trail.")}) {
         CCaptureSaveDlg dialog;
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -197,6 +204,10 @@ TEST_F(CaptureDialogs, EveryRecordingNameEndsInTheRecordingsExtension)
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         const QString path = dialog.GetPathName();
         EXPECT_EQ(QFileInfo(path).suffix(), QStringLiteral("qrd")) << path.toStdString();
+        if (!typed.isEmpty())
+            EXPECT_EQ(QFileInfo(path).fileName(), capturefolder::WithExtension(typed));
+        if (typed == QStringLiteral("Trail."))
+            Grab(dialog, "save-dialog-trailing-point");
         QFile written(path);
         ASSERT_TRUE(written.open(QIODevice::WriteOnly));
         written.close();
@@ -235,6 +246,12 @@ TEST_F(CaptureDialogs, EveryRecordingNameEndsInTheRecordingsExtension)
     EXPECT_EQ(messages->proposed, (QStringList{QStringLiteral("Recording 2026-12-16 06.22.34.qrd"),
                                                folder.filePath(QStringLiteral("Office.2.qrd"))}));
     EXPECT_EQ(dialogs.SaveReplay(QStringLiteral("x")), folder.filePath(QStringLiteral("replay 12.00.01.qrd")));
+    // A name typed with a point at its end: one point before the extension, and Trail.qrd, which
+    // the loop above wrote, is offered again so that the dialog asks before replacing it.
+    messages->proposed.clear();
+    messages->saveAnswers = {folder.filePath(QStringLiteral("Trail.")), folder.filePath(QStringLiteral("Trail.qrd"))};
+    EXPECT_EQ(dialogs.SaveReplay(QStringLiteral("x")), folder.filePath(QStringLiteral("Trail.qrd")));
+    EXPECT_EQ(messages->proposed, (QStringList{QStringLiteral("x.qrd"), folder.filePath(QStringLiteral("Trail.qrd"))}));
 }
 
 TEST_F(CaptureDialogs, SaveRefusesANameWhoseFilesCannotBeCreatedWithTheReason)

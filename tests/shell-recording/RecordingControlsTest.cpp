@@ -1,15 +1,25 @@
 // The recording controls over a scripted state machine, the fake session and a fixed clock:
 // buttons, slider and labels across state changes, the commands and their rules, the pulse,
-// the timers, the slider's moves and the failed starts with Retry.
+// the timers, the slider's moves and the failed starts with Retry; the data files a recording
+// left and the room a recording or a replay needs to begin.
 #include "shell-recording/RecordingFakes.h"
 #include "shell-start/ShellTestEnv.h"
 
+#include "common/TestPictures.h"
+
 #include "format/DisplayTimeZone.h"
+#include "recording/RecordingTexts.h"
+#include "session/CSensorErrorDlg.h"
 #include "session/BKestorPtr.h"
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +93,15 @@ protected:
         Enter(kPlayback);
     }
     void At(kestor::time32 current) { session.canned.captureInfo.currentTime = current; }
+    // The box of a request as the program shows it, saved for a look.
+    static void SaveBox(const ShellPrompts::Request& request, const QString& name)
+    {
+        QMessageBox box;
+        QtShellPrompts::Prepare(box, request);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        test_pictures::Picture(box, QStringLiteral("shell-recording"), name);
+    }
 
     shelltest::ShellTestEnv env;
     NiceMock<testcommon::FakeSessionLibrary> library;
@@ -424,6 +443,102 @@ TEST_F(RecordingControlsTest, TheEndOfARecordingWarnsOfLowDiskFirst)
     controls->OnRecordingEnded(info, QStringLiteral("/r/full.qrd"));
     EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{RecordingControls::kLowDiskMessage});
     EXPECT_EQ(dialogs.asked, (QStringList{"information /r/full.qrd 100", "information /r/full.qrd 100"}));
+}
+
+TEST_F(RecordingControlsTest, DataFilesARecordingCouldNotDeleteAreNamedOnceAfterItsInformation)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString recording = folder.filePath(QStringLiteral("site [1].qrd"));
+    const auto make = [&](const QString& name) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        return folder.filePath(name);
+    };
+    make(QStringLiteral("site [1].qrd"));
+    // What the recorder left, and what is not its own: another recording's, no key, a name that
+    // only looks like one, and a file of the user's from before the recording.
+    for (const char* name : {"site [1].qrd.6.dat", "site [1].qrd.131842.dat", "site 1.qrd.7.dat", "site [1].qrd.dat",
+                             "site [1].qrd.x7.dat", "site [1].qrd.12345678901.dat"})
+        make(QString::fromLatin1(name));
+    CaptureInfo info = session.canned.captureInfo;
+    info.recordingPath = nullptr;
+    info.recordStartTime = static_cast<kestor::time32>(QDateTime::currentSecsSinceEpoch() - 60);
+    QFile old(make(QStringLiteral("site [1].qrd.9.dat")));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::fromSecsSinceEpoch(info.recordStartTime - 3600),
+                                QFileDevice::FileModificationTime));
+    old.close();
+    controls->OnRecordingEnded(info, recording);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{RecordingControls::kStreamFilesLeftMessage});
+    const ShellPrompts::Request& told = env.prompts.asked.front();
+    EXPECT_EQ(told.text, StringTable::Instance().Format(RecordingControls::kStreamFilesLeftMessage, recording,
+                                                        QDir::toNativeSeparators(folder.path()),
+                                                        QStringLiteral("site [1].qrd.131842.dat, site [1].qrd.6.dat")))
+        << told.text.toStdString();
+    SaveBox(told, QStringLiteral("stream-files-left"));
+
+    // Once they are gone nothing more is said.
+    QFile::remove(recording + QStringLiteral(".6.dat"));
+    QFile::remove(recording + QStringLiteral(".131842.dat"));
+    controls->OnRecordingEnded(info, recording);
+    EXPECT_EQ(env.prompts.asked.size(), 1u);
+}
+
+TEST_F(RecordingControlsTest, TooLittleRoomForARecordingOrAReplayNamesTheFolderAndTheRoomNeeded)
+{
+    const QString room = recording::SizeText(recording::kMinFreeKiB);
+    ASSERT_EQ(room, QStringLiteral("10.0 MB"));
+    {
+        const shelltest::EnglishLanguage language;  // the error dialog's form
+        ASSERT_TRUE(language.Loaded());
+        CSensorErrorDlg dialog(28, true, QStringLiteral("/data/rec/Morning survey.qrd"));
+        EXPECT_EQ(dialog.Message(), StringTable::Instance().Format(3096, QStringLiteral("/data/rec"), room))
+            << dialog.Message().toStdString();
+        test_pictures::Picture(dialog, QStringLiteral("shell-recording"), QStringLiteral("low-disk-at-start"));
+        // Without a name there is no folder to tell.
+        EXPECT_EQ(CSensorErrorDlg(28, true, QString()).Message(), Text(3035));
+    }
+
+    // A replay the session could not begin: told why only when its folder lacks the room.
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/scratch/replays");
+    const struct {
+        std::optional<std::int64_t> free;
+        bool told;
+    } cases[] = {
+        {std::int64_t{recording::kMinFreeKiB} * 1024 - 1, true},
+        {0, true},
+        {std::int64_t{recording::kMinFreeKiB} * 1024, false},
+        {std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.free.value_or(-1));
+        env.prompts.asked.clear();
+        QString askedFolder;
+        hooks.freeBytes = [&](const QString& folder) {
+            askedFolder = folder;
+            return c.free;
+        };
+        controls = std::make_unique<RecordingControls>(sensor, bar, dialogs, hooks);
+        Enter(kLive);
+        sensor.preRecordBuffer = true;
+        sensor.Script(-1);
+        controls->OnCommand(32824);
+        EXPECT_EQ(sensor.state, kLive);
+        EXPECT_EQ(askedFolder, QStringLiteral("/scratch/replays"));
+        if (!c.told) {
+            EXPECT_TRUE(env.prompts.asked.empty());
+            continue;
+        }
+        ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{RecordingControls::kReplayLowDiskMessage});
+        EXPECT_EQ(env.prompts.asked.front().text,
+                  StringTable::Instance().Format(RecordingControls::kReplayLowDiskMessage,
+                                                 QStringLiteral("/scratch/replays"), room));
+        SaveBox(env.prompts.asked.front(), QStringLiteral("replay-low-disk"));
+    }
+    qputenv("TMPDIR", temp);
 }
 
 TEST_F(RecordingControlsTest, WithoutCaptureInformationCommandsAndTimersDoNothing)

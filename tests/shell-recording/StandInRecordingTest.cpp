@@ -1,7 +1,8 @@
 // The console in-process on the real session library and a sensor stand-in, offscreen: it
 // records, stops with the recording's information, plays the recording back with pulses,
 // pause, play, slider and loop, goes back live, replays the pre-record buffer from the slider
-// and saves the replay; dropped files, a damaged file and one given on the command line.
+// and saves the replay; dropped files, a damaged file and one given on the command line; a
+// recording whose folder goes or whose final copy fails is told in one box, never as finished.
 // Modal dialogs are answered as they open, as a user would.
 #include "shell-start/ShellTestEnv.h"
 
@@ -11,6 +12,7 @@
 #include "common/TestPictures.h"
 
 #include "app/CLumerinApp.h"
+#include "format/SystemErrorText.h"
 #include "frame/CMainFrame.h"
 #include "recording/CRecordInfoDlg.h"
 #include "session/CSensorErrorDlg.h"
@@ -21,6 +23,7 @@
 #include "session/SessionMessages.h"
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
+#include "ui/ShellPrompts.h"
 #include "ui/UIUtilities.h"
 #include "ui/UiPrompts.h"
 #include "ui/mainwindow/CTransSliderCtrl.h"
@@ -33,6 +36,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,10 +47,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
+
+#include <sys/resource.h>
 
 
 namespace {
@@ -447,6 +454,92 @@ TEST_F(StandInRecording, AWriteFailureStopsOnlyTheRecording)
     EXPECT_TRUE(RecordInfoText(recording).contains(QStringLiteral("full.qrd")));
 }
 
+// A failed recording is told in one box, never as finished: the information box stays shut.
+class FailedRecording : public StandInRecording {
+protected:
+    void SetUp() override
+    {
+        StandInRecording::SetUp();
+        ASSERT_TRUE(QDir().mkpath(share));
+    }
+    void ExpectNoInformationBox()
+    {
+        // Answered should it open, so that the test goes on to fail instead of waiting.
+        script->Answer("CRecordInfoDlg", [](QDialog& dialog) { dialog.accept(); });
+        armed = true;
+    }
+    void TearDown() override
+    {
+        if (armed) {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(script->seen.contains(QStringLiteral("CRecordInfoDlg")));
+        }
+        StandInRecording::TearDown();
+    }
+    void SaveBox(const ShellPrompts::Request& request, const QString& name)
+    {
+        QMessageBox box;
+        QtShellPrompts::Prepare(box, request);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        test_pictures::Picture(box, QStringLiteral("shell-recording"), name);
+    }
+
+    const QString share = folder.filePath(QStringLiteral("share"));
+    bool armed = false;
+};
+
+TEST_F(FailedRecording, AFolderRemovedWhileRecordingStopsItWithinSecondsWithTheReason)
+{
+    const QString recording = share + QStringLiteral("/gone.qrd");
+    ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 2));
+    ExpectNoInformationBox();
+    const std::size_t asked = env.prompts.asked.size();
+    ASSERT_TRUE(QDir(share).removeRecursively());
+    // Without a Stop: the recorder finds its name gone at its next free-space query.
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, 5000)) << env.Trace();
+    ASSERT_EQ(env.prompts.asked.size(), asked + 1) << env.Trace();
+    const QString text = env.prompts.asked.back().text;
+    EXPECT_EQ(text, StringTable::Instance().Format(3070, recording, SystemErrorText(ENOENT))) << text.toStdString();
+    SaveBox(env.prompts.asked.back(), QStringLiteral("folder-removed"));
+    EXPECT_TRUE(BKestorPtr());
+    EXPECT_FALSE(QFileInfo::exists(share));
+}
+
+TEST_F(FailedRecording, ARecordingThatCannotBeCompletedAtItsStopSaysOnceThatItIsKeptUnfinished)
+{
+    const QString recording = share + QStringLiteral("/full.qrd");
+    ASSERT_NO_FATAL_FAILURE(StartAndRecord(recording, 3));
+    ExpectNoInformationBox();
+    const std::size_t asked = env.prompts.asked.size();
+    // The stream files go on being written, but the recording cannot grow past its header:
+    // its final copy fails at the stop as on a full disk, only with EFBIG.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit kept{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    const rlimit limit{static_cast<rlim_t>(QFileInfo(recording).size() + 1), kept.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Trigger(32829);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &kept), 0);
+    std::signal(SIGXFSZ, previous);
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(env.prompts.asked.size(), asked + 1) << env.Trace();
+    const QString text = env.prompts.asked.back().text;
+    EXPECT_EQ(text, StringTable::Instance().Format(3093, recording, SystemErrorText(EFBIG), QDir::toNativeSeparators(share)))
+        << text.toStdString();
+    SaveBox(env.prompts.asked.back(), QStringLiteral("left-unfinished"));
+    EXPECT_TRUE(QFileInfo(recording).isFile());
+    EXPECT_FALSE(QDir(share).entryList({QStringLiteral("full.qrd.*.dat")}, QDir::Files).isEmpty());
+
+    // As the box says: opened with room, it is completed and plays.
+    Drop(recording);
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kPlayback); }, kWaitMs)) << env.Trace();
+    EXPECT_TRUE(QDir(share).entryList({QStringLiteral("full.qrd.*.dat")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(RecordInfoText(recording).contains(QStringLiteral("full.qrd")));
+}
+
 TEST_F(StandInRecording, ARecordingThatCannotBeCreatedIsNamedWithTheReasonAndRetryTriesItAgain)
 {
     Start({"-d", "127.0.0.2"});
@@ -531,9 +624,15 @@ QString KindOfStream(std::uint32_t key)
         {6, "interferers"}, {7, "Wi-Fi traffic"}, {0x706, "device statistics"}, {0x50706, "channel summaries"}};
     if (const auto found = single.find(key); found != single.end())
         return QString::fromLatin1(found->second);
-    // A band's streams: its three spectra (type 2), its duty cycle (5) and that one's history.
-    if ((key & 0xFF) == 2)
-        return QStringLiteral("spectrum");
+    // A band's streams: its three FFT streams (type 2, by their protocol sub-type), its duty
+    // cycle (5) and that one's history.
+    if ((key & 0xFF) == 2) {
+        const std::map<std::uint32_t, const char*> fft = {
+            {0, "FFT duty cycle"}, {1, "average spectrum"}, {2, "current spectrum"},
+            {3, "average spectrum"}, {4, "current spectrum"}};
+        const auto found = fft.find(key >> 16);
+        return found != fft.end() ? QString::fromLatin1(found->second) : QStringLiteral("unknown FFT stream");
+    }
     return key >> 16 == 1 ? QStringLiteral("duty-cycle history") : QStringLiteral("duty cycle");
 }
 
@@ -571,6 +670,13 @@ TEST_F(StandInRecording, AnUnfinishedRecordingOpenedSaysWhichKindsOfDataItLacks)
         const QString text = env.prompts.asked.back().text;
         EXPECT_TRUE(text.contains(QFileInfo(copy).fileName())) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("none of these: %1.").arg(KindOfStream(key)))) << text.toStdString();
+        if (key == 2) {
+            QMessageBox box;
+            QtShellPrompts::Prepare(box, env.prompts.asked.back());
+            box.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+            test_pictures::Picture(box, QStringLiteral("shell-recording"), QStringLiteral("missing-fft-duty-cycle"));
+        }
     }
 }
 

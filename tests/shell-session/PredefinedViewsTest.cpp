@@ -68,6 +68,13 @@ TEST(PredefinedViews, NumberedLowerCaseNamesOnlyAndCopiesReplace)
     Write(folders.savedViews / "WIFI" / "Office.xml", "user's office");
     EXPECT_EQ(InstallPredefinedViews(folders, 1, "WIFI", defaults.Settings()), 0);
     EXPECT_EQ(Read(folders.savedViews / "WIFI" / "Office.xml"), "user's office");
+
+    // The installation's file a view falls back to: the one installed for its index and type.
+    EXPECT_EQ(PredefinedViewFile(folders.predefined, 1, 1), folders.predefined / "Office.2.dsv.wifi");
+    EXPECT_EQ(PredefinedViewFile(folders.predefined, 1, 0), folders.predefined / "Field.1.dsv.WIFI");
+    EXPECT_EQ(PredefinedViewFile(folders.predefined, 2, 0), folders.predefined / "Dock.1.dsv.rfid");
+    EXPECT_EQ(PredefinedViewFile(folders.predefined, 2, 1), std::nullopt);
+    EXPECT_EQ(PredefinedViewFile(root / "missing", 1, 0), std::nullopt);
 }
 
 TEST(PredefinedViews, NameParsing)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -82,10 +83,27 @@ TEST(Startup, StartsClosesAndSavesWithTheCommandLineApplied)
     CLumerinApp::Options options;
     options.paths = env.Paths();
     options.installSessionLibrary = false;
+    // What a killed console leaves in the temporary folder: its folder, with its lock file that
+    // no process holds any more; beside it a folder without one, which is not certainly ours.
+    const char* tmpdir = std::getenv("TMPDIR");
+    ASSERT_NE(tmpdir, nullptr);
+    const std::filesystem::path killed = std::filesystem::path(tmpdir) / "lumerin-Killed";
+    const std::filesystem::path unknown = std::filesystem::path(tmpdir) / "lumerin-NoLock";
+    for (const std::filesystem::path& folder : {killed, unknown}) {
+        std::filesystem::create_directory(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    }
+    std::ofstream(killed / ".owner") << "4242\n";
     {
         CLumerinApp app(options);
         ASSERT_TRUE(app.InitInstance({"-x", "a.qrd"}));
         EXPECT_TRUE(env.prompts.asked.empty());
+        EXPECT_FALSE(std::filesystem::exists(killed));
+        EXPECT_TRUE(std::filesystem::is_directory(unknown));
+        const std::string trace = env.Trace();
+        EXPECT_NE(trace.find("Removed the temporary folder " + killed.string() + " of a console that ended."),
+                  std::string::npos)
+            << trace;
         CMainFrame* frame = app.GetMainWindow();
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->windowTitle(), QStringLiteral("Lumerin"));
@@ -108,6 +126,7 @@ TEST(Startup, StartsClosesAndSavesWithTheCommandLineApplied)
     const testcommon::ProgramRun lint = testcommon::RunProgram({"xmllint", "--noout", settings.string()});
     EXPECT_EQ(lint.status, 0) << lint.errors;
     EXPECT_EQ(LanguageLibrary::Current(), nullptr);
+    std::filesystem::remove_all(unknown);
 }
 
 TEST(Startup, CommandLineAddressAndRecordingReachTheSettings)

@@ -13,6 +13,9 @@
 #include <QImageReader>
 #include <QLabel>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -150,8 +153,9 @@ TEST_F(DisplayCaptureTest, AFolderThatVanishedShows429AndWritesNothing)
     ASSERT_TRUE(QDir(vanished).removeRecursively());
     EXPECT_FALSE(capture.Capture());
     ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{429});
-    EXPECT_EQ(env.prompts.asked.at(0).text, StringTable::Instance().Format(429, path));
-    EXPECT_TRUE(env.prompts.asked.at(0).text.contains(path));
+    EXPECT_TRUE(env.prompts.asked.at(0).text.startsWith(StringTable::Instance().Format(429, path)));
+    EXPECT_TRUE(env.prompts.asked.at(0).text.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << env.prompts.asked.at(0).text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(vanished));
 
     // A folder that cannot be written: the same, with no temporary file left (root writes anyway).

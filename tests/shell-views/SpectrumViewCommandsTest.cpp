@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -148,7 +150,8 @@ TEST_F(ViewsTest, LongViewNamesAreSavedOpenedAndMadeDefaultUnderTheSameCutName)
         fs::remove(ViewsFolder("RFID") / (cut + QStringLiteral(".xml")).toStdString());
     }
 
-    // A name whose file cannot be written (a folder stands in its place) is refused aloud.
+    // A name whose file cannot be written (a folder stands in its place) is refused aloud, with
+    // the system's reason.
     fs::create_directories(ViewsFolder("RFID") / "Blocked.xml");
     WhenModal<CSpectrumViewSave>([](CSpectrumViewSave& dialog) {
         Find<QLineEdit>(dialog, 1013)->setText(QStringLiteral("Blocked"));
@@ -156,8 +159,10 @@ TEST_F(ViewsTest, LongViewNamesAreSavedOpenedAndMadeDefaultUnderTheSameCutName)
     });
     view.SaveView();
     ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{savedview::kViewNotSavedMessage});
-    EXPECT_EQ(env.prompts.asked.front().text,
-              FormatResourceMessage(savedview::kViewNotSavedMessage, QStringLiteral("Blocked"), QString::fromStdString(ViewsFolder("RFID").string())));
+    const QString& box = env.prompts.asked.front().text;
+    EXPECT_TRUE(box.startsWith(FormatResourceMessage(savedview::kViewNotSavedMessage, QStringLiteral("Blocked"),
+                                                     QString::fromStdString(ViewsFolder("RFID").string()))));
+    EXPECT_TRUE(box.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << box.toStdString();
     EXPECT_NE(view.ViewName(), QStringLiteral("Blocked"));
     SavedViewDialogs::Install(nullptr);
 }

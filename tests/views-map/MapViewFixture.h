@@ -11,6 +11,8 @@
 #include "map/ui/CMapViewControl.h"
 #include "map/ui/PlanImage.h"
 #include "session/BSensorStateMachine.h"
+#include "settings/BLocalSettings.h"
+#include "support/AppPaths.h"
 #include "ui/UIUtilities.h"
 #include "ui/UiPrompts.h"
 
@@ -80,6 +82,8 @@ class MapViewFixture : public ::testing::Test {
 protected:
     MapViewFixture()
     {
+        // The view's panel reads the settings store: one of the test's own, gone with the test.
+        BLocalSettings::UsePaths(AppPaths::ForFolders({}, dir.filePath(QStringLiteral("data")).toStdString()));
         ShellPrompts::Install(&prompts);
         auto answers = std::make_unique<FileAnswers>();
         files = answers.get();
@@ -106,6 +110,7 @@ protected:
         panelHost.reset();
         delete top;
         BSensorStateMachine::ReleaseInstance();
+        BLocalSettings::ReleaseInstance();
         QImageReader::setAllocationLimit(previousLimit);
         UIUtilities::SetPrompts(std::move(previousUi));
         ShellPrompts::Install(nullptr);

@@ -32,6 +32,12 @@ public:
     // type), the folder itself for an empty name; nothing when there is no usable folder. The
     // save dialog run next lists that folder.
     virtual std::optional<std::filesystem::path> SavedViewPath(const QString& name, int sensorType) = 0;
+    // The installation's predefined view that a first start makes the default of that view
+    // index (from 0) for the sensor type; nothing when there is none.
+    virtual std::optional<std::filesystem::path> PredefinedViewPath(unsigned /*viewIndex*/, int /*sensorType*/)
+    {
+        return std::nullopt;
+    }
 
     // Borrowed; it must stay installed only while it lives (install null before deleting it).
     static void Install(SavedViewDialogs* dialogs) { Slot() = dialogs; }

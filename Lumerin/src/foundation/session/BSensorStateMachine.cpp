@@ -159,6 +159,11 @@ void BSensorStateMachine::NoteRecordingWriteFailure(const QString& file, const Q
     m_writeFailures.insert(WriteFailureKey(file), reason);
 }
 
+bool BSensorStateMachine::HasRecordingWriteFailure(const QString& file) const
+{
+    return m_writeFailures.contains(WriteFailureKey(file));
+}
+
 QString BSensorStateMachine::WriteFailureKey(const QString& file)
 {
     return QDir::cleanPath(QFileInfo(file).absoluteFilePath());

@@ -110,6 +110,8 @@ public:
     // A recording whose writing failed, with the system's reason: should play-back find it
     // unfinished and complete it, the user is told what happened to it.
     void NoteRecordingWriteFailure(const QString& file, const QString& reason);
+    // A write failure was noted for the file since its recording started.
+    bool HasRecordingWriteFailure(const QString& file) const;
     bool GetKeptPromptAtStartup() const { return m_keptPromptAtStartup; }
     int GetKeptSensorMode() const { return m_keptSensorMode; }
     // An operation is running (a call now would be refused).

@@ -414,6 +414,8 @@ int BSensorStateMachine::startRecording(const QString& file, int stopCriterion, 
         current->stopRecording();
         return result;
     }
+    // A new recording under the name replaces whatever an earlier one's failure left.
+    m_writeFailures.remove(WriteFailureKey(file));
     m_recordingFile = file;
     m_stopCriterion = stopCriterion;
     m_stopParameter = stopParameter;

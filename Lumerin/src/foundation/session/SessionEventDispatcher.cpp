@@ -62,6 +62,12 @@ void SessionEventDispatcher::SetMainWindow(QObject* window, SessionMessagePort* 
     m_port = port;
 }
 
+void SessionEventDispatcher::DeliverPosted(int message)
+{
+    // A session event's type is its message number.
+    QCoreApplication::sendPostedEvents(this, message);
+}
+
 void SessionEventDispatcher::Hold()
 {
     ++m_holds;

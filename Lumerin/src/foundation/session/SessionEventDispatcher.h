@@ -33,6 +33,10 @@ public:
     // The main window and its handlers; events go to the port only while window exists.
     void SetMainWindow(QObject* window, SessionMessagePort* port);
 
+    // Delivers the events of that message number posted so far, now, as the event loop would:
+    // for a caller that must know what a call it made has posted. GUI thread.
+    void DeliverPosted(int message);
+
     // Operations hold the events while they run; nested holds count.
     void Hold();
     void Release();

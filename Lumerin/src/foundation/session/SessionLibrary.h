@@ -24,6 +24,6 @@ public:
     // (the library completes such a file as it opens it).
     virtual bool LastInitCompletedRecording() const { return false; }
     // Of that completed recording, the kinds of data whose stream files were missing, so that
-    // it holds none of them ("interferers", "spectrum"); empty when nothing was missing.
+    // it holds none of them ("interferers", "FFT duty cycle"); empty when nothing was missing.
     virtual std::vector<std::string> LastInitMissingKinds() const { return {}; }
 };

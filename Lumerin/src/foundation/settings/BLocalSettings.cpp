@@ -1,5 +1,6 @@
 #include "settings/BLocalSettings.h"
 
+#include "format/ValueText.h"
 #include "ports/BMessageNotifier.h"
 #include "support/AppPaths.h"
 #include "support/ConsoleRegEntry.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kDefaultDateFormatsString = 149;
 constexpr int kSettingsFolderFailedString = 346;
+constexpr int kSettingsNotSavedString = 3109;
 constexpr std::int32_t kLargestFifoInterval = 60;
 constexpr std::int32_t kLargestStopCriteria = 2;
 
@@ -42,6 +44,78 @@ std::filesystem::path toPath(const QString& text)
 QString toQString(const std::filesystem::path& path)
 {
     return QString::fromStdU16String(path.u16string());
+}
+
+using Elements = std::vector<BXmlElementCopy>;
+
+Elements childrenOf(const BXmlElement& element)
+{
+    Elements copies;
+    const BXmlNodeList children = element.GetChildren(nullptr);
+    for (int i = 0; i < children.GetCount(); ++i)
+        copies.push_back(BXmlElementCopy::Capture(children.GetItem(i)));
+    return copies;
+}
+
+// The store's own elements whose children are separate choices. A sensor record's three values
+// go together, as does everything in a group's element.
+bool holdsSeparateChoices(const QString& name)
+{
+    return name == QLatin1String("GlobalSensorSettings") || name == QLatin1String("DateFormats") ||
+           name == QLatin1String("SensorSettings");
+}
+
+// The element of others in the place of elements[index]: the same name, after as many namesakes.
+const BXmlElementCopy* counterpart(const Elements& elements, std::size_t index, const Elements& others)
+{
+    const QString& name = elements[index].name;
+    std::size_t namesakes = 0;
+    for (std::size_t i = 0; i < index; ++i)
+        namesakes += elements[i].name == name ? 1 : 0;
+    for (const BXmlElementCopy& other : others) {
+        if (other.name == name && namesakes-- == 0)
+            return &other;
+    }
+    return nullptr;
+}
+
+// Goes through ours choice by choice, each with its counterparts in known and onDisk (either may
+// be null); choose gives the element to keep for it, or null for none.
+template <typename Choose>
+Elements choiceByChoice(const Elements& ours, const Elements& known, const Elements& onDisk, const Choose& choose,
+                        bool underRoot = true)
+{
+    static const Elements none;
+    Elements result;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        const BXmlElementCopy& mine = ours[i];
+        const BXmlElementCopy* knownCopy = counterpart(ours, i, known);
+        const BXmlElementCopy* diskCopy = counterpart(ours, i, onDisk);
+        if (underRoot && holdsSeparateChoices(mine.name) && !mine.children.empty()) {
+            BXmlElementCopy parent{mine.name, QString(),
+                                   choiceByChoice(mine.children, knownCopy ? knownCopy->children : none,
+                                                  diskCopy ? diskCopy->children : none, choose, false)};
+            if (!parent.children.empty())
+                result.push_back(std::move(parent));
+        } else if (const BXmlElementCopy* kept = choose(mine, knownCopy, diskCopy)) {
+            result.push_back(*kept);
+        }
+    }
+    return result;
+}
+
+// For a save: another console's value where this one changed nothing.
+const BXmlElementCopy* theirsWhereUnchanged(const BXmlElementCopy& mine, const BXmlElementCopy* known,
+                                            const BXmlElementCopy* onDisk)
+{
+    return known != nullptr && *known == mine && onDisk != nullptr ? onDisk : &mine;
+}
+
+// After a partial load: a value held as the file held it then is no change of this console.
+const BXmlElementCopy* knownWhereAsOnDisk(const BXmlElementCopy& mine, const BXmlElementCopy* known,
+                                          const BXmlElementCopy* onDisk)
+{
+    return onDisk != nullptr && *onDisk == mine ? &mine : known;
 }
 
 }  // namespace
@@ -84,7 +158,11 @@ BLocalSettings& BLocalSettings::InstanceFor(const AppPaths& paths)
     // A store made before (before the paths were known, or for others) would go on loading and
     // saving another folder's file. It moves here; it is kept, not replaced, because the services
     // made with it hold it.
-    store.m_settingsFolder = configuredFolder();
+    if (store.m_settingsFolder != configuredFolder()) {
+        store.m_settingsFolder = configuredFolder();
+        store.m_baseline.clear();
+        store.m_reread.reset();
+    }
     return store;
 }
 
@@ -213,9 +291,7 @@ void BLocalSettings::keepUserChoices()
         // The group's part of the file, as it would be saved now.
         BXmlDocument scratch("LocalSettings");
         bandChannel->Write(scratch);
-        const BXmlNodeList written = scratch.GetRootElement().GetChildren(nullptr);
-        for (int i = 0; i < written.GetCount(); ++i)
-            choices.bandChannelElements.push_back(BXmlElementCopy::Capture(written.GetItem(i)));
+        choices.bandChannelElements = childrenOf(scratch.GetRootElement());
     }
     m_userChoices = std::move(choices);
 }
@@ -227,6 +303,10 @@ bool BLocalSettings::Load(const QString& path, bool full)
         m_userChoices.reset();
     else if (!full && !m_userChoices)
         keepUserChoices();
+    if (defaultFile && full) {
+        m_baseline.clear();
+        m_reread.reset();
+    }
 
     m_restartRequired = false;
     m_sensorMode = 0;
@@ -251,7 +331,8 @@ bool BLocalSettings::Load(const QString& path, bool full)
     if (filePath.isEmpty() || !QFileInfo(filePath).isFile())
         return false;
     BXmlDocument document;
-    const BXmlElement root = readFile(document, filePath, defaultFile);
+    bool intact = false;
+    const BXmlElement root = readFile(document, filePath, defaultFile ? FileUse::DefaultFile : FileUse::OtherFile, intact);
     if (!root)
         return false;
 
@@ -294,11 +375,19 @@ bool BLocalSettings::Load(const QString& path, bool full)
     }
     if (BSettingsContainer* bandChannel = group(Group::BandChannel))
         bandChannel->Read(root);
+
+    // Kept as read: writing the groups here would set their users going (the SNMP agent). A
+    // damaged file stays unknown, so that the next save replaces it whole.
+    if (defaultFile && full && intact)
+        m_baseline = childrenOf(root);
+    else if (defaultFile && !full)
+        m_reread = childrenOf(root);
     return true;
 }
 
-BXmlElement BLocalSettings::readFile(BXmlDocument& document, const QString& filePath, bool defaultFile)
+BXmlElement BLocalSettings::readFile(BXmlDocument& document, const QString& filePath, FileUse use, bool& intact)
 {
+    intact = false;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         BMessageNotifier::Show(QStringLiteral("%1: %2").arg(filePath, file.errorString()), BMessageNotifier::Icon::None);
@@ -308,15 +397,19 @@ BXmlElement BLocalSettings::readFile(BXmlDocument& document, const QString& file
     const QByteArray bytes = file.read(XmlSafeParser::kMaxDocumentBytes + 1);
     damagedsettings::Outcome outcome;
     const BXmlElement root = document.ParseQuietly(bytes, filePath, outcome.reason);
-    if (root)
+    if (root) {
+        intact = true;
         return root;
+    }
 
-    // The next save would replace the damaged file: the user's own file is kept beside it.
+    // A save replaces the damaged file (after a load, the next one): the user's own file is
+    // kept beside it.
     outcome.path = filePath;
-    if (defaultFile)
+    outcome.saving = use == FileUse::BeforeSave;
+    if (use != FileUse::OtherFile)
         outcome.copyPath = damagedsettings::KeepCopy(filePath, outcome.copyError);
     BXmlElement salvaged;
-    const QByteArray whole = xmlsalvage::CompleteTopLevelElements(bytes);
+    const QByteArray whole = outcome.saving ? QByteArray() : xmlsalvage::CompleteTopLevelElements(bytes);
     if (!whole.isEmpty()) {
         QString ignored;
         salvaged = document.ParseQuietly(whole, filePath, ignored);
@@ -394,12 +487,52 @@ void BLocalSettings::writeDocument(BXmlDocument& document)
     }
 }
 
+Elements BLocalSettings::readCurrentFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return Elements();
+    BXmlDocument document;
+    bool intact = false;
+    const BXmlElement root = readFile(document, path, FileUse::BeforeSave, intact);
+    return intact ? childrenOf(root) : Elements();
+}
+
 bool BLocalSettings::Save()
 {
     const QString path = GetSettingsFilePath();
     if (path.isEmpty())
         return false;
+    // Written on every save, changed or not: writing a group brings its users in line with it
+    // (the SNMP agent and traps).
     BXmlDocument document("LocalSettings");
     writeDocument(document);
-    return document.SaveToFile(path);
+    Elements ours = childrenOf(document.GetRootElement());
+    if (m_reread) {
+        m_baseline = choiceByChoice(ours, m_baseline, *m_reread, knownWhereAsOnDisk);
+        m_reread.reset();
+    }
+    // Nothing of this console's own: the file, perhaps newer from another console, stays.
+    if (ours == m_baseline)
+        return true;
+
+    // Another console may have saved since: what this one did not change is taken from the file.
+    const Elements onDisk = m_baseline.empty() ? Elements() : readCurrentFile(path);
+    const Elements merged = choiceByChoice(ours, m_baseline, onDisk, theirsWhereUnchanged);
+    bool saved = false;
+    QString reason;
+    if (merged == ours) {
+        saved = document.SaveToFile(path, &reason);
+    } else {
+        BXmlDocument combined("LocalSettings");
+        for (const BXmlElementCopy& element : merged)
+            combined.WriteCopy(element);
+        saved = combined.SaveToFile(path, &reason);
+    }
+    if (!saved)
+        BMessageNotifier::Show(FormatResourceMessage(kSettingsNotSavedString, path, reason),
+                               BMessageNotifier::Icon::Exclamation);
+    // The values taken from the file are still not this console's: its own stay the reference.
+    if (saved)
+        m_baseline = std::move(ours);
+    return saved;
 }

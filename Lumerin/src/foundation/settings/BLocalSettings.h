@@ -7,6 +7,14 @@
 // load until the default file is loaded again, Save keeps writing the user's sensor mode,
 // remote address, high-definition FFT choice and band/channel group as they were before it
 // (updated by the setters of those three values), so that a recording never replaces them.
+//
+// Several consoles may run on one installation, each with its own copy. A save writes only
+// what this console changed since it last loaded or saved the default file: nothing at all
+// when it changed nothing, else its changed values over the file as it is now, so that what
+// another console saved in between stays. A value is a child of GlobalSensorSettings or
+// DateFormats, a sensor record, one of the single values, or a group's element as a whole.
+// A value the file lacked or held otherwise than the store writes it (an older layout, a
+// number out of range) counts as changed, so that a save completes the file.
 
 #include "settings/BSettingsContainer.h"
 #include "xml/BXmlElementCopy.h"
@@ -72,7 +80,8 @@ public:
     // band/channel group. False when the file is missing or unreadable; the defaults stay. A
     // damaged file gives what was read whole before the damage.
     bool Load(const QString& path, bool full);
-    // Writes the whole default file. False when its folder cannot be made or writing failed.
+    // Writes what changed since the last load or save into the default file (see above); true
+    // without writing when nothing did. False when its folder cannot be made or writing failed.
     bool Save();
     // The default file's path, making its folder; empty (after message 346) when that fails.
     QString GetSettingsFilePath();
@@ -144,6 +153,7 @@ public:
 
 private:
     enum class Group { DevicesView, ChannelsView, Alerts, BandChannel, NetworkFilter, Snmp, Count };
+    enum class FileUse { OtherFile, DefaultFile, BeforeSave };
 
     // What a play-back must not overwrite in the user's file.
     struct UserChoices {
@@ -160,11 +170,15 @@ private:
     QString defaultFilePath() const;
     bool isDefaultFile(const QString& path) const;
     void keepUserChoices();
-    // The file's root. A file that does not parse is reported, kept beside itself when it is
-    // the default file, and gives the children of its root that were read whole (or nothing).
-    BXmlElement readFile(BXmlDocument& document, const QString& filePath, bool defaultFile);
+    // The file's root; intact when it parsed whole. A file that does not parse is reported and,
+    // unless another file, kept beside itself; a load gets the children of its root that were
+    // read whole (or nothing), a save nothing.
+    BXmlElement readFile(BXmlDocument& document, const QString& filePath, FileUse use, bool& intact);
     void readSensorRecords(const BXmlElement& root);
     void writeDocument(BXmlDocument& document);
+    // The default file's elements below the root as they are now; none when it is missing or
+    // damaged.
+    std::vector<BXmlElementCopy> readCurrentFile(const QString& path);
 
     std::filesystem::path m_settingsFolder;
     // Kept by value in creation order: RFID, then WIFI.
@@ -189,4 +203,12 @@ private:
     std::array<std::unique_ptr<BSettingsContainer>, static_cast<std::size_t>(Group::Count)> m_groups;
     std::int32_t m_controlPanelStatus = 0;
     std::optional<UserChoices> m_userChoices;
+    // The default file's values as this store last fully loaded or saved them: a value the
+    // store still writes so is not this console's change (one the file lacked, or held in
+    // another layout, is). Empty while the file is unknown (missing, damaged or another
+    // folder's), so that everything is written.
+    std::vector<BXmlElementCopy> m_baseline;
+    // The file's values at a partial load since: those the store still holds so are the
+    // file's, not this console's changes (settled by the next save).
+    std::optional<std::vector<BXmlElementCopy>> m_reread;
 };

@@ -16,6 +16,8 @@ constexpr int kDefaultsUsed = 3103;
 constexpr int kCopyKept = 3104;      // %1 the copy
 constexpr int kCopyFailed = 3105;    // %1 why
 constexpr int kDetails = 3106;       // %1 what the parser said
+constexpr int kReplacedBySave = 3107;
+constexpr int kCopyFailedBeforeSave = 3108;  // %1 why
 }  // namespace
 
 QString KeepCopy(const QString& path, QString& error)
@@ -37,11 +39,12 @@ QString KeepCopy(const QString& path, QString& error)
 QString Message(const Outcome& outcome)
 {
     QString text = FormatResourceMessage(kDamagedFile, outcome.path) + QStringLiteral("\n\n");
-    text += LoadResString(outcome.someKept ? kSomeKept : kDefaultsUsed);
+    text += LoadResString(outcome.saving ? kReplacedBySave : outcome.someKept ? kSomeKept : kDefaultsUsed);
     if (!outcome.copyPath.isEmpty())
         text += QLatin1Char(' ') + FormatResourceMessage(kCopyKept, outcome.copyPath);
     else if (!outcome.copyError.isEmpty())
-        text += QLatin1Char(' ') + FormatResourceMessage(kCopyFailed, outcome.copyError);
+        text += QLatin1Char(' ') +
+                FormatResourceMessage(outcome.saving ? kCopyFailedBeforeSave : kCopyFailed, outcome.copyError);
     text += QStringLiteral("\n\n") + FormatResourceMessage(kDetails, outcome.reason);
     return text;
 }

@@ -15,6 +15,7 @@ struct Outcome {
     QString path;          // the damaged file
     QString reason;        // what the parser said
     bool someKept = false; // settings read whole before the damage are used
+    bool saving = false;   // a save replaces the file now with this console's settings
     QString copyPath;      // empty when no copy was made
     QString copyError;     // why the copy failed, when one was wanted
 };

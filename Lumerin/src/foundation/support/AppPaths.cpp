@@ -1,5 +1,7 @@
 #include "support/AppPaths.h"
 
+#include "platform/tempfolder/OwnedTempFolder.h"
+
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -24,34 +26,25 @@ fs::path XdgFolder(const char* variable, const char* fallback)
     return fs::path(home) / fallback;
 }
 
+constexpr char kTempFolderPrefix[] = "lumerin-";
+
+// Where the private temporary folders go: $TMPDIR, else /tmp.
+fs::path TempBase()
+{
+    const char* tmpdir = std::getenv("TMPDIR");
+    return tmpdir != nullptr && tmpdir[0] == '/' ? fs::path(tmpdir) : fs::path("/tmp");
+}
+
 // One private temporary folder per process, removed with its contents at exit. A forked
 // child inherits the path but leaves the folder to its parent.
 class ProcessTempFolder {
 public:
-    ProcessTempFolder()
-    {
-        const char* tmpdir = std::getenv("TMPDIR");
-        const fs::path base = tmpdir != nullptr && tmpdir[0] == '/' ? fs::path(tmpdir) : fs::path("/tmp");
-        std::string name = (base / "lumerin-XXXXXX").string();
-        if (::mkdtemp(name.data()) != nullptr) {  // mode 0700
-            m_path = name;
-        }
-    }
-    ~ProcessTempFolder()
-    {
-        if (!m_path.empty() && ::getpid() == m_owner) {
-            std::error_code ignored;
-            fs::remove_all(m_path, ignored);
-        }
-    }
-    ProcessTempFolder(const ProcessTempFolder&) = delete;
-    ProcessTempFolder& operator=(const ProcessTempFolder&) = delete;
+    ProcessTempFolder() : m_folder(platform::OwnedTempFolder::make(TempBase(), kTempFolderPrefix)) {}
 
-    const fs::path& Path() const { return m_path; }
+    const fs::path& Path() const { return m_folder.path(); }
 
 private:
-    fs::path m_path;
-    pid_t m_owner = ::getpid();
+    platform::OwnedTempFolder m_folder;
 };
 
 }  // namespace
@@ -99,6 +92,11 @@ std::optional<AppPaths> AppPaths::ForRunningProgram()
 fs::path AppPaths::UserConfigFolder()
 {
     return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::vector<fs::path> AppPaths::RemoveAbandonedTempFolders()
+{
+    return platform::removeAbandonedTempFolders(TempBase(), kTempFolderPrefix);
 }
 
 const fs::path& AppPaths::TempFolder() const

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 class AppPaths {
 public:
@@ -30,8 +31,12 @@ public:
     // <program>/rfDefinitions: the installed band and channel definitions.
     std::filesystem::path DefinitionsFolder() const { return m_programFolder / "rfDefinitions"; }
     // This process's own temporary folder (mode 0700, made with mkdtemp on first use and
-    // removed with its contents at exit); empty when it could not be made.
+    // removed with its contents at exit, with a lock file held while the process lives); empty
+    // when it could not be made.
     const std::filesystem::path& TempFolder() const;
+    // Removes the temporary folders of this user's consoles that ended without removing theirs
+    // (killed): only those whose owner has certainly ended. Returns the folders removed.
+    static std::vector<std::filesystem::path> RemoveAbandonedTempFolders();
 
 private:
     AppPaths(std::filesystem::path programFolder, std::filesystem::path dataFolder);

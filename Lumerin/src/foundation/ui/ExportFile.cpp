@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 ExportFile::ExportFile(std::unique_ptr<QFile> file) : m_file(std::move(file))
 {
     if (m_file)
@@ -28,7 +32,7 @@ bool ExportFile::WriteString(QStringView text)
     }
     const QByteArray bytes = converted.toUtf8();
     if (m_file->write(bytes) != bytes.size())
-        m_failed = true;
+        fail();
     return !m_failed;
 }
 
@@ -36,10 +40,22 @@ bool ExportFile::Close()
 {
     if (!m_file || !m_file->isOpen())
         return !m_failed;
+    // QFile buffers: a full disk shows only at the flush, and the sync is the disk's last word.
     if (!m_file->flush())
+        fail();
+    if (!m_failed && ::fsync(m_file->handle()) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
         m_failed = true;
+    }
     m_file->close();
     if (m_file->error() != QFileDevice::NoError)
-        m_failed = true;
+        fail();
     return !m_failed;
+}
+
+void ExportFile::fail()
+{
+    if (!m_failed)
+        m_error = m_file->errorString();
+    m_failed = true;
 }

@@ -20,12 +20,17 @@ public:
     QString Path() const { return m_path; }
     // Appends the text; each bare line feed becomes CR LF. False once a write failed.
     bool WriteString(QStringView text);
-    // Flushes and closes; false when anything written was lost.
+    // Flushes to the disk and closes; false when anything written was lost.
     bool Close();
+    // Why the first write, the flush or the close failed, in the system's words.
+    const QString& ErrorText() const { return m_error; }
 
 private:
+    void fail();
+
     std::unique_ptr<QFile> m_file;
     QString m_path;
+    QString m_error;
     bool m_failed = false;
     bool m_lastWasCarriageReturn = false;
 };

@@ -2,11 +2,13 @@
 
 #include "support/StringTable.h"
 #include "ui/ShellPrompts.h"
+#include "ui/UiStringIds.h"
+#include "xml/SaveTarget.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace imagesave {
 
@@ -22,25 +24,30 @@ QByteArray FormatFor(const QString& path)
     return jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png");
 }
 
-bool Write(const QImage& picture, const QString& path, const QByteArray& format)
+bool Write(const QImage& picture, const QString& path, const QByteArray& format, QString* reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    QImageWriter writer(&file, format);
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Encoded whole first: the file is then written by the one way every save goes.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    QString failure;
+    if (!writer.write(picture))
+        failure = writer.errorString();
+    else
+        savetarget::WriteWhole(path, bytes, failure);
+    if (reason != nullptr)
+        *reason = failure;
+    return failure.isEmpty();
 }
 
-void WarnNotSaved(const QString& path)
+void WarnNotSaved(const QString& path, const QString& reason)
 {
     ShellPrompts::Request message;
     message.stringId = kNotSaved;
     message.text = StringTable::Instance().Format(kNotSaved, path);
+    if (!reason.isEmpty())
+        message.text += u' ' + StringTable::Instance().Format(stringid::kSaveFailedReason, reason);
     message.icon = ShellPrompts::Icon::Warning;
     ShellPrompts::Installed().Ask(message);
 }

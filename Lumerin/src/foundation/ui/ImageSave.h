@@ -15,9 +15,9 @@ inline constexpr int kNotSaved = 429;
 // "jpeg" when the file's extension is "jpg" in any case, else "png".
 QByteArray FormatFor(const QString& path);
 // Writes the picture in the format through a temporary file that replaces the path only when
-// complete; false, leaving the path as it was, when anything fails.
-bool Write(const QImage& picture, const QString& path, const QByteArray& format);
-// Message 429 with the path, through the installed prompts.
-void WarnNotSaved(const QString& path);
+// complete; false, leaving the path as it was and with the reason when asked, when anything fails.
+bool Write(const QImage& picture, const QString& path, const QByteArray& format, QString* reason = nullptr);
+// Message 429 with the path and, when known, the reason, through the installed prompts.
+void WarnNotSaved(const QString& path, const QString& reason = QString());
 
 }  // namespace imagesave

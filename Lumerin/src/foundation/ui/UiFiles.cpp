@@ -5,7 +5,7 @@
 #include "format/ValueText.h"
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
-#include "ui/FileMove.h"
+#include "support/FileMove.h"
 #include "ui/UiPrompts.h"
 #include "ui/UiStringIds.h"
 
@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -47,17 +48,24 @@ SaveFileRequest ExportRequest(const std::optional<QString>& rememberedFolder)
     return request;
 }
 
-// The chosen name, else the name followed by ".1" to ".19"; the path that took the file.
-std::optional<QString> MoveToChosenName(const QString& source, const QString& chosen)
+// The chosen name, else the name followed by ".1" to ".19"; the path that took the file, or
+// nullopt with the error number of the chosen name's failure.
+std::optional<QString> MoveToChosenName(const QString& source, const QString& chosen, int& error)
 {
-    if (fileops::MoveFileReplacing(LocalPath(source), LocalPath(chosen)))
+    error = fileops::MoveFileReplacing(LocalPath(source), LocalPath(chosen));
+    if (error == 0)
         return chosen;
     for (int n = 1; n <= kMostNumberedNames; ++n) {
         const QString numbered = chosen + u'.' + QString::number(n);
-        if (fileops::MoveFileReplacing(LocalPath(source), LocalPath(numbered)))
+        if (fileops::MoveFileReplacing(LocalPath(source), LocalPath(numbered)) == 0)
             return numbered;
     }
     return std::nullopt;
+}
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 }  // namespace
@@ -80,8 +88,10 @@ std::unique_ptr<ExportFile> UIUtilities::CreateTempExportFile(const QString& fol
     auto file = std::make_unique<QTemporaryFile>(QDir(base).filePath(QString::fromLatin1(kExportTemplate)));
     // QTemporaryFile creates the file exclusively and readable by its owner only.
     file->setAutoRemove(false);
-    if (!file->open())
+    if (!file->open()) {
+        Prompts().ShowMessage(StringTable::Instance().Format(stringid::kExportTempNotMade, base, file->errorString()));
         return nullptr;
+    }
     return std::make_unique<ExportFile>(std::move(file));
 }
 
@@ -90,8 +100,15 @@ QString UIUtilities::SaveCapturedDisplay(std::unique_ptr<ExportFile> file)
     if (!file)
         return {};
     const QString temporary = file->Path();
-    file->Close();
+    // A part of the data is no export: the user is told before being asked where to put it.
+    const bool written = file->Close();
+    const QString failure = file->ErrorText();
     file.reset();
+    if (!written) {
+        QFile::remove(temporary);
+        Prompts().ShowMessage(StringTable::Instance().Format(stringid::kExportTempNotWritten, failure));
+        return {};
+    }
 
     const std::optional<QString> remembered = BConsoleRegEntry_CU().GetString(regvalue::kCaptureDisplayFolder);
     const std::optional<QString> chosen = Prompts().AskSaveFileName(ExportRequest(remembered));
@@ -101,9 +118,11 @@ QString UIUtilities::SaveCapturedDisplay(std::unique_ptr<ExportFile> file)
     }
     RememberCaptureFolder(*chosen, remembered);
 
-    if (const auto saved = MoveToChosenName(temporary, *chosen))
+    int error = 0;
+    if (const auto saved = MoveToChosenName(temporary, *chosen, error))
         return *saved;
-    Prompts().ShowMessage(FormatResourceMessage(stringid::kExportNotSavedMessage, *chosen, temporary));
+    Prompts().ShowMessage(FormatResourceMessage(stringid::kExportNotSavedMessage, *chosen, temporary) + u' '
+                          + StringTable::Instance().Format(stringid::kSaveFailedReason, SystemReason(error)));
     return {};
 }
 

@@ -8,7 +8,6 @@
 #include "xml/XmlSafeParser.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <xercesc/dom/DOMConfiguration.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
@@ -149,38 +148,23 @@ QByteArray BXmlDocument::SaveToMemory()
     return bytes;
 }
 
-bool BXmlDocument::SaveToFile(const QString& path)
+bool BXmlDocument::SaveToFile(const QString& path, QString* reason)
 {
     if (document_ == nullptr || implementation_ == nullptr || !writing_)
         return false;
     QByteArray bytes;
-    if (!serialise(bytes)) {
-        report(QStringLiteral("%1: %2").arg(path, writeError_));
-        return false;
-    }
-    // QSaveFile replaces the file a link leads to; only the user's own file is written so.
-    QString refusal;
-    const std::optional<QString> target = savetarget::Resolve(path, refusal);
-    if (!target) {
-        report(QStringLiteral("%1: %2").arg(path, refusal));
-        return false;
-    }
-    QSaveFile file(*target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        report(QStringLiteral("%1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        report(QStringLiteral("%1: %2").arg(path, reason));
-        return false;
-    }
-    if (!file.commit()) {
-        report(QStringLiteral("%1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    QString failure;
+    // Not QSaveFile: with its writes still buffered, its commit renames an empty file over the old
+    // one when the disk is full.
+    if (!serialise(bytes))
+        failure = writeError_;
+    else if (savetarget::WriteWhole(path, bytes, failure))
+        return true;
+    if (reason != nullptr)
+        *reason = failure;
+    else
+        report(QStringLiteral("%1: %2").arg(path, failure));
+    return false;
 }
 
 bool BXmlDocument::serialise(QByteArray& bytes)

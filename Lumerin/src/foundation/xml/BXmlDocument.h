@@ -46,8 +46,9 @@ public:
 
     // Writes the document indented, in UTF-8 with an XML declaration, through a temporary file
     // beside path that replaces it only when complete. False when this document is not for
-    // writing, or when serialising, writing or replacing failed (the old file stays whole).
-    bool SaveToFile(const QString& path);
+    // writing, or when serialising, writing or replacing failed (the old file stays whole). The
+    // failure's reason goes to `reason` when given, else into a message box with the path.
+    bool SaveToFile(const QString& path, QString* reason = nullptr);
     // The serialised document, or empty when it cannot be serialised.
     QByteArray SaveToMemory();
 

@@ -1,5 +1,8 @@
 #include "xml/SaveTarget.h"
 
+#include "support/FileMove.h"
+
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -49,6 +52,17 @@ std::optional<QString> Resolve(const QString& path, QString& refusal)
     }
     refusal = QStringLiteral("the name is a link that leads through too many links, which is not written through");
     return std::nullopt;
+}
+
+bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason)
+{
+    const std::optional<QString> target = Resolve(path, reason);
+    if (!target)
+        return false;
+    const int error = fileops::WriteFileReplacing(target->toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (error != 0)
+        reason = QString::fromLocal8Bit(std::strerror(error));
+    return error == 0;
 }
 
 }  // namespace savetarget

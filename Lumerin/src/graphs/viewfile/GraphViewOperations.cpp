@@ -75,24 +75,24 @@ QString ViewFileDamage(const QString& path)
     return QStringLiteral("no document element");
 }
 
-bool SaveViewFile(const GraphWindowList& windows, const QString& path, bool selectedOnly)
+bool SaveViewFile(const GraphWindowList& windows, const QString& path, bool selectedOnly, QString* reason)
 {
     SavedViewWriter writer;
     for (int i = 0; i < windows.GetWindowCount(); ++i) {
         if (!selectedOnly || windows.IsWindowSelected(i))
             writer.Add(windows.GetWindowSettings(i));
     }
-    return writer.SaveToFile(path);
+    return writer.SaveToFile(path, reason);
 }
 
-bool SaveViewAs(GraphWindowList& windows, const std::filesystem::path& folder, const QString& name)
+bool SaveViewAs(GraphWindowList& windows, const std::filesystem::path& folder, const QString& name, QString* reason)
 {
     const std::u16string fileName = (name + QLatin1String(savedview::kFileExtension)).toStdU16String();
     const std::filesystem::path file = folder / fileName;
     // One file-name component inside the folder, nothing else.
     if (name.contains(QChar(0)) || file.filename().u16string() != fileName)
         return false;
-    if (!SaveViewFile(windows, QString::fromStdString(file.string()), false))
+    if (!SaveViewFile(windows, QString::fromStdString(file.string()), false, reason))
         return false;
     windows.SetModified(false);
     return true;

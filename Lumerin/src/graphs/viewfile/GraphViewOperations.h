@@ -42,14 +42,16 @@ Outcome LoadViewFile(GraphWindowList& windows, const QString& path);
 // its file name only; empty when it parses or cannot be opened at all.
 QString ViewFileDamage(const QString& path);
 
-// The windows (only the selected ones when asked), in display order; false when the file
-// could not be written.
-bool SaveViewFile(const GraphWindowList& windows, const QString& path, bool selectedOnly);
+// The windows (only the selected ones when asked), in display order; false when the file could not
+// be written (a file already there then stays as it was), with the reason in `reason` when given,
+// else in a message box.
+bool SaveViewFile(const GraphWindowList& windows, const QString& path, bool selectedOnly, QString* reason = nullptr);
 
 // Saves every window as <folder>/<name>.xml and clears the modified flag. The name comes
 // already checked as a plain file name by the caller; one that would still leave the folder
-// (a "/" or a NUL in it) is refused. False when nothing was written.
-bool SaveViewAs(GraphWindowList& windows, const std::filesystem::path& folder, const QString& name);
+// (a "/" or a NUL in it) is refused. False, with the reason when asked, when nothing was written.
+bool SaveViewAs(GraphWindowList& windows, const std::filesystem::path& folder, const QString& name,
+                QString* reason = nullptr);
 
 // Settings equal to the window's, through the view file's own format in memory; null when the
 // window's kind makes no settings.

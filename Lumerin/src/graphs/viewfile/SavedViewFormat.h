@@ -19,6 +19,10 @@ inline constexpr int kPowerVsTimeLimitMessage = 699;
 inline constexpr int kValuesReplacedNote = 494;
 // A saved view that cannot be parsed: %1 the view's name, %2 the parser's reason.
 inline constexpr int kDamagedViewMessage = 495;
+// A damaged default view, not loaded when the view fills itself: the predefined view or, where
+// there is none, an empty view is shown in its place. %1 and %2 as above.
+inline constexpr int kDamagedDefaultViewMessage = 3082;
+inline constexpr int kDamagedDefaultViewEmptyMessage = 3083;
 // A view that could not be written under its name: %1 the name, %2 the folder.
 inline constexpr int kViewNotSavedMessage = 463;
 

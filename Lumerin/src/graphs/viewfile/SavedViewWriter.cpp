@@ -14,10 +14,10 @@ void SavedViewWriter::Add(const CGraphSettings& settings)
         settings.Save(m_document);
 }
 
-bool SavedViewWriter::SaveToFile(const QString& path)
+bool SavedViewWriter::SaveToFile(const QString& path, QString* reason)
 {
     closeList();
-    return m_document.SaveToFile(path);
+    return m_document.SaveToFile(path, reason);
 }
 
 QByteArray SavedViewWriter::SaveToMemory()

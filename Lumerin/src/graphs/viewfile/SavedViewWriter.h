@@ -15,8 +15,9 @@ public:
 
     // Appends the window's section to the list.
     void Add(const CGraphSettings& settings);
-    // False when the file could not be written (the former file stays whole).
-    bool SaveToFile(const QString& path);
+    // False when the file could not be written (the former file stays whole); the reason goes to
+    // `reason` when given, else into a message box.
+    bool SaveToFile(const QString& path, QString* reason = nullptr);
     // The document's bytes; empty when it cannot be serialised.
     QByteArray SaveToMemory();
 

@@ -142,6 +142,10 @@ bool CLumerinApp::Start(const QStringList& arguments)
 
     // 2. The trace log.
     BTraceLogSingleton::GetInstance(m_paths->LogsFolder());
+    // Nothing else ever removes the temporary folder of a console that was killed.
+    for (const std::filesystem::path& left : AppPaths::RemoveAbandonedTempFolders()) {
+        BTraceLog(true, kTraceApplication).Trace("Removed the temporary folder %s of a console that ended.\n", left.c_str());
+    }
 
     // 3. The command line; a recording is taken relative to the working directory now, which
     // never changes afterwards.
@@ -326,7 +330,7 @@ void CLumerinApp::RegisterViewFactories(const AppPaths& paths)
     table.Register(32812, [] { return CMapViewSurvey::CreateView(); });
     table.Register(32813, [] { return new CAirTrafficView; });
     InstallChannelViewsLink();
-    InstallSpectrumSavedViewDialogs();
+    InstallSpectrumSavedViewDialogs(paths.ProgramFolder());
 }
 
 void CLumerinApp::StoreDefaultCaptureFolders() const

@@ -92,12 +92,13 @@ bool CDisplayCapture::Capture()
 
     UIUtilities::RememberCaptureFolder(*chosen, remembered);
     bool saved = false;
+    QString reason;
     {
         const WaitCursor wait;
-        saved = imagesave::Write(picture, *chosen, imagesave::FormatFor(*chosen));
+        saved = imagesave::Write(picture, *chosen, imagesave::FormatFor(*chosen), &reason);
     }
     if (!saved) {
-        imagesave::WarnNotSaved(*chosen);
+        imagesave::WarnNotSaved(*chosen, reason);
     }
     m_prefix = displaycapture::LearnPrefix(*chosen, stamp, m_prefix);
     return saved;

@@ -83,9 +83,16 @@ QString capturefolder::ProposedName(int patternId, std::int64_t time)
 QString capturefolder::WithExtension(const QString& path)
 {
     const QString extension = QLatin1Char('.') + StringText(kExtension);
-    if (path.isEmpty() || path.endsWith(extension, Qt::CaseInsensitive))
-        return path;
-    return path + extension;
+    // Points typed at the end of the name ("Trail.") stand for the one before the extension.
+    // A name of points alone keeps them.
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    qsizetype end = path.size();
+    while (end > nameStart && path[end - 1] == u'.')
+        --end;
+    const QString base = end > nameStart ? path.left(end) : path;
+    if (base.isEmpty() || base.endsWith(extension, Qt::CaseInsensitive))
+        return base;
+    return base + extension;
 }
 
 QString capturefolder::NextBeside(const QString& path)

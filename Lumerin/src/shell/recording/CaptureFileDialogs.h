@@ -25,7 +25,8 @@ void Remember(const QString& chosenPath);
 QString ProposedName(int patternId, std::int64_t time);
 // The path with the recordings' extension added unless it ends in it already (in any case):
 // File > Open Recording lists recordings by that extension, so a name that ends otherwise
-// ("Survey 2.4GHz", "Office.2") gets it too.
+// ("Survey 2.4GHz", "Office.2") gets it too. Points at the end of the name become the one
+// point before the extension: "Trail." gives "Trail.qrd".
 QString WithExtension(const QString& path);
 // The recording that carries on the one at path, beside it: "Site.qrd" gives "Site (2).qrd",
 // "Site (2).qrd" gives "Site (3).qrd", the first name no file holds.

@@ -5,6 +5,7 @@
 #include "recording/RecordingTexts.h"
 #include "session/BKestorPtr.h"
 #include "session/BSensorStateMachine.h"
+#include "session/RecordingStreamFiles.h"
 #include "session/SensorControl.h"
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -76,6 +78,16 @@ bool RecordingControls::HandlesCommand(std::uint32_t command)
 std::int64_t RecordingControls::now() const
 {
     return m_hooks.now ? m_hooks.now() : static_cast<std::int64_t>(std::time(nullptr));
+}
+
+std::optional<std::int64_t> RecordingControls::freeBytes(const QString& folder) const
+{
+    if (m_hooks.freeBytes)
+        return m_hooks.freeBytes(folder);
+    const QStorageInfo storage(folder);
+    if (!storage.isValid() || !storage.isReady())
+        return std::nullopt;
+    return storage.bytesAvailable();
 }
 
 bool RecordingControls::isPlayback() const
@@ -271,21 +283,31 @@ void RecordingControls::instantReplay(int offset)
 {
     if (m_replayGuard)
         return;
-    if (!m_sensor.IsPreRecordBufferRunning()) {
-        // The command follows the setting; the buffer may still have failed to start.
+    // As the session library names it: QDir::tempPath gives nothing for a folder that is gone.
+    const QString folder = qEnvironmentVariable("TMPDIR", QDir::tempPath());
+    const auto warn = [](int stringId, const QString& text) {
         ShellPrompts::Request request;
-        request.stringId = kReplayUnavailableMessage;
-        // As the session library names it: QDir::tempPath gives nothing for a folder that is gone.
-        const QString folder = qEnvironmentVariable("TMPDIR", QDir::tempPath());
-        request.text = StringTable::Instance().Format(kReplayUnavailableMessage, folder);
+        request.stringId = stringId;
+        request.text = text;
         request.icon = ShellPrompts::Icon::Warning;
         ShellPrompts::Installed().Ask(request);
+    };
+    if (!m_sensor.IsPreRecordBufferRunning()) {
+        // The command follows the setting; the buffer may still have failed to start.
+        warn(kReplayUnavailableMessage, StringTable::Instance().Format(kReplayUnavailableMessage, folder));
         return;
     }
     m_replayGuard = true;
     const int result = m_sensor.InstantReplay(offset);
-    if (result != 0)
+    if (result != 0) {
         BTraceLog(true, kTraceApplication).Trace("Instant replay at %d s: %d\n", offset, result);
+        // The replay is a recording made in the temporary folder: its recorder needs room to begin.
+        const std::optional<std::int64_t> free = freeBytes(folder);
+        if (free && *free < std::int64_t{recording::kMinFreeKiB} * 1024)
+            warn(kReplayLowDiskMessage,
+                 StringTable::Instance().Format(kReplayLowDiskMessage, QDir::toNativeSeparators(folder),
+                                                recording::SizeText(recording::kMinFreeKiB)));
+    }
     m_replayGuard = false;
 }
 
@@ -490,6 +512,18 @@ void RecordingControls::OnRecordingEnded(const CaptureInfo& info, const QString&
     if (info.lowDisk != 0)
         ShellPrompts::AskString(kLowDiskMessage, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Warning);
     m_dialogs.ShowInformation(info, recordingFile);
+    // The recorder deletes them once the recording is complete; a folder that refuses the
+    // deletion (made read-only meanwhile) keeps them, and only the user can clear them away.
+    const QStringList left = recording::StreamFilesBeside(recordingFile, info.recordStartTime);
+    if (left.isEmpty())
+        return;
+    ShellPrompts::Request request;
+    request.stringId = kStreamFilesLeftMessage;
+    request.text = StringTable::Instance().Format(kStreamFilesLeftMessage, recordingFile,
+                                                  QDir::toNativeSeparators(QFileInfo(recordingFile).absolutePath()),
+                                                  left.join(QStringLiteral(", ")));
+    request.icon = ShellPrompts::Icon::Information;
+    ShellPrompts::Installed().Ask(request);
 }
 
 void RecordingControls::OnSliderTracking(int position)

@@ -30,6 +30,8 @@ public:
     static constexpr int kTimerMs = 1000;
     static constexpr int kLowDiskMessage = 702;
     static constexpr int kReplayUnavailableMessage = 3081;
+    static constexpr int kStreamFilesLeftMessage = 3094;
+    static constexpr int kReplayLowDiskMessage = 3097;
     static constexpr std::uint32_t kFirstCommand = 32822;
     static constexpr std::uint32_t kLastCommand = 32833;
     static constexpr std::uint32_t kPropertiesCommand = 32880;
@@ -38,6 +40,8 @@ public:
         std::function<std::int64_t()> now;           // seconds since 1970; the system clock by default
         std::function<void()> stopRecording;         // the record stop of the window (0x8069's path)
         std::function<void()> connectAfterFailure;   // a play-back start given up: the set-up dialog
+        // The bytes free in a folder's file system, none when unknown; QStorageInfo by default.
+        std::function<std::optional<std::int64_t>(const QString& folder)> freeBytes;
     };
 
     RecordingControls(SensorControl& sensor, RecordingBar& bar, RecordingDialogs& dialogs, Hooks hooks,
@@ -61,7 +65,7 @@ public:
     // The play-back pulse (0x8068) with the capture information read.
     void OnPlaybackPulse(const CaptureInfo& info);
     // A recording ended (0x8069, 32829 while recording, the close while recording): box 702
-    // on low disk, then the information.
+    // on low disk, then the information, then the data files it could not delete.
     void OnRecordingEnded(const CaptureInfo& info, const QString& recordingFile);
     // The user moves the slider (any code but the end of tracking) or lets it go.
     void OnSliderTracking(int position);
@@ -81,6 +85,7 @@ public:
 private:
     std::optional<CaptureInfo> captureInfo() const;
     std::int64_t now() const;
+    std::optional<std::int64_t> freeBytes(const QString& folder) const;
     bool isPlayback() const;
     bool isLive() const;
     bool isRecording() const;

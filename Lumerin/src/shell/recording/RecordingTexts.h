@@ -29,6 +29,10 @@ std::optional<StopLimitProblem> CheckStopParameter(int criterion, int parameter)
 // The limits' text beside the parameter (300 or 301).
 QString StopLimitText(int criterion);
 
+// The room the session library needs free to begin a recording or an instant replay (its
+// recorder refuses to begin with less).
+constexpr std::int32_t kMinFreeKiB = 10240;
+
 // The duration as the recording information shows it (529, 553-555).
 QString DurationText(std::int64_t seconds);
 // The size in KB, MB or GB (556-558).

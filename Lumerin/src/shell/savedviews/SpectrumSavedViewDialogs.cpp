@@ -1,6 +1,7 @@
 #include "savedviews/SpectrumSavedViewDialogs.h"
 
 #include "savedviews/CSpectrumViewDialogs.h"
+#include "session/PredefinedViews.h"
 
 bool SpectrumSavedViewDialogs::HasSavedViews()
 {
@@ -28,8 +29,16 @@ std::optional<std::filesystem::path> SpectrumSavedViewDialogs::SavedViewPath(con
     return CViewSave::GetSavedViewPath(name, sensorType);
 }
 
-void InstallSpectrumSavedViewDialogs()
+std::optional<std::filesystem::path> SpectrumSavedViewDialogs::PredefinedViewPath(unsigned viewIndex, int sensorType)
+{
+    if (programFolder.empty())
+        return std::nullopt;
+    return PredefinedViewFile(programFolder / "Predefined", sensorType, static_cast<int>(viewIndex));
+}
+
+void InstallSpectrumSavedViewDialogs(const std::filesystem::path& programFolder)
 {
     static SpectrumSavedViewDialogs dialogs;
+    dialogs.programFolder = programFolder;
     SavedViewDialogs::Install(&dialogs);
 }

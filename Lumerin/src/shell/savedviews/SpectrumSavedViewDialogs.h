@@ -9,7 +9,11 @@ public:
     Result Open(const QString& currentName, const QString& defaultName, QWidget* parent) override;
     Result Save(const QString& currentName, const QString& defaultName, QWidget* parent) override;
     std::optional<std::filesystem::path> SavedViewPath(const QString& name, int sensorType) override;
+    // From the program folder's Predefined/.
+    std::optional<std::filesystem::path> PredefinedViewPath(unsigned viewIndex, int sensorType) override;
+
+    std::filesystem::path programFolder;
 };
 
-// Installs the program's one instance.
-void InstallSpectrumSavedViewDialogs();
+// Installs the program's one instance; without a program folder there are no predefined views.
+void InstallSpectrumSavedViewDialogs(const std::filesystem::path& programFolder = {});

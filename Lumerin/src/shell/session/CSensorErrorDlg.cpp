@@ -2,6 +2,7 @@
 
 #include "format/BreakableText.h"
 #include "format/SystemErrorText.h"
+#include "recording/RecordingTexts.h"
 #include "session/BSensorStateMachine.h"
 #include "session/DialogColors.h"
 #include "session/SensorAddress.h"
@@ -22,6 +23,8 @@ constexpr int kIgnoreButton = 5;
 constexpr int kHelpButton = 1062;
 constexpr int kRecordingMissing = 20;
 constexpr int kRecordingFileFailed = 27;
+constexpr int kRecordingLowDisk = 28;
+constexpr int kLowDiskInFolder = 3096;
 constexpr int kRecordingDataFilesFailed = 41;
 constexpr int kRemoteUnreachable = 3015;
 constexpr int kRecordingStopped = 3073;
@@ -114,6 +117,12 @@ CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& name, QWid
     const StringTable& strings = StringTable::Instance();
     setWindowTitle(strings.Text(texts.titleId));
     const QString shownName = texts.messageId == kRemoteUnreachable ? RemoteSensorText(name) : name;
+    if (code == kRecordingLowDisk && !name.isEmpty()) {
+        // Where the room is missing and how much the recorder needs to begin.
+        SetMessage(strings.Format(kLowDiskInFolder, QDir::toNativeSeparators(QFileInfo(name).absolutePath()),
+                                  recording::SizeText(recording::kMinFreeKiB)));
+        return;
+    }
     SetMessage(texts.withName ? strings.Format(texts.messageId, shownName) : strings.Text(texts.messageId));
 }
 

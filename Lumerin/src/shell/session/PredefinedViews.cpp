@@ -32,25 +32,13 @@ bool ParsePredefinedViewName(const QString& fileName, QString& name, int& index)
     return !name.isEmpty();
 }
 
-int InstallPredefinedViews(const PredefinedViewFolders& folders, int sensorType, std::string_view key,
-                           const PredefinedViewSettings& settings)
+std::vector<PredefinedView> ListPredefinedViews(const std::filesystem::path& predefined, int sensorType)
 {
     namespace fs = std::filesystem;
-    const bool wifi = sensorType == kSensorTypeWifi;
-    const fs::path typeFolder = folders.savedViews / (wifi ? "WIFI" : "RFID");
+    const std::string suffix = sensorType == kSensorTypeWifi ? "wifi" : "rfid";
+    std::vector<PredefinedView> views;
     std::error_code error;
-    const bool existed = fs::is_directory(typeFolder, error);
-    fs::create_directories(typeFolder, error);
-    if (error) {
-        BTraceLog(true, kTraceApplication).Trace("Views folder %s cannot be made: %s\n", typeFolder.c_str(), error.message().c_str());
-        return 0;
-    }
-    if (existed && settings.isDefaultViewSet(key)) {
-        return 0;
-    }
-    const std::string suffix = wifi ? "wifi" : "rfid";
-    int installed = 0;
-    for (fs::directory_iterator it(folders.predefined, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(predefined, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error)) {
             continue;
         }
@@ -67,18 +55,54 @@ int InstallPredefinedViews(const PredefinedViewFolders& folders, int sensorType,
         if (type != suffix) {
             continue;
         }
-        QString name;
-        int index = 0;
-        if (!ParsePredefinedViewName(QString::fromStdString(fileName), name, index)) {
-            continue;
+        PredefinedView view;
+        if (ParsePredefinedViewName(QString::fromStdString(fileName), view.name, view.index)) {
+            view.file = it->path();
+            views.push_back(std::move(view));
         }
+    }
+    return views;
+}
+
+std::optional<std::filesystem::path> PredefinedViewFile(const std::filesystem::path& predefined, int sensorType,
+                                                        int index)
+{
+    std::optional<std::filesystem::path> file;
+    for (const PredefinedView& view : ListPredefinedViews(predefined, sensorType)) {
+        if (view.index == index) {
+            file = view.file;
+        }
+    }
+    return file;
+}
+
+int InstallPredefinedViews(const PredefinedViewFolders& folders, int sensorType, std::string_view key,
+                           const PredefinedViewSettings& settings)
+{
+    namespace fs = std::filesystem;
+    const bool wifi = sensorType == kSensorTypeWifi;
+    const fs::path typeFolder = folders.savedViews / (wifi ? "WIFI" : "RFID");
+    std::error_code error;
+    const bool existed = fs::is_directory(typeFolder, error);
+    fs::create_directories(typeFolder, error);
+    if (error) {
+        BTraceLog(true, kTraceApplication).Trace("Views folder %s cannot be made: %s\n", typeFolder.c_str(), error.message().c_str());
+        return 0;
+    }
+    if (existed && settings.isDefaultViewSet(key)) {
+        return 0;
+    }
+    int installed = 0;
+    for (const PredefinedView& view : ListPredefinedViews(folders.predefined, sensorType)) {
         std::error_code copyError;
-        fs::copy_file(it->path(), typeFolder / (name.toStdString() + ".xml"), fs::copy_options::overwrite_existing, copyError);
+        fs::copy_file(view.file, typeFolder / (view.name.toStdString() + ".xml"), fs::copy_options::overwrite_existing,
+                      copyError);
         if (copyError) {
-            BTraceLog(true, kTraceApplication).Trace("Predefined view %s not copied: %s\n", fileName.c_str(), copyError.message().c_str());
+            BTraceLog(true, kTraceApplication).Trace("Predefined view %s not copied: %s\n", view.file.filename().c_str(),
+                                                     copyError.message().c_str());
             continue;
         }
-        settings.setDefaultView(name, index, key);
+        settings.setDefaultView(view.name, view.index, key);
         ++installed;
     }
     return installed;

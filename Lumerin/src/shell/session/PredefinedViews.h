@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 struct PredefinedViewFolders {
     std::filesystem::path predefined;  // the installation's Predefined/
@@ -21,6 +23,22 @@ struct PredefinedViewSettings {
 // name has no ".dsv." in lower case or no default-view number (1 or 2) just before it.
 // "Office.2.dsv.wifi" -> Office, 1.
 bool ParsePredefinedViewName(const QString& fileName, QString& name, int& index);
+
+struct PredefinedView {
+    std::filesystem::path file;
+    QString name;
+    int index = 0;  // the default view it is for, from 0
+};
+
+// The predefined views of the sensor type in the folder, in the folder's order: sensorType 1
+// (Wi-Fi) takes the "*.dsv.wifi" files, any other type the "*.dsv.rfid" ones (the type in any
+// case).
+std::vector<PredefinedView> ListPredefinedViews(const std::filesystem::path& predefined, int sensorType);
+
+// The file a first start makes the default view of that index for the sensor type (of several
+// for one index, the last installed); nothing when there is none.
+std::optional<std::filesystem::path> PredefinedViewFile(const std::filesystem::path& predefined, int sensorType,
+                                                        int index);
 
 // sensorType 1 (Wi-Fi) uses the WIFI folder and "*.dsv.wifi" files, any other RFID and
 // "*.dsv.rfid"; key is the settings key of the sensor (by its Wi-Fi support). Returns how

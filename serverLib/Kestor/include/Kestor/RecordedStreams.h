@@ -1,6 +1,7 @@
 #pragma once
-// What a recording of a live session holds, by stream key: for each monitored band its spectrum
-// (three FFT streams), its duty cycle and its duty-cycle history; once the interferers, the
+// What a recording of a live session holds, by stream key: for each monitored band its three
+// FFT streams (the current and the average spectrum and the FFT duty cycle), its duty cycle and
+// its duty-cycle history; once the interferers, the
 // device statistics and the channel summaries; and in a Wi-Fi session the Wi-Fi traffic. A
 // recording completed from its stream files tells from it which kinds of data lost theirs (the
 // session library as it completes one, the console when it says what it played).
@@ -44,12 +45,19 @@ struct StreamKindsFound {
 // overlaps Wi-Fi.
 inline StreamKindsFound findStreamKinds(const std::vector<std::uint32_t>& keys, std::size_t monitoredBands,
                                         bool wifi) {
-    constexpr std::size_t FFT_STREAMS_PER_BAND = 3;
     constexpr std::uint32_t TYPE_MASK = 0xFF;
     constexpr std::uint32_t BAND_MASK = 0xFF00;
     const std::set<std::uint32_t> found(keys.begin(), keys.end());
     const auto countOf = [&](auto&& matches) {
         return static_cast<std::size_t>(std::count_if(found.begin(), found.end(), matches));
+    };
+    // A band's FFT streams by the protocol sub-type their key carries above the band; the
+    // high-definition sub-type stands in for the plain one when that was in use.
+    const auto fftStreams = [&](std::uint32_t subType, std::uint32_t hdSubType) {
+        return countOf([=](std::uint32_t key) {
+            const std::uint32_t sub = key >> 16;
+            return (key & TYPE_MASK) == sarn::HW_FFT && (sub == subType || sub == hdSubType);
+        });
     };
     struct Kind {
         const char* name;
@@ -57,8 +65,9 @@ inline StreamKindsFound findStreamKinds(const std::vector<std::uint32_t>& keys, 
         std::size_t found;
     };
     const Kind kinds[] = {
-        {"spectrum", FFT_STREAMS_PER_BAND * monitoredBands,
-         countOf([](std::uint32_t key) { return (key & TYPE_MASK) == sarn::HW_FFT; })},
+        {"current spectrum", monitoredBands, fftStreams(sarn::HWFFT_SUBTYPE_2, sarn::HWFFT_HD_SUBTYPE_4)},
+        {"average spectrum", monitoredBands, fftStreams(sarn::HWFFT_SUBTYPE_1, sarn::HWFFT_HD_SUBTYPE_3)},
+        {"FFT duty cycle", monitoredBands, fftStreams(sarn::HWFFT_SUBTYPE_0, sarn::HWFFT_SUBTYPE_0)},
         {"duty cycle", monitoredBands,
          countOf([](std::uint32_t key) { return (key & ~BAND_MASK) == static_cast<std::uint32_t>(sarn::AQ); })},
         {"duty-cycle history", monitoredBands,
@@ -81,7 +90,7 @@ inline StreamKindsFound findStreamKinds(const std::vector<std::uint32_t>& keys, 
     return result;
 }
 
-// "spectrum, interferers"; empty for none.
+// "FFT duty cycle, interferers"; empty for none.
 inline std::string streamKindList(const std::vector<std::string>& kinds) {
     std::string text;
     for (const std::string& kind : kinds)

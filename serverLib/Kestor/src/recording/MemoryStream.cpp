@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestor::recording {
@@ -116,6 +117,22 @@ bool copyRange(int in, off_t inOffset, int out, std::uint64_t count) {
         count -= size;
     }
     return true;
+}
+
+bool stillNamed(const std::string& path, int fd) {
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(fd, &open) != 0 || ::lstat(path.c_str(), &named) != 0)
+        return false;
+    if (open.st_dev != named.st_dev || open.st_ino != named.st_ino) {
+        errno = EEXIST;
+        return false;
+    }
+    return true;
+}
+
+bool unlinkIfStillNamed(const std::string& path, int fd) {
+    return stillNamed(path, fd) && ::unlink(path.c_str()) == 0;
 }
 
 void putLe32(std::uint8_t* at, std::uint32_t value) {

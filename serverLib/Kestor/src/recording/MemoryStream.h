@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <sys/types.h>
 
 namespace kestor::recording {
@@ -39,6 +40,13 @@ bool pwriteAll(int fd, const void* data, std::size_t size, off_t offset);
 bool preadAll(int fd, void* data, std::size_t size, off_t offset);
 // Copies count bytes from in at inOffset to out's current position; false with errno set.
 bool copyRange(int in, off_t inOffset, int out, std::uint64_t count);
+// Whether the name still leads to the open file fd (same device and inode, never through a
+// link). False with errno set: ENOENT for no file at the name, EEXIST for another file there.
+bool stillNamed(const std::string& path, int fd);
+// Deletes the name only while it still names the open file fd (never through a link): a file
+// that took the name since (the user's, put there by hand) stays. False with errno set, EEXIST
+// for another file at the name.
+bool unlinkIfStillNamed(const std::string& path, int fd);
 
 void putLe32(std::uint8_t* at, std::uint32_t value);
 std::uint32_t le32(const std::uint8_t* at);

@@ -48,6 +48,14 @@ RecorderEnvironment withDefaults(RecorderEnvironment environment) {
     return environment;
 }
 
+// Never through a link at the name (O_NOFOLLOW), never blocking on a named pipe.
+constexpr int RECORDING_OPEN_FLAGS = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+
+bool isSymbolicLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 std::int32_t sizeInKB(std::uint64_t bytes) {
     const std::uint64_t kb = (bytes + 512) / 1024;
     return kb > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(kb);
@@ -75,7 +83,12 @@ RecordController::RecordController(std::unique_ptr<RecordingSource> session, con
       stopLimit_(stopLimit),
       headerTag_(headerTag),
       environment_(withDefaults(std::move(environment))),
-      freeSpace_([this] { return environment_.freeSpace(fd_); }, environment_.monotonic) {}
+      freeSpace_(
+          [this] {
+              nameLost_ = nameLost_ || !recording::stillNamed(path_, fd_);
+              return environment_.freeSpace(fd_);
+          },
+          environment_.monotonic) {}
 
 RecordController::RecordController(KestorImpl* session, const char16_t* path, int stopMode, int stopLimit,
                                    const char16_t* settingsFile, std::uint64_t headerTag,
@@ -90,33 +103,65 @@ time32 RecordController::now() const {
     return environment_.now();
 }
 
-int RecordController::writeHeader(time32 recordStart) {
-    if (fd_ >= 0 || closed_)
-        return RECORD_OPEN_FAILED;
+int RecordController::openFile(bool& created) {
+    created = false;
+    // Never through a link: what one points to may be any file of the user's.
+    fd_ = ::open(path_.c_str(), RECORDING_OPEN_FLAGS);
+    if (fd_ < 0 && errno == ENOENT) {
+        fd_ = ::open(path_.c_str(), RECORDING_OPEN_FLAGS | O_CREAT | O_EXCL, 0666);
+        created = fd_ >= 0;
+    }
+    if (fd_ < 0)
+        return errno;
+    int error = 0;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0)
+        error = errno;
+    else if (!S_ISREG(info.st_mode))
+        error = EINVAL;
     // Not truncated before the lock is ours: a file another recorder or a reader holds stays
     // as it is.
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    int error = errno;
-    if (fd_ >= 0) {
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0)
-            error = errno;
-        else if (!S_ISREG(info.st_mode))
-            error = EINVAL;
-        else if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
-            error = errno == EWOULDBLOCK ? EBUSY : errno;
-        else if (::ftruncate(fd_, 0) != 0)
-            error = errno;
-        else
-            error = 0;
-        if (error != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        } else {
-            ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-        }
+    else if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+        error = errno == EWOULDBLOCK ? EBUSY : errno;
+    if (error != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return error;
     }
-    if (fd_ < 0) {
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    return 0;
+}
+
+std::string RecordController::takenStreamFileName(const std::vector<std::uint32_t>& keys) const {
+    for (const std::uint32_t key : keys) {
+        const std::string path = recording::streamFilePath(path_, key);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0)
+            return path;
+    }
+    return {};
+}
+
+int RecordController::refuseTakenStreamFileName(const std::string& taken) {
+    kestorLog(LOG_LEVEL_WARNING,
+              "Recording refused, the name of its stream file holds a file the recorder did not make; move or "
+              "rename that file: %s",
+              taken.c_str());
+    std::lock_guard guard(lock_);
+    systemError_ = EEXIST;
+    return RECORD_STREAM_FILE_FAILED;
+}
+
+void RecordController::unlinkFile() {
+    if (!recording::unlinkIfStillNamed(path_, fd_) && errno == EEXIST)
+        kestorLog(LOG_LEVEL_WARNING, "File left, it took the recording's name while the recording was written: %s",
+                  path_.c_str());
+}
+
+int RecordController::writeHeader(time32 recordStart, const std::vector<std::uint32_t>& streamKeys) {
+    if (fd_ >= 0 || closed_)
+        return RECORD_OPEN_FAILED;
+    const auto openFailed = [this](int error) {
         if (error == EBUSY) {
             kestorLog(LOG_LEVEL_INFO, "Cannot open record file for writing, file busy: %s", path_.c_str());
             return RECORD_FILE_BUSY;
@@ -125,10 +170,45 @@ int RecordController::writeHeader(time32 recordStart) {
         std::lock_guard guard(lock_);
         systemError_ = error;
         return RECORD_OPEN_FAILED;
-    }
-
+    };
     // What an earlier recording of this name left would be taken for this one's by a recovery.
-    recording::removeUnheldStreamFiles(path_);
+    bool cleanedUp = false;
+    if (isSymbolicLink(path_)) {
+        // The link itself is replaced, as replacing the file of this name promised; what would
+        // refuse the recording is found first, so that a refused recording leaves the link. (No
+        // recording lock yet: the clean-up takes each stream file's own, which a live writer or
+        // a recovery holds.)
+        recording::removeUnheldStreamFiles(path_);
+        cleanedUp = true;
+        if (const std::string taken = takenStreamFileName(streamKeys); !taken.empty())
+            return refuseTakenStreamFileName(taken);
+        if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
+            return openFailed(errno);
+        kestorLog(LOG_LEVEL_INFO,
+                  "Symbolic link at the recording's name replaced, what it points to is left as it is: %s",
+                  path_.c_str());
+    }
+    bool created = false;
+    if (const int error = openFile(created); error != 0)
+        return openFailed(error);
+    if (!cleanedUp)
+        recording::removeUnheldStreamFiles(path_);
+    if (const std::string taken = takenStreamFileName(streamKeys); !taken.empty()) {
+        // Nothing changed: a file that was there is not cut yet, a new one goes.
+        if (created)
+            unlinkFile();
+        ::close(fd_);
+        fd_ = -1;
+        return refuseTakenStreamFileName(taken);
+    }
+    if (::ftruncate(fd_, 0) != 0) {
+        const int error = errno;
+        if (created)
+            unlinkFile();
+        ::close(fd_);
+        fd_ = -1;
+        return openFailed(error);
+    }
 
     const std::optional<std::uint64_t> freeBytes = environment_.freeSpace(fd_);
     if (!freeBytes || *freeBytes < RECORD_MIN_FREE_BYTES) {
@@ -180,7 +260,7 @@ void RecordController::addStream(ServerStream* stream) {
     std::unique_ptr<Callback> writer = makeStreamWriter(*this, stream, path_);
     if (!writer->ready()) {
         if (writer->ownsFile())
-            ::unlink(writer->path().c_str());
+            recording::unlinkIfStillNamed(writer->path(), writer->descriptor());
         return;
     }
     stream->addListener(writer.get());
@@ -206,6 +286,7 @@ bool RecordController::stopCriteriaHold(std::uint64_t total, bool roomForClose, 
 
 void RecordController::addBytes(std::uint64_t accounted, std::uint64_t written) {
     bool tell = false;
+    bool nameLost = false;
     {
         std::lock_guard guard(lock_);
         totalLength_ += accounted;
@@ -217,13 +298,19 @@ void RecordController::addBytes(std::uint64_t accounted, std::uint64_t written) 
         const std::optional<std::uint64_t> freeBytes = freeSpace_.available(written, needed);
         // A failed query cannot show room for the final copy: counted as low.
         const bool roomForClose = freeBytes && *freeBytes >= needed;
-        if (stopCriteriaHold(totalLength_, roomForClose, now()))
+        // Nothing written into a file without a name is kept: that stops as a write failure.
+        nameLost = nameLost_;
+        if (!nameLost && stopCriteriaHold(totalLength_, roomForClose, now()))
             return;
         stopped_ = true;
-        lowDisk_ = !roomForClose;
-        tell = !stopNotified_;
-        stopNotified_ = true;
+        if (!nameLost) {
+            lowDisk_ = !roomForClose;
+            tell = !stopNotified_;
+            stopNotified_ = true;
+        }
     }
+    if (nameLost)
+        reportWriteFailure("Recording file no longer at its name while it was written", path_, ENOENT);
     // Told outside the lock: the application may ask for the capture information at once.
     if (tell && session_->statusForwarder() != nullptr)
         session_->statusForwarder()->send(NOTIFY_DATA, RECORD_STOP_CODE, RECORD_STOP_TEXT);
@@ -245,16 +332,22 @@ void RecordController::reportWriteFailure(const char* what, const std::string& p
 }
 
 void RecordController::removeStreamFiles() {
-    for (const auto& writer : writers_)
-        if (::unlink(writer->path().c_str()) != 0)
+    for (const auto& writer : writers_) {
+        if (recording::unlinkIfStillNamed(writer->path(), writer->descriptor()))
+            continue;
+        if (errno == EEXIST)
+            kestorLog(LOG_LEVEL_WARNING, "File left, it took the name of a stream file while it was written: %s",
+                      writer->path().c_str());
+        else
             kestorLog(LOG_LEVEL_WARNING, "Cannot delete stream file (errno %d): %s", errno, writer->path().c_str());
+    }
     writers_.clear();
 }
 
 void RecordController::discardFile() {
     // A header never completed: nothing in the file can be played.
     removeStreamFiles();
-    ::unlink(path_.c_str());
+    unlinkFile();
     ::close(fd_);
     fd_ = -1;
 }
@@ -308,7 +401,7 @@ RecordCloseResult RecordController::finish(time32 stopTime) {
     if (writeFailed() && !anyMessageKept()) {
         kestorLog(LOG_LEVEL_INFO, "Recording removed, a write failed before it held any data: %s", path_.c_str());
         removeStreamFiles();
-        ::unlink(path_.c_str());
+        unlinkFile();
         return RecordCloseResult::DISCARDED;
     }
     bool countsWritten = true;

@@ -4,7 +4,9 @@
 // decimal stream key + ".dat"), and on close the streams' sections behind the header and the
 // total length. It watches the size, the free disk space and the caller's limit and tells the
 // application once when a stop criterion is met; the free space must hold another copy of the
-// stream files' bytes, which close needs, plus a margin.
+// stream files' bytes, which close needs, plus a margin. With each free-space query it checks
+// that the recording's name still leads to the file it writes: the descriptors write on into a
+// folder that was removed, so that is told as a write failure (ENOENT) at once, not at close.
 //
 // A killed writer loses at most what the kernel had not yet been given: the header and every
 // message reach the file with one write each, and recoverRecording (RecordingRecovery.h)
@@ -12,6 +14,11 @@
 // stream files are deleted only once the completed file is on disk. writeHeader removes stream
 // files an earlier recording of the same name left. The recording is held under an exclusive
 // flock from writeHeader to close, which keeps readers and recovery away.
+//
+// Nothing is written through a symbolic link: one at the recording's name is replaced by the
+// recording (what it points to stays as it is), and the stream files are new files that never
+// take a name already in use. What is deleted is only ever a file this recorder made, while it
+// still has its name.
 //
 // Threads: construction, writeHeader, addStream, arm, close and getCaptureInfo on the
 // owner's thread; the stream writers run on whatever thread delivers their stream's messages
@@ -43,8 +50,10 @@ constexpr int RECORD_OPEN_FAILED = 27;
 constexpr int RECORD_LOW_DISK = 28;
 constexpr int RECORD_SETTINGS_FILE_FAILED = 29;
 constexpr int RECORD_HEADER_WRITE_FAILED = 30;
-// The session's startRecording: a stream's data file could not be created (a name too long for
-// the file system, a folder that refuses new files); nothing is left behind.
+// A stream's data file could not be created (a name too long for the file system, a folder that
+// refuses new files, or a name that holds a file the recorder did not make: EEXIST); from
+// writeHeader with the keys of the streams to come, or from the session's startRecording after
+// addStream. Nothing is left behind.
 constexpr int RECORD_STREAM_FILE_FAILED = 41;
 
 // Stop modes.
@@ -114,9 +123,13 @@ public:
     RecordController& operator=(const RecordController&) = delete;
 
     // Creates the recording and writes its whole header: RECORD_HEADER_WRITTEN or one of the
-    // codes 26-30 after its log line. On failure the object stays and close (or destruction)
-    // deletes what was created.
-    int writeHeader(time32 recordStart);
+    // codes 26-30 or RECORD_STREAM_FILE_FAILED after its log line. On failure the object stays
+    // and close (or destruction) deletes what was created. A symbolic link at the recording's
+    // name is deleted and the recording made in its place. streamKeys: the streams addStream
+    // will be given; where the name of one's stream file still holds a file once an earlier
+    // recording's stream files are removed, the recording is refused (RECORD_STREAM_FILE_FAILED,
+    // systemError EEXIST) before the recording's name is changed.
+    int writeHeader(time32 recordStart, const std::vector<std::uint32_t>& streamKeys = {});
     // A writer for the stream (by its request type: FFT, AQ, interferer, 802.11, else its
     // state only): saves the state into the stream's data file, then subscribes. Nothing
     // before a successful writeHeader or after close.
@@ -147,12 +160,21 @@ public:
     bool lowDisk();
     bool writeFailed();
     // The system error number of the first failure to create or write the recording or one of
-    // its stream files; 0 without one.
+    // its stream files (EEXIST: a file the recorder did not make holds a stream file's name); 0
+    // without one.
     int systemError();
 
 private:
     // Logs the failure once per writer and tells the application once per recording.
     void reportWriteFailure(const char* what, const std::string& path, int error);
+    // Opens (or creates) the recording without following a link and takes its lock; 0 or the
+    // error. created: the file is new.
+    int openFile(bool& created);
+    // The first of the keys' stream-file names that holds anything; empty without one.
+    std::string takenStreamFileName(const std::vector<std::uint32_t>& keys) const;
+    int refuseTakenStreamFileName(const std::string& taken);
+    // Deletes the recording's name while it is still this recorder's file.
+    void unlinkFile();
     bool stopCriteriaHold(std::uint64_t total, bool roomForClose, time32 now) const;
     RecordCloseResult finish(time32 stopTime);
     bool appendSections(time32 stopTime);
@@ -190,6 +212,7 @@ private:
     bool headerWritten_ = false;
     bool lowDisk_ = false;
     bool writeFailed_ = false;
+    bool nameLost_ = false;  // set by the free-space query
     int systemError_ = 0;
 
     std::vector<std::unique_ptr<Callback>> writers_;

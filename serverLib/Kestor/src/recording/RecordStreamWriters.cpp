@@ -34,26 +34,8 @@ bool writeU32(std::FILE* file, std::uint32_t value) {
 RecordController::Callback::Callback(RecordController& controller, ServerStream* stream, std::uint32_t key,
                                      std::string path)
     : controller_(controller), stream_(stream), key_(key), path_(std::move(path)) {
-    // No link followed: a name planted beside the recording cannot redirect the write. A stale
-    // file of an earlier recording under the same name is replaced, one that a live writer
-    // holds (another recording of the same base path) is left alone.
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) {
-        fail("Cannot create stream data file", errno);
-        return;
-    }
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        fail("Cannot create stream data file", errno == EWOULDBLOCK ? EBUSY : errno);
-        ::close(fd_);
-        fd_ = -1;
-        return;
-    }
-    owned_ = true;
-    if (::ftruncate(fd_, 0) != 0) {
-        fail("Cannot create stream data file", errno);
-        return;
-    }
-    // State length, state and a message count of 0, in one write.
+    // State length, state and a message count of 0, serialised first: the new file gets them
+    // with its first write, so a file of a writer always holds its whole state.
     std::FILE* mem = memory_.file();
     if (mem == nullptr || !writeU32(mem, 0)) {
         fail("Cannot write stream state", ENOMEM);
@@ -69,6 +51,24 @@ RecordController::Callback::Callback(RecordController& controller, ServerStream*
     }
     stateLength_ = static_cast<std::uint32_t>(size - recording::MIN_SECTION_BODY_BYTES);
     recording::putLe32(data, stateLength_);
+
+    // A new file only, and no link followed: what has the name already is not this writer's.
+    // The stream files an earlier recording under the same name left are gone by now
+    // (writeHeader); one that a live writer holds (another recording of the same base path),
+    // or any file of the user's, stays as it is.
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (fd_ < 0) {
+        const int error = errno;
+        fail(error == EEXIST ? "Stream data file not created, its name holds a file the recorder did not make"
+                             : "Cannot create stream data file",
+             error);
+        return;
+    }
+    owned_ = true;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        fail("Cannot create stream data file", errno == EWOULDBLOCK ? EBUSY : errno);
+        return;
+    }
     if (!appendBytes(data, size, "Cannot write stream state"))
         return;
     controller_.addBytes(size, size);

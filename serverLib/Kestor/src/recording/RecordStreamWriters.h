@@ -20,9 +20,10 @@ namespace kestor {
 
 class RecordController::Callback : public NotificationCallback {
 public:
-    // Creates the data file (replacing a stale one) under an exclusive flock, writes the stream's state into it and
-    // accounts it; the caller subscribes afterwards. ready() tells whether it worked.
-    // path: the recording's base path + key + ".dat".
+    // Creates the data file, new (O_EXCL: a file already at the name is left as it is and
+    // fails the writer with EEXIST), under an exclusive flock, writes the stream's state into
+    // it with one write and accounts it; the caller subscribes afterwards. ready() tells
+    // whether it worked. path: the recording's base path + key + ".dat".
     Callback(RecordController& controller, ServerStream* stream, std::uint32_t key, std::string path);
     ~Callback() override;  // closes the data file; deleting it is close's job
     Callback(const Callback&) = delete;
@@ -32,7 +33,8 @@ public:
     void notify() override {}
 
     bool ready() const { return fd_ >= 0 && !failed_; }
-    // The data file is this writer's (created and locked): only then may it be deleted.
+    // The data file is this writer's (it created it): only then may it be deleted, and only
+    // while descriptor() still has that name.
     bool ownsFile() const { return owned_; }
     ServerStream* stream() const { return stream_; }
     std::uint32_t key() const { return key_; }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -263,6 +264,26 @@ std::string writeCompleted(int original, std::uint64_t headerEnd, std::uint32_t 
     return completed;
 }
 
+// The recording a name stands for. A symbolic link at the name stays a link: the completed file
+// replaces the recording it points to, in its own folder beside its own stream files, never the
+// link.
+std::optional<std::string> recordingBehind(const std::string& name) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return name;
+    char* resolved = ::realpath(name.c_str(), nullptr);
+    if (resolved == nullptr) {
+        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, the link at its name leads nowhere (errno %d): %s",
+                  errno, name.c_str());
+        return std::nullopt;
+    }
+    std::string path(resolved);
+    std::free(resolved);
+    kestorLog(LOG_LEVEL_INFO, "Recovery completes the recording the link %s points to: %s", name.c_str(),
+              path.c_str());
+    return path;
+}
+
 void syncFolder(const std::string& folder) {
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
@@ -271,9 +292,14 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-RecoveryResult recoverRecording(const std::u16string& path16) {
-    const std::string path = sarn::detail::toUtf8(path16);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+RecoveryResult recoverRecording(const std::u16string& name16) {
+    const std::optional<std::string> behind = recordingBehind(sarn::detail::toUtf8(name16));
+    if (!behind)
+        return RecoveryResult::FAILED;
+    const std::string& path = *behind;
+    const std::u16string path16 = sarn::detail::toU16(path);
+    // The completed file replaces what is at the name: never a link put there since.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, cannot open it (errno %d): %s", errno, path.c_str());
         return RecoveryResult::FAILED;
@@ -315,20 +341,22 @@ RecoveryResult recoverRecording(const std::u16string& path16) {
     if (!streamFiles)
         return RecoveryResult::FAILED;
     const std::vector<std::unique_ptr<WalkedStream>> streams = walkStreams(*streamFiles);
-    std::vector<const WalkedStream*> sections;
-    std::vector<const WalkedStream*> used;  // deleted once the completed file is in place
+    std::vector<const WalkedStream*> sections;  // their files are deleted once the completed file is in place
     std::optional<std::uint32_t> newest;
     for (const auto& stream : streams) {
         if (!stream->opened)
             continue;
-        if (stream->usable && !writtenDuring(*stream, recordStart)) {
+        // A writer's file holds its whole state from its first write: one that does not was
+        // never a writer's, and it is the user's to keep.
+        if (!stream->usable) {
+            kestorLog(LOG_LEVEL_WARNING, "Recovery leaves %s as it is: it holds no stream data", stream->path.c_str());
+            continue;
+        }
+        if (!writtenDuring(*stream, recordStart)) {
             kestorLog(LOG_LEVEL_WARNING, "Recovery leaves stream file %s: it is older than the recording, begun at %d",
                       stream->path.c_str(), recordStart);
             continue;
         }
-        used.push_back(stream.get());
-        if (!stream->usable)
-            continue;
         sections.push_back(stream.get());
         if (stream->newestTime)
             newest = std::max(newest.value_or(*stream->newestTime), *stream->newestTime);
@@ -352,8 +380,10 @@ RecoveryResult recoverRecording(const std::u16string& path16) {
         return RecoveryResult::FAILED;
     }
     syncFolder(recording::streamFileFolder(path));
-    for (const WalkedStream* stream : used)
-        ::unlink(stream->path.c_str());
+    for (const WalkedStream* stream : sections)
+        if (!recording::unlinkIfStillNamed(stream->path, stream->fd.get()))
+            kestorLog(LOG_LEVEL_WARNING, "Recovered recording's stream file not deleted (errno %d): %s", errno,
+                      stream->path.c_str());
     std::vector<std::uint32_t> keys;
     for (const WalkedStream* stream : sections)
         keys.push_back(stream->key);

@@ -5,7 +5,10 @@
 // recording is walked up to its last whole message, and the completed file, written and synced
 // beside the original, replaces it in one rename; the stream files used are deleted afterwards.
 // A stream file older than the recording (an earlier recording's under the same name) is left
-// out and left alone. Runs only while no writer holds the recording's lock.
+// out and left alone, and so is a file of a stream file's name whose state does not fit (a
+// writer's always holds its whole state: that file is not one). A symbolic link at the name
+// stays a link: the recording it points to is completed where it is. Runs only while no writer
+// holds the recording's lock.
 
 #include <string>
 

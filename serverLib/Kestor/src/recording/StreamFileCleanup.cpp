@@ -1,5 +1,6 @@
 #include "recording/StreamFileCleanup.h"
 
+#include "recording/MemoryStream.h"
 #include "recording/StreamFileNames.h"
 #include "recording/StreamFileWalk.h"
 #include "support/KestorLog.h"
@@ -51,7 +52,7 @@ void removeUnheldStreamFiles(const std::string& recordingPath) {
         else if (!holdsStreamData(fd, static_cast<std::uint64_t>(info.st_size)))
             kestorLog(LOG_LEVEL_INFO, "File left, it is named like a stream file but holds other data: %s",
                       path.c_str());
-        else if (::unlink(path.c_str()) != 0)
+        else if (!unlinkIfStillNamed(path, fd))
             kestorLog(LOG_LEVEL_WARNING, "Cannot remove stale stream file (errno %d): %s", errno, path.c_str());
         else
             kestorLog(LOG_LEVEL_INFO, "Stale stream file removed: %s", path.c_str());

@@ -7,8 +7,10 @@
 #include "playback/PlaybackController.h"
 #include "recording/RecordController.h"
 #include "session/RecordedSources.h"
+#include "streams/ServerStream.h"
 #include "support/KestorLog.h"
 
+#include <cstdint>
 #include <ctime>
 #include <vector>
 
@@ -38,13 +40,19 @@ int KestorImpl::startRecording(const char16_t* path, const char16_t* settingsFil
         return RECORDING_REFUSED;
     }
     recorder_ = new kestor::RecordController(this, path, stopMode, stopLimit, settingsFile, headerTag, configFiles);
-    // A failed header keeps the recorder until stopRecording, which the console then calls.
-    const int result = recorder_->writeHeader(now());
+    const std::vector<kestor::ServerStream*> sources = kestor::recordedSources(*this);
+    std::vector<std::uint32_t> keys;
+    for (kestor::ServerStream* source : sources)
+        keys.push_back(source->streamKey());
+    // A failed header keeps the recorder until stopRecording, which the console then calls. A
+    // stream file's name that holds a file of the user's refuses the recording here, before the
+    // file at the recording's name is changed (RECORD_STREAM_FILE_FAILED with EEXIST).
+    const int result = recorder_->writeHeader(now(), keys);
     if (result != kestor::RECORD_HEADER_WRITTEN) {
         recordingStartError_ = recorder_->systemError();
         return result;
     }
-    for (kestor::ServerStream* source : kestor::recordedSources(*this))
+    for (kestor::ServerStream* source : sources)
         recorder_->addStream(source);
     // A recording without all its streams is not what the user asked for; one stream file that
     // cannot be created means none can (its name, its folder).

@@ -1,12 +1,10 @@
 #include "snapshot/RequestContents.h"
 
-#include "support/PrivateTempFolder.h"
+#include "snapshot/WorkingFiles.h"
 #include "support/TextFormat.h"
 
 #include <charconv>
 #include <vector>
-
-#include <unistd.h>
 
 namespace kestor {
 
@@ -50,15 +48,15 @@ std::u16string requestContentsText(const SnapshotBufferParams& params, const std
     return text;
 }
 
-bool writeUtf16LeFile(const std::filesystem::path& path, const std::u16string& text) {
+std::filesystem::path writeUtf16LeFile(const std::filesystem::path& folder, const std::string& name,
+                                       const std::u16string& text) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() * 2);
     for (const char16_t unit : text) {
         bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
         bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
     }
-    ::unlink(path.c_str());
-    return writeExclusiveFile(path, bytes.data(), bytes.size());
+    return writeFileUnderFreeName(folder, name, bytes.data(), bytes.size());
 }
 
 }  // namespace kestor

@@ -11,8 +11,10 @@ namespace kestor {
 
 std::u16string requestContentsText(const SnapshotBufferParams& params, const std::u16string& sensorInfo);
 
-// Deletes whatever is at the path, then writes the text into a new file (never through a
-// link). False, after a log line, when it could not be written whole.
-bool writeUtf16LeFile(const std::filesystem::path& path, const std::u16string& text);
+// Writes the text into a new file named name in folder, or under another free name where that
+// one holds a file already, which stays as it is (writeFileUnderFreeName). The path written, or
+// empty after a log line when it could not be written whole.
+std::filesystem::path writeUtf16LeFile(const std::filesystem::path& folder, const std::string& name,
+                                       const std::u16string& text);
 
 }  // namespace kestor

@@ -83,15 +83,24 @@ void SnapshotBufferReqHandler::createArchive() {
 }
 
 void SnapshotBufferReqHandler::writeContents() {
-    const std::filesystem::path path = folder_ / kestor::REQUEST_CONTENTS_NAME;
-    kestor::writeUtf16LeFile(path, kestor::requestContentsText(params_, sensorInfoText(session_)));
-    archiveFile(path);
+    // Under another name where the folder holds a file of this name already; the archive has
+    // it under its own.
+    const std::filesystem::path path = kestor::writeUtf16LeFile(
+        folder_, kestor::REQUEST_CONTENTS_NAME, kestor::requestContentsText(params_, sensorInfoText(session_)));
+    if (path.empty()) {
+        const int error = errno != 0 ? errno : EIO;
+        kestorLog(LOG_LEVEL_ERROR, "Snapshot capture: cannot write %s in %s: %s", kestor::REQUEST_CONTENTS_NAME,
+                  folder_.c_str(), std::strerror(error));
+        fail(FILE_FAILED, static_cast<std::uint32_t>(error));
+        return;
+    }
+    archiveFile(path, kestor::REQUEST_CONTENTS_NAME);
 }
 
-bool SnapshotBufferReqHandler::archiveFile(const std::filesystem::path& file) {
+bool SnapshotBufferReqHandler::archiveFile(const std::filesystem::path& file, const std::string& name) {
     int error = archiveError_ != 0 ? archiveError_ : EIO;
     if (archive_ != nullptr)
-        error = archive_->add(file, file.filename().string());
+        error = archive_->add(file, name);
     if (error != 0) {
         // The file stays where it is: the archive does not hold it.
         kestorLog(LOG_LEVEL_ERROR, "Snapshot capture: cannot add %s to the archive: %s", file.c_str(),
@@ -162,9 +171,10 @@ void SnapshotBufferReqHandler::notify(const SarnNotification*, int code, std::ui
     case kestor::SNAPSHOT_FILE_COMPLETE: {
         closeCurrentStream();
         const std::filesystem::path file = current_->filePath();
+        const std::string name = current_->archiveName();
         // The request is still inside its delivery: it goes with stop.
         finished_.push_back(std::move(current_));
-        if (!archiveFile(file))
+        if (!archiveFile(file, name))
             return;
         ++progress_.filesDone;
         report(FILE_DONE);

@@ -3,7 +3,9 @@
 // through a range, each written into its own file, packed with a description of the request
 // and the sensor into one ZIP archive named by the date and time. Progress goes to the
 // caller's callback as a SnapShotCaptureInfo (status 1 per file, 2 when done; 4, 5, 6 on
-// failure).
+// failure). The files are written into the caller's folder, which may hold files of the user's:
+// a name already in use is never replaced, the file then goes under another free name and into
+// the archive under its own.
 //
 // Construction, stop and destruction run on the caller's thread; the requests report on the
 // delivery thread, where the next snapshot is started. Lock order: a request's lock, then the
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class SnapshotBufferReqHandler final : public kestor::SnapshotRequestNotification {
@@ -62,7 +65,8 @@ private:
     void createArchive();
     void writeContents();
     // Adds the file to the archive and then deletes it; false, with status 5, when that failed.
-    bool archiveFile(const std::filesystem::path& file);
+    // Adds the file to the archive under the name given and deletes it.
+    bool archiveFile(const std::filesystem::path& file, const std::string& name);
     void closeCurrentStream();
 
     mutable std::recursive_mutex lock_;  // notify -> startNext -> a failure report

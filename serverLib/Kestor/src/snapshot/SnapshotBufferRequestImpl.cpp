@@ -1,6 +1,6 @@
 #include "snapshot/SnapshotBufferRequestImpl.h"
 
-#include "support/PrivateTempFolder.h"
+#include "snapshot/WorkingFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -45,7 +45,7 @@ sarn::TriggerMode protocolTriggerMode(std::uint32_t triggerMode) {
 SnapshotBufferRequestImpl::SnapshotBufferRequestImpl(SnapshotRequestNotification* handler,
                                                      std::filesystem::path file, const SnapshotBufferParams& params,
                                                      std::uint32_t centreKHz)
-    : handler_(handler), path_(std::move(file)) {
+    : handler_(handler), path_(std::move(file)), archiveName_(path_.filename().string()) {
     triggerMode = protocolTriggerMode(params.triggerMode);
     snapParam = centreKHz;
     sweepUsecs = static_cast<std::uint32_t>(params.sweepUsecs);
@@ -66,10 +66,16 @@ int SnapshotBufferRequestImpl::openFile() {
     // Without the lock: nothing reaches the request before its stream opens, and the capture
     // calls this holding its own lock, which a delivery takes after the request's.
     closeFile();
-    ::unlink(path_.c_str());
-    fd_ = createExclusiveFile(path_);
+    // Only a file of its own goes: whatever else has the name stays, and the file is made
+    // under another.
+    if (created_ && !complete_)
+        ::unlink(path_.c_str());
+    created_ = false;
+    std::filesystem::path made;
+    fd_ = createFileUnderFreeName(path_.parent_path(), archiveName_, made);
     if (fd_ < 0)
         return errno != 0 ? errno : EIO;
+    path_ = made;
     created_ = true;
     return 0;
 }

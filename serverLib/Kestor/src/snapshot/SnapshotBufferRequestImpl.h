@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 namespace kestor {
 
@@ -23,10 +24,13 @@ public:
     SnapshotBufferRequestImpl(const SnapshotBufferRequestImpl&) = delete;
     SnapshotBufferRequestImpl& operator=(const SnapshotBufferRequestImpl&) = delete;
 
-    // Deletes whatever is at the path, then creates the file anew (never through a link).
+    // Creates the file new, never through a link and never in place of a file already at its
+    // path: under another free name then (createFileUnderFreeName), and filePath() tells which.
     // 0, or the system error. Only before the request's stream is opened.
     int openFile();
     const std::filesystem::path& filePath() const { return path_; }
+    // The file's name in the archive: the name it was asked for.
+    const std::string& archiveName() const { return archiveName_; }
 
     bool writeStreamMsg(StreamMsg* message) override;
     void notify(const SarnNotification* notification) override;
@@ -39,6 +43,7 @@ private:
     SnapshotRequestNotification* handler_;
     int fd_ = -1;
     std::filesystem::path path_;
+    std::string archiveName_;
     bool closing_ = false;
     bool created_ = false;
     bool complete_ = false;  // every piece written and the file handed to the capture

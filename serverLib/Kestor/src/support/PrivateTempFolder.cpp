@@ -57,24 +57,29 @@ std::shared_ptr<PrivateTempFolder> PrivateTempFolder::acquire() {
         kestorLog(LOG_LEVEL_ERROR, "No temporary folder: %s", error.message().c_str());
         return nullptr;
     }
-    std::filesystem::path path = makeUniqueFolder(temp, FOLDER_PREFIX);
-    if (path.empty())
+    // Nothing else ever removes what a killed process left.
+    for (const std::filesystem::path& left : platform::removeAbandonedTempFolders(temp, FOLDER_PREFIX))
+        kestorLog(LOG_LEVEL_INFO, "Removed the private folder %s of a process that ended", left.c_str());
+    platform::OwnedTempFolder made = platform::OwnedTempFolder::make(temp, FOLDER_PREFIX);
+    if (made.empty()) {
+        kestorLog(LOG_LEVEL_ERROR, "Cannot make a private folder under %s (errno %d)", temp.c_str(), errno);
         return nullptr;
-    std::shared_ptr<PrivateTempFolder> folder(new PrivateTempFolder(std::move(path)));
+    }
+    std::shared_ptr<PrivateTempFolder> folder(new PrivateTempFolder(std::move(made)));
     shared.current = folder;
     return folder;
 }
 
 PrivateTempFolder::~PrivateTempFolder() {
+    const std::filesystem::path path = folder_.path();
     std::error_code error;
-    std::filesystem::remove_all(path_, error);
+    folder_.remove(error);
     if (error)
-        kestorLog(LOG_LEVEL_WARNING, "Cannot remove the private folder %s: %s", path_.c_str(),
-                  error.message().c_str());
+        kestorLog(LOG_LEVEL_WARNING, "Cannot remove the private folder %s: %s", path.c_str(), error.message().c_str());
 }
 
 std::filesystem::path PrivateTempFolder::makeSubfolder(const char* prefix) const {
-    return makeUniqueFolder(path_, prefix);
+    return makeUniqueFolder(folder_.path(), prefix);
 }
 
 int createExclusiveFile(const std::filesystem::path& path) {

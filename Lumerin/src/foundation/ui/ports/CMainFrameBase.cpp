@@ -3,6 +3,8 @@
 #include "format/SystemErrorText.h"
 #include "ports/SnmpAgentPort.h"
 #include "session/BKestorPtr.h"
+#include "session/RecordingStreamFiles.h"
+#include "session/SessionEventDispatcher.h"
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
 #include "ui/frames/CBaseFrame.h"
@@ -11,7 +13,9 @@
 
 #include <Kestor/Kestor.h>
 
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QTimerEvent>
 
@@ -27,6 +31,7 @@ constexpr std::uint32_t kErrorSensorRefused = 0x70030000;
 constexpr std::uint32_t kErrorSensorFailed = 0x70040000;
 constexpr int kEntryOtherError = 35;
 constexpr int kRecordWriteFailedText = 3070;
+constexpr int kRecordLeftUnfinishedText = 3093;
 
 }  // namespace
 
@@ -262,6 +267,12 @@ void CMainFrameBase::OnRecordStopCriteriaMet()
     info.standardZoneName = nullptr;
     info.daylightZoneName = nullptr;
     m_machine.GoLive(QString(), false);
+    // A close that could not complete the recording posted its write failure before the stop
+    // returned: told now, and then alone, for no box may call that recording finished.
+    if (SessionEventDispatcher* dispatcher = SessionEventDispatcher::Current())
+        dispatcher->DeliverPosted(session_messages::kRecordWriteFailed);
+    if (m_machine.HasRecordingWriteFailure(recordingFile))
+        return;
     ShowRecordingInformation(info, recordingFile);
 }
 
@@ -279,8 +290,14 @@ void CMainFrameBase::OnRecordWriteFailed(int error)
     }
     const QString reason = SystemErrorText(error);
     m_machine.NoteRecordingWriteFailure(recordingFile, reason);
-    BMessageNotifier::Show(StringTable::Instance().Format(kRecordWriteFailedText, recordingFile, reason),
-                           BMessageNotifier::Icon::Stop);
+    // Left as its header beside its data files, which complete it once it is opened with room.
+    const QFileInfo file(recordingFile);
+    const bool unfinished = file.isFile() && !recording::StreamFilesBeside(recordingFile).isEmpty();
+    const QString text =
+        unfinished ? StringTable::Instance().Format(kRecordLeftUnfinishedText, recordingFile, reason,
+                                                    QDir::toNativeSeparators(file.absolutePath()))
+                   : StringTable::Instance().Format(kRecordWriteFailedText, recordingFile, reason);
+    BMessageNotifier::Show(text, BMessageNotifier::Icon::Stop);
 }
 
 void CMainFrameBase::OnWifiAdapterChanged()

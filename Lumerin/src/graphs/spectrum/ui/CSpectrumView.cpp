@@ -16,8 +16,10 @@
 #include "support/StringTable.h"
 #include "support/Trace.h"
 #include "ui/UIUtilities.h"
+#include "ui/UiStringIds.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 
 #include <algorithm>
@@ -208,12 +210,16 @@ void CSpectrumView::SaveView()
         SetAsDefaultView(result.defaultName == result.name ? savedName : result.defaultName);
     if (!result.accepted)
         return;
-    if (!file || !graphview::SaveViewAs(WindowList(), file->parent_path(), savedName)) {
+    QString reason;
+    if (!file || !graphview::SaveViewAs(WindowList(), file->parent_path(), savedName, &reason)) {
         const QString where = file ? QString::fromStdString(file->parent_path().string()) : result.name;
-        BTraceLog(true, kTraceApplication).Trace("The view %s could not be saved.\n", result.name.toUtf8().constData());
+        BTraceLog(true, kTraceApplication).Trace("The view %s could not be saved: %s\n", result.name.toUtf8().constData(),
+                                                 reason.toUtf8().constData());
         ShellPrompts::Request box;
         box.stringId = savedview::kViewNotSavedMessage;
         box.text = FormatResourceMessage(savedview::kViewNotSavedMessage, result.name, where);
+        if (!reason.isEmpty())
+            box.text += u' ' + StringTable::Instance().Format(stringid::kSaveFailedReason, reason);
         box.icon = ShellPrompts::Icon::Warning;
         ShellPrompts::Installed().Ask(box);
         return;
@@ -240,25 +246,67 @@ void CSpectrumView::OnViewOpen()
         SetAsDefaultView(result.defaultName);
 }
 
-bool CSpectrumView::ReportDamagedView(const QString& name)
+QString CSpectrumView::SavedViewDamage(const QString& name)
 {
     SavedViewDialogs* dialogs = SavedViewDialogs::Installed();
     const std::optional<std::filesystem::path> path =
-        dialogs != nullptr ? dialogs->SavedViewPath(name, SaveSensorType()) : std::nullopt;
-    if (!path)
-        return false;
-    const QString damage = graphview::ViewFileDamage(QString::fromStdString(path->string()));
-    if (damage.isEmpty())
-        return false;
-    // The windows on screen stay: nothing of them is lost for a file that cannot be read.
+        dialogs != nullptr && !name.isEmpty() ? dialogs->SavedViewPath(name, SaveSensorType()) : std::nullopt;
+    return path ? graphview::ViewFileDamage(QString::fromStdString(path->string())) : QString();
+}
+
+void CSpectrumView::ShowDamagedView(int messageId, const QString& name, const QString& damage)
+{
     ShellPrompts::Request box;
-    box.stringId = savedview::kDamagedViewMessage;
-    box.text = FormatResourceMessage(savedview::kDamagedViewMessage, name, damage);
+    box.stringId = messageId;
+    box.text = FormatResourceMessage(messageId, name, damage);
     box.icon = ShellPrompts::Icon::Warning;
     ShellPrompts::Installed().Ask(box);
     BTraceLog(true, kTraceApplication).Trace("The saved view %s is damaged: %s\n", name.toUtf8().constData(),
                                              damage.toUtf8().constData());
+}
+
+bool CSpectrumView::ReportDamagedView(const QString& name)
+{
+    const QString damage = SavedViewDamage(name);
+    if (damage.isEmpty())
+        return false;
+    // The windows on screen stay: nothing of them is lost for a file that cannot be read.
+    ShowDamagedView(savedview::kDamagedViewMessage, name, damage);
     return true;
+}
+
+void CSpectrumView::OpenDefaultView()
+{
+    const QString name = DefaultViewName();
+    const QString damage = SavedViewDamage(name);
+    if (damage.isEmpty()) {
+        OpenView(name);
+        return;
+    }
+    // Not loaded: that would put the parser's reason alone in a box of its own. The predefined
+    // view takes its place unnamed, so that saving it never replaces the damaged file unasked.
+    const bool predefined = OpenPredefinedView();
+    ShowDamagedView(predefined ? savedview::kDamagedDefaultViewMessage : savedview::kDamagedDefaultViewEmptyMessage,
+                    name, damage);
+}
+
+bool CSpectrumView::OpenPredefinedView()
+{
+    SavedViewDialogs* dialogs = SavedViewDialogs::Installed();
+    const std::optional<std::filesystem::path> file =
+        dialogs != nullptr ? dialogs->PredefinedViewPath(m_viewIndex, SaveSensorType()) : std::nullopt;
+    const QFileInfo info(file ? QString::fromStdString(file->string()) : QString());
+    bool loaded = false;
+    // The installation's file is checked quietly too: damaged or unreadable, it leaves the view empty.
+    if (file && info.isReadable() && graphview::ViewFileDamage(info.filePath()).isEmpty()) {
+        const graphview::Outcome outcome = graphview::LoadViewFile(WindowList(), info.filePath());
+        loaded = outcome.readable;
+        ShowLoadMessages(outcome);
+    }
+    SetModified(false);
+    m_viewName.clear();
+    CGraphView::OpenView();
+    return loaded;
 }
 
 void CSpectrumView::OnNewView()
@@ -297,7 +345,7 @@ void CSpectrumView::LoadDefaultView()
 {
     RemoveAllWindows();
     SetModified(false);
-    OpenView(DefaultViewName());
+    OpenDefaultView();
 }
 
 void CSpectrumView::OnSensorTypeChanged(int newSensorType)
@@ -314,6 +362,6 @@ void CSpectrumView::OnSensorTypeChanged(int newSensorType)
     m_saveSensorType = 0;
     RemoveAllWindows();
     SetModified(false);
-    OpenView(DefaultViewName());
+    OpenDefaultView();
     m_playbackView = false;
 }

@@ -73,6 +73,16 @@ private:
     // A saved view whose file cannot be parsed is reported, and true answered: the windows on
     // screen stay as they are.
     bool ReportDamagedView(const QString& name);
+    // The parser's reason when the saved view of that name cannot be parsed; empty otherwise.
+    QString SavedViewDamage(const QString& name);
+    // The box of a damaged view (messageId takes the view's name and the parser's reason).
+    void ShowDamagedView(int messageId, const QString& name, const QString& damage);
+    // Into an empty view: the default view of the sensor mode or, when its file is damaged, the
+    // predefined view in its place with a box that says so.
+    void OpenDefaultView();
+    // The installation's predefined view of this view index, unnamed; false when there is none
+    // that loads (the view stays empty).
+    bool OpenPredefinedView();
 
     const unsigned m_viewIndex;
     QString m_viewName;

@@ -164,8 +164,9 @@ void CMapView::SaveMap()
     if (!chosen || chosen->isEmpty())
         return;
     UIUtilities::RememberCaptureFolder(*chosen, remembered);
-    if (!imagesave::Write(MapPicture(), *chosen, imagesave::FormatFor(*chosen)))
-        imagesave::WarnNotSaved(*chosen);
+    QString reason;
+    if (!imagesave::Write(MapPicture(), *chosen, imagesave::FormatFor(*chosen), &reason))
+        imagesave::WarnNotSaved(*chosen, reason);
 }
 
 void CMapView::ShowPlanNotLoaded(const QString& path, const QString& reason)
