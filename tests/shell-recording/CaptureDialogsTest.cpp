@@ -16,6 +16,8 @@
 #include "ui/UiPrompts.h"
 #include "ui/forms/FormLoader.h"
 
+#include "recording/RecordingFileProbe.h"
+
 #include <Kestor/KestorDataSets.h>
 
 #include <QApplication>
@@ -36,6 +38,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -275,7 +278,15 @@ TEST_F(CaptureDialogs, SaveRefusesANameWhoseFilesCannotBeCreatedWithTheReason)
         {folder.path(), QString(236, u'M'), QString(), 0},
         {readOnly.path(), QStringLiteral("survey"), privileged ? QString() : QStringLiteral("Permission denied"), 3080},
         {gone, QStringLiteral("survey"), QStringLiteral("No such file or directory"), 3079},
+        // A named pipe at the name (no reader): the name is the problem, not the folder.
+        {folder.path(), QStringLiteral("pipe"), QString::fromLocal8Bit(std::strerror(ENXIO)), 3098},
     };
+    ASSERT_EQ(::mkfifo(folder.filePath(QStringLiteral("pipe.qrd")).toLocal8Bit().constData(), 0600), 0);
+    // A link at the name is replaced by the recording, whatever it leads to (here the pipe): the
+    // check does not write through it.
+    ASSERT_EQ(::symlink("pipe.qrd", folder.filePath(QStringLiteral("linked.qrd")).toLocal8Bit().constData()), 0);
+    EXPECT_EQ(recording::CreationError(folder.filePath(QStringLiteral("linked.qrd"))), std::nullopt);
+    ::unlink(folder.filePath(QStringLiteral("linked.qrd")).toLocal8Bit().constData());
     for (const Case& c : cases) {
         QDir().mkpath(gone);
         CCaptureSaveDlg dialog;

@@ -31,6 +31,7 @@ constexpr int kProposedName = 530;
 constexpr int kCannotCreateChooseShorterName = 3071;
 constexpr int kCannotCreateChooseExistingFolder = 3079;
 constexpr int kCannotCreateChooseAnotherFolder = 3080;
+constexpr int kCannotCreateChooseAnotherName = 3098;
 constexpr int kCriterionTexts[] = {212, 257, 299};
 constexpr int kMaxParameterDigits = 999999;
 
@@ -40,6 +41,13 @@ int CannotCreateTextFor(int error)
     case ENAMETOOLONG: return kCannotCreateChooseShorterName;
     case ENOENT:
     case ENOTDIR: return kCannotCreateChooseExistingFolder;
+    // The name holds something that is no file to write (a pipe, a device, a folder) or a file a
+    // recording must not take: the folder is not the problem.
+    case ENXIO:
+    case EISDIR:
+    case EINVAL:
+    case ETXTBSY:
+    case EEXIST: return kCannotCreateChooseAnotherName;
     default: return kCannotCreateChooseAnotherFolder;
     }
 }

@@ -1,11 +1,11 @@
 #include "recording/RecordingFileProbe.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace recording {
@@ -19,8 +19,10 @@ constexpr char kLongestDataFileSuffix[] = ".4294967295.dat";
 std::optional<int> CreationError(const QString& path)
 {
     const QByteArray file = QFile::encodeName(path);
-    // An existing recording is replaced: it must take writes.
-    if (QFileInfo::exists(path)) {
+    // An existing recording is replaced: it must take writes. A link is replaced itself, never
+    // written through, so what it points to need not take them.
+    struct stat info {};
+    if (::lstat(file.constData(), &info) == 0 && !S_ISLNK(info.st_mode)) {
         const int fd = ::open(file.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             return errno;
