@@ -235,7 +235,7 @@ TEST_F(ViewDialogs, SaveStartsOnTheCurrentViewAndTakesATypedName)
     EXPECT_TRUE(env.prompts.asked.empty());
 }
 
-TEST_F(ViewDialogs, SaveOverAWritableViewIsSilentOverAReadOnlyOneGives540)
+TEST_F(ViewDialogs, SaveOverTheCurrentViewIsSilentOverAnotherAsksOverAReadOnlyOneGives540)
 {
     WriteThreeViews();
     {
@@ -249,6 +249,18 @@ TEST_F(ViewDialogs, SaveOverAWritableViewIsSilentOverAReadOnlyOneGives540)
         EXPECT_EQ(dialog.GetDefaultName(), QString());
         EXPECT_TRUE(env.prompts.asked.empty());
     }
+    // Over another saved view: asked first; No keeps the dialog, Yes replaces.
+    for (const ShellPrompts::Answer answer : {ShellPrompts::Answer::No, ShellPrompts::Answer::Yes}) {
+        CSpectrumViewSave over(QStringLiteral("Lab"), QString());
+        over.show();
+        env.prompts.asked.clear();
+        env.prompts.answers = {answer};
+        Control<QLineEdit>(over, 1013)->setText(QStringLiteral("Office"));
+        QTest::mouseClick(Control<QPushButton>(over, 1), Qt::LeftButton);
+        EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{3099});
+        EXPECT_EQ(over.result() == QDialog::Accepted, answer == ShellPrompts::Answer::Yes);
+    }
+    env.prompts.asked.clear();
     CSpectrumViewSave dialog{QString(), QString()};
     dialog.show();
     ClickEntry(*Control<QListWidget>(dialog, 1016), 0);

@@ -1,5 +1,6 @@
 #include "savedviews/CViewSave.h"
 
+#include "format/ValueText.h"
 #include "session/BSensorStateMachine.h"
 #include "settings/BLocalSettings.h"
 #include "ui/ShellPrompts.h"
@@ -9,6 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <filesystem>
+#include <system_error>
 
 std::optional<std::filesystem::path> CViewSave::BuildViewPath(const QString& name, const QString& subFolder)
 {
@@ -105,14 +109,25 @@ void CViewSave::OnOK()
         ShellPrompts::AskString(savedviews::kBadViewsFolder, ShellPrompts::Buttons::Ok, ShellPrompts::Icon::Warning);
         return;
     }
-    // A writable view is replaced by the caller without asking.
     if (savedviews::IsReadOnly(*file)) {
         ShellPrompts::AskString(savedviews::kReadOnlyNotReplaced, ShellPrompts::Buttons::Ok,
                                 ShellPrompts::Icon::Warning);
         return;
     }
     // The name the file is written under: a long one cut to the path limit, as opening cuts it.
-    m_name = QString::fromStdString(file->stem().string());
+    const QString fileName = QString::fromStdString(file->stem().string());
+    // The view on screen is saved again without a question; another saved view would be lost.
+    std::error_code error;
+    if (fileName != m_name && std::filesystem::is_regular_file(*file, error)) {
+        ShellPrompts::Request question;
+        question.stringId = savedviews::kConfirmReplace;
+        question.text = FormatResourceMessage(savedviews::kConfirmReplace, fileName);
+        question.buttons = ShellPrompts::Buttons::YesNo;
+        question.icon = ShellPrompts::Icon::Question;
+        if (ShellPrompts::Installed().Ask(question) != ShellPrompts::Answer::Yes)
+            return;
+    }
+    m_name = fileName;
     m_defaultName = savedviews::DefaultAfterChoice(m_name, m_defaultCheck->isChecked(), m_defaultName);
     accept();
 }

@@ -19,6 +19,7 @@ inline constexpr int kNameMissing = 473;
 inline constexpr int kOpenCaption = 520;
 inline constexpr int kSaveCaption = 521;
 inline constexpr int kReadOnlyNotReplaced = 540;
+inline constexpr int kConfirmReplace = 3099;
 inline constexpr int kReadOnlyMark = 575;
 
 // "SavedSpectrumViews/WIFI" for a Wi-Fi sensor (type 1), "SavedSpectrumViews/RFID" for any
