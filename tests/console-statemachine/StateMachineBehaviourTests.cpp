@@ -156,3 +156,42 @@ TEST(StateMachineData, SlaveFlagFollowsTheSensorAndReachesTheManager)
 }
 
 }  // namespace
+
+namespace {
+
+using smtest::Only;
+using smtest::Rig;
+
+// A view made before the program set its ports asks for the program's machine first; the machine
+// then takes the program's ports, or going live would pump no events and find no views.
+TEST(ProgramMachine, AMachineMadeBeforeTheProgramsPortsTakesThem)
+{
+    Rig rig;
+    SensorStatePorts early;
+    early.holder = &rig.holder;
+    early.monitoring = rig.monitoring.get();
+    early.store = rig.store.get();
+    early.timeZone = &rig.timeZone;
+    BSensorStateMachine::UsePorts(early);
+    BSensorStateMachine& machine = BSensorStateMachine::GetInstance();
+
+    SensorStatePorts program = early;
+    program.ui = &rig.ui;
+    program.views = &rig;
+    BSensorStateMachine::UsePorts(program);
+    EXPECT_EQ(&BSensorStateMachine::GetInstance(), &machine);
+    rig.log.clear();
+    EXPECT_EQ(machine.GoLive(QString(), false), BSensorStateMachine::kDone);
+    EXPECT_FALSE(Only(rig.log, "ui.pump").empty());
+
+    // A machine with a session open keeps the ports the session was opened with.
+    BSensorStateMachine::UsePorts(early);
+    EXPECT_EQ(machine.Disconnect(false), BSensorStateMachine::kDone);
+    rig.log.clear();
+    EXPECT_EQ(machine.GoLive(QString(), false), BSensorStateMachine::kDone);
+    EXPECT_FALSE(Only(rig.log, "ui.pump").empty());
+    BSensorStateMachine::ReleaseInstance();
+    BSensorStateMachine::ForgetPorts();
+}
+
+}  // namespace

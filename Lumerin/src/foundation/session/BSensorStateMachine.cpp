@@ -113,7 +113,19 @@ BSensorStateMachine* BSensorStateMachine::Existing()
 
 void BSensorStateMachine::UsePorts(const SensorStatePorts& ports)
 {
-    Program().ports = ports;
+    ProgramMachine& program = Program();
+    program.ports = ports;
+    // A machine something asked for before the program set its ports (a view made early) would
+    // go on without the program's event pump, wait cursor and views: it takes them now, unless
+    // a session is open on the ports it has.
+    BSensorStateMachine* existing = program.machine;
+    if (!existing)
+        return;
+    if (existing->m_state == kIdle && !existing->m_busy) {
+        existing->m_ports = WithDefaults(ports);
+    } else {
+        BTraceLog(true, kTraceStateMachine).Trace("SSM keeps its ports: a session is open.\n");
+    }
 }
 
 void BSensorStateMachine::ForgetPorts()
@@ -122,16 +134,21 @@ void BSensorStateMachine::ForgetPorts()
 }
 
 BSensorStateMachine::BSensorStateMachine(const SensorStatePorts& ports)
-    : m_ports(ports), m_self(std::make_shared<BSensorStateMachine* const>(this))
+    : m_ports(WithDefaults(ports)), m_self(std::make_shared<BSensorStateMachine* const>(this))
 {
-    if (!m_ports.holder)
-        m_ports.holder = &SensorSessionHolder::Program();
-    if (!m_ports.monitoring)
-        m_ports.monitoring = &SensorMonitoringPort::Program();
-    if (!m_ports.timeZone)
-        m_ports.timeZone = &format::DisplayTimeZone::GetInstance();
-    if (!m_ports.store)
-        m_ports.store = &BLocalSettings::GetInstance();
+}
+
+SensorStatePorts BSensorStateMachine::WithDefaults(SensorStatePorts ports)
+{
+    if (!ports.holder)
+        ports.holder = &SensorSessionHolder::Program();
+    if (!ports.monitoring)
+        ports.monitoring = &SensorMonitoringPort::Program();
+    if (!ports.timeZone)
+        ports.timeZone = &format::DisplayTimeZone::GetInstance();
+    if (!ports.store)
+        ports.store = &BLocalSettings::GetInstance();
+    return ports;
 }
 
 BSensorStateMachine::~BSensorStateMachine()

@@ -58,8 +58,9 @@ public:
     static void ReleaseInstance();
     // The program's machine when it exists, else null; never makes one.
     static BSensorStateMachine* Existing();
-    // Ports of the program's machine; call before the first GetInstance. ForgetPorts goes back
-    // to SensorStatePorts::Program() for the next machine, once the given ports' owner is gone.
+    // Ports of the program's machine; a machine made earlier takes them too while it is idle.
+    // ForgetPorts goes back to SensorStatePorts::Program() for the next machine, once the given
+    // ports' owner is gone.
     static void UsePorts(const SensorStatePorts& ports);
     static void ForgetPorts();
 
@@ -190,6 +191,9 @@ private:
     // One public operation: refused (-1) while another runs, else the guarded worker with the
     // session events held and, when asked, the wait cursor shown.
     template <typename Worker> int run(bool waitCursor, Worker worker);
+
+    // The program's own ports where `ports` leaves one empty.
+    static SensorStatePorts WithDefaults(SensorStatePorts ports);
 
     SensorStatePorts m_ports;
     std::shared_ptr<BSensorStateMachine* const> m_self;
