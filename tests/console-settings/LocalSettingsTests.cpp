@@ -365,6 +365,18 @@ TEST_F(LocalSettingsTest, ASaveThatFailsSaysWhereWhyAndThatTheFileStays)
     EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("left as it was"))) << text.toStdString();
     EXPECT_EQ(notifier.messages[0].second, BMessageNotifier::Icon::Exclamation);
+
+    // Going idle and then the exit save the same settings again: the same failure is told once.
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(notifier.messages.size(), 1u);
+    // A new change that cannot be saved either is told again, and a save that succeeds ends it.
+    store->SetShowWhitePlot(0);
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(notifier.messages.size(), 2u);
+    ASSERT_TRUE(QDir(settingsFolder() + QStringLiteral("/LocalSettings.xml")).removeRecursively());
+    store->SetShowWhitePlot(1);
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(notifier.messages.size(), 2u);
 }
 
 TEST_F(LocalSettingsTest, AFileWhereTheFolderShouldBeIsReportedAndNothingIsSaved)

@@ -11,6 +11,7 @@
 #include "spectrum/SpectrumViewRules.h"
 #include "spectrum/ui/CSpectrumView.h"
 
+#include "ports/BSpectrumViewFiles.h"
 #include "session/BKestorPtr.h"
 #include "settings/BLocalSettings.h"
 #include "support/AppPaths.h"
@@ -249,6 +250,27 @@ TEST_F(SpectrumViewTest, ADamagedDefaultViewSaysSoInOneBoxAndThePredefinedViewTa
     std::ifstream kept(damaged, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damagedBytes);
 
+    // A default view whose file is gone (deleted, or never written) says so in one box too.
+    fs::remove(damaged);
+    dialogs.predefinedViews = {{0u, predefined}};
+    for (const int windows : {0, 2}) {
+        SCOPED_TRACE(windows);
+        if (windows == 0)
+            dialogs.predefinedViews.clear();
+        prompts.asked.clear();
+        const RecordingNotifier notifier;
+        spectrum->LoadDefaultView();
+        EXPECT_EQ(spectrum->GetWindowCount(), windows);
+        ASSERT_EQ(prompts.AskedIds(), std::vector<int>{windows == 0 ? 3112 : 3111});
+        EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("The default view \"Office\" was not found in the folder ") +
+                                                     QString::fromStdString((dialogs.viewsFolder / "WIFI").string())))
+            << prompts.asked[0].text.toStdString();
+        for (const auto& [message, icon] : notifier.messages)
+            ADD_FAILURE() << "a second box: " << message.toStdString();
+        dialogs.predefinedViews = {{0u, predefined}};
+    }
+    std::ofstream(damaged, std::ios::binary) << damagedBytes;
+
     // The same on the sensor-type change that fills the view with the new type's default view.
     dialogs.predefinedViews = {{0u, predefined}};
     prompts.asked.clear();
@@ -365,6 +387,28 @@ TEST_F(SpectrumViewTest, TheViewsCommandsFollowTheSessionSoloModeAndSensorType)
     // F1: the view's help topic.
     EXPECT_TRUE(spectrum->ShowHelp());
     EXPECT_EQ(helpTopics, std::vector<int>{spectrumview::kViewHelpTopic});
+}
+
+}  // namespace
+
+namespace {
+
+// The view kept for a recording or a replay is a working file of the console's own: one that
+// cannot be written is left out with a trace line, never a bare "path: reason" box.
+TEST_F(SpectrumViewTest, AViewThatCannotBeKeptForARecordingIsLeftOutWithoutABox)
+{
+    AddSpectrumWindows(1);
+    const fs::path blocked =
+        BSpectrumViewFiles::TempViewFile(AppPaths::ForFolders({}, {}).TempFolder(), spectrum->ViewName(), spectrum->ViewIndex());
+    ASSERT_FALSE(blocked.empty());
+    fs::remove(blocked);
+    fs::create_directories(blocked);  // a folder in the file's place
+    const RecordingNotifier notifier;
+    EXPECT_EQ(spectrum->SaveToTempFile(), QString());
+    for (const auto& [message, icon] : notifier.messages)
+        ADD_FAILURE() << "a box: " << message.toStdString();
+    fs::remove_all(blocked);
+    EXPECT_FALSE(spectrum->SaveToTempFile().isEmpty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "recording/RecordingTexts.h"
 #include "session/CSensorErrorDlg.h"
 #include "session/BKestorPtr.h"
+#include "session/BSensorStateMachine.h"
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
 
@@ -501,17 +502,24 @@ TEST_F(RecordingControlsTest, TooLittleRoomForARecordingOrAReplayNamesTheFolderA
         EXPECT_EQ(CSensorErrorDlg(28, true, QString()).Message(), Text(3035));
     }
 
-    // A replay the session could not begin: told why only when its folder lacks the room.
+    // A replay the session could not begin: told that its folder lacks the room, or that the
+    // buffer had nothing to play; a refused command (another operation runs) is not told.
     const QByteArray temp = qgetenv("TMPDIR");
     qputenv("TMPDIR", "/scratch/replays");
+    const std::int64_t enough = std::int64_t{recording::kMinFreeKiB} * 1024;
+    const int low = RecordingControls::kReplayLowDiskMessage;
+    const int nothing = RecordingControls::kReplayNothingToPlayMessage;
     const struct {
         std::optional<std::int64_t> free;
-        bool told;
+        int result;
+        int told;  // the message, 0 for none
     } cases[] = {
-        {std::int64_t{recording::kMinFreeKiB} * 1024 - 1, true},
-        {0, true},
-        {std::int64_t{recording::kMinFreeKiB} * 1024, false},
-        {std::nullopt, false},
+        {enough - 1, -1, low},
+        {0, BSensorStateMachine::kOpenFailed, low},
+        {enough, -1, 0},
+        {std::nullopt, -1, 0},
+        {enough, BSensorStateMachine::kOpenFailed, nothing},
+        {std::nullopt, BSensorStateMachine::kOpenFailed, nothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.free.value_or(-1));
@@ -524,19 +532,19 @@ TEST_F(RecordingControlsTest, TooLittleRoomForARecordingOrAReplayNamesTheFolderA
         controls = std::make_unique<RecordingControls>(sensor, bar, dialogs, hooks);
         Enter(kLive);
         sensor.preRecordBuffer = true;
-        sensor.Script(-1);
+        sensor.Script(c.result);
         controls->OnCommand(32824);
         EXPECT_EQ(sensor.state, kLive);
         EXPECT_EQ(askedFolder, QStringLiteral("/scratch/replays"));
-        if (!c.told) {
+        if (c.told == 0) {
             EXPECT_TRUE(env.prompts.asked.empty());
             continue;
         }
-        ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{RecordingControls::kReplayLowDiskMessage});
-        EXPECT_EQ(env.prompts.asked.front().text,
-                  StringTable::Instance().Format(RecordingControls::kReplayLowDiskMessage,
-                                                 QStringLiteral("/scratch/replays"), room));
-        SaveBox(env.prompts.asked.front(), QStringLiteral("replay-low-disk"));
+        ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{c.told});
+        const QString expected = c.told == low ? StringTable::Instance().Format(low, QStringLiteral("/scratch/replays"), room)
+                                               : StringTable::Instance().Format(nothing, QStringLiteral("/scratch/replays"));
+        EXPECT_EQ(env.prompts.asked.front().text, expected);
+        SaveBox(env.prompts.asked.front(), c.told == low ? QStringLiteral("replay-low-disk") : QStringLiteral("replay-nothing-to-play"));
     }
     qputenv("TMPDIR", temp);
 }

@@ -16,11 +16,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +357,27 @@ TEST_F(Dialogs, ARecordingThatCannotBeCreatedIsNamedWithTheReasonAndHelpOpensThe
     }
     UIUtilities::SetHelpOpener(previous);
     EXPECT_EQ(opened, (std::vector<int>{46, 46, 46, 46, 32, 32}));
+}
+
+TEST_F(Dialogs, ARecordingRefusedForAUsersFileNamesThatFileAndWhatToDo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString recording = folder.filePath(QStringLiteral("Site.qrd"));
+    QFile own(recording + QStringLiteral(".7.dat"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.close();
+
+    const QString reason = CSensorErrorDlg::RecordingStartReason(41, recording, EEXIST);
+    EXPECT_TRUE(reason.contains(QStringLiteral("Site.qrd.7.dat")) && reason.contains(QStringLiteral("Move or rename")))
+        << reason.toStdString();
+    CSensorErrorDlg dialog(41, true, recording);
+    dialog.AddReason(reason);
+    Grab(dialog, "error-160-data-file-name-taken");
+    // Without such a file, and for other errors, the system's own words stay.
+    EXPECT_EQ(CSensorErrorDlg::RecordingStartReason(41, folder.filePath(QStringLiteral("Yard.qrd")), EEXIST),
+              QStringLiteral("File exists"));
+    EXPECT_EQ(CSensorErrorDlg::RecordingStartReason(41, recording, EACCES), QStringLiteral("Permission denied"));
 }
 
 TEST_F(Dialogs, ErrorAnswersAndTheAntennaTemplate)

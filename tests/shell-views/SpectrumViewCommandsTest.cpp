@@ -151,10 +151,12 @@ TEST_F(ViewsTest, LongViewNamesAreSavedOpenedAndMadeDefaultUnderTheSameCutName)
     }
 
     // A name whose file cannot be written (a folder stands in its place) is refused aloud, with
-    // the system's reason.
+    // the system's reason; asked to be the default view, it does not become one.
     fs::create_directories(ViewsFolder("RFID") / "Blocked.xml");
+    const QString defaultBefore = DefaultView();
     WhenModal<CSpectrumViewSave>([](CSpectrumViewSave& dialog) {
         Find<QLineEdit>(dialog, 1013)->setText(QStringLiteral("Blocked"));
+        Find<QCheckBox>(dialog, 1015)->setChecked(true);
         QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
     });
     view.SaveView();
@@ -164,6 +166,7 @@ TEST_F(ViewsTest, LongViewNamesAreSavedOpenedAndMadeDefaultUnderTheSameCutName)
                                                      QString::fromStdString(ViewsFolder("RFID").string()))));
     EXPECT_TRUE(box.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << box.toStdString();
     EXPECT_NE(view.ViewName(), QStringLiteral("Blocked"));
+    EXPECT_EQ(DefaultView(), defaultBefore);
     SavedViewDialogs::Install(nullptr);
 }
 

@@ -528,11 +528,17 @@ bool BLocalSettings::Save()
             combined.WriteCopy(element);
         saved = combined.SaveToFile(path, &reason);
     }
-    if (!saved)
-        BMessageNotifier::Show(FormatResourceMessage(kSettingsNotSavedString, path, reason),
-                               BMessageNotifier::Icon::Exclamation);
+    if (!saved) {
+        if (ours != m_failedSave || reason != m_failedSaveReason)
+            BMessageNotifier::Show(FormatResourceMessage(kSettingsNotSavedString, path, reason),
+                                   BMessageNotifier::Icon::Exclamation);
+        m_failedSave = std::move(ours);
+        m_failedSaveReason = reason;
+        return false;
+    }
+    m_failedSave.clear();
+    m_failedSaveReason.clear();
     // The values taken from the file are still not this console's: its own stay the reference.
-    if (saved)
-        m_baseline = std::move(ours);
-    return saved;
+    m_baseline = std::move(ours);
+    return true;
 }

@@ -211,4 +211,8 @@ private:
     // The file's values at a partial load since: those the store still holds so are the
     // file's, not this console's changes (settled by the next save).
     std::optional<std::vector<BXmlElementCopy>> m_reread;
+    // The settings of the last save that failed, and why: the same save failing again for the
+    // same reason (going idle, then the exit) is not told twice.
+    std::vector<BXmlElementCopy> m_failedSave;
+    QString m_failedSaveReason;
 };

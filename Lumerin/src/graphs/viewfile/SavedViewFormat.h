@@ -23,6 +23,8 @@ inline constexpr int kDamagedViewMessage = 495;
 // there is none, an empty view is shown in its place. %1 and %2 as above.
 inline constexpr int kDamagedDefaultViewMessage = 3082;
 inline constexpr int kDamagedDefaultViewEmptyMessage = 3083;
+inline constexpr int kMissingDefaultViewMessage = 3111;
+inline constexpr int kMissingDefaultViewEmptyMessage = 3112;
 // A view that could not be written under its name: %1 the name, %2 the folder.
 inline constexpr int kViewNotSavedMessage = 463;
 

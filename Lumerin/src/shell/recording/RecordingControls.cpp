@@ -307,6 +307,11 @@ void RecordingControls::instantReplay(int offset)
             warn(kReplayLowDiskMessage,
                  StringTable::Instance().Format(kReplayLowDiskMessage, QDir::toNativeSeparators(folder),
                                                 recording::SizeText(recording::kMinFreeKiB)));
+        else if (result == BSensorStateMachine::kOpenFailed)
+            // The buffer runs but gave no replay: it keeps nothing while its snapshots cannot be
+            // written (a full disk), and has some again a little while after there is room.
+            warn(kReplayNothingToPlayMessage,
+                 StringTable::Instance().Format(kReplayNothingToPlayMessage, QDir::toNativeSeparators(folder)));
     }
     m_replayGuard = false;
 }

@@ -32,6 +32,7 @@ public:
     static constexpr int kReplayUnavailableMessage = 3081;
     static constexpr int kStreamFilesLeftMessage = 3094;
     static constexpr int kReplayLowDiskMessage = 3097;
+    static constexpr int kReplayNothingToPlayMessage = 3113;
     static constexpr std::uint32_t kFirstCommand = 32822;
     static constexpr std::uint32_t kLastCommand = 32833;
     static constexpr std::uint32_t kPropertiesCommand = 32880;

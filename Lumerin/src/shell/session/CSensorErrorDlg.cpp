@@ -5,6 +5,7 @@
 #include "recording/RecordingTexts.h"
 #include "session/BSensorStateMachine.h"
 #include "session/DialogColors.h"
+#include "session/RecordingStreamFiles.h"
 #include "session/SensorAddress.h"
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
 namespace {
 constexpr int kMessage = 1109;
 constexpr int kRetryButton = 1;
@@ -26,6 +29,7 @@ constexpr int kRecordingFileFailed = 27;
 constexpr int kRecordingLowDisk = 28;
 constexpr int kLowDiskInFolder = 3096;
 constexpr int kRecordingDataFilesFailed = 41;
+constexpr int kDataFileNamesTaken = 3110;
 constexpr int kRemoteUnreachable = 3015;
 constexpr int kRecordingStopped = 3073;
 constexpr int kAddressWithPort = 3045;
@@ -151,6 +155,18 @@ int CSensorErrorDlg::HelpTopicFor(int code)
     return IsRecordingError(code) ? kRecordingHelpTopic : kHelpTopic;
 }
 
+QString CSensorErrorDlg::RecordingStartReason(int code, const QString& recording, int systemError)
+{
+    if (code == kRecordingDataFilesFailed && systemError == EEXIST) {
+        // The session refuses a data file name that holds a file it did not make, before it
+        // creates anything: every such file beside the recording is the user's own.
+        const QStringList taken = recording::StreamFilesBeside(recording);
+        if (!taken.isEmpty())
+            return StringTable::Instance().Format(kDataFileNamesTaken, taken.join(QStringLiteral(", ")));
+    }
+    return SystemErrorText(systemError);
+}
+
 void CSensorErrorDlg::AddReason(const QString& reason)
 {
     SetMessage(m_message + QStringLiteral("\n") + reason);
@@ -171,7 +187,7 @@ int ExecSensorErrorDialogWithRecording(int code, bool local, const QString& name
     // The system's error as the session met it: the folder may look different by now.
     if (CSensorErrorDlg::IsRecordingStartError(code)) {
         if (const int error = BSensorStateMachine::GetInstance().GetRecordingStartError(); error != 0)
-            dialog.AddReason(SystemErrorText(error));
+            dialog.AddReason(CSensorErrorDlg::RecordingStartReason(code, name, error));
     }
     if (!stoppedRecording.isEmpty()) {
         const QFileInfo file(stoppedRecording);

@@ -32,6 +32,10 @@ public:
     static bool IsRecordingStartError(int code);
     // The page Help opens: recording for a recording's error, sensor set-up otherwise.
     static int HelpTopicFor(int code);
+    // The reason under a recording start's message for the system's error: files of the user's
+    // that hold the names the recording's data files need are named, with what to do, where
+    // the error alone ("File exists") would point at the recording itself.
+    static QString RecordingStartReason(int code, const QString& recording, int systemError);
 
     // name: the client that holds the sensor (codes 5 and 6), the recording that does not
     // exist (code 20) or could not be created (27, 41).

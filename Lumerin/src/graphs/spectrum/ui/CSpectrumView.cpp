@@ -19,6 +19,7 @@
 #include "ui/UiStringIds.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -205,9 +206,13 @@ void CSpectrumView::SaveView()
     const std::optional<std::filesystem::path> file =
         result.accepted ? dialogs->SavedViewPath(result.name, SaveSensorType()) : std::nullopt;
     const QString savedName = file ? QString::fromStdString(file->stem().string()) : result.name;
-    // A default view deleted in the dialog is forgotten also when it was cancelled.
-    if (result.defaultName != defaultName)
-        SetAsDefaultView(result.defaultName == result.name ? savedName : result.defaultName);
+    // A default view deleted in the dialog is forgotten also when it was cancelled; the view being
+    // saved becomes the default only once its file is written, so that no start looks for a file
+    // that a failed save never made.
+    const bool defaultChanged = result.defaultName != defaultName;
+    const bool savedBecomesDefault = result.accepted && result.defaultName == result.name;
+    if (defaultChanged && !savedBecomesDefault)
+        SetAsDefaultView(result.defaultName);
     if (!result.accepted)
         return;
     QString reason;
@@ -224,6 +229,8 @@ void CSpectrumView::SaveView()
         ShellPrompts::Installed().Ask(box);
         return;
     }
+    if (defaultChanged && savedBecomesDefault)
+        SetAsDefaultView(savedName);
     m_viewName = savedName;
     UpdateCaption();
 }
@@ -261,7 +268,7 @@ void CSpectrumView::ShowDamagedView(int messageId, const QString& name, const QS
     box.text = FormatResourceMessage(messageId, name, damage);
     box.icon = ShellPrompts::Icon::Warning;
     ShellPrompts::Installed().Ask(box);
-    BTraceLog(true, kTraceApplication).Trace("The saved view %s is damaged: %s\n", name.toUtf8().constData(),
+    BTraceLog(true, kTraceApplication).Trace("The saved view %s could not be read: %s\n", name.toUtf8().constData(),
                                              damage.toUtf8().constData());
 }
 
@@ -278,14 +285,24 @@ bool CSpectrumView::ReportDamagedView(const QString& name)
 void CSpectrumView::OpenDefaultView()
 {
     const QString name = DefaultViewName();
-    const QString damage = SavedViewDamage(name);
-    if (damage.isEmpty()) {
+    SavedViewDialogs* dialogs = SavedViewDialogs::Installed();
+    const std::optional<std::filesystem::path> path =
+        dialogs != nullptr && !name.isEmpty() ? dialogs->SavedViewPath(name, SaveSensorType()) : std::nullopt;
+    const bool missing = path && !QFileInfo::exists(QString::fromStdString(path->string()));
+    const QString damage = missing ? QString() : SavedViewDamage(name);
+    if (!missing && damage.isEmpty()) {
         OpenView(name);
         return;
     }
-    // Not loaded: that would put the parser's reason alone in a box of its own. The predefined
+    // Not loaded: that would put the reader's reason alone in a box of its own. The predefined
     // view takes its place unnamed, so that saving it never replaces the damaged file unasked.
     const bool predefined = OpenPredefinedView();
+    if (missing) {
+        const QString folder = QDir::toNativeSeparators(QString::fromStdString(path->parent_path().string()));
+        ShowDamagedView(predefined ? savedview::kMissingDefaultViewMessage : savedview::kMissingDefaultViewEmptyMessage,
+                        name, folder);
+        return;
+    }
     ShowDamagedView(predefined ? savedview::kDamagedDefaultViewMessage : savedview::kDamagedDefaultViewEmptyMessage,
                     name, damage);
 }
@@ -327,7 +344,14 @@ QString CSpectrumView::SaveToTempFile()
     if (file.empty())
         return {};
     const QString path = QString::fromStdString(file.string());
-    return graphview::SaveViewFile(WindowList(), path, false) ? path : QString();
+    // A working file of the console's own: the recording or replay that asked for it goes on
+    // without the view, and the box that follows (a full temporary folder) tells the user why.
+    QString reason;
+    if (graphview::SaveViewFile(WindowList(), path, false, &reason))
+        return path;
+    BTraceLog(true, kTraceApplication).Trace("The view could not be kept in %s for the recording: %s\n",
+                                             path.toUtf8().constData(), reason.toUtf8().constData());
+    return {};
 }
 
 void CSpectrumView::OpenViewFile(const QString& path, bool sensorTypeChanged)
