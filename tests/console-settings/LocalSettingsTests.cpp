@@ -367,16 +367,20 @@ TEST_F(LocalSettingsTest, ASaveThatFailsSaysWhereWhyAndThatTheFileStays)
     EXPECT_EQ(notifier.messages[0].second, BMessageNotifier::Icon::Exclamation);
 
     // Going idle and then the exit save the same settings again: the same failure is told once.
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(store->SaveTellingNewFailuresOnly());
+    EXPECT_FALSE(store->SaveTellingNewFailuresOnly());
     EXPECT_EQ(notifier.messages.size(), 1u);
-    // A new change that cannot be saved either is told again, and a save that succeeds ends it.
+    // A new change that cannot be saved either is told again, as is every save the user asks for;
+    // a save that succeeds ends it.
     store->SetShowWhitePlot(0);
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(store->SaveTellingNewFailuresOnly());
     EXPECT_EQ(notifier.messages.size(), 2u);
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(notifier.messages.size(), 3u);
     ASSERT_TRUE(QDir(settingsFolder() + QStringLiteral("/LocalSettings.xml")).removeRecursively());
     store->SetShowWhitePlot(1);
     EXPECT_TRUE(store->Save());
-    EXPECT_EQ(notifier.messages.size(), 2u);
+    EXPECT_EQ(notifier.messages.size(), 3u);
 }
 
 TEST_F(LocalSettingsTest, AFileWhereTheFolderShouldBeIsReportedAndNothingIsSaved)

@@ -31,7 +31,7 @@ void Exit(SnmpAgentPort* snmp, const std::function<void()>& releaseAgent, const 
 {
     if (snmp)
         snmp->Shutdown();
-    BLocalSettings::GetInstance().Save();
+    BLocalSettings::GetInstance().SaveTellingNewFailuresOnly();
     BSensorStateMachine::ReleaseInstance();
     if (releaseAgent)
         releaseAgent();

@@ -274,7 +274,7 @@ int BSensorStateMachine::disconnect(bool forced)
 {
     if (!forced && !vote(kIdle))
         return kRefused;
-    m_ports.store->Save();
+    m_ports.store->SaveTellingNewFailuresOnly();
     setRunning(false);
     m_ports.monitoring->HandleSessionEnd();
     closeSession();
@@ -373,7 +373,7 @@ int BSensorStateMachine::endPlayback(bool forced)
     m_slave = false;
     setState(kIdle);
     m_ports.store->SetCaptureFile(m_recordingFile);
-    m_ports.store->Save();
+    m_ports.store->SaveTellingNewFailuresOnly();
     return kDone;
 }
 

@@ -499,6 +499,16 @@ Elements BLocalSettings::readCurrentFile(const QString& path)
 
 bool BLocalSettings::Save()
 {
+    return save(true);
+}
+
+bool BLocalSettings::SaveTellingNewFailuresOnly()
+{
+    return save(false);
+}
+
+bool BLocalSettings::save(bool tellRepeatedFailure)
+{
     const QString path = GetSettingsFilePath();
     if (path.isEmpty())
         return false;
@@ -529,7 +539,7 @@ bool BLocalSettings::Save()
         saved = combined.SaveToFile(path, &reason);
     }
     if (!saved) {
-        if (ours != m_failedSave || reason != m_failedSaveReason)
+        if (tellRepeatedFailure || ours != m_failedSave || reason != m_failedSaveReason)
             BMessageNotifier::Show(FormatResourceMessage(kSettingsNotSavedString, path, reason),
                                    BMessageNotifier::Icon::Exclamation);
         m_failedSave = std::move(ours);

@@ -83,6 +83,9 @@ public:
     // Writes what changed since the last load or save into the default file (see above); true
     // without writing when nothing did. False when its folder cannot be made or writing failed.
     bool Save();
+    // As Save, for the saves the console makes on its own (going idle, the exit): a failure
+    // already told for the same settings and the same reason is not told again.
+    bool SaveTellingNewFailuresOnly();
     // The default file's path, making its folder; empty (after message 346) when that fails.
     QString GetSettingsFilePath();
     // The folder of the default file, which also holds the saved views; empty when unknown.
@@ -215,4 +218,5 @@ private:
     // same reason (going idle, then the exit) is not told twice.
     std::vector<BXmlElementCopy> m_failedSave;
     QString m_failedSaveReason;
+    bool save(bool tellRepeatedFailure);
 };
