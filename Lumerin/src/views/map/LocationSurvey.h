@@ -41,12 +41,18 @@ struct MapScale {
 struct SurveyNotice {
     enum class Kind {
         ReadingFailed,  // refused or failed reading
+        NoDevice,       // no device chosen to read
         NotLocatable,   // no manager covers the plan
         OutsidePlan,    // the estimated position lies off the plan
     };
     Kind kind;
     QPointF plan;  // OutsidePlan: the estimated position in plan units
 };
+
+// The session the map works in, for what it tells about choosing and reading a device: a live
+// sensor whose device pane offers Find Device, a remote sensor (or one another console masters),
+// whose pane offers none, or no live sensor (play-back, instant replay, no session).
+enum class MapSession { ChoosesDevices, RemoteSensor, NotLive };
 
 class LocationSurvey {
 public:
@@ -73,7 +79,7 @@ public:
 
     bool ReadingEnabled() const { return m_scale.set && m_manager != nullptr; }
     // Starts a reading at the image point and adds its spot, selected; a notice instead when the
-    // manager refuses or none exists.
+    // manager refuses, none exists or no device was chosen.
     std::optional<SurveyNotice> BeginReading(QPointF image);
     bool ReadingRunning() const { return m_reading.has_value(); }
     enum class ReadingEnd { Accepted, Cancelled, Failed };
