@@ -88,7 +88,8 @@ TEST_F(SurveyFixture, ARefusedStartAddsNoSpot)
 }
 
 // What a refused reading tells, by the session the map works in: how a device is chosen, why none
-// can be, or that only a live sensor takes readings.
+// can be, or that only a live sensor takes readings (an instant replay's map manager reads on the
+// live sensor behind it).
 TEST_F(SurveyFixture, ARefusalSaysHowToChooseADeviceOrWhyNoneCanBeRead)
 {
     LocationSurvey unchosen([this](const MapManagerParams& params) { return opener(params); });
@@ -107,7 +108,8 @@ TEST_F(SurveyFixture, ARefusalSaysHowToChooseADeviceOrWhyNoneCanBeRead)
     } cases[] = {
         {MapSession::ChoosesDevices, maptext::kChooseDevice, maptext::kReadingFailed},
         {MapSession::RemoteSensor, maptext::kNoDeviceOnRemoteSensor, maptext::kReadingFailed},
-        {MapSession::NotLive, maptext::kNoReadingsWithoutLiveSensor, maptext::kNoReadingsWithoutLiveSensor},
+        {MapSession::InstantReplay, maptext::kNoDeviceWithoutLiveSensor, maptext::kReadingFailed},
+        {MapSession::NotLive, maptext::kNoDeviceWithoutLiveSensor, maptext::kNoReadingsInPlayback},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(surveytexts::NoticeStringId(*noDevice, c.session), c.noDeviceText);
@@ -115,6 +117,7 @@ TEST_F(SurveyFixture, ARefusalSaysHowToChooseADeviceOrWhyNoneCanBeRead)
         EXPECT_EQ(surveytexts::NoticeText(*noDevice, false, c.session), StringTable::Instance().Text(c.noDeviceText));
         EXPECT_EQ(surveytexts::NoDeviceStringId(c.session), c.noDeviceText);
         EXPECT_EQ(surveytexts::NoticeStringId(refused, c.session), c.refusedText);
+        EXPECT_FALSE(StringTable::Instance().Text(c.refusedText).isEmpty());
     }
 }
 

@@ -51,8 +51,10 @@ struct SurveyNotice {
 
 // The session the map works in, for what it tells about choosing and reading a device: a live
 // sensor whose device pane offers Find Device, a remote sensor (or one another console masters),
-// whose pane offers none, or no live sensor (play-back, instant replay, no session).
-enum class MapSession { ChoosesDevices, RemoteSensor, NotLive };
+// whose pane offers none, an instant replay (the pane offers none, while a map manager of the live
+// session still reads on the live sensor behind it), or no live sensor (play-back of a recording,
+// no session).
+enum class MapSession { ChoosesDevices, RemoteSensor, InstantReplay, NotLive };
 
 class LocationSurvey {
 public:

@@ -7,6 +7,8 @@ MapSession CurrentMapSession()
 {
     // No state machine yet reads as live, as the device finder's availability does.
     const BSensorStateMachine* machine = BSensorStateMachine::Existing();
+    if (machine != nullptr && machine->IsInstantReplay())
+        return MapSession::InstantReplay;
     if (machine != nullptr &&
         !(machine->IsState(BSensorStateMachine::kLive) || machine->IsState(BSensorStateMachine::kRecording)))
         return MapSession::NotLive;

@@ -29,8 +29,9 @@ int NoDeviceStringId(MapSession session)
         return maptext::kChooseDevice;
     case MapSession::RemoteSensor:
         return maptext::kNoDeviceOnRemoteSensor;
+    case MapSession::InstantReplay:
     case MapSession::NotLive:
-        return maptext::kNoReadingsWithoutLiveSensor;
+        return maptext::kNoDeviceWithoutLiveSensor;
     }
     return maptext::kChooseDevice;
 }
@@ -39,7 +40,7 @@ int NoticeStringId(const SurveyNotice& notice, MapSession session)
 {
     switch (notice.kind) {
     case SurveyNotice::Kind::ReadingFailed:
-        return session == MapSession::NotLive ? maptext::kNoReadingsWithoutLiveSensor : maptext::kReadingFailed;
+        return session == MapSession::NotLive ? maptext::kNoReadingsInPlayback : maptext::kReadingFailed;
     case SurveyNotice::Kind::NoDevice:
         return NoDeviceStringId(session);
     case SurveyNotice::Kind::NotLocatable:
