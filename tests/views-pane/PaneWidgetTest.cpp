@@ -206,8 +206,10 @@ TEST_F(PaneWidgetTest, FindGoesToTheActiveMapViewElseToTheDeviceFinder)
 {
     ASSERT_NO_FATAL_FAILURE(LiveWithDevices());
     std::vector<QString> located;
-    DevicePaneLinks::Installed().addDeviceToMap = [&](const QString& title, std::uint64_t, int) {
+    std::vector<DeviceKind> kinds;
+    DevicePaneLinks::Installed().addDeviceToMap = [&](const QString& title, std::uint64_t, int, DeviceKind kind) {
         located.push_back(title);
+        kinds.push_back(kind);
     };
     const auto find = [&](const QString& text) {
         Choose(devicemenu::kFindDevice);
@@ -225,7 +227,10 @@ TEST_F(PaneWidgetTest, FindGoesToTheActiveMapViewElseToTheDeviceFinder)
     map->show();
     area->setActiveSubWindow(map);
     find("Jammer");
-    EXPECT_EQ(located, std::vector<QString>{"Jammer"});
+    // The map is told the kind: it locates interferers only and says so for an access point.
+    find("AP1");
+    EXPECT_EQ(located, (std::vector<QString>{"Jammer", "AP1"}));
+    EXPECT_EQ(kinds, (std::vector<DeviceKind>{DeviceKind::Interferer, DeviceKind::Bss}));
     EXPECT_EQ(host.activated.size(), 1u);
 }
 

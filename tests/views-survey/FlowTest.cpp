@@ -39,6 +39,8 @@ void FromLibraryThread(const std::function<void()>& call)
     library.join();
 }
 
+constexpr std::uint64_t kDevice = 0x4200;
+
 class SurveyFlow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,9 +54,11 @@ protected:
     }
     void TearDown() override { ShellPrompts::Install(nullptr); }
 
-    // The 200 x 100 pixel plan scaled in metres by the dialog, model 0, the manager open.
+    // The 200 x 100 pixel plan scaled in metres by the dialog, model 0, the manager open, a
+    // device to read.
     void Scaled()
     {
+        controller.AddDevice(kDevice);
         InNextModal<CDlgScale>([](CDlgScale& dialog) {
             FormLoader::Control<QRadioButton>(dialog, CDlgScale::kMetresRadio)->click();
             QTest::keyClicks(dialog.DistanceEdit(), QStringLiteral("10"));

@@ -83,6 +83,7 @@ protected:
     void SetUp() override
     {
         opener.manager = &manager;
+        survey.AddDevice(surveytest::kDevice);
         ASSERT_TRUE(survey.SetScale(1.0f, false, QPointF(0, 0), QPointF(2, 0), QSize(100, 60)));
         ASSERT_TRUE(survey.OpenMapManager(0));
         manager.grid = testcommon::FakeMapManager::Grid{11, 7, 5.0f};

@@ -133,6 +133,13 @@ TEST_F(MapViewSurvey, ScaleReadingsDragAndDeleteOnTheView)
                                        QString::number(plan.y()).toStdString()});
     EXPECT_EQ(survey->Survey().Spots().size(), 1u);
 
+    // A plan dropped on the survey asks first; Cancel keeps the survey on the blank plan.
+    prompts.answers = {ShellPrompts::Answer::Cancel};
+    EXPECT_FALSE(Drop(SavePlan(QStringLiteral("other.png"), QSize(400, 300))));
+    EXPECT_EQ(Asked().back(), maptext::kSurveyWouldBeLost);
+    EXPECT_FALSE(view->HasPicture());
+    EXPECT_EQ(survey->Survey().Spots().size(), 1u);
+
     // The scale tool again ends the survey; a cancelled dialog leaves the scale tool with its overlay.
     view->Command(CMapView::kScaleTool)->trigger();
     EXPECT_EQ(manager.shutdowns, 1);

@@ -5,6 +5,7 @@
 
 #include "map/MapStringIds.h"
 #include "map/ui/SurveyTexts.h"
+#include "support/StringTable.h"
 
 #include <cmath>
 #include <limits>
@@ -84,6 +85,40 @@ TEST_F(SurveyFixture, ARefusedStartAddsNoSpot)
     EXPECT_EQ(survey.NextNumber(), 1);
     EXPECT_FALSE(survey.ReadingRunning());
     EXPECT_EQ(manager.calls, Calls{"start 200,200"});
+}
+
+// What a refused reading tells, by the session the map works in: how a device is chosen, why none
+// can be, or that only a live sensor takes readings (an instant replay's map manager reads on the
+// live sensor behind it).
+TEST_F(SurveyFixture, ARefusalSaysHowToChooseADeviceOrWhyNoneCanBeRead)
+{
+    LocationSurvey unchosen([this](const MapManagerParams& params) { return opener(params); });
+    ASSERT_TRUE(unchosen.SetScale(10.0f, false, QPointF(10, 10), QPointF(12, 10), kPlan));
+    ASSERT_TRUE(unchosen.OpenMapManager(1));
+    manager.calls.clear();
+    const std::optional<SurveyNotice> noDevice = unchosen.BeginReading(QPointF(40, 60));
+    ASSERT_TRUE(noDevice);
+    EXPECT_TRUE(unchosen.Spots().empty());
+    EXPECT_TRUE(manager.CallsOf("start").empty()) << "nothing to read";
+    const SurveyNotice refused{SurveyNotice::Kind::ReadingFailed, {}};
+    const struct {
+        MapSession session;
+        int noDeviceText;
+        int refusedText;
+    } cases[] = {
+        {MapSession::ChoosesDevices, maptext::kChooseDevice, maptext::kReadingFailed},
+        {MapSession::RemoteSensor, maptext::kNoDeviceOnRemoteSensor, maptext::kReadingFailed},
+        {MapSession::InstantReplay, maptext::kNoDeviceWithoutLiveSensor, maptext::kReadingFailed},
+        {MapSession::NotLive, maptext::kNoDeviceWithoutLiveSensor, maptext::kNoReadingsInPlayback},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(surveytexts::NoticeStringId(*noDevice, c.session), c.noDeviceText);
+        EXPECT_FALSE(StringTable::Instance().Text(c.noDeviceText).isEmpty());
+        EXPECT_EQ(surveytexts::NoticeText(*noDevice, false, c.session), StringTable::Instance().Text(c.noDeviceText));
+        EXPECT_EQ(surveytexts::NoDeviceStringId(c.session), c.noDeviceText);
+        EXPECT_EQ(surveytexts::NoticeStringId(refused, c.session), c.refusedText);
+        EXPECT_FALSE(StringTable::Instance().Text(c.refusedText).isEmpty());
+    }
 }
 
 TEST_F(SurveyFixture, AnAcceptedReadingUpdatesThePositionAndTheMap)

@@ -82,6 +82,8 @@ std::optional<SurveyNotice> LocationSurvey::BeginReading(QPointF image)
 {
     if (!ReadingEnabled())
         return SurveyNotice{SurveyNotice::Kind::NotLocatable, {}};
+    if (m_device == 0)
+        return SurveyNotice{SurveyNotice::Kind::NoDevice, {}};
     const QPointF plan = ImageToPlan(image);
     const MapLocation location{plan.x(), plan.y()};
     if (!m_manager->startMapReading(&location))

@@ -41,12 +41,20 @@ struct MapScale {
 struct SurveyNotice {
     enum class Kind {
         ReadingFailed,  // refused or failed reading
+        NoDevice,       // no device chosen to read
         NotLocatable,   // no manager covers the plan
         OutsidePlan,    // the estimated position lies off the plan
     };
     Kind kind;
     QPointF plan;  // OutsidePlan: the estimated position in plan units
 };
+
+// The session the map works in, for what it tells about choosing and reading a device: a live
+// sensor whose device pane offers Find Device, a remote sensor (or one another console masters),
+// whose pane offers none, an instant replay (the pane offers none, while a map manager of the live
+// session still reads on the live sensor behind it), or no live sensor (play-back of a recording,
+// no session).
+enum class MapSession { ChoosesDevices, RemoteSensor, InstantReplay, NotLive };
 
 class LocationSurvey {
 public:
@@ -73,7 +81,7 @@ public:
 
     bool ReadingEnabled() const { return m_scale.set && m_manager != nullptr; }
     // Starts a reading at the image point and adds its spot, selected; a notice instead when the
-    // manager refuses or none exists.
+    // manager refuses, none exists or no device was chosen.
     std::optional<SurveyNotice> BeginReading(QPointF image);
     bool ReadingRunning() const { return m_reading.has_value(); }
     enum class ReadingEnd { Accepted, Cancelled, Failed };

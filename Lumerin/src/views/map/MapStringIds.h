@@ -24,6 +24,13 @@ inline constexpr int kMetres = 833;
 inline constexpr int kFeet = 834;
 inline constexpr int kOutsidePlan = 857;
 inline constexpr int kNotLocatable = 858;
+inline constexpr int kSurveyWouldBeLost = 3120;
+// The device to locate: how one is chosen, or why none can be, by the kind of session.
+inline constexpr int kChooseDevice = 3121;
+inline constexpr int kNoDeviceOnRemoteSensor = 3122;
+inline constexpr int kNoDeviceWithoutLiveSensor = 3123;
+inline constexpr int kOnlyInterferers = 3124;
+inline constexpr int kNoReadingsInPlayback = 3125;
 
 // The map's help page, for the view and its scale dialog.
 inline constexpr int kHelpTopic = 44;

@@ -16,9 +16,9 @@
 struct DevicePaneLinks {
     // The channels view's GetDeviceAlertLevel (record, kind, transmitter index, alert text).
     std::function<int(const NetworkDevice&, DeviceKind, int, QString&)> deviceAlertLevel;
-    // The map view's AddDevice (title, the device's unique id, transmitter index); the pane
-    // calls it only while the map view is the active view.
-    std::function<void(const QString&, std::uint64_t, int)> addDeviceToMap;
+    // The map view's AddDevice (title, the device's unique id, transmitter index, its kind); the
+    // pane calls it only while the map view is the active view.
+    std::function<void(const QString&, std::uint64_t, int, DeviceKind)> addDeviceToMap;
     // The devices view's ApplyNetworkCategory.
     std::function<void(const Bss&, int)> applyNetworkCategory;
 

@@ -88,11 +88,12 @@ SarnStream* createSessionStream(SensorSarn& session, SarnStreamRequest* request)
     }
     bool exists = false;
     if (type == sarn::GEIGER_COUNTER) {
-        // Any number of sensor counters; a Wi-Fi counter only while no counter exists.
-        const bool wifiMode = static_cast<GeigerRequest*>(request)->wifiMode != 0;
-        for (StreamLink* l : session.links())
-            if (l->kind == sarn::GEIGER_COUNTER && (wifiMode || static_cast<GeigerStream*>(l)->wifiMode))
-                exists = true;
+        // Any number of sensor counters, beside a Wi-Fi counter too; a Wi-Fi counter only while
+        // no counter exists.
+        if (static_cast<GeigerRequest*>(request)->wifiMode != 0)
+            for (StreamLink* l : session.links())
+                if (l->kind == sarn::GEIGER_COUNTER)
+                    exists = true;
     } else {
         for (StreamLink* l : session.links())
             if (l->kind == type)

@@ -9,8 +9,13 @@
 #include "pane/DevicePaneLinks.h"
 #include "map/ui/CCoverWnd.h"
 #include "map/ui/CMapViewControl.h"
+#include "map/ui/MapSessionKind.h"
 #include "map/ui/MapSurvey.h"
 #include "map/ui/PlanImage.h"
+#include "map/ui/SurveyTexts.h"
+
+#include "support/StringTable.h"
+#include "ui/ShellPrompts.h"
 
 #include "ui/forms/FormLoader.h"
 #include "ui/frames/CSpectrumControlBar.h"
@@ -48,9 +53,8 @@ CMapView::CMapView(QWidget* parent)
     if (g_mapView == nullptr) {
         g_mapView = this;
         // The device pane's "find" locates a device here while this view is the active one.
-        DevicePaneLinks::Installed().addDeviceToMap = [this](const QString& name, std::uint64_t uniqueId, int value) {
-            AddDevice(name, uniqueId, value);
-        };
+        DevicePaneLinks::Installed().addDeviceToMap = [this](const QString& name, std::uint64_t uniqueId, int value,
+                                                             DeviceKind kind) { AddDevice(name, uniqueId, value, kind); };
     }
     setWindowTitle(TemplateTitle(kTemplateId));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -71,6 +75,7 @@ CMapView::CMapView(QWidget* parent)
     m_autoScrollTimer.setInterval(kAutoScrollMs);
     connect(&m_autoScrollTimer, &QTimer::timeout, this, &CMapView::OnAutoScroll);
     m_registration = BSensorStateMachine::Registration(BSensorStateMachine::GetInstance(), this);
+    UpdateDeviceHint();
 }
 
 CMapView::~CMapView()
@@ -98,10 +103,36 @@ CMapView* CMapView::GetInstance()
 
 // --- Operations
 
-void CMapView::AddDevice(const QString& name, std::uint64_t uniqueId, int value)
+void CMapView::AddDevice(const QString& name, std::uint64_t uniqueId, int value, DeviceKind kind)
 {
+    if (kind != DeviceKind::Interferer) {
+        // The session's map manager takes interferers only: every reading of it would fail.
+        ShellPrompts::Request request;
+        request.stringId = maptext::kOnlyInterferers;
+        request.text = StringTable::Instance().Format(maptext::kOnlyInterferers, name);
+        request.icon = ShellPrompts::Icon::Information;
+        ShellPrompts::Installed().Ask(request);
+        return;
+    }
     m_survey->AddDevice(name, uniqueId, value);
     m_panel->ShowDevice(name);
+    m_deviceChosen = true;
+}
+
+void CMapView::UpdateDeviceHint()
+{
+    if (!m_deviceChosen)
+        m_panel->ShowNoDevice(StringTable::Instance().Text(surveytexts::NoDeviceStringId(CurrentMapSession())));
+}
+
+void CMapView::OnStateChanged(int /*oldState*/, int /*newState*/)
+{
+    UpdateDeviceHint();
+}
+
+void CMapView::OnRunningChanged(bool /*running*/)
+{
+    UpdateDeviceHint();
 }
 
 float CMapView::FitZoom() const
@@ -315,6 +346,11 @@ void CMapView::resizeEvent(QResizeEvent* event)
 
 
 // --- CBaseView
+
+int CMapView::QueryClose()
+{
+    return SurveyMayBeDropped() ? kCloseAgreed : kCloseCancelled;
+}
 
 int CMapView::HelpTopic() const
 {

@@ -10,6 +10,7 @@
 #include "map/ui/MapPanTarget.h"
 #include "session/BSensorStateMachine.h"
 #include "session/SensorStateCallback.h"
+#include "texts/DeviceRow.h"
 #include "ui/frames/CBaseView.h"
 
 #include <QCursor>
@@ -57,8 +58,9 @@ public:
     static CMapView* GetInstance();
 
     // --- Operations of the panel, the device pane and the survey
-    // The device to locate (the device pane, while the map view is active).
-    void AddDevice(const QString& name, std::uint64_t uniqueId, int value);
+    // The device to locate (the device pane, while the map view is active). Only an interferer
+    // can be located: another kind is refused with a message and the earlier device stays.
+    void AddDevice(const QString& name, std::uint64_t uniqueId, int value, DeviceKind kind = DeviceKind::Interferer);
     void SetZoom(float zoom);
     void ZoomStep(bool in);
     void SetGridVisible(bool visible);
@@ -115,11 +117,18 @@ public:
     void PanBy(int dx, int dy, float scale) override;
 
     // --- CBaseView
+    // With readings on the plan: asks whether to save the map first (Save Map), drop the survey
+    // or cancel.
+    int QueryClose() override;
     bool ShowControlPanel() override;
     int HelpTopic() const override;
     void OnViewActivated() override;
     void OnViewDeactivated() override;
     void OnThemeChanged() override;
+
+    // --- SensorStateCallback: the device read-out follows the kind of session.
+    void OnStateChanged(int oldState, int newState) override;
+    void OnRunningChanged(bool running) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -154,7 +163,11 @@ private:
     void UpdateCommands();
     void OnCommand(int command);
     void AskAndLoadPlan();
-    void SaveMap();
+    // True when the map was saved.
+    bool SaveMap();
+    // Before the survey's readings are dropped (closing, another plan): true when they may go,
+    // saved first when the user asks so.
+    bool SurveyMayBeDropped();
     void ShowPlanNotLoaded(const QString& path, const QString& reason);
 
     // --- The plan
@@ -167,6 +180,9 @@ private:
     // `cursor`: the mouse over the view, whose image point stays under it; else the client centre.
     void SetZoomAt(float zoom, std::optional<QPoint> cursor);
     void UpdateZoomControls();
+    // While no device is chosen, the panel tells how one is chosen in this session, or why none
+    // can be.
+    void UpdateDeviceHint();
 
     // --- The pointer and the overlay (CMapViewInput.cpp)
     bool InsidePlan(QPoint client) const;
@@ -195,6 +211,7 @@ private:
     bool m_scaleSet = false;
     float m_unitsPerPixel = 0.0f;
     bool m_feet = true;  // the first scale dialog offers feet
+    bool m_deviceChosen = false;
     bool m_gridShown = false;
     float m_gridSpacing = 0.0f;
     QPointF m_scaleStart;  // image pixels

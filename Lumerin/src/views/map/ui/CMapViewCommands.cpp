@@ -101,7 +101,8 @@ void CMapView::OnCommand(int command)
 {
     switch (command) {
     case kBlankPlan:
-        ResetToBlankPlan();
+        if (SurveyMayBeDropped())
+            ResetToBlankPlan();
         break;
     case kLoadPlan:
         AskAndLoadPlan();
@@ -127,8 +128,30 @@ void CMapView::OnCommand(int command)
     UpdateCommands();
 }
 
+bool CMapView::SurveyMayBeDropped()
+{
+    if (!m_survey->HasSpots())
+        return true;
+    ShellPrompts::Request request;
+    request.stringId = maptext::kSurveyWouldBeLost;
+    request.text = StringTable::Instance().Text(maptext::kSurveyWouldBeLost);
+    request.buttons = ShellPrompts::Buttons::YesNoCancel;
+    request.icon = ShellPrompts::Icon::Question;
+    switch (ShellPrompts::Installed().Ask(request)) {
+    case ShellPrompts::Answer::Yes:
+        // A save cancelled or failed keeps the survey.
+        return SaveMap();
+    case ShellPrompts::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CMapView::AskAndLoadPlan()
 {
+    if (!SurveyMayBeDropped())
+        return;
     const BConsoleRegEntry_CU registry;
     std::optional<QString> folder = registry.GetString(regvalue::kMapLoadFolder);
     if (folder && (folder->isEmpty() || folder->size() > kMaxFolderLength || !QDir().mkpath(*folder)))
@@ -149,7 +172,7 @@ void CMapView::AskAndLoadPlan()
     LoadPlan(*chosen);
 }
 
-void CMapView::SaveMap()
+bool CMapView::SaveMap()
 {
     // A capture like the display's: in the captures folder, named by the time.
     const std::optional<QString> remembered = BConsoleRegEntry_CU().GetString(regvalue::kCaptureDisplayFolder);
@@ -162,11 +185,13 @@ void CMapView::SaveMap()
     request.initialFolder = UIUtilities::InitialCaptureFolder(remembered);
     const std::optional<QString> chosen = UIUtilities::Prompts().AskSaveFileName(request);
     if (!chosen || chosen->isEmpty())
-        return;
+        return false;
     UIUtilities::RememberCaptureFolder(*chosen, remembered);
     QString reason;
-    if (!imagesave::Write(MapPicture(), *chosen, imagesave::FormatFor(*chosen), &reason))
-        imagesave::WarnNotSaved(*chosen, reason);
+    if (imagesave::Write(MapPicture(), *chosen, imagesave::FormatFor(*chosen), &reason))
+        return true;
+    imagesave::WarnNotSaved(*chosen, reason);
+    return false;
 }
 
 void CMapView::ShowPlanNotLoaded(const QString& path, const QString& reason)
@@ -192,6 +217,8 @@ void CMapView::dropEvent(QDropEvent* event)
         return;
     const PlanPicture picture = m_reader->Load(*path);
     if (picture.Loaded()) {
+        if (!SurveyMayBeDropped())
+            return;
         event->acceptProposedAction();
         SetPicture(picture.image);
         return;

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,7 +75,15 @@ CMapViewControl::CMapViewControl(CMapView& view, QWidget* parent) : QWidget(pare
     m_spacing->setEnabled(false);
     for (int kind = 0; kind < maptext::kDeviceKindCount; ++kind)
         m_kinds->addItem(StringTable::Instance().Text(maptext::kFirstDeviceKind + kind));
-    m_kinds->setCurrentIndex(0);
+    // The Wi-Fi kinds cannot be located (the session's map manager takes interferers only): they
+    // stay in the list, unavailable, and the list starts on the interferers.
+    if (auto* items = qobject_cast<QStandardItemModel*>(m_kinds->model())) {
+        for (int kind = 0; kind < kFirstLocatableKind; ++kind)
+            items->item(kind)->setEnabled(false);
+    }
+    m_kinds->setCurrentIndex(kShownDeviceKind);
+    // The read-out tells how a device is chosen while none is: a sentence, wrapped.
+    FormLoader::Control<QLabel>(*m_form, kDeviceName)->setWordWrap(true);
     ConnectControls();
     ApplyTheme();
     ClearScaleFields();
@@ -231,6 +240,11 @@ void CMapViewControl::ShowDevice(const QString& name)
 {
     m_kinds->setCurrentIndex(kShownDeviceKind);
     FormLoader::Control<QLabel>(*m_form, kDeviceName)->setText(name);
+}
+
+void CMapViewControl::ShowNoDevice(const QString& hint)
+{
+    FormLoader::Control<QLabel>(*m_form, kDeviceName)->setText(hint);
 }
 
 void CMapViewControl::RedrawPanView(bool full)

@@ -36,8 +36,9 @@ public:
     static constexpr int kGridCheck = 2058;
     static constexpr int kGridSpacing = 1202;
     static constexpr int kZoomTextDelayMs = 200;  // timer 101
-    // The device kind entry a shown device selects.
+    // The device kind entry a shown device selects, the first of the kinds that can be located.
     static constexpr int kShownDeviceKind = 3;
+    static constexpr int kFirstLocatableKind = 3;
 
     explicit CMapViewControl(CMapView& view, QWidget* parent = nullptr);
 
@@ -58,6 +59,8 @@ public:
     void ShowCursorPosition(float x, float y);
     void ShowModelName(const QString& name);
     void ShowDevice(const QString& name);
+    // No device chosen: the read-out shows the hint instead of a name.
+    void ShowNoDevice(const QString& hint);
     void RedrawPanView(bool full);
     void ApplyTheme();
 

@@ -2,6 +2,7 @@
 
 #include "map/ui/CDlgProgress.h"
 #include "map/ui/CDlgScale.h"
+#include "map/ui/MapSessionKind.h"
 #include "map/ui/SurveyTexts.h"
 #include "session/BKestorPtr.h"
 #include "ui/ShellPrompts.h"
@@ -79,8 +80,9 @@ void MapSurveyController::Show(const std::optional<SurveyNotice>& notice)
     if (!notice)
         return;
     ShellPrompts::Request request;
-    request.stringId = surveytexts::NoticeStringId(*notice);
-    request.text = surveytexts::NoticeText(*notice, m_survey.Scale().feet);
+    const MapSession session = CurrentMapSession();
+    request.stringId = surveytexts::NoticeStringId(*notice, session);
+    request.text = surveytexts::NoticeText(*notice, m_survey.Scale().feet, session);
     request.icon = ShellPrompts::Icon::Information;
     ShellPrompts::Installed().Ask(request);
 }

@@ -22,11 +22,27 @@ QString ScaleText(float distance, bool feet)
     return UIUtilities::FormatSignificant(distance, kDecimals) + QLatin1Char(' ') + UnitText(feet);
 }
 
-int NoticeStringId(const SurveyNotice& notice)
+int NoDeviceStringId(MapSession session)
+{
+    switch (session) {
+    case MapSession::ChoosesDevices:
+        return maptext::kChooseDevice;
+    case MapSession::RemoteSensor:
+        return maptext::kNoDeviceOnRemoteSensor;
+    case MapSession::InstantReplay:
+    case MapSession::NotLive:
+        return maptext::kNoDeviceWithoutLiveSensor;
+    }
+    return maptext::kChooseDevice;
+}
+
+int NoticeStringId(const SurveyNotice& notice, MapSession session)
 {
     switch (notice.kind) {
     case SurveyNotice::Kind::ReadingFailed:
-        return maptext::kReadingFailed;
+        return session == MapSession::NotLive ? maptext::kNoReadingsInPlayback : maptext::kReadingFailed;
+    case SurveyNotice::Kind::NoDevice:
+        return NoDeviceStringId(session);
     case SurveyNotice::Kind::NotLocatable:
         return maptext::kNotLocatable;
     case SurveyNotice::Kind::OutsidePlan:
@@ -35,10 +51,10 @@ int NoticeStringId(const SurveyNotice& notice)
     return maptext::kReadingFailed;
 }
 
-QString NoticeText(const SurveyNotice& notice, bool feet)
+QString NoticeText(const SurveyNotice& notice, bool feet, MapSession session)
 {
     if (notice.kind != SurveyNotice::Kind::OutsidePlan)
-        return StringTable::Instance().Text(NoticeStringId(notice));
+        return StringTable::Instance().Text(NoticeStringId(notice, session));
     return StringTable::Instance().Format(maptext::kOutsidePlan,
                                           UIUtilities::FormatSignificant(notice.plan.x(), kDecimals),
                                           UIUtilities::FormatSignificant(notice.plan.y(), kDecimals), UnitText(feet));

@@ -336,7 +336,7 @@ void CDevicePane::FindDevice(const DisplayDevice& device, int index)
     const QString title = device.GetFinderTitle(index);
     const auto& addToMap = DevicePaneLinks::Installed().addDeviceToMap;
     if (addToMap && MapViewIsActive()) {
-        addToMap(title, device.GetKey(), index);
+        addToMap(title, device.GetKey(), index, device.Kind());
         return;
     }
     const std::uint64_t key = device.GetKey();
