@@ -40,6 +40,17 @@ QRect Shrunk(const QRect& area)
     return area.adjusted(kBoxShrink, kBoxShrink, -kBoxShrink, -kBoxShrink);
 }
 
+// The first of the texts (longest first) that fits the width; nothing when none does, rather
+// than a cut word.
+QString FittingText(const QStringList& texts, int width, const std::function<int(const QString&)>& textWidth)
+{
+    for (const QString& text : texts) {
+        if (!text.isEmpty() && (!textWidth || textWidth(text) <= width))
+            return text;
+    }
+    return {};
+}
+
 }  // namespace
 
 namespace airtraffic {
@@ -78,6 +89,7 @@ void AirTrafficScene::Clear()
 void AirTrafficScene::Layout(const CAirTrafficDisplayColorScheme& scheme, const SceneInputs& inputs)
 {
     m_plot = PlotArea::Of(inputs.size, inputs.textHeight);
+    m_stripHeight = scheme.stripSize;
     m_sessionTime = inputs.sessionTime;
     m_rowHeight = inputs.textHeight + kRowPadding;
     m_rowPitch = inputs.textHeight + kRowPitchPadding;
@@ -154,7 +166,9 @@ void AirTrafficScene::LayoutInterfererRows(const CAirTrafficDisplayColorScheme& 
         row.box = Shrunk(row.area);
         row.record = static_cast<int>(index);
         row.color = ComputeFillColor(record, inputs.colorMode, scheme);
-        row.label = InterfererLabel(GetDeviceTexts(record, inputs.sources));
+        const DeviceTexts texts = GetDeviceTexts(record, inputs.sources);
+        row.label = InterfererLabel(texts);
+        row.shown = FittingText(InterfererLabels(texts), row.box.width(), inputs.textWidth);
         m_rows.push_back(std::move(row));
     }
 }
@@ -197,8 +211,14 @@ void AirTrafficScene::LayoutChannelStrip(const SceneInputs& inputs)
     for (const BBCChannel* channel : watched)
         place(channel);
     std::sort(strip.begin(), strip.end(), byStart);
-    for (const BBCChannel* channel : strip)
-        m_channels.push_back({FrequencyToX(channel->GetRFRange(), inputs.band, m_plot), channel->GetName()});
+    for (const BBCChannel* channel : strip) {
+        ChannelBox box;
+        box.span = FrequencyToX(channel->GetRFRange(), inputs.band, m_plot);
+        box.name = channel->GetName();
+        box.shown = FittingText({box.name, channel->GetLeastName()}, box.span.x2 - box.span.x1 - kBoxShrink * 2,
+                                inputs.textWidth);
+        m_channels.push_back(std::move(box));
+    }
 }
 
 std::optional<DeviceHit> AirTrafficScene::Hit(QPoint point, bool wholeArea) const
@@ -229,8 +249,17 @@ std::optional<DeviceHit> AirTrafficScene::DeviceAt(QPoint point) const
 QString AirTrafficScene::ToolTipAt(QPoint point) const
 {
     const std::optional<DeviceHit> hit = Hit(point, true);
-    if (!hit)
+    if (!hit) {
+        // The strip's boxes may show a short name or none: the tooltip names the channel whole.
+        const int stripTop = m_plot.bottom - kStripGap;
+        if (point.y() < stripTop || point.y() >= stripTop + m_stripHeight)
+            return {};
+        for (const ChannelBox& channel : m_channels) {
+            if (point.x() >= channel.span.x1 && point.x() < channel.span.x2)
+                return channel.name;
+        }
         return {};
+    }
     if (hit->kind == kInterfererKind) {
         for (const InterfererRow& row : m_rows) {
             if (row.record == hit->record)
