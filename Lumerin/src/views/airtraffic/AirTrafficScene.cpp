@@ -215,7 +215,8 @@ void AirTrafficScene::LayoutChannelStrip(const SceneInputs& inputs)
         ChannelBox box;
         box.span = FrequencyToX(channel->GetRFRange(), inputs.band, m_plot);
         box.name = channel->GetName();
-        box.shown = FittingText({box.name, channel->GetLeastName()}, box.span.x2 - box.span.x1 - kBoxShrink * 2,
+        // Inside the box's one-pixel frame.
+        box.shown = FittingText({box.name, channel->GetLeastName()}, box.span.x2 - box.span.x1 - 2,
                                 inputs.textWidth);
         m_channels.push_back(std::move(box));
     }
