@@ -376,10 +376,13 @@ TEST_F(AirTrafficLayout, BoxesShowWhatFitsThemAndTooltipsTheWholeName)
         int width;
         QStringList shown;
     };
-    // Channel boxes of 22 MHz: 325 px at 1280, 66 px at 300 ("WiFi Ch. 6" needs 70), 13 px at 96.
+    // Channel boxes of 22 MHz: 325 px at 1280, 66 px at 300 ("WiFi Ch. 6" needs 70), 13 px at 96
+    // (too narrow for "11": it stands over its box and the gap beside it), 4 px at 60 (the first
+    // box's number over the three of them; "11" would need the width of four).
     const Case cases[] = {{1280, {"WiFi Ch. 1", "WiFi Ch. 6", "WiFi Ch. 11"}},
                           {300, {"1", "6", "11"}},
-                          {96, {"1", "6", ""}}};
+                          {96, {"1", "6", "11"}},
+                          {60, {"1", "", ""}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         inputs.size = QSize(c.width, 600);

@@ -211,14 +211,67 @@ void AirTrafficScene::LayoutChannelStrip(const SceneInputs& inputs)
     for (const BBCChannel* channel : watched)
         place(channel);
     std::sort(strip.begin(), strip.end(), byStart);
+    std::vector<QString> shortNames;
     for (const BBCChannel* channel : strip) {
         ChannelBox box;
         box.span = FrequencyToX(channel->GetRFRange(), inputs.band, m_plot);
+        box.textSpan = box.span;
         box.name = channel->GetName();
-        // Inside the box's one-pixel frame.
-        box.shown = FittingText({box.name, channel->GetLeastName()}, box.span.x2 - box.span.x1 - 2,
-                                inputs.textWidth);
+        box.shown = FittingText({box.name, channel->GetLeastName()}, InsideFrame(box.span), inputs.textWidth);
+        shortNames.push_back(channel->GetLeastName());
         m_channels.push_back(std::move(box));
+    }
+    LabelEveryFewChannels(shortNames, inputs.textWidth);
+}
+
+int AirTrafficScene::InsideFrame(PixelSpan span)
+{
+    return span.x2 - span.x1 - 2;  // inside the box's one-pixel frame
+}
+
+void AirTrafficScene::LabelEveryFewChannels(const std::vector<QString>& shortNames,
+                                            const std::function<int(const QString&)>& textWidth)
+{
+    const bool allFit = std::all_of(m_channels.begin(), m_channels.end(), [](const ChannelBox& box) {
+        return !box.shown.isEmpty();
+    });
+    if (allFit || !textWidth)
+        return;
+    // Boxes too narrow for their numbers: every step-th box is numbered, its number centred over
+    // it and the boxes beside it; a box between them keeps a number that fits its own box and
+    // stays clear of theirs.
+    const std::size_t count = m_channels.size();
+    const auto centre = [this](std::size_t i) { return (m_channels[i].span.x1 + m_channels[i].span.x2) / 2; };
+    for (std::size_t step = 2; step <= count; ++step) {
+        bool fits = true;
+        for (std::size_t i = 0; i < count && fits; i += step) {
+            const int width = m_channels[i].span.x2 - m_channels[i].span.x1;
+            fits = textWidth(shortNames[i]) <= InsideFrame({0, static_cast<int>(step) * width});
+        }
+        if (!fits)
+            continue;
+        std::vector<PixelSpan> extents(count);
+        for (std::size_t i = 0; i < count; i += step) {
+            const int half = textWidth(shortNames[i]) / 2 + 1;
+            extents[i] = {centre(i) - half, centre(i) + half};
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            ChannelBox& box = m_channels[i];
+            if (i % step == 0) {
+                const int spread = static_cast<int>(step - 1) * (box.span.x2 - box.span.x1) / 2;
+                box.shown = shortNames[i];
+                box.textSpan = {box.span.x1 - spread, box.span.x2 + spread};
+                continue;
+            }
+            const int half = textWidth(box.shown) / 2 + 1;
+            const PixelSpan own{centre(i) - half, centre(i) + half};
+            const auto clashes = [&](std::size_t j) {
+                return j < count && j % step == 0 && own.x1 < extents[j].x2 && extents[j].x1 < own.x2;
+            };
+            if (clashes(i - 1) || clashes(i + 1))
+                box.shown.clear();
+        }
+        return;
     }
 }
 

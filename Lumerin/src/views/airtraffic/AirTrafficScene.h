@@ -68,8 +68,11 @@ struct InterfererRow {
 
 struct ChannelBox {
     PixelSpan span;
-    QString name;   // the whole name, the tooltip's
-    QString shown;  // what fits the box: the whole name, else the short name ("12"), else nothing
+    PixelSpan textSpan;  // where the shown text is centred: the box, or it and its unnumbered neighbours
+    QString name;        // the whole name, the tooltip's
+    // What fits: the whole name, else the short name ("12"); where the short names fit no box,
+    // every few boxes' short name over them and their neighbours; else nothing.
+    QString shown;
 };
 
 struct SceneInputs {
@@ -129,6 +132,11 @@ private:
     void LayoutBssBars(const SceneInputs& inputs);
     void LayoutInterfererRows(const CAirTrafficDisplayColorScheme& scheme, const SceneInputs& inputs);
     void LayoutChannelStrip(const SceneInputs& inputs);
+    // The width a text has inside a box of the strip.
+    static int InsideFrame(PixelSpan span);
+    // Where some boxes cannot show even their short names: the short name of every few boxes.
+    void LabelEveryFewChannels(const std::vector<QString>& shortNames,
+                               const std::function<int(const QString&)>& textWidth);
     // wholeArea: the bars' and rows' whole areas, else their shrunk boxes.
     std::optional<DeviceHit> Hit(QPoint point, bool wholeArea) const;
 

@@ -504,7 +504,11 @@ void CAirTrafficDisplayWnd::DrawChannelStrip(QPainter& painter) const
         const QRect box(channel.span.x1, top, channel.span.x2 - channel.span.x1, height);
         painter.fillRect(box, Colour(m_scheme.channelBoxFill));
         Draw3dRect(painter, box, Colour(m_scheme.channelBoxFrameTopLeft), Colour(m_scheme.channelBoxFrameBottomRight));
-        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, channel.shown);
+    }
+    // After every box: a number may stand over the boxes beside its own.
+    for (const ChannelBox& channel : m_scene.ChannelBoxes()) {
+        const QRect text(channel.textSpan.x1, top, channel.textSpan.x2 - channel.textSpan.x1, height);
+        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, channel.shown);
     }
     painter.restore();
 }
