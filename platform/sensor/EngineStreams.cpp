@@ -100,8 +100,7 @@ void SpectrumStreams::due(const StreamInfo& s, StreamState& state, SceneTime at,
     case StreamKind::Pvf: {
         if (s.triggered && !s.armed)
             break;
-        FrequencyGrid grid = FrequencyGrid::across(s.centreKHz, s.spanKHz, s.points);
-        grid.levelPointKHz = s.bandPointKHz;
+        const FrequencyGrid grid = FrequencyGrid::across(s.centreKHz, s.spanKHz, s.points);
         const SweepStatistics sweep = measureSweep(scene_, grid, at - interval, at, static_cast<std::uint64_t>(at / interval),
                                                    PVF_INSTANTS);
         const bool fired = s.triggered && !sweep.peakDbm.empty() &&
@@ -159,14 +158,15 @@ Message SpectrumStreams::aqReport(const StreamInfo& s, StreamState& state, Scene
     std::vector<FrequencyRange> ranges = s.ranges;
     if (ranges.empty())
         ranges.push_back(FrequencyRange{s.centreKHz - s.spanKHz / 2, s.centreKHz + s.spanKHz / 2});
+    const FrequencyGrid grid = FrequencyGrid::across(s.centreKHz, s.spanKHz, s.points);
     const SweepStatistics sweep =
-        measureSweep(scene_, FrequencyGrid::across(s.centreKHz, s.spanKHz, s.points), at - interval, at,
-                     static_cast<std::uint64_t>(at / interval), AQ_INSTANTS, ranges);
+        measureSweep(scene_, grid, at - interval, at, static_cast<std::uint64_t>(at / interval), AQ_INSTANTS, ranges);
+    const float floorDbm = RadioScene::noiseFloorDbm(grid.stepKHz);
     std::vector<AqRangeValues> values;
     for (const RangeStatistics& r : sweep.ranges) {
         AqRangeValues v;
         v.busyPercent = r.busyPercent;
-        v.aboveFloorDb = std::max(0.0f, r.averageDbm - RadioScene::NOISE_FLOOR_DBM);
+        v.aboveFloorDb = std::max(0.0f, r.averageDbm - floorDbm);
         v.bursts = r.bursts;
         v.transmitters = r.sources;
         v.peakDbm = r.peakDbm;
@@ -184,7 +184,7 @@ std::vector<float> SpectrumStreams::timeSweep(const StreamInfo& s, SceneTime fro
         const SceneTime t = from + static_cast<SceneTime>(s.sweepUsecs * i / std::max<std::size_t>(1, points.size()));
         emissions.clear();
         scene_.emissionsAt(t, emissions);
-        const double noise = toMilliwatts(scene_.noiseDbm(s.centreKHz, sweep + i));
+        const double noise = toMilliwatts(scene_.noiseDbm(s.centreKHz, sweep + i, resolutionKHz(s)));
         points[i] = toDbm(signalMilliwatts(emissions, s.centreKHz, resolutionKHz(s)) + noise);
     }
     return points;
@@ -195,7 +195,7 @@ float SpectrumStreams::heardDbm(SceneTime at, double centreKHz, double binKHz,
     emissions.clear();
     scene_.emissionsAt(at, emissions);
     // The receiver hears the noise too: a level below the floor fires at once.
-    const double noise = toMilliwatts(scene_.noiseDbm(centreKHz, static_cast<std::uint64_t>(at)));
+    const double noise = toMilliwatts(scene_.noiseDbm(centreKHz, static_cast<std::uint64_t>(at), binKHz));
     return toDbm(signalMilliwatts(emissions, centreKHz, binKHz) + noise);
 }
 

@@ -59,12 +59,16 @@ RadioScene::RadioScene(std::uint32_t seed, unsigned churnSecs)
       accessPoints_(sceneAccessPoints()),
       stations_(sceneStations(seed)) {}
 
-float RadioScene::noiseDbm(double frequencyKHz, std::uint64_t sweep) const {
+float RadioScene::noiseFloorDbm(double pointKHz) {
+    return NOISE_FLOOR_DBM + 10.0f * static_cast<float>(std::log10(std::max(pointKHz, 1e-3) / NOISE_FLOOR_POINT_KHZ));
+}
+
+float RadioScene::noiseDbm(double frequencyKHz, std::uint64_t sweep, double pointKHz) const {
     const auto bin = static_cast<std::uint64_t>(std::llround(frequencyKHz * 16));
     const std::uint64_t h = hashOf(seed_, SALT_NOISE, bin, sweep);
     // Two uniform draws make a gentle triangle around the floor.
     const double spread = unit(h) + unit(scenehash::mix(h)) - 1.0;
-    return NOISE_FLOOR_DBM + NOISE_SPREAD_DB * static_cast<float>(spread);
+    return noiseFloorDbm(pointKHz) + NOISE_SPREAD_DB * static_cast<float>(spread);
 }
 
 Presence RadioScene::cyclePresence(std::uint64_t salt, SceneTime time) const {

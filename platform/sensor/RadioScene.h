@@ -25,7 +25,7 @@ enum class Shape {
 struct Emission {
     double centreKHz = 0;
     double widthKHz = 0;
-    float levelDbm = 0;  // what a sweep bin shows at the emission's centre
+    float levelDbm = 0;  // the power of the whole emission, spread over its width by its shape
     Shape shape = Shape::Carrier;
     int source = 0;      // who sent it: one of the *_SOURCES ranges below plus an index
 };
@@ -98,11 +98,16 @@ public:
     // churnSecs: the typical cycle of a transmitter's coming and going.
     RadioScene(std::uint32_t seed, unsigned churnSecs);
 
+    // The receiver's noise is spread evenly over frequency: this much in a point as wide as the
+    // Wi-Fi bands' sweeps space theirs, less in a narrower one, more in a wider one.
     static constexpr float NOISE_FLOOR_DBM = -95.0f;
+    static constexpr double NOISE_FLOOR_POINT_KHZ = 156.25;
+    // The mean noise in a point of that width.
+    static float noiseFloorDbm(double pointKHz);
 
     std::uint32_t seed() const { return seed_; }
-    // The floor as one bin of one sweep sees it: a little different in every bin and sweep.
-    float noiseDbm(double frequencyKHz, std::uint64_t sweep) const;
+    // The noise as one point of one sweep sees it: a little different in every point and sweep.
+    float noiseDbm(double frequencyKHz, std::uint64_t sweep, double pointKHz) const;
     // Appends everything on air at that instant.
     void emissionsAt(SceneTime time, std::vector<Emission>& out) const;
 

@@ -196,8 +196,6 @@ void handlePvf(const CommandContext& context) {
         stream.centreKHz = centreKHz;
         stream.spanKHz = spanKHz;
         stream.points = grantedPoints(requestedPoints);
-        if (band->points > 0)
-            stream.bandPointKHz = static_cast<double>(band->spanKHz) / band->points;
         stream.updateUs = command.u32(16);
         // A triggered sweep is armed from the start; a single-shot one again by each ArmStream.
         stream.triggered = command.u8(27) != 0;

@@ -27,8 +27,6 @@ struct StreamInfo {
     std::uint16_t points = 0;
     std::uint32_t updateUs = 0;
     std::uint32_t resolutionHz = 0;
-    // PvF: the point width of its band's own sweeps, at which the scene's levels are read.
-    double bandPointKHz = 0;
     std::uint32_t sweepUsecs = 0;
     std::uint32_t mask = 0;      // AQ: accepted measurements
     std::uint32_t targetId = 0;  // Geiger: counter target

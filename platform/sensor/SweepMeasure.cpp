@@ -3,6 +3,7 @@
 #include "SceneHash.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -13,52 +14,106 @@ namespace {
 constexpr float FLOOR_DB = -70.0f;  // below this an emission adds nothing
 constexpr float LOWEST_DBM = -200.0f;
 constexpr std::uint64_t SALT_INSTANT = 0x1A57;
+const double DB_TO_LN = std::log(10.0) / 10.0;
 
-// 802.11 OFDM spectrum mask: {offset kHz, attenuation dB}, linear in between.
-struct MaskPoint {
+// Spectral density over the offset from the centre: {offset kHz, dB}, linear in dB in between,
+// nothing beyond the last knee. 802.11 OFDM: its spectrum mask.
+struct Knee {
     double offsetKHz;
     float db;
 };
-constexpr MaskPoint OFDM_MASK[] = {{0, 0}, {8000, 0}, {11000, -20}, {20000, -28}, {30000, -40}, {40000, -50}};
-constexpr double OFDM_EXTENT_KHZ = 40000;
+constexpr Knee OFDM_MASK[] = {{0, 0}, {8000, 0}, {11000, -20}, {20000, -28}, {30000, -40}, {40000, -50}};
 constexpr double CARRIER_ROLLOFF_SHARE = 0.1;  // 10 dB per tenth of the width outside it
 constexpr double MIN_ROLLOFF_KHZ = 25;
 constexpr float CARRIER_ROLLOFF_DB = 10.0f;
 
 double rolloffKHz(const Emission& e) { return std::max(e.widthKHz * CARRIER_ROLLOFF_SHARE, MIN_ROLLOFF_KHZ); }
 
-double extentKHz(const Emission& e) {
-    if (e.shape == Shape::Ofdm)
-        return OFDM_EXTENT_KHZ;
-    return e.widthKHz / 2 + rolloffKHz(e) * (-FLOOR_DB / CARRIER_ROLLOFF_DB);
-}
-
-// What a point of the grid shows of the emission at its centre (milliwatts).
-double pointLevel(const Emission& e, const FrequencyGrid& grid) {
-    double level = toMilliwatts(e.levelDbm);
-    if (grid.levelPointKHz > 0 && e.widthKHz > 0) {
-        // A point narrower than the emission holds only its share of the power; one wider than
-        // the emission holds all of it.
-        level *= std::min(grid.stepKHz, e.widthKHz) / std::min(grid.levelPointKHz, e.widthKHz);
+// The density's shape on one side of the centre: a carrier is flat over its width and falls
+// steeply outside it down to the floor.
+class Profile {
+public:
+    explicit Profile(const Emission& e) {
+        if (e.shape == Shape::Ofdm) {
+            count_ = std::size(OFDM_MASK);
+            std::copy(std::begin(OFDM_MASK), std::end(OFDM_MASK), knees_.begin());
+        } else {
+            knees_[0] = {0, 0};
+            knees_[1] = {e.widthKHz / 2, 0};
+            knees_[2] = {e.widthKHz / 2 + rolloffKHz(e) * (-FLOOR_DB / CARRIER_ROLLOFF_DB), FLOOR_DB};
+            count_ = 3;
+        }
+        half_ = oneSided(extent());
     }
-    return level;
-}
 
-// Adds one emission to the points it reaches.
+    double extent() const { return knees_[count_ - 1].offsetKHz; }
+
+    float db(double offsetKHz) const {
+        const double distance = std::abs(offsetKHz);
+        for (std::size_t i = 1; i < count_; ++i) {
+            const Knee& a = knees_[i - 1];
+            const Knee& b = knees_[i];
+            if (distance <= b.offsetKHz) {
+                if (b.offsetKHz <= a.offsetKHz)
+                    return b.db;
+                return a.db + static_cast<float>((distance - a.offsetKHz) / (b.offsetKHz - a.offsetKHz)) * (b.db - a.db);
+            }
+        }
+        return FLOOR_DB;
+    }
+
+    // Share of the power below that offset (0 at -extent, 1 at +extent).
+    double below(double offsetKHz) const {
+        if (half_ <= 0)
+            return offsetKHz < 0 ? 0.0 : 1.0;
+        const double side = oneSided(std::min(std::abs(offsetKHz), extent())) / half_;
+        return offsetKHz < 0 ? 0.5 - side / 2 : 0.5 + side / 2;
+    }
+
+private:
+    // The density integrated from the centre out to that offset, in kHz at 0 dB.
+    double oneSided(double to) const {
+        double sum = 0;
+        for (std::size_t i = 1; i < count_ && knees_[i - 1].offsetKHz < to; ++i) {
+            const Knee& a = knees_[i - 1];
+            const Knee& b = knees_[i];
+            const double length = std::min(to, b.offsetKHz) - a.offsetKHz;
+            if (length <= 0)
+                continue;
+            const double slope = (b.db - a.db) / (b.offsetKHz - a.offsetKHz) * DB_TO_LN;  // per kHz, natural
+            const double start = std::exp(a.db * DB_TO_LN);
+            sum += std::abs(slope) < 1e-12 ? start * length : start * std::expm1(slope * length) / slope;
+        }
+        return sum;
+    }
+
+    std::array<Knee, std::size(OFDM_MASK)> knees_{};
+    std::size_t count_ = 0;
+    double half_ = 0;
+};
+
+// Adds one emission's power to the points it reaches: each point holds the share between its edges.
 void addEmission(const Emission& e, const FrequencyGrid& grid, std::span<double> milliwatts) {
-    const double extent = extentKHz(e) + grid.stepKHz / 2;
+    const Profile profile(e);
+    const double extent = profile.extent() + grid.stepKHz / 2;
     const double first = std::ceil((e.centreKHz - extent - grid.firstKHz) / grid.stepKHz);
     const double last = std::floor((e.centreKHz + extent - grid.firstKHz) / grid.stepKHz);
     if (last < 0 || first >= static_cast<double>(grid.count))
         return;
     const auto begin = static_cast<std::size_t>(std::max(0.0, first));
     const auto end = std::min(grid.count, static_cast<std::size_t>(last) + 1);
-    const double level = pointLevel(e, grid);
+    const double level = toMilliwatts(e.levelDbm);
+    double lowEdge = profile.below(grid.frequencyKHz(begin) - grid.stepKHz / 2 - e.centreKHz);
     for (std::size_t i = begin; i < end; ++i) {
-        const float db = shapeDb(e, grid.frequencyKHz(i) - e.centreKHz, grid.stepKHz);
-        if (db > FLOOR_DB)
-            milliwatts[i] += level * std::pow(10.0, db / 10.0);
+        const double highEdge = profile.below(grid.frequencyKHz(i) + grid.stepKHz / 2 - e.centreKHz);
+        milliwatts[i] += level * (highEdge - lowEdge);
+        lowEdge = highEdge;
     }
+}
+
+// The power of the emission in a point of the grid at that offset from its centre.
+double pointMilliwatts(const Emission& e, const FrequencyGrid& grid, double offsetKHz) {
+    return toMilliwatts(e.levelDbm) * powerShare(e, offsetKHz - grid.stepKHz / 2, offsetKHz + grid.stepKHz / 2);
 }
 
 // A signal occupies a range when its own bandwidth reaches into it. One that only touches the
@@ -106,32 +161,18 @@ float toDbm(double milliwatts) {
 
 double toMilliwatts(float dbm) { return std::pow(10.0, dbm / 10.0); }
 
-float shapeDb(const Emission& e, double offsetKHz, double binKHz) {
-    // The point nearest a narrow signal sees all of it.
-    const double distance = std::max(0.0, std::abs(offsetKHz) - binKHz / 2);
-    if (e.shape == Shape::Ofdm) {
-        for (std::size_t i = 1; i < std::size(OFDM_MASK); ++i) {
-            const MaskPoint& a = OFDM_MASK[i - 1];
-            const MaskPoint& b = OFDM_MASK[i];
-            if (distance <= b.offsetKHz)
-                return a.db + static_cast<float>((distance - a.offsetKHz) / (b.offsetKHz - a.offsetKHz)) * (b.db - a.db);
-        }
-        return FLOOR_DB;
-    }
-    const double outside = distance - e.widthKHz / 2;
-    if (outside <= 0)
-        return 0;
-    return std::max(FLOOR_DB, -CARRIER_ROLLOFF_DB * static_cast<float>(outside / rolloffKHz(e)));
+float shapeDb(const Emission& e, double offsetKHz) { return Profile(e).db(offsetKHz); }
+
+double powerShare(const Emission& e, double lowOffsetKHz, double highOffsetKHz) {
+    const Profile profile(e);
+    return std::max(0.0, profile.below(highOffsetKHz) - profile.below(lowOffsetKHz));
 }
 
 double signalMilliwatts(std::span<const Emission> emissions, double frequencyKHz, double binKHz) {
     double sum = 0;
     for (const Emission& e : emissions) {
-        if (std::abs(frequencyKHz - e.centreKHz) > extentKHz(e) + binKHz / 2)
-            continue;
-        const float db = shapeDb(e, frequencyKHz - e.centreKHz, binKHz);
-        if (db > FLOOR_DB)
-            sum += toMilliwatts(e.levelDbm + db);
+        const double offset = frequencyKHz - e.centreKHz;
+        sum += toMilliwatts(e.levelDbm) * powerShare(e, offset - binKHz / 2, offset + binKHz / 2);
     }
     return sum;
 }
@@ -140,7 +181,7 @@ SweepStatistics measureSweep(const RadioScene& scene, const FrequencyGrid& grid,
                              std::uint64_t sweep, unsigned instants, std::span<const FrequencyRange> ranges) {
     const std::size_t n = grid.count;
     const unsigned count = std::max(1u, instants);
-    const double busy = toMilliwatts(BUSY_DBM);
+    const double busy = toMilliwatts(RadioScene::noiseFloorDbm(grid.stepKHz) + BUSY_ABOVE_NOISE_DB);
     std::vector<double> sum(n, 0.0);
     std::vector<double> peak(n, 0.0);
     std::vector<unsigned> busyInstants(n, 0);
@@ -177,18 +218,15 @@ SweepStatistics measureSweep(const RadioScene& scene, const FrequencyGrid& grid,
                 if (!occupies(e, ranges[r]))
                     continue;
                 rangeSignals.push_back(&e);
-                if (e.levelDbm > BUSY_DBM)
+                if (pointMilliwatts(e, grid, 0) > busy)
                     rangeSources[r].insert(e.source);
             }
             const RangeBins& bins = rangeBins[r];
             bool any = false;
             for (std::size_t i = bins.first; i <= bins.last && !any && !rangeSignals.empty(); ++i) {
                 double milliwatts = 0;
-                for (const Emission* e : rangeSignals) {
-                    const float db = shapeDb(*e, grid.frequencyKHz(i) - e->centreKHz, grid.stepKHz);
-                    if (db > FLOOR_DB)
-                        milliwatts += pointLevel(*e, grid) * std::pow(10.0, db / 10.0);
-                }
+                for (const Emission* e : rangeSignals)
+                    milliwatts += pointMilliwatts(*e, grid, grid.frequencyKHz(i) - e->centreKHz);
                 any = milliwatts > busy;
             }
             rangeBusy[r] += any ? 1 : 0;
@@ -202,7 +240,7 @@ SweepStatistics measureSweep(const RadioScene& scene, const FrequencyGrid& grid,
     stats.peakDbm.resize(n);
     stats.dutyPercent.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const double noise = toMilliwatts(scene.noiseDbm(grid.frequencyKHz(i), sweep));
+        const double noise = toMilliwatts(scene.noiseDbm(grid.frequencyKHz(i), sweep, grid.stepKHz));
         stats.averageDbm[i] = toDbm(sum[i] / count + noise);
         stats.peakDbm[i] = toDbm(peak[i] + noise);
         stats.dutyPercent[i] = 100.0f * static_cast<float>(busyInstants[i]) / static_cast<float>(count);

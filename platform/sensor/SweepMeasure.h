@@ -12,17 +12,13 @@
 
 namespace brevind {
 
-// A signal counts as present in a point when it stands this high (10 dB above the floor).
-constexpr float BUSY_DBM = -85.0f;
+// A signal counts as present in a point when it stands this far above the noise the point holds.
+constexpr float BUSY_ABOVE_NOISE_DB = 3.0f;
 
 struct FrequencyGrid {
     double firstKHz = 0;  // centre of the first point
-    double stepKHz = 1;
+    double stepKHz = 1;  // each point holds the power between its edges, half a step either side
     std::size_t count = 0;
-    // The point width at which an emission shows its level; a point of another width sees the
-    // share of a wide emission's power that falls into it (10 log10 of the width ratio). 0: every
-    // point shows the level whatever its width.
-    double levelPointKHz = 0;
 
     double frequencyKHz(std::size_t i) const { return firstKHz + stepKHz * static_cast<double>(i); }
     // Points spread evenly over the span, each at the middle of its share, as the client
@@ -33,11 +29,15 @@ struct FrequencyGrid {
 float toDbm(double milliwatts);
 double toMilliwatts(float dbm);
 
-// The emission's attenuation in dB (0 or below) at that distance from its centre, for a
-// point that covers binKHz.
-float shapeDb(const Emission& emission, double offsetKHz, double binKHz);
+// The emission's spectral density in dB relative to its centre (0 or below) at that offset.
+float shapeDb(const Emission& emission, double offsetKHz);
 
-// Power of everything on air at the instant, at one frequency, noise excluded (milliwatts).
+// The share (0 to 1) of the emission's power between two offsets from its centre: its level is
+// the power of the whole emission, spread over its bandwidth and skirts by its shape.
+double powerShare(const Emission& emission, double lowOffsetKHz, double highOffsetKHz);
+
+// Power of everything on air at the instant within binKHz around one frequency, noise
+// excluded (milliwatts).
 double signalMilliwatts(std::span<const Emission> emissions, double frequencyKHz, double binKHz);
 
 struct RangeStatistics {

@@ -68,7 +68,7 @@ TEST_F(NumericItems, EnterTakesTheTypedNumberWithItsUnit)
 // to the range). The note is a tool tip: the focus stays in the row's edit.
 TEST_F(NumericItems, TypedTextGivesAValueOrANote)
 {
-    enum class Note { None, NotANumber, HeldToTheRange };
+    enum class Note { None, NotANumber, HeldToTheRange, ForeignUnit };
     struct Case {
         const char* typed;
         double expected;
@@ -89,14 +89,16 @@ TEST_F(NumericItems, TypedTextGivesAValueOrANote)
           {"2 GHz", 2400e6, Note::HeldToTheRange},
           {"", 2437e6, Note::NotANumber},
           {"abc", 2437e6, Note::NotANumber},
-          {"2;45", 2437e6, Note::NotANumber}}},
+          {"2;45", 2437e6, Note::NotANumber},
+          {"-30 dBm", 2437e6, Note::ForeignUnit}}},
         {demo.reference,
          -20,
          {{"-30,5 dBm", -30.5, Note::None},
           {"-30.5", -30.5, Note::None},
           {"-200 dBm", -130, Note::HeldToTheRange},
           {"", -20, Note::NotANumber},
-          {"dBm", -20, Note::NotANumber}}},
+          {"dBm", -20, Note::NotANumber},
+          {"2.4 GHz", -20, Note::ForeignUnit}}},
     };
     Show();
     for (const Row& row : rows) {
@@ -119,6 +121,13 @@ TEST_F(NumericItems, TypedTextGivesAValueOrANote)
             case Note::NotANumber:
                 EXPECT_EQ(note, QStringLiteral("\"%1\" is not a number. The value stays %2.")
                                     .arg(QString::fromUtf8(c.typed), row.item->GetValue()));
+                break;
+            case Note::ForeignUnit:
+                EXPECT_TRUE(note.startsWith(QStringLiteral("\"%1\" is not in ").arg(QString::fromUtf8(c.typed))))
+                    << note.toStdString();
+                EXPECT_TRUE(note.endsWith(QStringLiteral(", the unit of this field. The value stays %1.")
+                                              .arg(row.item->GetValue())))
+                    << note.toStdString();
                 break;
             case Note::HeldToTheRange:
                 EXPECT_TRUE(note.contains(QStringLiteral("lies outside"))) << note.toStdString();

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,7 +34,6 @@ TEST(NumericItemValue, TypedTextReadsNumberAndUnitAndIsHeldInRange)
         {kFrequencyHz, 0, kWide, 2437e6, "2450 m", 2450e6},
         {kFrequencyHz, 0, kWide, 2437e6, "2450 MHz", 2450e6},
         {kFrequencyHz, 0, kWide, 2437e6, "2450 k", 2450e3},
-        {kFrequencyHz, 0, kWide, 2437e6, "2.45x", 2450e6},
         {kFrequencyHz, 0, kWide, 2437e6, "  2.45 GHz  ", 2450e6},
         {kFrequencyHz, 0, kWide, 2437e6, "2450000000 h", 2450e6},
         {kFrequencyHz, 0, kWide, 5e6, "3", 3e6},
@@ -43,7 +44,6 @@ TEST(NumericItemValue, TypedTextReadsNumberAndUnitAndIsHeldInRange)
         {kDurationUs, 0, 1e9, 2e6, "3 u", 3},
         {kDurationUs, 0, 1e9, 10, "3 s", 3e6},
         {kDurationUs, 0, 1e9, 5000, "3", 3e3},
-        {kLevel, -130, 6, -50, "-80 k", -80},
         // A decimal comma reads as the point does, whatever the locale.
         {kFrequencyHz, 0, kWide, 2437e6, "2,45", 2450e6},
         {kFrequencyHz, 0, kWide, 2437e6, "2,45 GHz", 2450e6},
@@ -71,6 +71,41 @@ TEST(NumericItemValue, NotANumberIsRefused)
     for (const char* typed : {"nan", "NaN", "-nan k", " nan(1) ", "", "-", "dBm", "abc", "2,,45", "2;45", "2/3"}) {
         EXPECT_FALSE(number.ReadTyped(QString::fromLatin1(typed)).has_value()) << typed;
     }
+}
+
+// A unit the row does not read is refused, not taken as a number: "2.4 GHz" in a row of dBm
+// would otherwise become 2 dBm. The note names the row's units.
+TEST(NumericItemValue, AUnitTheRowDoesNotReadIsRefused)
+{
+    struct Case {
+        int kind;
+        const char* typed;
+        const char* foreign;
+        const char* rowUnits;
+    };
+    const Case cases[] = {
+        {kLevel, "2.4 GHz", "GHz", "dBm"},
+        {kLevel, "-80 k", "k", "dBm"},
+        {kFrequencyHz, "-30 dBm", "dBm", "Hz, kHz, MHz or GHz"},
+        {kFrequencyHz, "2.45x", "x", "Hz, kHz, MHz or GHz"},
+        {kDurationUs, "3 GHz", "GHz", "s, ms or us"},
+        {unitkind::kLevel226, "5 dBm", "dBm", "dB/div"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const NumericItemValue number(c.kind, -1e12, 1e12, 0);
+        EXPECT_FALSE(number.ReadTyped(QString::fromUtf8(c.typed)).has_value());
+        EXPECT_EQ(number.ForeignUnit(QString::fromUtf8(c.typed)), QString::fromUtf8(c.foreign));
+        EXPECT_EQ(number.UnitNames(), QString::fromUtf8(c.rowUnits));
+    }
+    // The row's own unit, in any case and spacing, is read; text that is no number has no unit.
+    for (const auto& [kind, typed] : std::vector<std::pair<int, const char*>>{
+             {kLevel, "-30 DBM"}, {unitkind::kLevel226, "5 dB / div"}, {unitkind::kLevel238, "50%"}, {kFrequencyHz, "2.4 ghz"}}) {
+        const NumericItemValue number(kind, -1e12, 1e12, 0);
+        EXPECT_TRUE(number.ReadTyped(QString::fromUtf8(typed)).has_value()) << typed;
+        EXPECT_TRUE(number.ForeignUnit(QString::fromUtf8(typed)).isEmpty()) << typed;
+    }
+    EXPECT_TRUE(NumericItemValue(kLevel, -130, 6, 0).ForeignUnit(QStringLiteral("abc")).isEmpty());
 }
 
 TEST(NumericItemValue, TextIsTheUnitKindsFormat)

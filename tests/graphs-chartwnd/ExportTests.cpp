@@ -125,16 +125,18 @@ TEST_F(Export, TablesReadBackWithEveryLevelUnderItsHeading)
          Join({{"2 t t"}, Repeat("2 t t", 3), {"2 t e"}, {"0"}, {"2 t t"}, Repeat("2 n n", 100)}),
          {"Channel Power,Trace 1\r\nWiFi Ch. 1,-63 dBm\r\nWiFi Ch. 4,-63 dBm\r\nWiFi Ch. 7,-64 dBm\r\n"
           "WiFi Ch. 11,\r\n\r\nFrequency (MHz),Trace 1 (dBm)\r\n"}},
-        // The span the user met: 2431 - 2453 MHz leaves channel 1 (2401 - 2423 MHz) out.
-        {"a channel entirely below the span has no value, not 0 dBm",
+        // The span the user met: 2431 - 2453 MHz leaves channel 1 (2401 - 2423 MHz) out, holds
+        // channel 7 (2431 - 2453 MHz) whole and only parts of channels 4 (2416 - 2438 MHz) and 11
+        // (2451 - 2473 MHz), which the plot marks no more than channel 1.
+        {"a channel not wholly inside the span has no value, as one entirely outside it",
          [&] {
              Settings().SetStartStop(2'431'000'000, 2'453'000'000);
              SetTrace(0, std::vector<double>(44, -80.0));
              Settings().SetChannelIdentifier(GroupId(bbc.Manager(), "1, 4, 7, 11"));
              Settings().SetChannelIdentifierOn(true);
          },
-         Join({{"2 t t"}, {"2 t e"}, Repeat("2 t t", 3), {"0"}, {"2 t t"}, Repeat("2 n n", 44)}),
-         {"Channel Power,Trace 1\r\nWiFi Ch. 1,\r\nWiFi Ch. 4,"}},
+         Join({{"2 t t"}, {"2 t e"}, {"2 t e"}, {"2 t t"}, {"2 t e"}, {"0"}, {"2 t t"}, Repeat("2 n n", 44)}),
+         {"Channel Power,Trace 1\r\nWiFi Ch. 1,\r\nWiFi Ch. 4,\r\nWiFi Ch. 7,-63 dBm\r\nWiFi Ch. 11,\r\n"}},
     };
     std::vector<std::string> paths;
     for (std::size_t c = 0; c < cases.size(); ++c) {

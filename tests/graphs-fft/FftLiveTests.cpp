@@ -6,6 +6,7 @@
 // seconds holds the session's history at its first data and then one row more per band update;
 // each kind copied and pasted through the clipboard gives equal sections. Pictures of the three.
 #include "common/LiveConsoleApp.h"
+#include "common/SceneLevels.h"
 #include "common/TestPictures.h"
 
 #include "bbc/BBCChannel.h"
@@ -122,7 +123,10 @@ TEST_F(FftLive, TheThreeKindsShowTheSceneAndCopyThroughTheClipboard)
     const BBCChannel* six = BBCManager::GetInstance()->GetMonitoredChannelByName(QStringLiteral("WiFi Ch. 6"));
     ASSERT_NE(six, nullptr);
     EXPECT_TRUE(six->GetRFRange().Contains(static_cast<std::int64_t>(peakHz))) << peakHz;
-    EXPECT_GT(trace.valueAt(peak), -60.0) << "the access point at -45 dBm";
+    // The access point's -45 dBm spread over its 20 MHz: its flat top in each of the band's points,
+    // less a few dB at an instant it sends nothing.
+    EXPECT_GT(trace.valueAt(peak), testcommon::plateauDbm(-45, static_cast<double>(rtSettings.GetRBW()) / 1000) - 5)
+        << "the access point at -45 dBm";
 
     // FFT duty cycle near the video sender.
     auto& dutyCycle = Add<CPlotWndFFTDC>(graphcommand::kFftDutyCycle, 2458 * kMegahertz, 2478 * kMegahertz);

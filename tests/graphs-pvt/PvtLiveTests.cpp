@@ -4,6 +4,7 @@
 // is refused, a single-shot trigger holds a sweep with the trigger instant at time 0 until
 // re-armed, and a continuous trigger keeps delivering. Pictures of the free-run and the held plot.
 #include "common/LiveConsoleApp.h"
+#include "common/SceneLevels.h"
 #include "common/TestPictures.h"
 
 #include "bbc/BBCManager.h"
@@ -85,18 +86,23 @@ TEST_F(PvtLive, OvenBurstsFreeRunAndTriggeredOneStreamAtATime)
     settings.SetRBW(50'000);
     plot->ApplySettingChange(settingchange::RestartAll, 0);
 
-    // Free run: 5 ms sweeps of an oven on for 10 ms of every 20 ms show both of its levels.
+    // Free run: 5 ms sweeps of an oven on for 10 ms of every 20 ms show both of its levels: its
+    // -50 dBm spread over its width, as a 50 kHz point holds it, and the noise in such a point.
+    const auto ovenOn = static_cast<float>(testcommon::plateauDbm(-50, 50, testcommon::OVEN_EQUIVALENT_KHZ) - 3);
+    const auto ovenOff = static_cast<float>(testcommon::noiseFloorDbm(50) + 10);
+    // Halfway between the two: the oven's edge fires it.
+    const float triggerLevel = (ovenOn + ovenOff) / 2;
     float highest = -1000.0F;
     float lowest = 1000.0F;
-    for (int n = 0; n < 12 && !(highest > -70.0F && lowest < -85.0F); ++n) {
+    for (int n = 0; n < 12 && !(highest > ovenOn && lowest < ovenOff); ++n) {
         const std::vector<float> sweep = NextSweep(*plot);
         ASSERT_FALSE(sweep.empty()) << "trace state " << plot->GetTraceState(0) << ", "
                                     << GraphInstanceLimits::GetInstanceCount(graphcommand::kPowerVsTime) << " open";
         highest = std::max(highest, *std::max_element(sweep.begin(), sweep.end()));
         lowest = std::min(lowest, *std::min_element(sweep.begin(), sweep.end()));
     }
-    EXPECT_GT(highest, -70.0F) << "the oven on";
-    EXPECT_LT(lowest, -85.0F) << "the oven off";
+    EXPECT_GT(highest, ovenOn) << "the oven on";
+    EXPECT_LT(lowest, ovenOff) << "the oven off";
     EXPECT_EQ(plot->GetTraceState(0), pvf::kStateShowing);
     test_pictures::Picture(*plot, QStringLiteral("graphs-pvt"), QStringLiteral("live-free-run"));
 
@@ -121,8 +127,8 @@ TEST_F(PvtLive, OvenBurstsFreeRunAndTriggeredOneStreamAtATime)
     EXPECT_FALSE(pasted->PvtSettings().GetTrace(0)->IsOn());
     EXPECT_EQ(GraphInstanceLimits::GetInstanceCount(graphcommand::kPowerVsTime), 1);
 
-    // Single shot at -60 dBm: a held sweep whose point at time 0 reached the trigger.
-    SetTrigger(*plot, PlotTrigger::kSingleShot, -60.0F);
+    // Single shot: a held sweep whose point at time 0 reached the trigger.
+    SetTrigger(*plot, PlotTrigger::kSingleShot, triggerLevel);
     for (int arming = 0; arming < 2; ++arming) {
         SCOPED_TRACE(arming);
         const std::vector<float> held = NextSweep(*plot);
@@ -134,7 +140,7 @@ TEST_F(PvtLive, OvenBurstsFreeRunAndTriggeredOneStreamAtATime)
         const double step = static_cast<double>(settings.GetSweepTime()) / static_cast<double>(held.size());
         const auto atZero = static_cast<std::size_t>(std::ceil(-static_cast<double>(settings.GetWindowStart()) / step));
         ASSERT_LT(atZero, held.size());
-        EXPECT_GE(held[atZero], -60.0F) << "the trigger instant at point " << atZero << " of " << held.size();
+        EXPECT_GE(held[atZero], triggerLevel) << "the trigger instant at point " << atZero << " of " << held.size();
         EXPECT_TRUE(plot->IsAnnotationShown());
         if (arming == 0)
             test_pictures::Picture(*plot, QStringLiteral("graphs-pvt"), QStringLiteral("live-single-shot"));
@@ -143,7 +149,7 @@ TEST_F(PvtLive, OvenBurstsFreeRunAndTriggeredOneStreamAtATime)
     }
 
     // Continuous: sweeps keep coming without re-arming.
-    SetTrigger(*plot, PlotTrigger::kContinuous, -60.0F);
+    SetTrigger(*plot, PlotTrigger::kContinuous, triggerLevel);
     for (int n = 0; n < 3; ++n)
         ASSERT_FALSE(NextSweep(*plot).empty()) << "sweep " << n << env.Trace();
     EXPECT_EQ(plot->GetTraceState(0), pvf::kStateStreamOpen);

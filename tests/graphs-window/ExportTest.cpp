@@ -33,6 +33,7 @@ TEST_F(WindowTest, ExportHeaderReadsBackWithCommasInsideItsFields)
     a.Label(CGraphWnd::kMarkerValue)->SetText(QStringLiteral("2.437 GHz"));
     a.Label(CGraphWnd::kMarkerSecondValue)->SetText(QStringLiteral("-52.5 dBm"));
     a.StartStream(0);
+    a.Settings()->GetTrace(1)->SetOn(true);
     a.SetTraceState(1, 3);
 
     QTemporaryDir folder(QStringLiteral(TEST_BINARY_DIR "/graphs-window-XXXXXX"));

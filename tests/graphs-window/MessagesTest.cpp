@@ -63,7 +63,7 @@ TEST_F(WindowTest, StoppedStreamsAnswerThreeCodesWithOneBoxEach)
         EXPECT_EQ(a.Sink(1) == nullptr, c.handled);
         EXPECT_EQ(log, c.handled ? Log{"fill 221"} : Log{});
         if (c.handled) {
-            EXPECT_EQ(LegendTextOf(a, 1), QStringLiteral("Trace 2 Average (stopped)"));
+            EXPECT_EQ(LegendTextOf(a, 1), QStringLiteral("Trace 2 Off")) << "off, as the panel shows it";
         }
         a.StopStream(1);
     }
@@ -105,6 +105,7 @@ TEST_F(WindowTest, ACutLegendEntryShowsItsWholeTextAsTheWindowsToolTip)
 {
     // A narrow window: "Trace 2 Average (stopped)" does not fit its half of the legend.
     TestKind& a = AddWindow("a", QRect(10, 10, 180, 300));
+    a.Settings()->GetTrace(1)->SetOn(true);
     a.SetTraceState(1, tracestate::kFailed);
     const chart::LegendBlock& legend = *a.Legend();
     const QString whole = LegendTextOf(a, 1);

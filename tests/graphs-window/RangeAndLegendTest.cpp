@@ -91,8 +91,8 @@ TEST(TraceStates, LegendTexts)
     EXPECT_EQ(tracestate::LegendText(1, 3, true, 0, name), QStringLiteral("Trace 2 Off"));
     EXPECT_EQ(tracestate::LegendText(1, 3, false, 1, name), QStringLiteral("Trace 2 Off"));
     EXPECT_EQ(tracestate::LegendText(2, 3, true, 3, name), QStringLiteral("Trace 3 Max Hold (stopped)"));
-    // A failed stream switched its trace off: the legend says why.
-    EXPECT_EQ(tracestate::LegendText(2, 3, false, 3, name), QStringLiteral("Trace 3 Max Hold (stopped)"));
+    // A failed stream switched its trace off: the legend says Off, as the panel does.
+    EXPECT_EQ(tracestate::LegendText(2, 3, false, 3, name), QStringLiteral("Trace 3 Off"));
     EXPECT_EQ(tracestate::LegendText(3, 3, true, 1, name), QStringLiteral("Trace 4 ---"));
     EXPECT_EQ(tracestate::LegendText(0, 3, true, 10, name), QStringLiteral("Trace 1 Max Hold (single sweep held)"));
     // Refused in play-back: where the recorded band shows, short enough for its column; the tool

@@ -5,6 +5,8 @@
 
 #include "kestor-session/KestorFixture.h"
 
+#include "common/SceneLevels.h"
+
 #include "bands/BandList.h"
 #include "sweeps/HardwareFftRequestImpl.h"
 #include "sweeps/RtFftPlotBufferImpl.h"
@@ -46,6 +48,9 @@ float percentile(const Sweep& sweep, double share) {
     std::nth_element(points.begin(), points.begin() + at, points.end());
     return points[static_cast<std::size_t>(at)];
 }
+
+// The busy access point on channel 6 (-45 dBm) as the flat top of a 2.4 GHz band sweep's points.
+double channel6Top(int bandPoints) { return testcommon::plateauDbm(-45, 83500.0 / bandPoints); }
 
 float highest(const Sweep& sweep) {
     float top = -1000.0f;
@@ -92,14 +97,14 @@ TEST_F(StandInSweeps, FftStreamsShowTheNoiseFloorAndTheAccessPoints) {
             EXPECT_LE(highest(*sweep), 100.0f);
             EXPECT_GT(highest(*sweep), 10.0f);
             break;
-        default:  // dBm: the floor at -95 between the transmitters, the busy access point at -45
+        default:  // dBm: the floor at -95 between the transmitters, the busy access point's flat top
             // Nothing below the floor; where the band is quietest, close above it.
             EXPECT_GE(percentile(*sweep, 0.0), -99.0f) << request->fftType();
             EXPECT_LE(percentile(*sweep, 0.0), -85.0f) << request->fftType();
             medians[request->fftType()] = percentile(*sweep, 0.5);
             EXPECT_LT(highest(*sweep), -30.0f) << request->fftType();
             if (request->fftType() == 2 || request->fftType() == 4) {
-                EXPECT_NEAR(highest(*sweep), -45.0f, 4.0f) << request->fftType();
+                EXPECT_NEAR(highest(*sweep), channel6Top(points), 4.0f) << request->fftType();
             }
         }
     }
@@ -112,7 +117,7 @@ TEST_F(StandInSweeps, FftStreamsShowTheNoiseFloorAndTheAccessPoints) {
     EXPECT_GT(windowPoints, 10);
     FftHDSweep window(4, static_cast<unsigned>(windowPoints));
     EXPECT_EQ(buffer->cpyLastSweep(&window), windowPoints);
-    EXPECT_NEAR(highest(window), -45.0f, 4.0f);
+    EXPECT_NEAR(highest(window), channel6Top(requests[2]->getNumPoints()), 4.0f);
 
     buffer->close();
     // The band goes first for one half, the streams first for the other: nothing leaks.
@@ -163,7 +168,7 @@ TEST_F(StandInSweeps, SoftwareSweepBuffersReceiveSweeps) {
         EXPECT_GT(second.count(), 0u);
         EXPECT_EQ(a->getStreamParams()->centerKHz, 2437000);
         EXPECT_EQ(spectrum.getCount(), a->getStreamParams()->numPoints);
-        EXPECT_NEAR(highest(spectrum), -45.0f, 6.0f);
+        EXPECT_NEAR(highest(spectrum), testcommon::plateauDbm(-45, 40000.0 / spectrum.getCount()), 6.0f);
         EXPECT_EQ(trace.getCount(), 50u);
         EXPECT_EQ(a->status(), kestor::STREAM_DATA_AVAILABLE);
 

@@ -4,6 +4,8 @@
 #include "SessionFixture.h"
 #include "TestRequests.h"
 
+#include "common/SceneLevels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,9 +16,11 @@ namespace sessiontest {
 namespace {
 
 
-constexpr double NOISE_FLOOR_DBM = -95.0;
 constexpr double AP_CHANNEL6_DBM = -45.0;
 constexpr std::uint32_t CHANNEL6_KHZ = 2437000;
+
+using testcommon::noiseFloorDbm;
+using testcommon::plateauDbm;
 
 // The median of a sweep is the noise floor; the level at a frequency is read from its bin.
 double median(std::vector<float> values) {
@@ -175,17 +179,18 @@ TEST_F(StreamDataTest, EveryStreamKindArrivesWithTheScenesLevels) {
         std::lock_guard<std::mutex> lock(mutex);
         ASSERT_EQ(pvfSweep.size(), 401u);
         EXPECT_EQ(pvfInfo.centerKHz, CHANNEL6_KHZ);
-        EXPECT_NEAR(pvfSweep[200], AP_CHANNEL6_DBM, 3.0);
-        EXPECT_LT(*std::min_element(pvfSweep.begin(), pvfSweep.begin() + 40), AP_CHANNEL6_DBM - 15.0);
+        const double plateau = plateauDbm(AP_CHANNEL6_DBM, double(pvfInfo.spanKHz) / pvfSweep.size());
+        EXPECT_NEAR(pvfSweep[200], plateau, 3.0);
+        EXPECT_LT(*std::min_element(pvfSweep.begin(), pvfSweep.begin() + 40), plateau - 15.0);
     }
-    // The FFT bins at channel 6 hold the same peak, in both forms.
+    // The FFT bins at channel 6 hold the same flat top at their own width, in both forms.
     const double binKHz = double(band->getRightBandEdgeKHz() - band->getLeftBandEdgeKHz()) / band->getNumPoints();
     const auto channel6Bin = static_cast<std::size_t>((CHANNEL6_KHZ - band->getLeftBandEdgeKHz()) / binKHz);
     for (SweepKeeper* keeper : {&fftSweep, &hdSweep}) {
         std::vector<float> sweep = keeper->sweep();
         ASSERT_EQ(sweep.size(), band->getNumPoints());
         float peak = *std::max_element(sweep.begin() + channel6Bin - 3, sweep.begin() + channel6Bin + 4);
-        EXPECT_NEAR(peak, AP_CHANNEL6_DBM, 3.0);
+        EXPECT_NEAR(peak, plateauDbm(AP_CHANNEL6_DBM, binKHz), 3.0);
     }
     for (float percent : dutySweep.sweep()) {
         EXPECT_GE(percent, 0.0f);
@@ -199,6 +204,7 @@ TEST_F(StreamDataTest, QuietBandSitsAtTheNoiseFloor) {
     rfidRequest.updateMs = 100;
     MonitoredBand* rfid = session->getRadioBands(false)[2]->beginMonitoring(&rfidRequest);
     ASSERT_NE(rfid, nullptr);
+    const double binKHz = double(rfid->getRightBandEdgeKHz() - rfid->getLeftBandEdgeKHz()) / rfid->getNumPoints();
     FftRequest fft;
     SweepKeeper keeper(fft, sarn::HWFFT_SUBTYPE_1);
     SarnStream* stream = rfid->createStream(&fft);
@@ -208,7 +214,7 @@ TEST_F(StreamDataTest, QuietBandSitsAtTheNoiseFloor) {
     rfid->close();
     std::vector<float> sweep = keeper.sweep();
     ASSERT_FALSE(sweep.empty());
-    EXPECT_NEAR(median(sweep), NOISE_FLOOR_DBM, 3.0);
+    EXPECT_NEAR(median(sweep), noiseFloorDbm(binKHz), 3.0) << "the floor in the band's narrower points";
 }
 
 }  // namespace

@@ -159,8 +159,11 @@ TEST_F(LiveSpectrum, FourPlotsFromAViewFileRunThreeStreamsAndTheFourthIsRefusedO
 TEST_F(LiveSpectrum, TriggersOnTheOvenAndTheViewComesBackEqualFromItsFileAndTheClipboard)
 {
     StartLive();
-    // The scene's microwave oven sends at -50 dBm around 2450 MHz in bursts.
-    const PlotSection oven{2450 * kMHz, 20 * kMHz, PlotTrigger::kSingleShot, -60.0F};
+    // The scene's microwave oven sends -50 dBm over 8 MHz around 2450 MHz in bursts: about -68 dBm
+    // in each of the sweep's 132 kHz points, as channel 6's flat top at the span's left edge; the
+    // floor lies near -96 dBm there.
+    constexpr float kTriggerDbm = -75.0F;
+    const PlotSection oven{2450 * kMHz, 20 * kMHz, PlotTrigger::kSingleShot, kTriggerDbm};
     const fs::path file = viewFolder / "oven.xml";
     ASSERT_TRUE(WriteViewFile(file, {oven}));
     CSpectrumView& first = View(BSensorStateMachine::kFirstSpectrumView);
@@ -177,7 +180,7 @@ TEST_F(LiveSpectrum, TriggersOnTheOvenAndTheViewComesBackEqualFromItsFileAndTheC
     EXPECT_FALSE(stream->armed) << "no more sweeps while held";
     const std::vector<float> held = Points(plot, 0);
     ASSERT_FALSE(held.empty());
-    EXPECT_GE(*std::max_element(held.begin(), held.end()), -60.0F) << "the oven fired the trigger";
+    EXPECT_GE(*std::max_element(held.begin(), held.end()), kTriggerDbm) << "the oven fired the trigger";
     EXPECT_FALSE(plot.Label(CGraphWnd::kInfoLabel)->Text().isEmpty()) << "the held sweep's time";
     ASSERT_TRUE(WaitDrawn(plot));
     Picture(QStringLiteral("live-single-shot-held"));

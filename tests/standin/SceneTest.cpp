@@ -62,42 +62,89 @@ TEST(StandInScene, NoiseFloorAwayFromEveryTransmitter) {
     EXPECT_GT(distinct.size(), grid.count / 2) << "the floor varies from point to point";
 }
 
+double plateauShareDb(double pointKHz) { return plateauDbm(0, pointKHz); }
+
+// The power of the points whose middle lies in [lowKHz, highKHz), as the console sums a channel.
+double powerWithin(const std::vector<float>& levels, const FrequencyGrid& grid, double lowKHz, double highKHz) {
+    double milliwatts = 0;
+    for (std::size_t i = 0; i < grid.count; ++i) {
+        const double f = grid.frequencyKHz(i);
+        if (f >= lowKHz && f < highKHz)
+            milliwatts += std::pow(10.0, levels[i] / 10.0);
+    }
+    return 10 * std::log10(milliwatts);
+}
+
 TEST(StandInScene, AccessPointLevelsOnTheirChannels) {
     const RadioScene scene(1, 60);
     const FrequencyGrid grid = FrequencyGrid::across(BAND24_CENTRE, BAND24_SPAN, BAND24_POINTS);
     const auto sweep = brevind::measureSweep(scene, grid, 0, SECOND, 1, 48);
     const std::size_t channel6 = pointNearest(grid, 2437000);
-    EXPECT_NEAR(sweep.peakDbm[channel6], -45.0, 1.0);
-    EXPECT_NEAR(sweep.averageDbm[channel6], -46.5, 1.5) << "a busy access point: on air 70 % of the time";
+    const double plateau = -45.0 + plateauShareDb(grid.stepKHz);
+    EXPECT_NEAR(sweep.peakDbm[channel6], plateau, 1.0);
+    EXPECT_NEAR(sweep.averageDbm[channel6], plateau + 10 * std::log10(0.7), 1.0)
+        << "a busy access point: on air 70 % of the time";
     EXPECT_NEAR(sweep.dutyPercent[channel6], 70.0f, 20.0f);
-    // The OFDM shoulders: -20 dB at 11 MHz from the centre (20 MHz away the neighbours' own
-    // channels lie, so the -28 dB shoulder is checked on the shape alone).
-    EXPECT_NEAR(sweep.averageDbm[pointNearest(grid, 2437000 - 11000)] - sweep.averageDbm[channel6], -20.0, 1.5);
+    EXPECT_NEAR(powerWithin(sweep.peakDbm, grid, 2426000, 2448000), -45.0, 1.0) << "channel 6 holds all of it";
+    // The OFDM shoulders: -20 dB at 11 MHz from the centre, -28 dB at 20 MHz. In the sweep the
+    // shoulders stand only a few dB above the floor and the hoppers, so they are checked on the
+    // shape and on what a point holds of it.
     const Emission ofdm{2437000, 20000, -45, brevind::Shape::Ofdm, 0};
-    EXPECT_EQ(brevind::shapeDb(ofdm, 5000, 0), 0.0f);
-    EXPECT_FLOAT_EQ(brevind::shapeDb(ofdm, -11000, 0), -20.0f);
-    EXPECT_FLOAT_EQ(brevind::shapeDb(ofdm, 20000, 0), -28.0f);
+    const auto pointShare = [&](double offsetKHz) {
+        return 10 * std::log10(brevind::powerShare(ofdm, offsetKHz - 78.125, offsetKHz + 78.125));
+    };
+    EXPECT_NEAR(pointShare(-11000) - pointShare(0), -20.0, 0.2);
+    EXPECT_EQ(brevind::shapeDb(ofdm, 5000), 0.0f);
+    EXPECT_FLOAT_EQ(brevind::shapeDb(ofdm, -11000), -20.0f);
+    EXPECT_FLOAT_EQ(brevind::shapeDb(ofdm, 20000), -28.0f);
+    EXPECT_NEAR(brevind::powerShare(ofdm, -40000, 40000), 1.0, 1e-9);
+    EXPECT_NEAR(brevind::powerShare(ofdm, -78.125, 78.125), 156.25 / OFDM_EQUIVALENT_KHZ, 1e-4);
     // Channels 1 and 11 are weaker, and so is anything hopping across them.
-    EXPECT_LT(sweep.peakDbm[pointNearest(grid, 2412000)], -50.0f);
-    EXPECT_LT(sweep.peakDbm[pointNearest(grid, 2462000)], -50.0f);
+    EXPECT_LT(sweep.peakDbm[pointNearest(grid, 2412000)], plateau - 5);
+    EXPECT_LT(sweep.peakDbm[pointNearest(grid, 2462000)], plateau - 5);
     EXPECT_LT(sweep.averageDbm[pointNearest(grid, 2462000)], sweep.averageDbm[channel6] - 10);
 }
 
-TEST(StandInScene, ANarrowerPointHoldsLessOfAWideSignal) {
+// However finely or coarsely the span is cut, the channel holds the signal's power; each point
+// holds its share of it, and of the noise.
+TEST(StandInScene, AChannelHoldsTheSignalsPowerAtEveryPointWidth) {
     const RadioScene scene(1, 60);
-    const FrequencyGrid band = FrequencyGrid::across(BAND24_CENTRE, BAND24_SPAN, BAND24_POINTS);
-    const double bandPoint = band.stepKHz;
-    struct Case {
-        double pointKHz;
-        double dropDb;  // from the band's own sweeps, on channel 6's plateau
-    };
-    const Case cases[] = {{bandPoint, 0.0}, {bandPoint / 10, 10.0}, {bandPoint / 100, 20.0}};
-    for (const Case& c : cases) {
-        const auto points = static_cast<std::size_t>(std::lround(20000 / c.pointKHz));
-        FrequencyGrid grid = FrequencyGrid::across(2437000, 20000, points);
-        grid.levelPointKHz = bandPoint;
+    for (const std::size_t points : {16u, 40u, 151u, 534u, 1024u, 4096u}) {
+        SCOPED_TRACE(points);
+        const FrequencyGrid grid = FrequencyGrid::across(2437000, 30000, points);
         const auto sweep = brevind::measureSweep(scene, grid, 0, SECOND, 1, 48);
-        EXPECT_NEAR(sweep.peakDbm[pointNearest(grid, 2437000)], -45.0 - c.dropDb, 1.0) << c.pointKHz << " kHz";
+        EXPECT_NEAR(powerWithin(sweep.peakDbm, grid, 2426000, 2448000), -45.0, 1.0);
+        if (grid.stepKHz < 8000)
+            EXPECT_NEAR(sweep.peakDbm[pointNearest(grid, 2437000)], -45.0 + plateauShareDb(grid.stepKHz), 1.0);
+    }
+    // Nothing on air: 10 dB less noise in a point a tenth as wide.
+    for (const double pointKHz : {15.625, 156.25, 1562.5}) {
+        const FrequencyGrid grid = FrequencyGrid::across(5300000, 40000, static_cast<std::size_t>(40000 / pointKHz));
+        const auto sweep = brevind::measureSweep(scene, grid, 0, SECOND, 1, 48);
+        double sum = 0;
+        for (const float level : sweep.averageDbm)
+            sum += level;
+        EXPECT_NEAR(sum / static_cast<double>(grid.count), -95.0 + 10 * std::log10(pointKHz / 156.25), 0.5)
+            << pointKHz;
+    }
+}
+
+// A reader dwells on one channel for a while: over a moment of its dwell the channel it reports
+// holds its reported level, at the RFID band's own point width and at others.
+TEST(StandInScene, AReadersChannelHoldsTheLevelItReports) {
+    const RadioScene scene(1, 60);
+    const std::size_t reader = deviceOfKind(scene, "rfidreader");
+    for (const std::size_t points : {26u, 555u, 2000u}) {
+        SCOPED_TRACE(points);
+        const FrequencyGrid grid = FrequencyGrid::across(915000, 26000, points);
+        const SceneTime at = 100 * MS;
+        const brevind::DeviceReport report = scene.deviceReport(reader, at);
+        const auto sweep = brevind::measureSweep(scene, grid, at, at + MS, 1, 4);
+        const double centre = report.transmitters.front().centreKHz;
+        // A point as wide as the channel or wider: the two points nearest the reader hold it.
+        const double half = std::max(250.0, grid.stepKHz);
+        EXPECT_NEAR(powerWithin(sweep.peakDbm, grid, centre - half, centre + half),
+                    report.transmitters.front().levelDbm, 0.5);
     }
 }
 
@@ -132,7 +179,8 @@ TEST(StandInScene, AChannelIsBusyOnlyWithTheSignalsOnIt) {
         EXPECT_GT(busy[occupied], 20.0) << "range " << occupied;
     // Where the skirts of the neighbours meet, the spectrum still shows them.
     const auto sweep = brevind::measureSweep(scene, grid, 0, SECOND, 0, 96, ranges);
-    EXPECT_GT(sweep.peakDbm[pointNearest(grid, 5190500)], brevind::BUSY_DBM);
+    EXPECT_GT(sweep.peakDbm[pointNearest(grid, 5190500)],
+              RadioScene::noiseFloorDbm(grid.stepKHz) + brevind::BUSY_ABOVE_NOISE_DB);
 }
 
 TEST(StandInScene, MicrowaveOvenIsOnForHalfOfEveryMainsCycleAndWanders) {

@@ -20,6 +20,10 @@ namespace {
 
 constexpr std::uint32_t OVEN_ID = 0x10000;  // the scene's first device in its first appearance
 constexpr std::uint16_t WIFI_EVENT = 0x221B;
+// The oven as a time sweep at 2450 MHz hears it through the sensor's default resolution of
+// 156.25 kHz (its radio span over 128); the trigger lies between it and the rest heard there.
+const float OVEN_IN_POINT_DBM = static_cast<float>(plateauDbm(-50, 156.25, OVEN_EQUIVALENT_KHZ));
+constexpr float OVEN_TRIGGER_DBM = -75.0f;
 
 // The sweep point that holds 2437 MHz, the busy access point of channel 6.
 std::size_t channel6Point(std::uint32_t centreKHz, std::uint32_t spanKHz, std::size_t points) {
@@ -154,17 +158,19 @@ TEST_F(StandInStreams, EveryBandStreamSendsItsLayoutAtTheBandsRate) {
             break;
         case 1:
             ASSERT_EQ(data.size(), BAND24_POINTS);
-            EXPECT_NEAR(static_cast<std::int8_t>(data[ch6]), -45, 1) << "peak";
+            EXPECT_NEAR(static_cast<std::int8_t>(data[ch6]), plateauDbm(-45, BAND24_POINT_KHZ), 1) << "peak";
             break;
         case 2:
             ASSERT_EQ(data.size(), BAND24_POINTS);
-            EXPECT_NEAR(static_cast<std::int8_t>(data[ch6]), -46.5, 2) << "average";
+            EXPECT_NEAR(static_cast<std::int8_t>(data[ch6]), plateauDbm(-46.5, BAND24_POINT_KHZ), 2) << "average";
             break;
-        default:
+        default: {
             ASSERT_EQ(data.size(), (3 * BAND24_POINTS + 1) / 2);
-            EXPECT_NEAR(highDefinitionPoint(data, ch6), subType == 3 ? -45.0f : -46.5f, 1.5f);
-            EXPECT_NEAR(highDefinitionPoint(data, ch6 + 1), subType == 3 ? -45.0f : -46.5f, 1.5f);
+            const double expected = plateauDbm(subType == 3 ? -45.0 : -46.5, BAND24_POINT_KHZ);
+            EXPECT_NEAR(highDefinitionPoint(data, ch6), expected, 1.5);
+            EXPECT_NEAR(highDefinitionPoint(data, ch6 + 1), expected, 1.5);
             break;
+        }
         }
     }
 
@@ -175,22 +181,23 @@ TEST_F(StandInStreams, EveryBandStreamSendsItsLayoutAtTheBandsRate) {
     EXPECT_EQ(get32(duty, 12), 0x7Fu);
     EXPECT_GE(signedAt(duty, 20 + 2), 50) << "channel 6, measurement 0: busy most of the time";
     EXPECT_NEAR(duty[32 + 2], 2 * signedAt(duty, 20 + 2), 1) << "measurement 2 in half-percent steps";
-    EXPECT_NEAR(signedAt(duty, 52 + 2), -45, 1) << "measurement 5: the peak";
+    // Measurement 5, the peak: the access point's flat top, with a hopper landing on it now and then.
+    EXPECT_GE(signedAt(duty, 52 + 2), plateauDbm(-45, BAND24_POINT_KHZ) - 1);
+    EXPECT_LE(signedAt(duty, 52 + 2), plateauDbm(-45, BAND24_POINT_KHZ) + 4);
     EXPECT_GE(get16(duty, 44 + 2 * 2), 1) << "measurement 4: transmitters heard on channel 6";
 
     const Bytes& sweep = newest[{0x2220, 30}];
     ASSERT_EQ(sweep.size(), 20u + 2 * 200);
     EXPECT_EQ(get32(sweep, 8), 2437000u);
     // 200 kHz points against the band's 156 kHz: a little more of the access point's power each.
-    const double wider = 10 * std::log10((40000.0 / 200) / (static_cast<double>(BAND24_SPAN) / BAND24_POINTS));
-    EXPECT_NEAR(sweepPoint(sweep, 100), -45.0 + wider, 1.0);
+    EXPECT_NEAR(sweepPoint(sweep, 100), plateauDbm(-45, 40000.0 / 200), 1.0);
 
     // 20 ms at the oven: on for half of each mains cycle.
     const Bytes& time = newest[{0x2221, 31}];
     ASSERT_EQ(time.size(), 20u + 2 * 100);
     int on = 0;
     for (std::size_t i = 0; i < 100; ++i)
-        on += sweepPoint(time, i) > -58.0f ? 1 : 0;
+        on += sweepPoint(time, i) > OVEN_IN_POINT_DBM - 8 ? 1 : 0;
     EXPECT_GT(on, 30);
     EXPECT_LT(on, 70);
 
@@ -217,8 +224,8 @@ TEST_F(StandInStreams, TriggeredSweepsFireOncePerArmingOnlyInSingleShot) {
         Bytes open;
         bool singleShot;
     };
-    const SweepTrigger oven{-60.0f, SINGLE_SHOT};
-    const SweepTrigger ovenContinuous{-60.0f, CONTINUOUS};
+    const SweepTrigger oven{OVEN_TRIGGER_DBM, SINGLE_SHOT};
+    const SweepTrigger ovenContinuous{OVEN_TRIGGER_DBM, CONTINUOUS};
     const Case cases[] = {
         {"single-shot time sweep", 0x2221, pvt(31, 2450000, 5000, 50, FAST_UPDATE_US, oven), true},
         {"continuous time sweep", 0x2221, pvt(32, 2450000, 5000, 50, FAST_UPDATE_US, ovenContinuous), false},
@@ -236,7 +243,7 @@ TEST_F(StandInStreams, TriggeredSweepsFireOncePerArmingOnlyInSingleShot) {
             ASSERT_TRUE(sweep);
             EXPECT_EQ((*sweep)[17], 1) << "made by the trigger";
             if (c.dataType == 0x2221) {
-                EXPECT_GE(sweepPoint(*sweep, 0), -60.0f) << "the sweep starts where the level reached the trigger";
+                EXPECT_GE(sweepPoint(*sweep, 0), OVEN_TRIGGER_DBM) << "the sweep starts where the level reached the trigger";
             }
             if (c.singleShot) {
                 EXPECT_EQ(sweepOf(c.dataType, id, 300ms), std::nullopt) << "one sweep per arming";
@@ -268,12 +275,12 @@ TEST_F(StandInStreams, TriggeredTimeSweepStartsItsDelayAfterTheTrigger) {
     ASSERT_NO_FATAL_FAILURE(monitor24(FAST_UPDATE_US));
     const std::uint32_t id = 35;
     ASSERT_EQ(statusOf(client->request(
-                  pvt(id, 2450000, 5000, 50, FAST_UPDATE_US, SweepTrigger{-60.0f, CONTINUOUS}, -2500))),
+                  pvt(id, 2450000, 5000, 50, FAST_UPDATE_US, SweepTrigger{OVEN_TRIGGER_DBM, CONTINUOUS}, -2500))),
               0);
     for (int sweepNumber = 0; sweepNumber < 3; ++sweepNumber) {
         const std::optional<Bytes> sweep = sweepOf(0x2221, id);
         ASSERT_TRUE(sweep);
-        EXPECT_GE(sweepPoint(*sweep, 25), -60.0f) << "the trigger instant, sweep " << sweepNumber;
+        EXPECT_GE(sweepPoint(*sweep, 25), OVEN_TRIGGER_DBM) << "the trigger instant, sweep " << sweepNumber;
     }
     ASSERT_EQ(statusOf(client->request(idCommand(0x2012, id))), 0);
 }

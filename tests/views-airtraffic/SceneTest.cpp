@@ -364,6 +364,61 @@ TEST_F(AirTrafficLayout, WithoutBandOrWidthOnlyTheFramesAndTextsRemain)
     EXPECT_EQ(names, (QStringList{"WiFi Ch. 1", "WiFi Ch. 6", "WiFi Ch. 11"}));
 }
 
+// A box shows what identifies its channel or device in the room it has: the whole name, else a
+// short one (the channel's number; the device's name, its name before " @ ", its number), else
+// nothing rather than a cut word. The tooltip names the channel whole.
+TEST_F(AirTrafficLayout, BoxesShowWhatFitsThemAndTooltipsTheWholeName)
+{
+    constexpr int kCharacter = 7;
+    airtraffic::SceneInputs inputs = Inputs();
+    inputs.textWidth = [](const QString& text) { return static_cast<int>(text.size()) * kCharacter; };
+    struct Case {
+        int width;
+        QStringList shown;
+    };
+    // Channel boxes of 22 MHz: 325 px at 1280, 66 px at 300 ("WiFi Ch. 6" needs 70), 13 px at 96
+    // (too narrow for "11": it stands over its box and the gap beside it), 4 px at 60 (the first
+    // box's number over the three of them; "11" would need the width of four).
+    const Case cases[] = {{1280, {"WiFi Ch. 1", "WiFi Ch. 6", "WiFi Ch. 11"}},
+                          {300, {"1", "6", "11"}},
+                          {96, {"1", "6", "11"}},
+                          {60, {"1", "", ""}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        inputs.size = QSize(c.width, 600);
+        scene.Layout(scheme, inputs);
+        QStringList shown;
+        for (const airtraffic::ChannelBox& box : scene.ChannelBoxes()) {
+            shown << box.shown;
+            const QPoint middle((box.span.x1 + box.span.x2) / 2, scene.Plot().bottom - airtraffic::kStripGap + 5);
+            EXPECT_EQ(scene.ToolTipAt(middle), box.name);
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+
+    EXPECT_EQ(airtraffic::InterfererLabels({QStringLiteral("Reader 1 @ 910.25 MHz"), QStringLiteral("RFID Readers")}),
+              (QStringList{"RFID Readers: Reader 1 @ 910.25 MHz", "Reader 1 @ 910.25 MHz", "Reader 1", "1"}));
+    EXPECT_EQ(airtraffic::InterfererLabels({QStringLiteral("Oven     1 @ 2450.49 MHz"), QStringLiteral("Ovens")}),
+              (QStringList{"Ovens: Oven     1 @ 2450.49 MHz", "Oven     1 @ 2450.49 MHz", "Oven 1", "1"}));
+    EXPECT_EQ(airtraffic::InterfererLabels({QStringLiteral("Oven"), QStringLiteral("Ovens")}),
+              (QStringList{"Ovens: Oven", "Oven"}));
+
+    // A row 10 MHz wide at 1280 px (144 px inside) holds the oven's name, not its whole label.
+    wifi.AddClassifier(testcommon::MakeClassifier(30, u"Oven", u"Microwave Ovens", u"Microwave Oven"));
+    Interferer oven = InterfererOn(1, {});
+    oven.templateId = 30;
+    oven.hasValueA = 1;
+    oven.valueA = 2'440'000;
+    oven.hasValueB = 1;
+    oven.valueB = 10'000;
+    scene.interfererRecords = {oven};
+    inputs.size = QSize(1280, 600);
+    scene.Layout(scheme, inputs);
+    ASSERT_EQ(scene.InterfererRows().size(), 1u);
+    EXPECT_EQ(scene.InterfererRows().front().label, QStringLiteral("Microwave Ovens: Microwave Oven"));
+    EXPECT_EQ(scene.InterfererRows().front().shown, QStringLiteral("Microwave Oven"));
+}
+
 TEST(AirTrafficBarCover, BandsAndPiecesCountTheBarsOverThem)
 {
     // Two bars sharing their bottom, the second narrower and lower, with outlines a pixel wide.

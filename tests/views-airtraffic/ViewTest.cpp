@@ -302,6 +302,21 @@ TEST_F(AirTrafficView, EachBandChosenShowsItsMonitoredChannelsWhereTheirNetworks
     }
 }
 
+// Before a session the view cannot know the sensor's band: it names none and draws no strip (a
+// 2.4 GHz strip would stand behind the set-up dialog of an RFID sensor). The session brings it.
+TEST_F(AirTrafficView, BeforeASessionTheViewShowsNoBand)
+{
+    OpenView();
+    EXPECT_TRUE(view->Text(CAirTrafficView::kBandNameText)->text().isEmpty());
+    EXPECT_TRUE(Display().BandId().IsEmpty()) << Display().BandId().Text().toStdString();
+    EXPECT_FALSE(Display().Scene().HasAxis());
+    EXPECT_TRUE(Display().Scene().ChannelBoxes().empty());
+    GoLive();
+    ASSERT_TRUE(WaitForRender());
+    EXPECT_EQ(view->Text(CAirTrafficView::kBandNameText)->text(), QStringLiteral("2.4 GHz"));
+    EXPECT_FALSE(Display().Scene().ChannelBoxes().empty());
+}
+
 TEST_F(AirTrafficView, WithoutTheDefaultBandTheViewShowsTheSessionsFirstBand)
 {
     MonitorPlans(false, true);

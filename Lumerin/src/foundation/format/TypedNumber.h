@@ -24,3 +24,6 @@ std::optional<TypedNumber> ReadTypedQuantity(QStringView text);
 // text and the value kept; the typed value, the lowest and the highest).
 inline constexpr int kNotANumberNote = 61450;
 inline constexpr int kOutsideRangeNote = 61451;
+// A number typed with a unit the field does not read (inserts: the text, the field's units and
+// the value kept).
+inline constexpr int kForeignUnitNote = 3140;

@@ -12,6 +12,9 @@ constexpr double kMega = 1e6;
 constexpr double kGiga = 1e9;
 constexpr double kMinimumDurationStep = 5.0;
 constexpr double kDurationStepsPerRange = 200.0;
+// The units a frequency and a duration row read, as a note names them.
+constexpr int kFrequencyUnitNames = 3141;
+constexpr int kDurationUnitNames = 3142;
 }  // namespace
 
 NumericItemValue::NumericItemValue(int unitKind, double minimum, double maximum, double value)
@@ -53,15 +56,65 @@ double NumericItemValue::Held(double value) const
 
 std::optional<double> NumericItemValue::ReadTypedAsIs(const QString& typed) const
 {
-    const std::optional<TypedNumber> number = ReadTypedQuantity(typed);
-    // Text that is no number, or a number followed by something other than a unit, is refused:
-    // guessing a value from it would change the row behind the user's back.
-    if (!number) {
+    const std::optional<TypedNumber> number = ReadTypedNumber(typed);
+    // Text that is no number, or a number followed by something other than one of the row's
+    // units, is refused: guessing a value from it would change the row behind the user's back.
+    if (!number || !ReadsUnit(number->rest)) {
         return std::nullopt;
     }
     const QString unit = number->rest.toLower();
     const double multiplier = unit.isEmpty() ? DefaultMultiplier() : UnitMultiplier(unit.front(), DefaultMultiplier());
     return number->value * multiplier;
+}
+
+QString NumericItemValue::ForeignUnit(const QString& typed) const
+{
+    const std::optional<TypedNumber> number = ReadTypedQuantity(typed);
+    if (!number || number->rest.isEmpty() || ReadsUnit(number->rest)) {
+        return {};
+    }
+    return number->rest;
+}
+
+QString NumericItemValue::UnitNames() const
+{
+    if (m_unitKind == unitkind::kFrequencyHz) {
+        return LoadResString(kFrequencyUnitNames);
+    }
+    if (m_unitKind == unitkind::kDurationUs) {
+        return LoadResString(kDurationUnitNames);
+    }
+    // The unit the row's own text shows after its number ("0 dBm", "0%/div", "0 devices").
+    const QString shown = FormatValueByKind(m_unitKind, 0.0);
+    qsizetype at = 0;
+    while (at < shown.size() && (shown[at].isDigit() || shown[at] == u'-' || shown[at] == u'.')) {
+        ++at;
+    }
+    return shown.mid(at).trimmed();
+}
+
+bool NumericItemValue::ReadsUnit(const QString& typed) const
+{
+    const QString unit = typed.trimmed().toLower();
+    if (unit.isEmpty()) {
+        return true;
+    }
+    if (m_unitKind == unitkind::kFrequencyHz) {
+        static const QStringList kFrequencyUnits = {QStringLiteral("hz"), QStringLiteral("khz"), QStringLiteral("mhz"), QStringLiteral("ghz"),
+                                                     QStringLiteral("k"),  QStringLiteral("m"),   QStringLiteral("g"),   QStringLiteral("h")};
+        return kFrequencyUnits.contains(unit);
+    }
+    if (m_unitKind == unitkind::kDurationUs) {
+        static const QStringList kDurationUnits = {QStringLiteral("s"), QStringLiteral("ms"), QStringLiteral("us"), QStringLiteral("\u00b5s"), QStringLiteral("m"), QStringLiteral("u")};
+        return kDurationUnits.contains(unit);
+    }
+    if (m_unitKind == unitkind::kCount) {
+        // Singular and plural wording both name the row's unit.
+        return unit == FormatValueByKind(m_unitKind, 1.0).mid(1).trimmed().toLower() ||
+               unit == FormatValueByKind(m_unitKind, 2.0).mid(1).trimmed().toLower();
+    }
+    const QString own = UnitNames().toLower();
+    return !own.isEmpty() && QString(unit).remove(u' ') == QString(own).remove(u' ');
 }
 
 double NumericItemValue::DefaultMultiplier() const

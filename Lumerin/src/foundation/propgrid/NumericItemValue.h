@@ -31,6 +31,12 @@ public:
     std::optional<double> ReadTyped(const QString& typed) const;
     // The same before it is held within the range.
     std::optional<double> ReadTypedAsIs(const QString& typed) const;
+    // The unit typed after the number when the row does not read its values in it ("2.4 GHz"
+    // in a row of dBm); empty when the unit belongs to the row, or no number or no unit was typed.
+    QString ForeignUnit(const QString& typed) const;
+    // The units the row reads its values in, as a note names them ("dBm", "Hz, kHz, MHz or GHz");
+    // empty for a row of plain numbers.
+    QString UnitNames() const;
     // The value held within the range.
     double Held(double value) const;
     // The multiplier a number typed without a known unit letter gets.
@@ -44,6 +50,8 @@ public:
 
 private:
     double UnitMultiplier(QChar letter, double otherwise) const;
+    // Whether a unit typed after the number belongs to the row (letter case aside).
+    bool ReadsUnit(const QString& unit) const;
 
     int m_unitKind;
     double m_minimum;

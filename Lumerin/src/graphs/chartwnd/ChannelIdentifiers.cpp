@@ -106,6 +106,22 @@ std::vector<std::optional<double>> SumChannelPowers(const std::vector<ChannelSpa
     return levels;
 }
 
+bool ChannelWithinSpan(const ChannelSpan& channel, std::int64_t start, std::int64_t stop)
+{
+    const double inset = kInsetShare * static_cast<double>(channel.end - channel.start);
+    return static_cast<double>(channel.start) + inset >= static_cast<double>(start) &&
+           static_cast<double>(channel.end) - inset <= static_cast<double>(stop);
+}
+
+void KeepPowersWithinSpan(std::vector<std::optional<double>>& powers, const std::vector<ChannelSpan>& channels,
+                          std::int64_t start, std::int64_t stop)
+{
+    for (std::size_t c = 0; c < powers.size() && c < channels.size(); ++c) {
+        if (!ChannelWithinSpan(channels[c], start, stop))
+            powers[c].reset();
+    }
+}
+
 std::vector<ChannelBracket> LayoutBrackets(const chart::ChartModel& model, const ChannelPowers& powers,
                                            std::int64_t start, std::int64_t stop, const BracketColours& colours,
                                            const TextMeasure& measure)
@@ -122,11 +138,11 @@ std::vector<ChannelBracket> LayoutBrackets(const chart::ChartModel& model, const
     bool hasPrevious = false;
     for (std::size_t c = 0; c < powers.channels.size(); ++c) {
         const ChannelSpan& channel = powers.channels[c];
+        if (!ChannelWithinSpan(channel, start, stop))
+            continue;
         const double inset = kInsetShare * static_cast<double>(channel.end - channel.start);
         const double low = static_cast<double>(channel.start) + inset;
         const double high = static_cast<double>(channel.end) - inset;
-        if (low < static_cast<double>(start) || high > static_cast<double>(stop))
-            continue;
         const double leftPixel = model.xToPixel(low);
         const double rightPixel = model.xToPixel(high);
         if (leftPixel == chart::kNoValue || rightPixel == chart::kNoValue || leftPixel < plot.left() ||

@@ -42,6 +42,14 @@ std::vector<ChannelSpan> GroupChannels(const BBCManager& manager, const BBCChann
 std::vector<std::optional<double>> SumChannelPowers(const std::vector<ChannelSpan>& channels, const TraceDataSource& trace,
                                      const PointLayout& layout, std::size_t points);
 
+// Whether the window marks the channel: its edges, inset by 5 % of its width, lie within [start,
+// stop]. A channel the window does not mark has no power either, on the plot or in an export.
+bool ChannelWithinSpan(const ChannelSpan& channel, std::int64_t start, std::int64_t stop);
+
+// Drops the power of every channel the window does not mark.
+void KeepPowersWithinSpan(std::vector<std::optional<double>>& powers, const std::vector<ChannelSpan>& channels,
+                          std::int64_t start, std::int64_t stop);
+
 // The channels and, where the window shows a trace's channel power, one power per channel
 // (empty otherwise). Every channel keeps its own entry, also where its bracket is not drawn.
 struct ChannelPowers {

@@ -243,6 +243,7 @@ void ChartWindowCore::UpdateChannelIdentifiers()
         const PointLayout layout = LayoutOfTrace(*settings, m_port.IsPowerVsFrequency(), source->pointCount());
         const auto points = static_cast<std::size_t>(std::max(settings->GetMaxTracePoints(), 0));
         m_powers.powers = SumChannelPowers(m_powers.channels, *source, layout, points);
+        KeepPowersWithinSpan(m_powers.powers, m_powers.channels, settings->GetStartFreq(), settings->GetStopFreq());
     }
     BracketColours colours;
     colours.first = MappedPlotColour(kBracketBlue);

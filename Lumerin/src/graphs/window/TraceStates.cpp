@@ -22,7 +22,8 @@ QString StateText(int n, int capacity, bool on, int state, const QString& traceN
     const StringTable& strings = StringTable::Instance();
     if (n >= capacity)
         return strings.Text(kNoTraceText);
-    const int id = on || state == kFailed ? TextId(state) : kOffText;
+    // A trace switched off reads Off, as its panel shows it, whatever stopped it.
+    const int id = on ? TextId(state) : kOffText;
     // A trace refused in play-back draws nothing: its state says where the recorded band shows,
     // in place of its name, so that it fits its column; the tool tip names both.
     return id == kOffText || state == kRefusedInPlayback ? strings.Text(id) : strings.Format(id, traceName);

@@ -40,6 +40,17 @@ QRect Shrunk(const QRect& area)
     return area.adjusted(kBoxShrink, kBoxShrink, -kBoxShrink, -kBoxShrink);
 }
 
+// The first of the texts (longest first) that fits the width; nothing when none does, rather
+// than a cut word.
+QString FittingText(const QStringList& texts, int width, const std::function<int(const QString&)>& textWidth)
+{
+    for (const QString& text : texts) {
+        if (!text.isEmpty() && (!textWidth || textWidth(text) <= width))
+            return text;
+    }
+    return {};
+}
+
 }  // namespace
 
 namespace airtraffic {
@@ -78,6 +89,7 @@ void AirTrafficScene::Clear()
 void AirTrafficScene::Layout(const CAirTrafficDisplayColorScheme& scheme, const SceneInputs& inputs)
 {
     m_plot = PlotArea::Of(inputs.size, inputs.textHeight);
+    m_stripHeight = scheme.stripSize;
     m_sessionTime = inputs.sessionTime;
     m_rowHeight = inputs.textHeight + kRowPadding;
     m_rowPitch = inputs.textHeight + kRowPitchPadding;
@@ -154,7 +166,9 @@ void AirTrafficScene::LayoutInterfererRows(const CAirTrafficDisplayColorScheme& 
         row.box = Shrunk(row.area);
         row.record = static_cast<int>(index);
         row.color = ComputeFillColor(record, inputs.colorMode, scheme);
-        row.label = InterfererLabel(GetDeviceTexts(record, inputs.sources));
+        const DeviceTexts texts = GetDeviceTexts(record, inputs.sources);
+        row.label = InterfererLabel(texts);
+        row.shown = FittingText(InterfererLabels(texts), row.box.width(), inputs.textWidth);
         m_rows.push_back(std::move(row));
     }
 }
@@ -197,8 +211,68 @@ void AirTrafficScene::LayoutChannelStrip(const SceneInputs& inputs)
     for (const BBCChannel* channel : watched)
         place(channel);
     std::sort(strip.begin(), strip.end(), byStart);
-    for (const BBCChannel* channel : strip)
-        m_channels.push_back({FrequencyToX(channel->GetRFRange(), inputs.band, m_plot), channel->GetName()});
+    std::vector<QString> shortNames;
+    for (const BBCChannel* channel : strip) {
+        ChannelBox box;
+        box.span = FrequencyToX(channel->GetRFRange(), inputs.band, m_plot);
+        box.textSpan = box.span;
+        box.name = channel->GetName();
+        box.shown = FittingText({box.name, channel->GetLeastName()}, InsideFrame(box.span), inputs.textWidth);
+        shortNames.push_back(channel->GetLeastName());
+        m_channels.push_back(std::move(box));
+    }
+    LabelEveryFewChannels(shortNames, inputs.textWidth);
+}
+
+int AirTrafficScene::InsideFrame(PixelSpan span)
+{
+    return span.x2 - span.x1 - 2;  // inside the box's one-pixel frame
+}
+
+void AirTrafficScene::LabelEveryFewChannels(const std::vector<QString>& shortNames,
+                                            const std::function<int(const QString&)>& textWidth)
+{
+    const bool allFit = std::all_of(m_channels.begin(), m_channels.end(), [](const ChannelBox& box) {
+        return !box.shown.isEmpty();
+    });
+    if (allFit || !textWidth)
+        return;
+    // Boxes too narrow for their numbers: every step-th box is numbered, its number centred over
+    // it and the boxes beside it; a box between them keeps a number that fits its own box and
+    // stays clear of theirs.
+    const std::size_t count = m_channels.size();
+    const auto centre = [this](std::size_t i) { return (m_channels[i].span.x1 + m_channels[i].span.x2) / 2; };
+    for (std::size_t step = 2; step <= count; ++step) {
+        bool fits = true;
+        for (std::size_t i = 0; i < count && fits; i += step) {
+            const int width = m_channels[i].span.x2 - m_channels[i].span.x1;
+            fits = textWidth(shortNames[i]) <= InsideFrame({0, static_cast<int>(step) * width});
+        }
+        if (!fits)
+            continue;
+        std::vector<PixelSpan> extents(count);
+        for (std::size_t i = 0; i < count; i += step) {
+            const int half = textWidth(shortNames[i]) / 2 + 1;
+            extents[i] = {centre(i) - half, centre(i) + half};
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            ChannelBox& box = m_channels[i];
+            if (i % step == 0) {
+                const int spread = static_cast<int>(step - 1) * (box.span.x2 - box.span.x1) / 2;
+                box.shown = shortNames[i];
+                box.textSpan = {box.span.x1 - spread, box.span.x2 + spread};
+                continue;
+            }
+            const int half = textWidth(box.shown) / 2 + 1;
+            const PixelSpan own{centre(i) - half, centre(i) + half};
+            const auto clashes = [&](std::size_t j) {
+                return j < count && j % step == 0 && own.x1 < extents[j].x2 && extents[j].x1 < own.x2;
+            };
+            if (clashes(i - 1) || clashes(i + 1))
+                box.shown.clear();
+        }
+        return;
+    }
 }
 
 std::optional<DeviceHit> AirTrafficScene::Hit(QPoint point, bool wholeArea) const
@@ -229,8 +303,17 @@ std::optional<DeviceHit> AirTrafficScene::DeviceAt(QPoint point) const
 QString AirTrafficScene::ToolTipAt(QPoint point) const
 {
     const std::optional<DeviceHit> hit = Hit(point, true);
-    if (!hit)
+    if (!hit) {
+        // The strip's boxes may show a short name or none: the tooltip names the channel whole.
+        const int stripTop = m_plot.bottom - kStripGap;
+        if (point.y() < stripTop || point.y() >= stripTop + m_stripHeight)
+            return {};
+        for (const ChannelBox& channel : m_channels) {
+            if (point.x() >= channel.span.x1 && point.x() < channel.span.x2)
+                return channel.name;
+        }
         return {};
+    }
     if (hit->kind == kInterfererKind) {
         for (const InterfererRow& row : m_rows) {
             if (row.record == hit->record)

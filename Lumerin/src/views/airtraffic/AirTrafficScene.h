@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct PlotArea {
     static PlotArea Of(QSize size, int textHeight);
     int Width() const { return right - left; }
 };
+
+// The channel strip's top lies this far above the plot's bottom.
+inline constexpr int kStripGap = 21;
 
 struct PixelSpan {
     int x1 = 0;
@@ -58,12 +62,17 @@ struct InterfererRow {
     QRect box;
     int record = 0;
     std::uint32_t color = 0;
-    QString label;
+    QString label;  // "category: name", the tooltip's first line
+    QString shown;  // what of it fits the box: the label, the name, its short form or its number
 };
 
 struct ChannelBox {
     PixelSpan span;
-    QString name;
+    PixelSpan textSpan;  // where the shown text is centred: the box, or it and its unnumbered neighbours
+    QString name;        // the whole name, the tooltip's
+    // What fits: the whole name, else the short name ("12"); where the short names fit no box,
+    // every few boxes' short name over them and their neighbours; else nothing.
+    QString shown;
 };
 
 struct SceneInputs {
@@ -72,6 +81,8 @@ struct SceneInputs {
     kestor::time32 sessionTime = 0;
     QSize size;
     int textHeight = 0;
+    // The width of a text in the picture's font; without it every text counts as fitting.
+    std::function<int(const QString&)> textWidth;
     int colorMode = kColorDutyCycle;
     int order = kOrderDutyCycle;
     // Both buffers are open.
@@ -112,13 +123,20 @@ public:
     // Double click: the first interferer box holding the point, else the smallest BSS box.
     std::optional<DeviceHit> DeviceAt(QPoint point) const;
     // The tooltip of the device whose whole bar or row holds the point (interferers first, then
-    // the smallest bar), made from its record when asked (few are); empty when none.
+    // the smallest bar), made from its record when asked (few are); else the whole name of the
+    // channel box of the strip under the point; empty when none.
     QString ToolTipAt(QPoint point) const;
+
 
 private:
     void LayoutBssBars(const SceneInputs& inputs);
     void LayoutInterfererRows(const CAirTrafficDisplayColorScheme& scheme, const SceneInputs& inputs);
     void LayoutChannelStrip(const SceneInputs& inputs);
+    // The width a text has inside a box of the strip.
+    static int InsideFrame(PixelSpan span);
+    // Where some boxes cannot show even their short names: the short name of every few boxes.
+    void LabelEveryFewChannels(const std::vector<QString>& shortNames,
+                               const std::function<int(const QString&)>& textWidth);
     // wholeArea: the bars' and rows' whole areas, else their shrunk boxes.
     std::optional<DeviceHit> Hit(QPoint point, bool wholeArea) const;
 
@@ -132,6 +150,7 @@ private:
     int m_interferersInBand = 0;
     PixelSpan m_bandSpan;
     std::vector<ChannelBox> m_channels;
+    int m_stripHeight = 0;
 };
 
 }  // namespace airtraffic

@@ -2,6 +2,7 @@
 
 #include "bbc/BBCChannel.h"
 #include "format/CFormat.h"
+#include "format/ValueText.h"
 #include "texts/DeviceNames.h"
 #include "texts/DeviceRowTexts.h"
 #include "texts/RecordBounds.h"
@@ -94,6 +95,21 @@ DeviceTexts GetDeviceTexts(Interferer& record, const DeviceTextSources& sources)
 QString InterfererLabel(const DeviceTexts& texts)
 {
     return texts.category + QStringLiteral(": ") + texts.name;
+}
+
+QStringList InterfererLabels(const DeviceTexts& texts)
+{
+    QStringList labels = {InterfererLabel(texts), texts.name};
+    // Device names pad their numbers ("Oven     1 @ ..."): the short forms read as single words.
+    const QString shortName = NormalizeSpaces(texts.name.section(QStringLiteral(" @ "), 0, 0));
+    if (shortName != texts.name)
+        labels.push_back(shortName);
+    const QString last = shortName.section(u' ', -1);
+    bool number = false;
+    last.toInt(&number);
+    if (number && last != shortName)
+        labels.push_back(last);
+    return labels;
 }
 
 QString InterfererToolTip(const QString& label, const Interferer& record, kestor::time32 sessionTime)

@@ -11,6 +11,7 @@
 #include "bbc/BBCRFRange.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,9 @@ DeviceTexts GetDeviceTexts(Interferer& record, const DeviceTextSources& sources)
 
 // The row's label "category: name".
 QString InterfererLabel(const DeviceTexts& texts);
+// What a row may show of its device, longest first: the label, the name, the name without what
+// follows " @ " ("Reader 1"), and its last word when that is a number ("1").
+QStringList InterfererLabels(const DeviceTexts& texts);
 // The label followed by the duty cycle, the power and, for an active device, its up-time at
 // the session time.
 QString InterfererToolTip(const QString& label, const Interferer& record, kestor::time32 sessionTime);

@@ -26,7 +26,12 @@ void CPropGridItemEdit::SetValue(const QString& text)
     }
     const std::optional<double> asTyped = m_number.ReadTypedAsIs(text);
     if (!asTyped) {
-        Note(FormatResourceMessage(kNotANumberNote, text.trimmed(), m_number.Text()));
+        const QString unitNames = m_number.UnitNames();
+        if (!m_number.ForeignUnit(text).isEmpty() && !unitNames.isEmpty()) {
+            Note(FormatResourceMessage(kForeignUnitNote, text.trimmed(), unitNames, m_number.Text()));
+        } else {
+            Note(FormatResourceMessage(kNotANumberNote, text.trimmed(), m_number.Text()));
+        }
     } else {
         const double held = m_number.Held(*asTyped);
         if (held != *asTyped) {

@@ -31,10 +31,10 @@ using namespace airtraffic;
 
 // The back buffer's lines go to the trace log's category 2.
 constexpr int kBackBufferTrace = 2;
+const QString kNotConnectedText = QStringLiteral("The sensor is not connected or there is a display error.");
 constexpr int kLabelGap = 5;
 constexpr int kOrderBarTop = 100;
 constexpr int kOrderBarBottomGap = 22;
-constexpr int kStripGap = 21;
 constexpr int kOrderLabelOffset = 5;
 constexpr int kOrderLabelPixels = 11;
 constexpr char kOrderLabelFamily[] = "Liberation Sans";
@@ -210,6 +210,7 @@ void CAirTrafficDisplayWnd::Render()
     inputs.sessionTime = BKestorPtr().GetSessionTime();
     inputs.size = size();
     inputs.textHeight = m_textHeight;
+    inputs.textWidth = [this](const QString& text) { return m_labels.Of(text).advance; };
     inputs.colorMode = m_colorMode;
     inputs.order = m_order;
     inputs.connected = connected;
@@ -296,7 +297,7 @@ CAirTrafficDisplayWnd::BaseInputs CAirTrafficDisplayWnd::BaseInputsOf(const BBCB
     surround.bandSpanRight = m_scene.BandSpan().x2;
     for (const ChannelBox& channel : m_scene.ChannelBoxes()) {
         surround.channelSpans.emplace_back(channel.span.x1, 0, channel.span.x2 - channel.span.x1, 1);
-        surround.channelNames.push_back(channel.name);
+        surround.channelNames.push_back(channel.shown);
     }
     return inputs;
 }
@@ -358,6 +359,11 @@ void CAirTrafficDisplayWnd::DrawSurroundAndBars(QPainter& painter, QImage& pictu
                Colour(m_scheme.outerFrameBottomRight));
     Draw3dRect(painter, QRect(1, 1, width() - 2, height() - 2), Colour(m_scheme.innerFrameTopLeft),
                Colour(m_scheme.innerFrameBottomRight));
+    if (band == nullptr && m_interfererBuffer == nullptr) {
+        // Before a session no band is set: the sensor's own comes with it.
+        DrawCentred(painter, kNotConnectedText);
+        return;
+    }
     DrawAxis(painter, band);
     if (!m_scene.HasAxis())
         return;
@@ -365,7 +371,7 @@ void CAirTrafficDisplayWnd::DrawSurroundAndBars(QPainter& painter, QImage& pictu
     if (withBars)
         m_bssBars.Draw(painter, picture, m_scene.BssBars(), m_labels, barsWithin);
     else
-        DrawCentred(painter, QStringLiteral("The sensor is not connected or there is a display error."));
+        DrawCentred(painter, kNotConnectedText);
     DrawChannelStrip(painter);
 }
 
@@ -478,7 +484,7 @@ void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
         painter.save();
         painter.setClipRect(row.box);
         painter.drawStaticText(QPoint(row.box.left(), row.box.top() + (row.box.height() - m_textHeight) / 2),
-                               m_labels.Of(row.label).text);
+                               m_labels.Of(row.shown).text);
         painter.restore();
     }
 }
@@ -498,7 +504,11 @@ void CAirTrafficDisplayWnd::DrawChannelStrip(QPainter& painter) const
         const QRect box(channel.span.x1, top, channel.span.x2 - channel.span.x1, height);
         painter.fillRect(box, Colour(m_scheme.channelBoxFill));
         Draw3dRect(painter, box, Colour(m_scheme.channelBoxFrameTopLeft), Colour(m_scheme.channelBoxFrameBottomRight));
-        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, channel.name);
+    }
+    // After every box: a number may stand over the boxes beside its own.
+    for (const ChannelBox& channel : m_scene.ChannelBoxes()) {
+        const QRect text(channel.textSpan.x1, top, channel.textSpan.x2 - channel.textSpan.x1, height);
+        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, channel.shown);
     }
     painter.restore();
 }

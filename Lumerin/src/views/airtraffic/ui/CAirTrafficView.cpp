@@ -41,7 +41,11 @@ CAirTrafficView::CAirTrafficView(QWidget* parent) : CBaseView(parent), m_gate(th
     if (CSpectrumControlBar* host = CSpectrumControlBar::GetInstance())
         host->AddControl(m_panel);
     BuildLayout();
-    SetBand(BBCChannelizationID(QStringView(QString::fromLatin1(kDefaultBandId))));
+    // No band until a session names the sensor's: the built-in 2.4 GHz band would show a Wi-Fi
+    // strip before an RFID sensor connects. The view starts on that band when the session has it.
+    m_bandId = BBCChannelizationID(QStringView(QString::fromLatin1(kDefaultBandId)));
+    if (QLabel* name = Text(kBandNameText))
+        name->clear();
     m_panel->SetView(this);
     m_panel->ShowViewChoices();
     m_registration = BSensorStateMachine::Registration(BSensorStateMachine::GetInstance(), this);
