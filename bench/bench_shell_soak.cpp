@@ -15,6 +15,7 @@
 //   --soak_sample_seconds=N   between two samples (default 10, or 1 in a run under 10 minutes)
 //   --soak_churn_secs=N       the stand-in's typical transmitter cycle (default its own, 60 s);
 //                             a few seconds make the devices come and go much faster
+//   --soak_model=wifi|rfid    the stand-in's sensor model (default wifi)
 //   --soak_record_minutes=N   the recording's length from the start (default 20, or a third of
 //                             a shorter run); 0 records nothing
 //   --soak_log=PATH           each sample as "seconds rss_kB heap_kB" (default none)
@@ -72,6 +73,8 @@ struct SoakOptions {
     double sampleSeconds = -1;
     unsigned churnSecs = 0;     // 0: the stand-in's own
     double recordMinutes = -1;  // negative: chosen from the run's length
+    brevind::SensorModel model = brevind::SensorModel::Wifi;
+    bool modelKnown = true;
     std::string logPath;
 };
 
@@ -123,6 +126,8 @@ void TakeSoakFlags(int& argc, char** argv)
             options.sampleSeconds = std::atof(text);
         else if (const char* text = value("--soak_churn_secs="))
             options.churnSecs = static_cast<unsigned>(std::atoi(text));
+        else if (const char* text = value("--soak_model="))
+            options.modelKnown = brevind::parseSensorModel(text, &options.model);
         else if (const char* text = value("--soak_record_minutes="))
             options.recordMinutes = std::atof(text);
         else if (const char* text = value("--soak_log="))
@@ -295,6 +300,11 @@ void BM_LiveConsoleResidentSlope(benchmark::State& state)
     const SoakOptions& options = Options();
     Result().started = true;
     testcommon::LiveConsoleApp live;
+    if (!options.modelKnown) {
+        state.SkipWithError("--soak_model takes wifi or rfid");
+        return;
+    }
+    live.standInOptions = brevind::optionsForModel(options.model);
     if (options.churnSecs > 0)
         live.standInOptions.churnSecs = options.churnSecs;
     if (!live.GoLive()) {
