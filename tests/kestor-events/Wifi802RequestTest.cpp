@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -193,7 +194,7 @@ TEST_F(Wifi802RequestTest, RetiredNetworksStayBoundedLongestRetiredFirst) {
     ASSERT_EQ(records.size(), limit + 1);
     EXPECT_EQ(request->bssCount(), static_cast<int>(limit + 1));
     std::size_t active = 0;
-    std::int32_t earliest = INT32_MAX;
+    std::int32_t earliest = std::numeric_limits<std::int32_t>::max();
     for (const Bss& record : records) {
         active += record.active != 0;
         if (record.active == 0) {
