@@ -1,10 +1,13 @@
-// The console's memory over a long live run: in-process and offscreen against the in-process
-// sensor stand-in, with two spectrum views of thirteen or more graph windows (each view's own
-// first one and one of each of the twelve kinds), the devices view, the device pane and a recording running. The
-// process's resident size is sampled at a fixed interval; the figure is its least-squares slope
-// per hour over the samples after the warm-up, beside the resident size at the end of the
-// warm-up. Target: at most 1 MB/h (the stand-in's threads included, so an upper bound for the
-// console).
+// The console's memory over a long live run, kept as users keep it: in-process and offscreen
+// against the in-process sensor stand-in, with two spectrum views of thirteen or more graph
+// windows (each view's own first one and one of each of the twelve kinds), the devices view,
+// the air traffic view and the device pane beside them, and a recording for the first part of
+// the run that stops as a user stops it (its information box answered). The process's resident
+// size and the heap in use are sampled at a fixed interval; the figures are their least-squares
+// slopes per hour over the samples after the warm-up, beside the resident size at the end of the
+// warm-up. Targets: at most 1 MB/h resident and 0.5 MB/h heap (the stand-in's threads included,
+// so upper bounds for the console). A session that is not live at the end of the run (it failed,
+// or the stand-in went away) fails the program: its slopes would say nothing.
 //
 // The run's length is a flag, so that a brief pass over the benchmarks stays brief:
 //   --soak_minutes=N          the whole run (default 1)
@@ -12,6 +15,9 @@
 //   --soak_sample_seconds=N   between two samples (default 10, or 1 in a run under 10 minutes)
 //   --soak_churn_secs=N       the stand-in's typical transmitter cycle (default its own, 60 s);
 //                             a few seconds make the devices come and go much faster
+//   --soak_model=wifi|rfid    the stand-in's sensor model (default wifi)
+//   --soak_record_minutes=N   the recording's length from the start (default 20, or a third of
+//                             a shorter run); 0 records nothing
 //   --soak_log=PATH           each sample as "seconds rss_kB heap_kB" (default none)
 
 #include "bench/QtBenchmarkMain.h"
@@ -35,12 +41,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <string>
 #include <vector>
@@ -48,11 +57,14 @@
 namespace {
 
 constexpr double kTargetMegabytesPerHour = 1.0;
+constexpr double kTargetHeapMegabytesPerHour = 0.5;
 constexpr std::uint32_t kSecondSpectrumView = 32808;
 constexpr std::uint32_t kDevicesViewCommand = 32809;
+constexpr std::uint32_t kAirTrafficViewCommand = 32813;
 constexpr int kWindowsPerView = 9;
 constexpr int kWindows = 13;
 constexpr std::uint32_t kRecordCommand = 32825;
+constexpr std::uint32_t kStopCommand = 32829;
 constexpr int kCriterionCombo = 1149;
 
 struct SoakOptions {
@@ -60,6 +72,9 @@ struct SoakOptions {
     double warmUpMinutes = -1;  // negative: chosen from the run's length
     double sampleSeconds = -1;
     unsigned churnSecs = 0;     // 0: the stand-in's own
+    double recordMinutes = -1;  // negative: chosen from the run's length
+    brevind::SensorModel model = brevind::SensorModel::Wifi;
+    bool modelKnown = true;
     std::string logPath;
 };
 
@@ -80,7 +95,10 @@ struct SoakResult {
     double lastHalfSlopeMbPerHour = std::nan("");
     double rssAfterWarmUpMb = std::nan("");
     double heapSlopeMbPerHour = std::nan("");
+    double heapAfterWarmUpMb = std::nan("");
     std::size_t samples = 0;
+    bool started = false;
+    bool liveAtEnd = false;
 };
 
 SoakResult& Result()
@@ -108,6 +126,10 @@ void TakeSoakFlags(int& argc, char** argv)
             options.sampleSeconds = std::atof(text);
         else if (const char* text = value("--soak_churn_secs="))
             options.churnSecs = static_cast<unsigned>(std::atoi(text));
+        else if (const char* text = value("--soak_model="))
+            options.modelKnown = brevind::parseSensorModel(text, &options.model);
+        else if (const char* text = value("--soak_record_minutes="))
+            options.recordMinutes = std::atof(text);
         else if (const char* text = value("--soak_log="))
             options.logPath = text;
         else
@@ -119,6 +141,8 @@ void TakeSoakFlags(int& argc, char** argv)
         options.warmUpMinutes = options.minutes >= 30 ? 10 : options.minutes / 3;
     if (options.sampleSeconds <= 0)
         options.sampleSeconds = options.minutes >= 10 ? 10 : 1;
+    if (options.recordMinutes < 0)
+        options.recordMinutes = options.minutes >= 60 ? 20 : options.minutes / 3;
 }
 
 // The process's resident set in kB, from /proc.
@@ -171,38 +195,116 @@ void RunFor(int milliseconds)
     loop.exec();
 }
 
+// Answers the next modal dialog that opens, as a user would, for as long as it lives.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(std::function<void(QDialog&)> answer) : m_answer(std::move(answer))
+    {
+        ++s_pending;
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            m_timer.stop();
+            m_answer(*dialog);
+        });
+        m_timer.start();
+    }
+    ~DialogAnswer() { --s_pending; }
+    DialogAnswer(const DialogAnswer&) = delete;
+    DialogAnswer& operator=(const DialogAnswer&) = delete;
+
+    // Whether an answer waits for its dialog.
+    static bool Pending() { return s_pending > 0; }
+
+private:
+    static inline int s_pending = 0;
+    std::function<void(QDialog&)> m_answer;
+    QTimer m_timer;
+};
+
+// A box nobody waits for (the sensor lost, a failed write) would hold the run in its own event
+// loop for good: it is closed and named, and the session's state at the end decides.
+class UnexpectedBoxes {
+public:
+    UnexpectedBoxes()
+    {
+        m_timer.setInterval(200);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible() || DialogAnswer::Pending())
+                return;
+            std::fprintf(stderr, "a box opened during the run and was closed: %s\n",
+                         qPrintable(dialog->windowTitle()));
+            ++m_closed;
+            dialog->reject();
+        });
+        m_timer.start();
+    }
+    int Closed() const { return m_closed; }
+
+private:
+    QTimer m_timer;
+    int m_closed = 0;
+};
+
+bool InState(int state)
+{
+    return BSensorStateMachine::GetInstance().GetState() == state;
+}
+
+bool Trigger(testcommon::LiveConsoleApp& live, std::uint32_t command)
+{
+    QAction* action = live.frame->Action(command);
+    live.frame->UpdateCommandUi();
+    if (action == nullptr || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
 // Record > Record into the path, without a stop criterion: the save dialog is answered as a user
 // would, once it opens.
 bool StartRecording(testcommon::LiveConsoleApp& live, const QString& path)
 {
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        answer.stop();
-        if (auto* criterion = FormLoader::Control<QComboBox>(*dialog, kCriterionCombo))
+    const DialogAnswer answer([&](QDialog& dialog) {
+        if (auto* criterion = FormLoader::Control<QComboBox>(dialog, kCriterionCombo))
             criterion->setCurrentIndex(recording::kNoStopCriterion);
-        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+        if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) {
             name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
         }
     });
-    answer.start();
-    QAction* record = live.frame->Action(kRecordCommand);
-    live.frame->UpdateCommandUi();
-    if (record == nullptr || !record->isEnabled())
-        return false;
-    record->trigger();
-    return QTest::qWaitFor(
-        [] { return BSensorStateMachine::GetInstance().GetState() == BSensorStateMachine::kRecording; }, 30000);
+    return Trigger(live, kRecordCommand)
+           && QTest::qWaitFor([] { return InState(BSensorStateMachine::kRecording); }, 30000);
+}
+
+// The recording's size once it stopped, 0 when there is none.
+double RecordingMb(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    return error ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+// Recording > Stop; the box that tells what the recording holds is closed with Return.
+bool StopRecording(testcommon::LiveConsoleApp& live)
+{
+    const DialogAnswer answer([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); });
+    return Trigger(live, kStopCommand) && QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, 30000);
 }
 
 void BM_LiveConsoleResidentSlope(benchmark::State& state)
 {
     const SoakOptions& options = Options();
+    Result().started = true;
     testcommon::LiveConsoleApp live;
+    if (!options.modelKnown) {
+        state.SkipWithError("--soak_model takes wifi or rfid");
+        return;
+    }
+    live.standInOptions = brevind::optionsForModel(options.model);
     if (options.churnSecs > 0)
         live.standInOptions.churnSecs = options.churnSecs;
     if (!live.GoLive()) {
@@ -232,13 +334,16 @@ void BM_LiveConsoleResidentSlope(benchmark::State& state)
     // Thirteen at least, as in a user's busy set-up: more real-time FFTs, which have no limit.
     for (int extra = 0; extra < 2 && first->GetWindowCount() + second->GetWindowCount() < kWindows; ++extra)
         second->AddGraphWindow(graphcommand::kRealTimeFft);
-    if (live.frame->ActivateView(kDevicesViewCommand) == nullptr) {
-        state.SkipWithError("the devices view did not open");
-        return;
+    for (const std::uint32_t view : {kDevicesViewCommand, kAirTrafficViewCommand}) {
+        if (live.frame->ActivateView(view) == nullptr) {
+            state.SkipWithError("a device view did not open");
+            return;
+        }
     }
     live.frame->DevicePane()->show();
     ScratchFolder folder;
-    if (!StartRecording(live, QString::fromStdString((folder.Path() / "soak.qrd").string()))) {
+    bool recording = options.recordMinutes > 0;
+    if (recording && !StartRecording(live, QString::fromStdString((folder.Path() / "soak.qrd").string()))) {
         state.SkipWithError("the recording did not start");
         return;
     }
@@ -248,6 +353,7 @@ void BM_LiveConsoleResidentSlope(benchmark::State& state)
     std::ofstream log;
     if (!options.logPath.empty())
         log.open(options.logPath);
+    const UnexpectedBoxes boxes;
     std::vector<Sample> measured;
     const int sampleMs = static_cast<int>(options.sampleSeconds * 1000);
     const double warmUpSeconds = options.warmUpMinutes * 60;
@@ -263,13 +369,22 @@ void BM_LiveConsoleResidentSlope(benchmark::State& state)
                 measured.push_back(sample);
             if (sample.seconds >= runSeconds)
                 break;
+            if (recording && sample.seconds >= options.recordMinutes * 60) {
+                recording = false;
+                if (!StopRecording(live)) {
+                    state.SkipWithError("the recording did not stop");
+                    return;
+                }
+            }
             RunFor(sampleMs);
         }
     }
     SoakResult& result = Result();
     result.samples = measured.size();
-    if (!measured.empty())
+    if (!measured.empty()) {
         result.rssAfterWarmUpMb = measured.front().rssKb / 1024.0;
+        result.heapAfterWarmUpMb = measured.front().heapKb / 1024.0;
+    }
     result.slopeMbPerHour = SlopeMbPerHour(measured, [](const Sample& s) { return s.rssKb; });
     result.heapSlopeMbPerHour = SlopeMbPerHour(measured, [](const Sample& s) { return s.heapKb; });
     const std::vector<Sample> lastHalf(measured.begin() + static_cast<std::ptrdiff_t>(measured.size() / 2),
@@ -281,6 +396,12 @@ void BM_LiveConsoleResidentSlope(benchmark::State& state)
     state.counters["rss_slope_mb_per_h"] = result.slopeMbPerHour;
     state.counters["heap_slope_mb_per_h"] = result.heapSlopeMbPerHour;
     state.counters["rss_after_warmup_mb"] = result.rssAfterWarmUpMb;
+    // Live, or still recording when the recording outlasts the run.
+    result.liveAtEnd = InState(BSensorStateMachine::kLive) || InState(BSensorStateMachine::kRecording);
+    state.counters["recording_mb"] = RecordingMb(folder.Path() / "soak.qrd");
+    state.counters["boxes_closed"] = boxes.Closed();
+    if (!result.liveAtEnd)
+        state.SkipWithError("the session was not live at the end of the run");
     BSensorStateMachine::GetInstance().Disconnect(false);
 }
 BENCHMARK(BM_LiveConsoleResidentSlope)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -307,6 +428,16 @@ void PrintVerdicts()
     if (figure.value < 0)
         figure.value = 0;
     PrintVerdict(figure);
+    MeasuredFigure heap = figure;
+    heap.name = "heap in use slope after warm-up, MB/h";
+    heap.value = std::max(result.heapSlopeMbPerHour, 0.0);
+    heap.baseline = "heap in use at the end of the warm-up, MB";
+    heap.baselineValue = result.heapAfterWarmUpMb;
+    heap.budget = kTargetHeapMegabytesPerHour;
+    heap.budgetName = "0.5 MB/h";
+    PrintVerdict(heap);
+    if (result.started && !result.liveAtEnd)
+        std::fprintf(stderr, "FAILED: the session was not live at the end of the run\n");
 }
 
 }  // namespace
@@ -314,5 +445,7 @@ void PrintVerdicts()
 int main(int argc, char** argv)
 {
     TakeSoakFlags(argc, argv);
-    return RunQtBenchmarks(argc, argv, PrintVerdicts);
+    const int code = RunQtBenchmarks(argc, argv, PrintVerdicts);
+    // A run filtered out never started; one that started must end live.
+    return code != 0 || (Result().started && !Result().liveAtEnd) ? 1 : 0;
 }

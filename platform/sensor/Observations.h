@@ -1,7 +1,11 @@
 #pragma once
-// What the stand-in has seen, for tests that run it in-process.
+// What the stand-in has seen, for tests that run it in-process. A stand-in serves for as long as
+// its console runs (weeks, as a local sensor): it keeps the latest commands and restarts only,
+// so that what it holds stays bounded however long it serves.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -15,15 +19,19 @@ struct ReceivedCommand {
 
 class Observations {
 public:
+    // How many of each are kept; the oldest go first. A test's whole exchange fits many times.
+    static constexpr std::size_t MOST_KEPT = 10000;
+
     void command(const ReceivedCommand& command);
     void restart(std::uint32_t argument);
+    // The latest ones, oldest first.
     std::vector<ReceivedCommand> commands() const;
     std::vector<std::uint32_t> restarts() const;
 
 private:
     mutable std::mutex mutex_;
-    std::vector<ReceivedCommand> commands_;
-    std::vector<std::uint32_t> restarts_;
+    std::deque<ReceivedCommand> commands_;
+    std::deque<std::uint32_t> restarts_;
 };
 
 }  // namespace brevind

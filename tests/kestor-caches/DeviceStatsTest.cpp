@@ -67,6 +67,25 @@ TEST(DeviceStatsCacheTest, BucketsAndAggregates) {
     EXPECT_EQ(cache.cpyDeviceStats(out, 1, 6, -6, T0 - 1000, T0, 0, 2), 0);
 }
 
+// A week-long live session keeps a day of points per key and no more: the tally every 15 s
+// fills the day once, then each new point pushes the oldest out.
+TEST(DeviceStatsCacheTest, KeepsADayOfTalliesAndNoMore) {
+    CacheSession session;
+    DeviceStatsCache cache(&session, DeviceStatsCache::DAY_SECONDS);
+    constexpr int kTallySeconds = 15;
+    constexpr std::size_t kDayOfPoints = DeviceStatsCache::DAY_SECONDS / kTallySeconds + 1;
+    std::size_t fullAt = 0;
+    for (int t = T0; t <= T0 + DeviceStatsCache::DAY_SECONDS + 7200; t += kTallySeconds) {
+        session.now = t;
+        post(cache, 6, -100, {{t, 1}});
+        if (fullAt == 0 && cache.pointCount() == kDayOfPoints)
+            fullAt = static_cast<std::size_t>(t - T0);
+        ASSERT_LE(cache.pointCount(), kDayOfPoints) << t - T0;
+    }
+    EXPECT_EQ(fullAt, static_cast<std::size_t>(DeviceStatsCache::DAY_SECONDS));
+    EXPECT_EQ(cache.pointCount(), kDayOfPoints);
+}
+
 TEST(DeviceStatsCacheTest, SaveRestoreKeepsSignedKeyOrderAndRefusesBadCounts) {
     CacheSession session;
     session.now = T0;

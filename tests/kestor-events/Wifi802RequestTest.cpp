@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -165,6 +168,42 @@ TEST_F(Wifi802RequestTest, RetirementsShareAKeyWhenFirstSeenAgreesInItsLow16Bits
     // A first-seen time of 0 in its low 16 bits: retired under the active key + 1.
     Bss record = Wifi802RequestImpl::convert(bssEvent(KIND_UP, MAC_A, 65536 * 3));
     EXPECT_EQ(Wifi802RequestImpl::downKey(record), NetworkDevice::makeBSSId(MAC_A, 0) + 1);
+}
+
+// Access points that come and go for weeks leave a bounded table: the longest-retired
+// records go first, active ones stay, and every retirement is still told.
+TEST_F(Wifi802RequestTest, RetiredNetworksStayBoundedLongestRetiredFirst) {
+    const std::size_t limit = Wifi802RequestImpl::RETIRED_LIMIT;
+    const auto macOf = [](std::size_t i) {
+        std::uint8_t mac[6] = {0x02, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
+        return NetworkDevice::makeBSSId(mac, 0);
+    };
+    deliver(bssEvent(KIND_UP, MAC_A, 1));
+    for (std::size_t i = 0; i < limit + 12; ++i) {
+        Wifi802EventData up = bssEvent(KIND_UP, MAC_B, 10);
+        Wifi802EventData down = bssEvent(KIND_DOWN, MAC_B, static_cast<std::int32_t>(100 + i));
+        std::uint8_t mac[6] = {0x02, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
+        std::memcpy(up.mac, mac, 6);
+        std::memcpy(down.mac, mac, 6);
+        deliver(up);
+        deliver(down);
+    }
+    EXPECT_EQ(listener.count, static_cast<int>(1 + 2 * (limit + 12)));
+    std::vector<Bss> records(limit + 100);
+    records.resize(static_cast<std::size_t>(request->cpyBss(records.data(), static_cast<int>(records.size()))));
+    ASSERT_EQ(records.size(), limit + 1);
+    EXPECT_EQ(request->bssCount(), static_cast<int>(limit + 1));
+    std::size_t active = 0;
+    std::int32_t earliest = std::numeric_limits<std::int32_t>::max();
+    for (const Bss& record : records) {
+        active += record.active != 0;
+        if (record.active == 0) {
+            earliest = std::min(earliest, record.lastSeen);
+            EXPECT_NE(NetworkDevice::makeBSSId(record.mac, 0), macOf(11));  // among the twelve gone
+        }
+    }
+    EXPECT_EQ(active, 1u);
+    EXPECT_EQ(earliest, 100 + 12);
 }
 
 TEST_F(Wifi802RequestTest, ActiveWalkIsTheTableWithoutItsRetiredRecords) {

@@ -272,6 +272,30 @@ TEST_F(ListModeRowListTest, AgeOutKeepsAnEndedDeviceUntilItIsOlderThanTheTime)
     EXPECT_EQ(list->Count(), 0);
 }
 
+// However long the age-out time, the list keeps no more ended devices than the session's
+// history: the longest-ended go first, devices on the air stay.
+TEST_F(ListModeRowListTest, EndedDevicesStayBoundedByTheSessionsHistory)
+{
+    settings.SetAgeOutSeconds(86400);
+    const std::size_t most = DeviceRowList::kMostEndedDevices;
+    for (std::uint64_t id = 1; id <= most + 40; ++id) {
+        Interferer ended = interferer(id, 5);
+        ended.active = 0;
+        ended.lastSeen = kNow - 5000 + static_cast<kestor::time32>(id);
+        post(ended);
+    }
+    for (std::uint64_t id = 1000; id < 1003; ++id)
+        post(interferer(id, 5));
+    EXPECT_EQ(list->RowCount(), most + 43);
+    EXPECT_TRUE(list->AgeOutDevices());
+    EXPECT_EQ(list->RowCount(), most + 3);
+    EXPECT_EQ(list->Find(interferer(40, 5).uniqueId()), nullptr);
+    EXPECT_NE(list->Find(interferer(41, 5).uniqueId()), nullptr);
+    for (std::uint64_t id = 1000; id < 1003; ++id)
+        EXPECT_NE(list->Find(interferer(id, 5).uniqueId()), nullptr) << id;
+    EXPECT_FALSE(list->AgeOutDevices());  // at its bound, nothing more goes
+}
+
 TEST_F(ListModeRowListTest, NoChannelListIsHiddenByAnyChannelFilter)
 {
     Interferer none = interferer(8, 5);

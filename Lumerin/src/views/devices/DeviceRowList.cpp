@@ -560,16 +560,31 @@ bool DeviceRowList::ToggleGroup(int index)
 bool DeviceRowList::AgeOutDevices()
 {
     const int ageOut = m_settings.GetAgeOutSeconds();
+    std::vector<DeviceRow*> aged;
     std::vector<DeviceRow*> ended;
     for (const auto& [key, row] : m_rows) {
         const NetworkDevice& record = *row->record;
-        if (key.transmitterIndex == 0 && record.active == 0 &&
-            std::int64_t{m_context.sessionTime} - record.lastSeen > ageOut)
+        if (key.transmitterIndex != 0 || record.active != 0)
+            continue;
+        if (std::int64_t{m_context.sessionTime} - record.lastSeen > ageOut)
+            aged.push_back(row.get());
+        else
             ended.push_back(row.get());
     }
-    for (DeviceRow* main : ended)
+    if (ended.size() > kMostEndedDevices) {
+        // The longest-ended go first; equal times by id, so that the choice does not depend on
+        // the map's order.
+        const auto surplus = static_cast<std::ptrdiff_t>(ended.size() - kMostEndedDevices);
+        std::nth_element(ended.begin(), ended.begin() + surplus - 1, ended.end(),
+                         [](const DeviceRow* a, const DeviceRow* b) {
+                             return std::pair(a->record->lastSeen, a->record->uniqueId())
+                                    < std::pair(b->record->lastSeen, b->record->uniqueId());
+                         });
+        aged.insert(aged.end(), ended.begin(), ended.begin() + surplus);
+    }
+    for (DeviceRow* main : aged)
         removeEntry(main);
-    return !ended.empty();
+    return !aged.empty();
 }
 
 bool DeviceRowList::UpdateUpTimes()

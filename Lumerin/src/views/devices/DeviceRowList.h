@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -123,8 +124,12 @@ public:
     // Frees every row and group; the placeholder goes too.
     void Clear();
 
-    // Removes the devices ended more than the age-out time before the context's session time;
-    // true when any went.
+    // Ended devices the list keeps at most, however long the age-out time: as many as the
+    // session's history keeps, so a week of devices coming and going stays bounded.
+    static constexpr std::size_t kMostEndedDevices = 500;
+
+    // Removes the devices ended more than the age-out time before the context's session time,
+    // then the longest-ended ones above kMostEndedDevices; true when any went.
     bool AgeOutDevices();
     // Refreshes the up-times of active devices at the context's session time; re-sorts and
     // returns true when any changed.

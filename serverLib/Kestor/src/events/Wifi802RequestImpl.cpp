@@ -60,6 +60,23 @@ Bss* Wifi802RequestImpl::place(std::uint64_t key, std::unique_ptr<Bss> record) {
     return placed;
 }
 
+void Wifi802RequestImpl::boundRetired(const Bss* kept) {
+    while (table_.size() - active_.size() > RETIRED_LIMIT) {
+        // Earliest retirement first; among equal times the lowest key (the map's order).
+        auto oldest = table_.end();
+        for (auto it = table_.begin(); it != table_.end(); ++it) {
+            const Bss& record = *it->second;
+            if (record.active != 0 || &record == kept)
+                continue;
+            if (oldest == table_.end() || record.lastSeen < oldest->second->lastSeen)
+                oldest = it;
+        }
+        if (oldest == table_.end())
+            return;
+        table_.erase(oldest);
+    }
+}
+
 std::uint64_t Wifi802RequestImpl::downKey(const Bss& record) {
     const std::uint64_t activeKey = NetworkDevice::makeBSSId(record.mac, 0);
     const std::uint64_t unique = record.uniqueId();
@@ -156,7 +173,9 @@ Bss* Wifi802RequestImpl::updateTable(Wifi802EventData& event) {
         old->active = 0;
         classify(*old, event);
         const std::uint64_t retiredKey = downKey(*old);
-        return place(retiredKey, std::move(old));  // replaces a retirement on the same key
+        Bss* retired = place(retiredKey, std::move(old));  // replaces a retirement on the same key
+        boundRetired(retired);
+        return retired;
     }
     if (event.kind == KIND_UPDATE) {
         if (found == table_.end())

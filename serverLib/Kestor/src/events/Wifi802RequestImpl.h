@@ -20,6 +20,7 @@
 #include <Sarn/Sarn.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,6 +42,9 @@ public:
     static constexpr int CATEGORY_AD_HOC = -2;
     // A channel is listed when the BSS is heard on its centre above this level (dBm).
     static constexpr float CHANNEL_POWER_FLOOR = -93.0f;
+    // Retired networks kept at most, as many as the interferers' history: access points that
+    // come and go for weeks leave a bounded table. The longest retired goes first.
+    static constexpr std::size_t RETIRED_LIMIT = 500;
 
     // Opens the 802.11 stream of the protocol session (none: the request stays closed).
     // channels: the map the session built for the stream. forwarder may be null.
@@ -85,6 +89,8 @@ private:
     // Stores record under key, deleting a record already there, and keeps the index in step.
     Bss* place(std::uint64_t key, std::unique_ptr<Bss> record);
     static void index(ActiveIndex& active, std::uint64_t key, const Bss& record);
+    // Deletes the longest-retired records above RETIRED_LIMIT, never kept.
+    void boundRetired(const Bss* kept);
 
     // The record the event changed or made, or null.
     Bss* updateTable(Wifi802EventData& event);
