@@ -39,7 +39,7 @@ void FromLibraryThread(const std::function<void()>& call)
     library.join();
 }
 
-constexpr std::uint64_t kDevice = 0x4200;
+constexpr std::uint64_t kFlowDevice = 0x4200;
 
 class SurveyFlow : public ::testing::Test {
 protected:
@@ -58,7 +58,7 @@ protected:
     // device to read.
     void Scaled()
     {
-        controller.AddDevice(kDevice);
+        controller.AddDevice(kFlowDevice);
         InNextModal<CDlgScale>([](CDlgScale& dialog) {
             FormLoader::Control<QRadioButton>(dialog, CDlgScale::kMetresRadio)->click();
             QTest::keyClicks(dialog.DistanceEdit(), QStringLiteral("10"));

@@ -34,7 +34,7 @@ namespace {
 
 using surveytest::InNextModal;
 
-constexpr int kLiveDataTimeoutMs = 60000;
+constexpr int kMapLiveDataTimeoutMs = 60000;
 
 class FinderSink final : public DeviceFinderCallback {
 public:
@@ -79,7 +79,7 @@ protected:
             if (auto* dialog = qobject_cast<CDlgProgress*>(QApplication::activeModalWidget()))
                 dialog->reject();
         });
-        guard.start(kLiveDataTimeoutMs);
+        guard.start(kMapLiveDataTimeoutMs);
         QTest::mouseClick(view, Qt::LeftButton, {}, client);
     }
 
@@ -107,9 +107,9 @@ TEST_F(MapSurveyLive, ReadingsBesideTheFinderAnAccessPointRefusedAndClosingAsks)
     testcommon::ConsoleStandInSession live;
     BSensorStateMachine& machine = BSensorStateMachine::GetInstance();
     ASSERT_EQ(machine.GoLive(QStringLiteral("127.0.0.2"), false), BSensorStateMachine::kDone);
-    const std::optional<Interferer> oven = testcommon::SceneInterferer(kLiveDataTimeoutMs);
+    const std::optional<Interferer> oven = testcommon::SceneInterferer(kMapLiveDataTimeoutMs);
     ASSERT_TRUE(oven);
-    const std::optional<Bss> office = testcommon::SceneAccessPoint(kLiveDataTimeoutMs);
+    const std::optional<Bss> office = testcommon::SceneAccessPoint(kMapLiveDataTimeoutMs);
     ASSERT_TRUE(office);
     const QString officeName =
         QString::fromLatin1(reinterpret_cast<const char*>(office->ssid), static_cast<int>(office->ssidLength)) +
@@ -166,7 +166,7 @@ TEST_F(MapSurveyLive, ReadingsBesideTheFinderAnAccessPointRefusedAndClosingAsks)
         DeviceFinderBuffer* finder =
             BKestorPtr()->openDeviceFinderBuffer(&finderSink, kestor::WIFI_STATION, office->geigerId());
         ASSERT_NE(finder, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([finder] { return finder->getTxCount() > 0; }, kLiveDataTimeoutMs))
+        ASSERT_TRUE(QTest::qWaitFor([finder] { return finder->getTxCount() > 0; }, kMapLiveDataTimeoutMs))
             << "the finder hears the access point";
 
         // ... while the map reads the interferer on a sensor counter of its own.
