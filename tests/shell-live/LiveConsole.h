@@ -6,6 +6,7 @@
 
 #include "common/FirstSpectrumView.h"
 #include "common/ProcessThreads.h"
+#include "common/SceneLevels.h"
 #include "common/TempInstall.h"
 
 #include "app/CLumerinApp.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -191,9 +193,11 @@ protected:
     bool IsLive() const { return BSensorStateMachine::GetInstance().GetState() == BSensorStateMachine::kLive; }
 
     // Going live loads the predefined view into the first spectrum view: a power-vs-frequency
-    // plot whose traces that are on (live and maximum hold) fill, the maximum hold peaking in
-    // Wi-Fi channel 6 (2426-2448 MHz), where the scene's strongest access point sends, and a
-    // real-time FFT of the band that fills too.
+    // plot whose traces that are on (live and maximum hold) fill, the maximum hold reading the
+    // scene's strongest access point at the centre of Wi-Fi channel 6 (2437 MHz) as its power
+    // spread over its 20 MHz shows it in a point, and a real-time FFT of the band that fills too.
+    // (Where the maximum hold peaks is no check: the oven and the hopping phone put as much power
+    // in a point as the access point does.)
     void ExpectLivePlotInTheFirstView()
     {
         CBaseFrame* first = frame->GetView(BSensorStateMachine::kFirstSpectrumView);
@@ -219,24 +223,35 @@ protected:
             return true;
         };
         ASSERT_TRUE(QTest::qWaitFor(filled, 30000)) << env.Trace();
-        float peak = -1000;
-        unsigned peakIndex = 0;
-        unsigned count = 0;
-        for (const int t : on) {
-            const SoftSweep& sweep = *plot->LastSweep(t);
-            count = sweep.getCount();
-            for (unsigned i = 0; i < count; ++i) {
-                if (sweep.getPoint(i) > peak && sweep.getPoint(i) < 255) {
-                    peak = sweep.getPoint(i);
-                    peakIndex = i;
-                }
-            }
-        }
+
         const CPlotSettingsPvF& settings = plot->PvfSettings();
-        const double start = static_cast<double>(settings.GetCenterFreq() - settings.GetFreqSpan() / 2);
-        const double peakHz = start + static_cast<double>(settings.GetFreqSpan()) * (peakIndex + 0.5) / count;
-        EXPECT_GE(peakHz, 2426e6) << peak << " dBm";
-        EXPECT_LE(peakHz, 2448e6) << peak << " dBm";
+        const double startHz = static_cast<double>(settings.GetCenterFreq() - settings.GetFreqSpan() / 2);
+        const double spanHz = static_cast<double>(settings.GetFreqSpan());
+        constexpr double kAccessPointHz = 2437e6;
+        constexpr double kAccessPointDbm = -45;
+        ASSERT_GT(kAccessPointHz, startHz);
+        ASSERT_LT(kAccessPointHz, startHz + spanHz);
+        // The highest reading at the access point's centre among the traces that are on.
+        double pointKHz = 0;
+        const auto levelAtAccessPoint = [&] {
+            float level = -1000;
+            for (const int t : on) {
+                const SoftSweep& sweep = *plot->LastSweep(t);
+                const unsigned count = sweep.getCount();
+                pointKHz = spanHz / count / 1e3;
+                const auto index = static_cast<unsigned>((kAccessPointHz - startHz) / spanHz * count);
+                if (index < count && sweep.getPoint(index) < 255)
+                    level = std::max(level, sweep.getPoint(index));
+            }
+            return level;
+        };
+        const auto readsTheAccessPoint = [&] {
+            const float level = levelAtAccessPoint();
+            return level >= testcommon::plateauDbm(kAccessPointDbm, pointKHz) - 3;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(readsTheAccessPoint, 30000))
+            << levelAtAccessPoint() << " dBm in a point of " << pointKHz << " kHz, the access point spread over it: "
+            << testcommon::plateauDbm(kAccessPointDbm, pointKHz) << " dBm";
 
         auto* fft = qobject_cast<CPlotWndRTFFT*>(view->Window(testcommon::kFirstViewFftWindow));
         ASSERT_NE(fft, nullptr);

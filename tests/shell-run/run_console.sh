@@ -66,7 +66,7 @@ PY
 # race for one or end up on another run's server, as `xvfb-run -a` can.
 Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/main-display" 2>"$work/main-xvfb.txt" &
 main_xvfb_pid=$!
-if ! wait_until 10 test -s "$work/main-display"; then
+if ! wait_until 30 test -s "$work/main-display"; then
   echo "FAILED: Xvfb did not start"
   cat "$work/main-xvfb.txt"
   exit 1
@@ -241,7 +241,7 @@ folder=$(install_console lost "$(free_port)")
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
 xvfb_pid=$!
 lost_display=""
-wait_until 10 test -s "$work/display" && lost_display=":$(head -n1 "$work/display")"
+wait_until 30 test -s "$work/display" && lost_display=":$(head -n1 "$work/display")"
 if [ -n "$lost_display" ] && wait_until 10 env DISPLAY="$lost_display" xdpyinfo >/dev/null 2>&1; then
   DISPLAY=$lost_display "$folder/Lumerin" &
   console_pid=$!
