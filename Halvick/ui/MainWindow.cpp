@@ -337,13 +337,12 @@ void MainWindow::printResults()
     const PrintInputs inputs = printInputs();
     if (!printEnabled(inputs))
         return;
-    std::unique_ptr<QPrinter> printer = hooks_.defaultPrinter ? hooks_.defaultPrinter() : nullptr;
-    if (!printer) {
-        hooks_.message(this, QStringLiteral("No default printer is set up, so nothing was printed."));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Attenuation & Power Handling Calculations"));
+    // A cancelled print dialog prints nothing and says nothing.
+    if (!hooks_.choosePrinter || !hooks_.choosePrinter(printer, this))
         return;
-    }
-    printer->setDocName(QStringLiteral("Attenuation & Power Handling Calculations"));
-    if (!printReport(*printer, printLines(inputs)))
+    if (!printReport(printer, printLines(inputs)))
         hooks_.message(this, QStringLiteral("The results could not be printed: the printer did not accept them."));
 }
 

@@ -6,20 +6,20 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QVBoxLayout>
 
 namespace halvick {
 
 namespace {
 
-std::unique_ptr<QPrinter> systemDefaultPrinter()
+// The print dialog: the default printer first where one is set up, any other, or a PDF file.
+bool askPrinter(QPrinter& printer, QWidget* parent)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return nullptr;
-    return std::make_unique<QPrinter>(info);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Results"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace
@@ -56,7 +56,7 @@ WindowHooks desktopHooks()
         makeUpdateInformationDialog(parent, defaultDataLocations().dataFolder)->exec();
     };
     hooks.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    hooks.defaultPrinter = systemDefaultPrinter;
+    hooks.choosePrinter = askPrinter;
     return hooks;
 }
 

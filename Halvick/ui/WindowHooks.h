@@ -18,11 +18,12 @@ struct WindowHooks {
     std::function<void(QWidget* parent)> updateDialog;
     // Opens a web page in the default browser; false when it could not.
     std::function<bool(const QUrl& url)> openUrl;
-    // The default printer, or null when none is set up.
-    std::function<std::unique_ptr<QPrinter>()> defaultPrinter;
+    // Lets the user choose where the printer prints (a printer, or a PDF file): false when the
+    // user cancels.
+    std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
 };
 
-// Message boxes, the stub update dialog, the desktop's browser and the default printer.
+// Message boxes, the stub update dialog, the desktop's browser and the print dialog.
 WindowHooks desktopHooks();
 
 // The update dialog of desktopHooks: data files come with the catalogue; it says where one goes.

@@ -3,6 +3,7 @@
 
 #include "ScratchFolders.h"
 #include "common/ProgramRun.h"
+#include "common/ScopedUmask.h"
 #include "common/SmallFileSystem.h"
 #include "common/TestRun.h"
 #include "support/ConsoleRegEntry.h"
@@ -22,6 +23,9 @@
 #include <utime.h>
 
 namespace {
+
+// The page of the window an export comes from, which the dialog's F1 opens.
+constexpr int kExportTopic = 37;
 
 class ScriptedPrompts : public UiPrompts
 {
@@ -108,7 +112,7 @@ TEST_F(ExportFlowTest, SavesFromSharedMemoryIntoTheBuildFolder)
     ASSERT_TRUE(QDir().mkpath(target));
     m_prompts->answer = target + QStringLiteral("/levels.csv");
 
-    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file)), *m_prompts->answer);
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file), kExportTopic), *m_prompts->answer);
     EXPECT_EQ(ReadAll(*m_prompts->answer), QByteArray("Frequency,Level\r\n2412000000,-71.5\r\n"));
     EXPECT_FALSE(QFile::exists(temporary));
     EXPECT_EQ(RememberedFolder(), target);
@@ -122,6 +126,7 @@ TEST_F(ExportFlowTest, SavesFromSharedMemoryIntoTheBuildFolder)
     EXPECT_EQ(request.filter, StringTable::Instance().Text(733));
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("csv"));
     EXPECT_TRUE(request.promptOverwrite);
+    EXPECT_EQ(request.helpTopic, kExportTopic);
     // "Export_" and a time stamp of 15 characters, nothing a file name cannot hold.
     EXPECT_TRUE(request.proposedName.startsWith(StringTable::Instance().Text(731)));
     EXPECT_EQ(request.proposedName.size(), StringTable::Instance().Text(731).size() + 15);
@@ -136,19 +141,52 @@ TEST_F(ExportFlowTest, ExistingFileIsReplacedAndADirectoryLeadsToNumberedNames)
     old.write("old data");
     old.close();
     m_prompts->answer = existing;
-    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport()), existing);
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(), kExportTopic), existing);
     EXPECT_TRUE(ReadAll(existing).startsWith("Frequency"));
 
     const QString directory = m_folders.Path("taken.csv");
     ASSERT_TRUE(QDir().mkpath(directory));
     m_prompts->answer = directory;
-    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport()), directory + QStringLiteral(".1"));
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(), kExportTopic), directory + QStringLiteral(".1"));
     EXPECT_TRUE(ReadAll(directory + QStringLiteral(".1")).startsWith("Frequency"));
     // From another filesystem the same.
-    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(QStringLiteral("/dev/shm"))),
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(QStringLiteral("/dev/shm")), kExportTopic),
               directory + QStringLiteral(".1"));
 }
 
+// The temporary export is private; the saved one is the user's file for colleagues, with the
+// rights the umask gives (or those of the file it replaces), from either file system.
+TEST_F(ExportFlowTest, TheSavedExportFollowsTheUmask)
+{
+    const QString existing = m_folders.Path("kept-rights.csv");
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_TRUE(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const struct {
+        mode_t umask;
+        const char* temporaryFolder;  // empty: beside the target
+        QString target;
+        mode_t expected;
+    } cases[] = {
+        {022, "", m_folders.Path("a.csv"), 0644},
+        {027, "", m_folders.Path("b.csv"), 0640},
+        {027, "/dev/shm", m_folders.Path("c.csv"), 0640},
+        {077, "/dev/shm", m_folders.Path("d.csv"), 0600},
+        {022, "", existing, 0600},
+    };
+    for (const auto& c : cases) {
+        const testcommon::ScopedUmask mask(c.umask);
+        m_prompts->answer = c.target;
+        const QString saved =
+            UIUtilities::SaveCapturedDisplay(WrittenExport(QString::fromLatin1(c.temporaryFolder)), kExportTopic);
+        EXPECT_EQ(saved, c.target);
+        EXPECT_EQ(testcommon::FileRights(QFile::encodeName(c.target).constData()), c.expected)
+            << c.target.toStdString();
+    }
+}
+
+// A failed save leaves the temporary file as private as it was made.
 TEST_F(ExportFlowTest, FailedMoveNamesTheTemporaryFileThatKeepsTheData)
 {
     auto file = WrittenExport(QStringLiteral("/dev/shm"));
@@ -156,11 +194,12 @@ TEST_F(ExportFlowTest, FailedMoveNamesTheTemporaryFileThatKeepsTheData)
     const QString temporary = file->Path();
     m_prompts->answer = m_folders.Path("missing/levels.csv");
 
-    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file)), QString());
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file), kExportTopic), QString());
     ASSERT_EQ(m_prompts->messages.size(), 1);
     EXPECT_TRUE(m_prompts->messages[0].contains(temporary)) << m_prompts->messages[0].toStdString();
     EXPECT_TRUE(m_prompts->messages[0].contains(*m_prompts->answer));
     EXPECT_TRUE(ReadAll(temporary).startsWith("Frequency"));
+    EXPECT_EQ(testcommon::FileRights(QFile::encodeName(temporary).constData()), 0600u);
     QFile::remove(temporary);
 }
 
@@ -191,7 +230,7 @@ TEST_F(ExportFlowTest, AFullDiskNeverSavesAPartOfTheExportAndTheBoxSaysWhy)
             return 1;
         cut->WriteString(u"Frequency,Level\n2412000000,-71.5\n");
         m_prompts->answer = earlier;
-        if (!UIUtilities::SaveCapturedDisplay(std::move(cut)).isEmpty() || m_prompts->request
+        if (!UIUtilities::SaveCapturedDisplay(std::move(cut), kExportTopic).isEmpty() || m_prompts->request
             || m_prompts->messages.size() != 1 || !m_prompts->messages[0].contains(reason))
             return 2;
         if (QDir(full).entryList(QDir::Files) != QStringList({QStringLiteral("filler"), QStringLiteral("levels.csv")}))
@@ -204,7 +243,7 @@ TEST_F(ExportFlowTest, AFullDiskNeverSavesAPartOfTheExportAndTheBoxSaysWhy)
             return 4;
         const QString temporary = whole->Path();
         whole->WriteString(u"Frequency,Level\n2412000000,-71.5\n");
-        if (!UIUtilities::SaveCapturedDisplay(std::move(whole)).isEmpty() || m_prompts->messages.size() != 1
+        if (!UIUtilities::SaveCapturedDisplay(std::move(whole), kExportTopic).isEmpty() || m_prompts->messages.size() != 1
             || !m_prompts->messages[0].contains(reason) || !m_prompts->messages[0].contains(temporary))
             return 5;
         if (ReadAll(earlier) != "earlier export\r\n" || !ReadAll(temporary).startsWith("Frequency"))
@@ -220,7 +259,7 @@ TEST_F(ExportFlowTest, CancelDeletesTheTemporaryFile)
     auto file = WrittenExport();
     const QString temporary = file->Path();
     m_prompts->answer.reset();
-    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file)), QString());
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file), kExportTopic), QString());
     EXPECT_FALSE(QFile::exists(temporary));
     EXPECT_FALSE(RememberedFolder().has_value());
 }
@@ -234,7 +273,7 @@ TEST_F(ExportFlowTest, RememberedFolderIsMadeOfferedAndWrittenOnlyWhenItChanges)
     ASSERT_EQ(::utime(registryFile.constData(), &old), 0);
 
     m_prompts->answer = remembered + QStringLiteral("/a.csv");
-    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport()), *m_prompts->answer);
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(), kExportTopic), *m_prompts->answer);
     EXPECT_TRUE(QFileInfo(remembered).isDir());  // made when missing
     EXPECT_EQ(m_prompts->request->initialFolder, remembered);
     struct stat info {};
@@ -242,7 +281,7 @@ TEST_F(ExportFlowTest, RememberedFolderIsMadeOfferedAndWrittenOnlyWhenItChanges)
     EXPECT_EQ(info.st_mtime, 1000000000) << "the unchanged folder was written again";
 
     m_prompts->answer = m_folders.Path("b.csv");
-    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport()), *m_prompts->answer);
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(), kExportTopic), *m_prompts->answer);
     EXPECT_EQ(RememberedFolder(), m_folders.Path());
 }
 
@@ -251,7 +290,7 @@ TEST_F(ExportFlowTest, PythonsCsvModuleReadsTheExport)
     auto file = WrittenExport();
     file->WriteString(u"\"Gr\u00FC\u00DFe, Bluetooth\",\"say \"\"hi\"\"\"\n");
     m_prompts->answer = m_folders.Path("read.csv");
-    ASSERT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file)), *m_prompts->answer);
+    ASSERT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file), kExportTopic), *m_prompts->answer);
 
     const testcommon::ProgramRun python = testcommon::RunProgram(
         {"python3", "-c",

@@ -2,14 +2,18 @@
 #include "common/ProgramRun.h"
 #include "halvick-core/DataFixtures.h"
 #include "halvick-window/WindowFixture.h"
+#include "common/TestPictures.h"
+#include "ui/WindowHooks.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
+#include <QTimer>
 
 namespace halvick::test {
 namespace {
@@ -69,11 +73,11 @@ TEST_F(Commands, PrintsTheReportOnThePrinter)
     // Kept in the build folder for review.
     const QString pdf = QStringLiteral(TEST_BINARY_DIR "/halvick-report.pdf");
     QFile::remove(pdf);
-    printer = [&] {
-        auto pdfPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        pdfPrinter->setOutputFormat(QPrinter::PdfFormat);
-        pdfPrinter->setOutputFileName(pdf);
-        return pdfPrinter;
+    // The user prints to a PDF file in the print dialog.
+    choosePrinter = [&](QPrinter& chosen) {
+        chosen.setOutputFormat(QPrinter::PdfFormat);
+        chosen.setOutputFileName(pdf);
+        return true;
     };
     ASSERT_TRUE(open());
     showActive();
@@ -106,14 +110,33 @@ TEST_F(Commands, PrintsTheReportOnThePrinter)
     EXPECT_EQ(lines, expected);
 }
 
-TEST_F(Commands, PrintWithoutPrinterSaysSo)
+TEST_F(Commands, ACancelledPrintDialogPrintsNothingAndSaysNothing)
 {
     ASSERT_TRUE(open());
     showActive();
     calculateExample();
     ASSERT_TRUE(printOffered());
     action("mnuFilePrint")->trigger();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("No default printer is set up, so nothing was printed.")});
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
+// The desktop's print dialog, with or without a printer set up: it offers a PDF file too.
+TEST_F(Commands, PrintResultsAsksInThePrintDialog)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        shown = dialog != nullptr;
+        if (dialog == nullptr)
+            return;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print Results"));
+        EXPECT_TRUE(test_pictures::Save(dialog->grab().toImage(), QStringLiteral("halvick"), QStringLiteral("print-dialog")));
+        dialog->reject();
+    });
+    EXPECT_FALSE(desktopHooks().choosePrinter(printer, nullptr));
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(Commands, CopiesPutTheirLabelOnTheClipboard)

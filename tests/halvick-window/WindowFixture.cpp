@@ -38,7 +38,10 @@ bool WindowTest::open()
         openedUrls << url;
         return true;
     };
-    hooks.defaultPrinter = [this]() -> std::unique_ptr<QPrinter> { return printer ? printer() : nullptr; };
+    hooks.choosePrinter = [this](QPrinter& chosen, QWidget*) {
+        ++printDialogs;
+        return choosePrinter && choosePrinter(chosen);
+    };
     window = std::make_unique<MainWindow>(locations, hooks);
     return window->startUp();
 }

@@ -55,7 +55,9 @@ protected:
     DataLocations locations;
     QStringList messages;
     std::function<void()> onUpdateDialog;
-    std::function<std::unique_ptr<QPrinter>()> printer;
+    // What the user picks in the print dialog; cancels without it.
+    std::function<bool(QPrinter&)> choosePrinter;
+    int printDialogs = 0;
     QList<QUrl> openedUrls;
     std::unique_ptr<MainWindow> window;
 };

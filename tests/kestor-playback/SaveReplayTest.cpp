@@ -3,6 +3,8 @@
 
 #include "PlaybackTestSupport.h"
 
+#include "common/ScopedUmask.h"
+
 #include <filesystem>
 
 namespace playbacktest {
@@ -79,6 +81,51 @@ TEST_F(SaveReplayTest, AFailedSaveKeepsTheReplayWhereItIs) {
     EXPECT_FALSE(controller->saveReplayAs(u16(folder() / "missing-folder" / "kept.qrd").c_str()));
     EXPECT_TRUE(fs::exists(folder() / "recordings" / "replay.qrd"));
     EXPECT_EQ(recordingfixture::utf8(controller->recordingPath), (folder() / "recordings" / "replay.qrd").string());
+}
+
+// The replay is written private in the library's temporary folder; kept, it is the user's file
+// and follows the umask like a recording, unless it replaces a file whose rights it keeps.
+TEST_F(SaveReplayTest, AKeptReplayFollowsTheUmask) {
+    const fs::path shm = "/dev/shm";
+    const struct {
+        mode_t umask;
+        bool fromOtherFileSystem;
+        int existingRights;  // -1: a new name
+        mode_t expected;
+    } cases[] = {
+        {022, false, -1, 0644}, {027, false, -1, 0640}, {077, false, -1, 0600},
+        {022, true, -1, 0644},  {027, true, -1, 0640},  {022, false, 0600, 0600},
+        {022, true, 0640, 0640},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        if (c.fromOtherFileSystem && !fs::is_directory(shm))
+            continue;
+        const std::string name = "kept-" + std::to_string(++n) + ".qrd";
+        const fs::path target = folder() / name;
+        if (c.existingRights >= 0) {
+            recordingfixture::writeFile(target, {1, 2, 3});
+            fs::permissions(target, static_cast<fs::perms>(c.existingRights));
+        }
+        std::unique_ptr<kestor::PlaybackController> controller;
+        fs::path source;
+        if (c.fromOtherFileSystem) {
+            source = shm / ("kestor-umask-" + std::to_string(::getpid()) + "-" + name);
+            recordingfixture::writeFile(source, recordingfixture::buildRecording(replayLayout()).bytes);
+            controller = openAt(u16(source), true);
+        } else {
+            controller = open(replayLayout(), "replay-" + name, true);
+            source = folder() / "recordings" / ("replay-" + name);
+        }
+        fs::permissions(source, fs::perms::owner_read | fs::perms::owner_write);
+        {
+            const testcommon::ScopedUmask mask(c.umask);
+            ASSERT_TRUE(controller->saveReplayAs(u16(target).c_str())) << name;
+        }
+        EXPECT_EQ(testcommon::FileRights(target.c_str()), c.expected) << name;
+        controller.reset();
+        EXPECT_FALSE(fs::exists(source)) << name;
+    }
 }
 
 }  // namespace

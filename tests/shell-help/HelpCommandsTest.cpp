@@ -19,6 +19,7 @@
 #include "plots/ui/CPlotWndPvF.h"
 #include "plots/ui/CPlotWndPvT.h"
 #include "plots/ui/CPlotWndRTFFT.h"
+#include "recording/CRecordInfoDlg.h"
 #include "recording/CaptureFileDialogs.h"
 #include "savedviews/CViewOpen.h"
 #include "savedviews/CViewSave.h"
@@ -49,6 +50,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,6 +60,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <Kestor/KestorDataSets.h>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +176,7 @@ TEST(HelpTopics, EveryTopicTheWindowsOpenHasAnInstalledPage)
         {"sensor set-up", CSensorSetupDlg::kHelpTopic},
         {"sensor error", CSensorErrorDlg::kHelpTopic},
         {"recording error", CSensorErrorDlg::kRecordingHelpTopic},
+        {"recording finished", CRecordInfoDlg::kHelpTopic},
         {"sensor page", CSettingsSensor::kHelpTopic},
         {"console page", CSettingsConsole::kHelpTopic},
         {"RFID bands page", CSettingsBandsChannels_RFID::kHelpTopic},
@@ -310,7 +315,20 @@ TEST(HelpCommands, F1TheGraphWindowsButtonsAndASettingsPageShowTheRightPage)
     EXPECT_TRUE(messages.shown->texts.isEmpty()) << messages.shown->texts.join(u'\n').toStdString();
 }
 
-TEST(HelpCommands, TheSmallDialogsHelpAndF1OpenTheirPages)
+// A save dialog as the console's prompts show it, for a request with a help page.
+std::unique_ptr<QFileDialog> SaveDialog(int topic, QWidget* parent)
+{
+    SaveFileRequest request;
+    request.title = QStringLiteral("Save");
+    request.filter = QStringLiteral("Pictures (*.png)");
+    request.initialFolder = QString::fromUtf8(TEST_BINARY_DIR);
+    request.helpTopic = topic;
+    return QtUiPrompts::MakeSaveFileDialog(request, parent);
+}
+
+// Every dialog with a help page answers F1 as its Help button does (a dialog without a Help
+// button answers F1 alone).
+TEST(HelpCommands, TheDialogsHelpAndF1OpenTheirPages)
 {
     MessageScope messages;
     testcommon::LiveConsoleApp console;
@@ -320,10 +338,28 @@ TEST(HelpCommands, TheSmallDialogsHelpAndF1OpenTheirPages)
     CDlgScale scale(false, &frame);
     CCaptureSaveDlg record(&frame);
     CSnapshotBufferCaptureDlg snapshot(QString::fromUtf8(TEST_BINARY_DIR), &frame);
+    SensorSetupContext setupContext;
+    setupContext.remoteAllowed = true;
+    CSensorSetupDlg setup(setupContext, &frame);
+    CSensorErrorDlg sensorError(7, true, QString(), &frame);
+    CSensorErrorDlg recordingError(26, true, QStringLiteral("/data/Site.qrd"), &frame);
+    CaptureInfo finished;
+    CRecordInfoDlg recordingFinished(finished, QStringLiteral("/data/Site.qrd"), &frame);
+    // The save dialogs of Display Capture, Save Map and an export from the devices view.
+    const std::unique_ptr<QFileDialog> displayCapture = SaveDialog(MainWindowHelp::kMenuTopic, &frame);
+    const std::unique_ptr<QFileDialog> saveMap = SaveDialog(maptext::kHelpTopic, &frame);
+    const std::unique_ptr<QFileDialog> exportData = SaveDialog(CDevicesView::kHelpTopic, &frame);
     const std::vector<std::tuple<QDialog*, int, const char*>> dialogs = {
         {&scale, maptext::kHelpTopic, "scale-dialog"},
         {&record, CCaptureSaveDlg::kHelpTopic, "record-dialog"},
         {&snapshot, CSnapshotBufferCaptureDlg::kHelpTopic, "snapshot-dialog"},
+        {&setup, CSensorSetupDlg::kHelpTopic, "sensor-setup"},
+        {&sensorError, CSensorErrorDlg::kHelpTopic, "sensor-error"},
+        {&recordingError, CSensorErrorDlg::kRecordingHelpTopic, "recording-error"},
+        {&recordingFinished, CRecordInfoDlg::kHelpTopic, "recording-finished"},
+        {displayCapture.get(), MainWindowHelp::kMenuTopic, "save-display-capture"},
+        {saveMap.get(), maptext::kHelpTopic, "save-map"},
+        {exportData.get(), CDevicesView::kHelpTopic, "export-data"},
     };
     for (const auto& [dialog, topic, picture] : dialogs) {
         dialog->open();
@@ -334,10 +370,14 @@ TEST(HelpCommands, TheSmallDialogsHelpAndF1OpenTheirPages)
             if (auto* box = dialog->findChild<QDialogButtonBox*>())
                 help = box->button(QDialogButtonBox::Help);
         }
-        ASSERT_NE(help, nullptr) << picture;
         test_pictures::Picture(*dialog, QStringLiteral("shell-help"), QString::fromLatin1(picture));
-        QTest::mouseClick(help, Qt::LeftButton);
-        EXPECT_EQ(TakeShownPage(*dialog), PageOf(topic)) << picture;
+        if (dialog == &recordingFinished) {
+            EXPECT_EQ(help, nullptr) << picture;
+        } else {
+            ASSERT_NE(help, nullptr) << picture;
+            QTest::mouseClick(help, Qt::LeftButton);
+            EXPECT_EQ(TakeShownPage(*dialog), PageOf(topic)) << picture;
+        }
         EXPECT_TRUE(dialog->isVisible()) << picture;
         QWidget* focus = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
         QTest::keyClick(focus, Qt::Key_F1);

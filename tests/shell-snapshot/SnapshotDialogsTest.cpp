@@ -18,8 +18,12 @@
 
 #include <Kestor/KestorDataSets.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -28,6 +32,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -137,6 +143,44 @@ TEST_F(SnapshotDialogs, CaptureDialogNormalisesEachFieldAsTheFocusLeavesIt)
         EXPECT_NE(QApplication::focusWidget(), edit) << c.id;  // the focus moved on
         EXPECT_TRUE(dialog.isVisible()) << c.id;               // Enter did not start a capture
     }
+}
+
+// The letter after "&" in a control's text, lower case; none when it has no shortcut.
+std::optional<QChar> ShortcutLetter(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (text[i + 1] != u'&')
+                return text[i + 1].toLower();
+            ++i;  // "&&" is an ampersand
+        }
+    }
+    return std::nullopt;
+}
+
+// Start is reached with Alt and its letter (Enter moves between the fields), and no two controls
+// share a letter, so that the letter cannot take the focus elsewhere instead.
+TEST_F(SnapshotDialogs, StartHasAShortcutLetterOfItsOwn)
+{
+    CSnapshotBufferCaptureDlg dialog("/data/console");
+    ASSERT_TRUE(dialog.HasForm());
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        texts << label->text();
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (const QGroupBox* box : dialog.findChildren<QGroupBox*>())
+        texts << box->title();
+    std::map<QChar, QString> owners;
+    for (const QString& text : texts) {
+        if (const std::optional<QChar> letter = ShortcutLetter(text)) {
+            const auto [owner, isNew] = owners.emplace(*letter, text);
+            EXPECT_TRUE(isNew) << text.toStdString() << " and " << owner->second.toStdString();
+        }
+    }
+    const auto* start = dialog.findChild<QPushButton*>(QStringLiteral("c1"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(ShortcutLetter(start->text()), QChar(u's')) << start->text().toStdString();
 }
 
 TEST_F(SnapshotDialogs, TriggerModeEnablesItsFieldsAndBrowsePicksAFolder)

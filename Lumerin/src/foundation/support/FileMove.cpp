@@ -1,7 +1,8 @@
 #include "support/FileMove.h"
 
+#include "platform/files/NewFileMode.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -64,25 +65,6 @@ bool CopyContents(int from, int to)
     }
 }
 
-// The rights a new file gets: 0666 narrowed by the process's umask, read without changing it
-// (setting it to read it would race with other threads creating files).
-mode_t NewFileMode()
-{
-    mode_t mask = 022;
-    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[128];
-        while (std::fgets(line, sizeof line, status) != nullptr) {
-            unsigned int value = 0;
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
-            }
-        }
-        std::fclose(status);
-    }
-    return 0666 & ~mask;
-}
-
 // Makes "<target>.XXXXXX" exclusively, lets fill write into it, syncs and closes it with every
 // step checked, and renames it over the target: 0 or the error number, the target untouched
 // then and the new file gone.
@@ -114,34 +96,35 @@ int ReplaceWith(const std::filesystem::path& target, mode_t mode, Fill fill)
 }
 
 // Copy to a new file beside the target, then rename over it: 0 or the error number.
-int CopyIntoPlace(const std::filesystem::path& source, const std::filesystem::path& target)
+int CopyIntoPlace(const std::filesystem::path& source, const std::filesystem::path& target, mode_t mode)
 {
     FileDescriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (input.Get() < 0 || ::fstat(input.Get(), &info) != 0)
+    if (input.Get() < 0)
         return errno;
-    return ReplaceWith(target, info.st_mode & 0777, [&](int output) { return CopyContents(input.Get(), output); });
+    return ReplaceWith(target, mode, [&](int output) { return CopyContents(input.Get(), output); });
 }
 
 }  // namespace
 
-int WriteFileReplacing(const std::filesystem::path& target, const char* data, std::size_t size)
+int WriteFileReplacing(const std::filesystem::path& target, const char* data, std::size_t size, mode_t newFileMode)
 {
-    struct stat old {};
-    // A regular file keeps its rights; anything else at the name (a link, nothing) is replaced by
-    // a file with a new file's rights.
-    const mode_t mode = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 0777) : NewFileMode();
+    const mode_t mode = platform::RightsAfterReplacing(target.c_str(), newFileMode);
     errno = 0;
     return ReplaceWith(target, mode, [&](int output) { return WriteAll(output, data, size); });
 }
 
-int MoveFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target)
+int MoveFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target, mode_t newFileMode)
 {
-    if (::rename(source.c_str(), target.c_str()) == 0)
+    const mode_t mode = platform::RightsAfterReplacing(target.c_str(), newFileMode);
+    if (::rename(source.c_str(), target.c_str()) == 0) {
+        // Set once moved, so that a source left by a failure stays as private as it was. A file
+        // system without rights (FAT) has none to set.
+        static_cast<void>(::chmod(target.c_str(), mode));
         return 0;
+    }
     if (errno != EXDEV)
         return errno;
-    if (const int error = CopyIntoPlace(source, target))
+    if (const int error = CopyIntoPlace(source, target, mode))
         return error;
     ::unlink(source.c_str());
     return 0;

@@ -5,6 +5,8 @@
 #include "ui/UiStringIds.h"
 #include "xml/SaveTarget.h"
 
+#include "platform/files/NewFileMode.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
@@ -35,7 +37,7 @@ bool Write(const QImage& picture, const QString& path, const QByteArray& format,
     if (!writer.write(picture))
         failure = writer.errorString();
     else
-        savetarget::WriteWhole(path, bytes, failure);
+        savetarget::WriteWhole(path, bytes, failure, platform::UserFileMode());
     if (reason != nullptr)
         *reason = failure;
     return failure.isEmpty();

@@ -123,8 +123,9 @@ public:
     // The save-as flow of an export: asks for the target, remembers its folder in
     // CaptureDisplayFolder, moves the file there (or beside it as .1 to .19). Returns the
     // saved path; empty when cancelled (the file is deleted) or failed (a message names the
-    // temporary file that still holds the data).
-    static QString SaveCapturedDisplay(std::unique_ptr<ExportFile> file);
+    // temporary file that still holds the data). F1 and Help in the dialog open helpTopic, the
+    // page of the window the export comes from. The saved file follows the user's umask.
+    static QString SaveCapturedDisplay(std::unique_ptr<ExportFile> file, int helpTopic);
     // Deletes the file or folder tree: permanently (links are not followed), else to the trash.
     static bool DeleteFolder(const QString& path, bool permanent);
     // What the save-as dialogs of exports and display captures share: the folder they open in

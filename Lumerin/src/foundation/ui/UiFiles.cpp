@@ -9,6 +9,8 @@
 #include "ui/UiPrompts.h"
 #include "ui/UiStringIds.h"
 
+#include "platform/files/NewFileMode.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,9 +39,10 @@ std::filesystem::path LocalPath(const QString& path)
     return std::filesystem::path(path.toStdString());
 }
 
-SaveFileRequest ExportRequest(const std::optional<QString>& rememberedFolder)
+SaveFileRequest ExportRequest(const std::optional<QString>& rememberedFolder, int helpTopic)
 {
     SaveFileRequest request;
+    request.helpTopic = helpTopic;
     request.title = LoadResString(stringid::kExportDialogTitle);
     request.filter = LoadResString(stringid::kExportDialogFilter);
     request.defaultSuffix = QString::fromLatin1(kExportSuffix);
@@ -52,12 +55,13 @@ SaveFileRequest ExportRequest(const std::optional<QString>& rememberedFolder)
 // nullopt with the error number of the chosen name's failure.
 std::optional<QString> MoveToChosenName(const QString& source, const QString& chosen, int& error)
 {
-    error = fileops::MoveFileReplacing(LocalPath(source), LocalPath(chosen));
+    // An export is the user's file, made from a private temporary one.
+    error = fileops::MoveFileReplacing(LocalPath(source), LocalPath(chosen), platform::UserFileMode());
     if (error == 0)
         return chosen;
     for (int n = 1; n <= kMostNumberedNames; ++n) {
         const QString numbered = chosen + u'.' + QString::number(n);
-        if (fileops::MoveFileReplacing(LocalPath(source), LocalPath(numbered)) == 0)
+        if (fileops::MoveFileReplacing(LocalPath(source), LocalPath(numbered), platform::UserFileMode()) == 0)
             return numbered;
     }
     return std::nullopt;
@@ -95,7 +99,7 @@ std::unique_ptr<ExportFile> UIUtilities::CreateTempExportFile(const QString& fol
     return std::make_unique<ExportFile>(std::move(file));
 }
 
-QString UIUtilities::SaveCapturedDisplay(std::unique_ptr<ExportFile> file)
+QString UIUtilities::SaveCapturedDisplay(std::unique_ptr<ExportFile> file, int helpTopic)
 {
     if (!file)
         return {};
@@ -111,7 +115,7 @@ QString UIUtilities::SaveCapturedDisplay(std::unique_ptr<ExportFile> file)
     }
 
     const std::optional<QString> remembered = BConsoleRegEntry_CU().GetString(regvalue::kCaptureDisplayFolder);
-    const std::optional<QString> chosen = Prompts().AskSaveFileName(ExportRequest(remembered));
+    const std::optional<QString> chosen = Prompts().AskSaveFileName(ExportRequest(remembered, helpTopic));
     if (!chosen || chosen->isEmpty()) {
         QFile::remove(temporary);
         return {};

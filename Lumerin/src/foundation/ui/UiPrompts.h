@@ -2,7 +2,12 @@
 // The dialogs the UI helpers show, behind an interface so that tests answer them.
 
 #include <QString>
+
+#include <memory>
 #include <optional>
+
+class QFileDialog;
+class QWidget;
 
 struct SaveFileRequest
 {
@@ -12,6 +17,7 @@ struct SaveFileRequest
     QString proposedName;
     QString initialFolder;   // empty: the dialog's own choice
     bool promptOverwrite = true;
+    int helpTopic = 0;       // the page F1 and the dialog's Help open; 0: none
 };
 
 struct OpenFileRequest
@@ -43,6 +49,9 @@ public:
 class QtUiPrompts : public UiPrompts
 {
 public:
+    // The save dialog AskSaveFileName runs, not yet shown.
+    static std::unique_ptr<QFileDialog> MakeSaveFileDialog(const SaveFileRequest& request, QWidget* parent);
+
     std::optional<QString> AskSaveFileName(const SaveFileRequest& request) override;
     std::optional<QString> AskOpenFileName(const OpenFileRequest& request) override;
     void ShowMessage(const QString& text) override;

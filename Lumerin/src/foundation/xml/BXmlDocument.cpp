@@ -7,6 +7,8 @@
 #include "xml/XmlNumbers.h"
 #include "xml/XmlSafeParser.h"
 
+#include "platform/files/NewFileMode.h"
+
 #include <QFile>
 
 #include <xercesc/dom/DOMConfiguration.hpp>
@@ -158,7 +160,8 @@ bool BXmlDocument::SaveToFile(const QString& path, QString* reason)
     // one when the disk is full.
     if (!serialise(bytes))
         failure = writeError_;
-    else if (savetarget::WriteWhole(path, bytes, failure))
+    // Saved views and the settings file are files a user copies to colleagues.
+    else if (savetarget::WriteWhole(path, bytes, failure, platform::UserFileMode()))
         return true;
     if (reason != nullptr)
         *reason = failure;

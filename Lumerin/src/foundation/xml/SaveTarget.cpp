@@ -54,12 +54,13 @@ std::optional<QString> Resolve(const QString& path, QString& refusal)
     return std::nullopt;
 }
 
-bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason)
+bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason, mode_t newFileMode)
 {
     const std::optional<QString> target = Resolve(path, reason);
     if (!target)
         return false;
-    const int error = fileops::WriteFileReplacing(target->toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const int error = fileops::WriteFileReplacing(target->toStdString(), bytes.constData(),
+                                                  static_cast<std::size_t>(bytes.size()), newFileMode);
     if (error != 0)
         reason = QString::fromLocal8Bit(std::strerror(error));
     return error == 0;

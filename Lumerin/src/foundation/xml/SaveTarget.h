@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include <sys/types.h>
+
 namespace savetarget {
 
 // The path to write: `path` itself when it is no link (or does not exist yet), else the
@@ -18,7 +20,8 @@ std::optional<QString> Resolve(const QString& path, QString& refusal);
 // The one way the console saves a file for the user: bytes as the whole new contents of the file
 // at path (through the user's own link as Resolve allows), written beside it and renamed over it
 // only once every write and the flush to the disk succeeded. False, with `reason` telling why
-// (the system's words), when anything failed: the old file is then as it was.
-bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason);
+// (the system's words), when anything failed: the old file is then as it was. A new file gets
+// newFileMode (platform::UserFileMode() for a file the user saves), a replaced one keeps its rights.
+bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason, mode_t newFileMode);
 
 }  // namespace savetarget

@@ -1,6 +1,7 @@
 #include "capture/CDisplayCapture.h"
 
 #include "frame/CMainFrame.h"
+#include "frame/MainWindowHelp.h"
 
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
@@ -84,6 +85,7 @@ bool CDisplayCapture::Capture()
     request.defaultSuffix = QLatin1String(kJpegSuffix);
     request.proposedName = m_prefix + stamp;
     request.initialFolder = UIUtilities::InitialCaptureFolder(remembered);
+    request.helpTopic = MainWindowHelp::kMenuTopic;  // the page of the menu commands
     // The dialog shows its own cursor; the wait cursor covers the grab and the write.
     const std::optional<QString> chosen = UIUtilities::Prompts().AskSaveFileName(request);
     if (!chosen || chosen->isEmpty()) {

@@ -4,6 +4,7 @@
 #include "ui/UIUtilities.h"
 #include "ui/forms/FormContent.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/help/DialogHelp.h"
 
 #include <Kestor/KestorDataSets.h>
 
@@ -29,6 +30,7 @@ CRecordInfoDlg::CRecordInfoDlg(const CaptureInfo& info, const QString& recording
         child->setAutoFillBackground(false);
     if (auto* ok = FormLoader::Control<QPushButton>(*m_form, kOkButton))
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    dialoghelp::Attach(*this, kHelpTopic);
 
     const std::int64_t start = info.recordStartTime;
     const std::int64_t end = info.stopTime;

@@ -17,6 +17,8 @@ public:
     static constexpr int kDuration = 1223;
     static constexpr int kSize = 1224;
     static constexpr int kFile = 1225;
+    // F1: the page on recording (the form has no Help button).
+    static constexpr int kHelpTopic = 46;
 
     // recordingFile: the recording's path (the information's own pointers are gone by now).
     CRecordInfoDlg(const CaptureInfo& info, const QString& recordingFile, QWidget* parent = nullptr);

@@ -35,6 +35,7 @@ std::optional<QString> ProgramRecordingDialogs::SaveReplay(const QString& propos
     request.proposedName = capturefolder::WithExtension(proposedName);
     request.initialFolder = capturefolder::Initial();
     request.promptOverwrite = true;
+    request.helpTopic = CCaptureSaveDlg::kHelpTopic;
     for (;;) {
         const std::optional<QString> chosen = UIUtilities::Prompts().AskSaveFileName(request);
         if (!chosen)

@@ -10,6 +10,7 @@
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/help/DialogHelp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,6 @@ namespace {
 constexpr int kMessage = 1109;
 constexpr int kRetryButton = 1;
 constexpr int kIgnoreButton = 5;
-constexpr int kHelpButton = 1062;
 constexpr int kRecordingMissing = 20;
 constexpr int kRecordingFileFailed = 27;
 constexpr int kRecordingLowDisk = 28;
@@ -107,10 +107,7 @@ CSensorErrorDlg::CSensorErrorDlg(int code, bool local, const QString& name, QWid
             connect(button, &QPushButton::clicked, this, [this, answer = answer] { done(answer); });
         }
     }
-    if (auto* help = FormLoader::Control<QPushButton>(*m_form, kHelpButton)) {
-        const int topic = HelpTopicFor(code);
-        connect(help, &QPushButton::clicked, this, [topic] { UIUtilities::ShowHelpTopic(topic); });
-    }
+    dialoghelp::Attach(*this, HelpTopicFor(code));
     if (code == kAntennaWarning) {
         // The form's own text, unchanged.
         if (const auto* message = FormLoader::Control<QLabel>(*m_form, kMessage))

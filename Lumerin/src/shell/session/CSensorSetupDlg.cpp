@@ -5,6 +5,7 @@
 #include "support/StringTable.h"
 #include "support/Trace.h"
 #include "ui/forms/FormLoader.h"
+#include "ui/help/DialogHelp.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -25,7 +26,6 @@ constexpr int kStartupCheck = 1106;
 constexpr int kFile = 1199;
 constexpr int kBrowse = 1200;
 constexpr int kAbout = 1107;
-constexpr int kHelp = 1062;
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 }  // namespace
@@ -111,13 +111,7 @@ void CSensorSetupDlg::bindControls()
             }
         });
     }
-    if (auto* help = FormLoader::Control<QPushButton>(form, kHelp)) {
-        connect(help, &QPushButton::clicked, this, [this] {
-            if (m_help) {
-                m_help(kHelpTopic);
-            }
-        });
-    }
+    dialoghelp::Attach(*this, kHelpTopic);
 }
 
 int CSensorSetupDlg::radioOfMode(int mode) const

@@ -22,6 +22,7 @@ public:
     static constexpr int kTemplateRemote = 177;
     static constexpr int kTemplateLocal = 150;
     static constexpr int kRecordingFilterString = 371;
+    // F1 and the Help button.
     static constexpr int kHelpTopic = 32;
 
     // The recording picker of the browse button: the chosen path, empty when cancelled.
@@ -36,7 +37,6 @@ public:
 
     void SetFilePicker(FilePicker picker) { m_pickFile = std::move(picker); }
     void SetAboutHandler(std::function<void()> handler) { m_about = std::move(handler); }
-    void SetHelpHandler(std::function<void(int topic)> handler) { m_help = std::move(handler); }
 
     // The default picker: an open-file dialog with filter 371.
     static QString PickRecording(QWidget* parent);
@@ -65,5 +65,4 @@ private:
     QPushButton* m_ok = nullptr;
     FilePicker m_pickFile = &CSensorSetupDlg::PickRecording;
     std::function<void()> m_about;
-    std::function<void(int)> m_help;
 };

@@ -69,7 +69,6 @@ std::optional<SensorChoice> DialogSessionHost::ShowSetup(const SensorSetupContex
     CSensorSetupDlg dialog(context, m_parent);
     dialog.SetFilePicker(&CCaptureOpenDlg::Pick);
     dialog.SetAboutHandler([&dialog] { CAboutDlg::ShowProgramAbout(&dialog); });
-    dialog.SetHelpHandler([](int topic) { UIUtilities::ShowHelpTopic(topic); });
     if (!dialog.HasForm() || dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -8,6 +8,8 @@
 
 #include <Sarn/TextConversion.h>
 
+#include "platform/files/NewFileMode.h"
+
 namespace kestor {
 
 bool PlaybackController::saveReplayAs(const char16_t* path) {
@@ -16,7 +18,8 @@ bool PlaybackController::saveReplayAs(const char16_t* path) {
     std::lock_guard guard(streamLock_);
     const std::string from = sarn::detail::toUtf8(recordingPath);
     const std::string to = sarn::detail::toUtf8(path);
-    switch (playback::moveRecordingFile(from, to)) {
+    // A saved replay is the user's recording, readable as the umask lets any file of the user be.
+    switch (playback::moveRecordingFile(from, to, platform::UserFileMode())) {
     case playback::MoveResult::FAILED:
         return false;
     case playback::MoveResult::SAME_FILE:

@@ -2,6 +2,8 @@
 
 #include "support/KestorLog.h"
 
+#include "platform/files/NewFileMode.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -69,15 +71,14 @@ std::string fileNameOf(const std::string& path) {
 
 // Copy to a temporary file beside to, then rename it over to: to is either the old file or
 // the whole copy, never a part.
-bool copyAcross(const std::string& from, const std::string& to) {
+bool copyAcross(const std::string& from, const std::string& to, mode_t mode) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    struct stat source {};
     std::string temporary = folderOf(to) + "/." + fileNameOf(to) + ".XXXXXX";
     // mkostemp creates the name exclusively (O_EXCL): nothing already there is written.
-    const int out = ::fstat(in, &source) == 0 ? ::mkostemp(temporary.data(), O_CLOEXEC) : -1;
-    bool copied = out >= 0 && ::fchmod(out, source.st_mode & 0777) == 0 && copyContents(in, out) && ::fsync(out) == 0;
+    const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
+    bool copied = out >= 0 && ::fchmod(out, mode) == 0 && copyContents(in, out) && ::fsync(out) == 0;
     if (out >= 0)
         copied = ::close(out) == 0 && copied;
     ::close(in);
@@ -92,16 +93,21 @@ bool copyAcross(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-MoveResult moveRecordingFile(const std::string& from, const std::string& to) {
+MoveResult moveRecordingFile(const std::string& from, const std::string& to, mode_t newFileMode) {
     if (sameFile(from, to))
         return MoveResult::SAME_FILE;
-    if (::rename(from.c_str(), to.c_str()) == 0)
+    const mode_t mode = platform::RightsAfterReplacing(to.c_str(), newFileMode);
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        // Set once moved, so that a replay left by a failure stays as private as it was. A file
+        // system without rights (FAT) has none to set.
+        static_cast<void>(::chmod(to.c_str(), mode));
         return MoveResult::MOVED;
+    }
     if (errno != EXDEV) {
         kestorLog(LOG_LEVEL_ERROR, "Replay not saved as %s: %s", to.c_str(), std::strerror(errno));
         return MoveResult::FAILED;
     }
-    if (!copyAcross(from, to)) {
+    if (!copyAcross(from, to, mode)) {
         kestorLog(LOG_LEVEL_ERROR, "Replay not saved as %s: copy failed: %s", to.c_str(), std::strerror(errno));
         return MoveResult::FAILED;
     }

@@ -3,13 +3,17 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 namespace kestor::playback {
 
 enum class MoveResult { MOVED, SAME_FILE, FAILED };
 
 // to names from itself: SAME_FILE, nothing done. Else a rename; across filesystems a copy to
 // a new temporary name beside to (created exclusively), a rename over to, then the removal of
-// from. FAILED leaves from as it was and to untouched, after a log line.
-MoveResult moveRecordingFile(const std::string& from, const std::string& to);
+// from. FAILED leaves from as it was and to untouched, after a log line. The file under to gets
+// newFileMode (the caller's choice: a file the user keeps for others takes the umask's rights),
+// or keeps the rights of a regular file it replaces.
+MoveResult moveRecordingFile(const std::string& from, const std::string& to, mode_t newFileMode);
 
 }  // namespace kestor::playback

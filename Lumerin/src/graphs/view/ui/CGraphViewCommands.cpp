@@ -5,6 +5,7 @@
 #include "view/GraphTransfer.h"
 #include "view/ui/GraphClipboard.h"
 #include "viewfile/GraphViewOperations.h"
+#include "spectrum/SpectrumViewRules.h"
 #include "window/ui/CGraphWnd.h"
 
 #include "ports/FrameHost.h"
@@ -160,7 +161,7 @@ void CGraphView::ExportSelected()
         return;
     for (const int index : m_selection.SelectedInDisplayOrder())
         Window(index)->ExportText(*file);
-    UIUtilities::SaveCapturedDisplay(std::move(file));
+    UIUtilities::SaveCapturedDisplay(std::move(file), spectrumview::kViewHelpTopic);
 }
 
 void CGraphView::Copy()

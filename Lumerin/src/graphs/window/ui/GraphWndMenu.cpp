@@ -3,6 +3,7 @@
 
 #include "window/GraphContextMenu.h"
 #include "window/TraceStates.h"
+#include "spectrum/SpectrumViewRules.h"
 
 #include "bbc/BBCChannel.h"
 #include "bbc/BBCManager.h"
@@ -144,7 +145,7 @@ void CGraphWnd::ExportToUserFile()
     if (!file)
         return;
     ExportText(*file);
-    UIUtilities::SaveCapturedDisplay(std::move(file));
+    UIUtilities::SaveCapturedDisplay(std::move(file), spectrumview::kViewHelpTopic);
 }
 
 bool CGraphWnd::ExportText(ExportFile& file)

@@ -128,5 +128,5 @@ void CChannelsView::ExportText()
     for (const int id : m_model->Columns())
         headers << StringText(channelcolumn::kStrings[static_cast<std::size_t>(id)].header);
     file->WriteString(m_table.ExportText(exportTitle(), headers, m_model->Columns(), m_model->Sources()));
-    UIUtilities::SaveCapturedDisplay(std::move(file));
+    UIUtilities::SaveCapturedDisplay(std::move(file), CChannelsView::kHelpTopic);
 }

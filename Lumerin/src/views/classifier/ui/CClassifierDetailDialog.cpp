@@ -2,6 +2,7 @@
 
 #include "classifier/ClassifierStringIds.h"
 #include "classifier/DetailExport.h"
+#include "classifier/ui/CClassifierDialog.h"
 #include "support/StringTable.h"
 #include "ui/UIUtilities.h"
 
@@ -88,7 +89,7 @@ void CClassifierDetailDialog::ExportFromMenu()
     if (!file)
         return;
     file->WriteString(ExportText());
-    UIUtilities::SaveCapturedDisplay(std::move(file));
+    UIUtilities::SaveCapturedDisplay(std::move(file), CClassifierDialog::kHelpTopic);
 }
 
 void CClassifierDetailDialog::showEvent(QShowEvent* event)

@@ -194,5 +194,5 @@ void CDevicesView::ExportList()
     for (const int id : columns)
         headers.append(StringTable::Instance().Text(devicescolumns::kColumns[static_cast<std::size_t>(id)].headerString));
     file->WriteString(views::DevicesExportText(*m_list, m_title->text(), columns, headers));
-    UIUtilities::SaveCapturedDisplay(std::move(file));
+    UIUtilities::SaveCapturedDisplay(std::move(file), CDevicesView::kHelpTopic);
 }

@@ -472,7 +472,7 @@ void CDevFinderView::ExportHistory()
         return label != nullptr ? label->text() : QString();
     };
     file->WriteString(FinderHistoryExport(text(kChartTitle), text(kXCaption), m_yCaption->text(), m_state, PcNow()));
-    UIUtilities::SaveCapturedDisplay(std::move(file));
+    UIUtilities::SaveCapturedDisplay(std::move(file), kHelpTopic);
 }
 
 // --- The view's hooks

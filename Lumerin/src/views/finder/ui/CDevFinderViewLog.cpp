@@ -141,5 +141,5 @@ void CDevFinderView::ExportLog()
     }
     const QLabel* caption = FormLoader::Control<QLabel>(*m_form, kLogCaption);
     file->WriteString(FinderLogExport(caption != nullptr ? caption->text() : QString(), m_deviceName->Text(), rows));
-    UIUtilities::SaveCapturedDisplay(std::move(file));
+    UIUtilities::SaveCapturedDisplay(std::move(file), CDevFinderView::kHelpTopic);
 }

@@ -183,6 +183,7 @@ bool CMapView::SaveMap()
     request.proposedName =
         StringTable::Instance().Text(maptext::kSavedMapPrefix) + UIUtilities::FileNameTimeStamp(std::time(nullptr));
     request.initialFolder = UIUtilities::InitialCaptureFolder(remembered);
+    request.helpTopic = maptext::kHelpTopic;
     const std::optional<QString> chosen = UIUtilities::Prompts().AskSaveFileName(request);
     if (!chosen || chosen->isEmpty())
         return false;

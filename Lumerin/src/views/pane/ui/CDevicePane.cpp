@@ -17,6 +17,7 @@
 #include "ui/UIUtilities.h"
 #include "ui/forms/FormLoader.h"
 #include "ui/frames/CBaseFrame.h"
+#include "ui/frames/CBaseView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -368,7 +369,7 @@ void CDevicePane::ExportTree()
     if (file == nullptr)
         return;
     file->WriteString(m_model.ExportText());
-    UIUtilities::SaveCapturedDisplay(std::move(file));
+    UIUtilities::SaveCapturedDisplay(std::move(file), CBaseView::kHelpTopic);
 }
 
 void CDevicePane::keyPressEvent(QKeyEvent* event)
