@@ -180,18 +180,27 @@ TEST(BandChannelSettings, WithoutLoadedPlansTheRecordsAreKept)
     }
 }
 
+// The console's settings store in a folder of its own, with the band and channel group and a
+// manager on the shipped definitions over a fake session.
+struct StoreWithManager {
+    StoreWithManager() { source.session = &session; }
+    bbctest::TempFolder folder;
+    BLocalSettings store{folder.Path() / "LocalSettings"};
+    BBCSettings& settings = BBCSettings::CreateInstance(store);
+    ::testing::NiceMock<testcommon::FakeKestor> session;
+    bbctest::TestSessionSource source;
+    BBCManager manager{settings, source, [] { return false; }, bbctest::ShippedDefinitions()};
+};
+
 // The user edits a plan; a play-back brings settings with another list for it; after the
 // play-back the saved file holds the user's list, although the plans still hold the
 // recording's until the next set-up.
 TEST(BandChannelSettings, PlaybackDoesNotReplaceTheUsersPlan)
 {
-    bbctest::TempFolder folder;
-    BLocalSettings store(folder.Path() / "LocalSettings");
-    BBCSettings& settings = BBCSettings::CreateInstance(store);
-    bbctest::TestSessionSource source;
-    ::testing::NiceMock<testcommon::FakeKestor> session;
-    source.session = &session;
-    BBCManager manager(settings, source, [] { return false; }, bbctest::ShippedDefinitions());
+    StoreWithManager rig;
+    bbctest::TempFolder& folder = rig.folder;
+    BLocalSettings& store = rig.store;
+    BBCManager& manager = rig.manager;
     store.Load(QString(), true);
     ASSERT_TRUE(manager.SetupMonitoring(false));
 
@@ -217,6 +226,50 @@ TEST(BandChannelSettings, PlaybackDoesNotReplaceTheUsersPlan)
     const BBCSettings::CustomPlanRecord* record = saved.LastCustomPlan(id(bbctest::PlanId(18)));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->channelIds, mine);
+}
+
+// Plans of the settings file that lose channel ids are named once, with what they lose: a plan
+// the console does not know loses all of its ids, a known plan those that name no channel; a plan
+// whose ids all name channels is not named. Set-ups of monitoring and the file read again after a
+// play-back tell nothing more.
+TEST(BandChannelSettings, APlanThatLosesChannelIdsIsToldOnceWhenRead)
+{
+    ::RecordingNotifier notifier;
+    StoreWithManager rig;
+    bbctest::TempFolder& folder = rig.folder;
+    BLocalSettings& store = rig.store;
+    BBCManager& manager = rig.manager;
+    const std::string unknownPlan = "5ca1ab1e-0000-4000-8000-000000000001";
+    std::string unknownIds;
+    for (int i = 0; i < 5; ++i)
+        unknownIds += "<ID>0000000" + std::to_string(i + 1) + "-0000-0000-0000-000000000000</ID>";
+    const std::string plans = "<CustomChannelPlans><Plan><PlanID>" + unknownPlan + "</PlanID><ChannelIDs>" +
+                              unknownIds + "</ChannelIDs></Plan>" + customPlan(kPlan14, {1, 6, 11}) + "<Plan><PlanID>" +
+                              kPlan18 + "</PlanID><ChannelIDs><ID>" + bbctest::WifiChannelId(1).toStdString() +
+                              "</ID><ID>not an id</ID>" + unknownIds.substr(0, unknownIds.size() / 5 * 2) +
+                              "</ChannelIDs></Plan></CustomChannelPlans>";
+    std::filesystem::create_directories(folder.Path() / "LocalSettings");
+    folder.Write("LocalSettings/" + std::string(BLocalSettings::kFileName),
+                 "<LocalSettings><ChannelSettings><WIFI>" + plans + "</WIFI><RFID>" + plans +
+                     "</RFID></ChannelSettings></LocalSettings>");
+    store.Load(QString(), true);
+    ASSERT_TRUE(manager.SetupMonitoring(false));
+
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    const QString& message = notifier.messages[0].first;
+    EXPECT_EQ(notifier.messages[0].second, BMessageNotifier::Icon::Exclamation);
+    EXPECT_TRUE(message.contains(QStringLiteral("The channel plan 5ca1ab1e-0000-4000-8000-000000000001 is not a plan "
+                                                "of this console. Its 5 channel ids are not used")))
+        << qPrintable(message);
+    EXPECT_TRUE(message.contains(QStringLiteral("\"802.11 b/g User-Defined\" lists 3 channel ids (of its 4)")))
+        << qPrintable(message);
+    EXPECT_FALSE(message.contains(manager.FindChannelPlan(bbctest::PlanId(14))->GetName())) << qPrintable(message);
+    EXPECT_EQ(message.count(QStringLiteral("The channel plan")), 2) << qPrintable(message);
+
+    ASSERT_TRUE(manager.SetupMonitoring(false));
+    store.Load(QString(), false);  // a play-back ends: the file is read again
+    ASSERT_TRUE(manager.SetupMonitoring(false));
+    EXPECT_EQ(notifier.messages.size(), 1u);
 }
 
 // A plan's channel ids are traced as one line with their count however many it lists (a line per

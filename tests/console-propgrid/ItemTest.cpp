@@ -274,3 +274,32 @@ TEST_F(ItemTest, DeletingTheSelectedRowLeavesTheGridUsable)
 }
 
 }  // namespace
+
+namespace {
+
+// The caption column: its share of the width, widened for the captions as far as the values keep
+// their least room, and never narrower than its share.
+TEST_F(ItemTest, TheCaptionColumnWidensForItsCaptionsWhileTheValuesKeepTheirRoom)
+{
+    grid.SetDividerRatio(0.35);
+    Show();
+    const int width = grid.viewport()->width();
+    const int share = static_cast<int>(width * 0.35);
+    struct Case {
+        int wanted;
+        int divider;
+    };
+    for (const Case c : {Case{0, share}, Case{share - 10, share}, Case{share + 20, share + 20},
+                         Case{width, width - PropGrid::kMinimumValueWidth}}) {
+        SCOPED_TRACE(c.wanted);
+        grid.SetCaptionWidthWanted(c.wanted);
+        EXPECT_EQ(grid.DividerPosition(), c.divider);
+        EXPECT_EQ(grid.columnWidth(PropGrid::kCaptionColumn), c.divider);
+    }
+    // A grid too narrow for both keeps its share.
+    grid.resize(PropGrid::kMinimumValueWidth + 40, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.DividerPosition(), static_cast<int>(grid.viewport()->width() * 0.35));
+}
+
+}  // namespace

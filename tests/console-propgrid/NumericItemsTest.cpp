@@ -55,17 +55,19 @@ TEST_F(NumericItems, EnterTakesTheTypedNumberWithItsUnit)
     Type(edit, QStringLiteral("2600 m"));
     QTest::keyClick(edit, Qt::Key_Enter);
     EXPECT_DOUBLE_EQ(demo.centre->GetDoubleValue(), 2500e6);
-    // Not a number: the value stays and its text comes back, still reported.
+    EXPECT_EQ(log.Count(propgrid::kValueChanged, demo.centre), 2);
+    // Not a number: the value stays and its text comes back, and nothing is reported (the
+    // panel would mark its view modified for a change that never happened).
     Type(edit, QStringLiteral("nan"));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(demo.centre->GetDoubleValue(), 2500e6);
     EXPECT_EQ(edit->text(), QStringLiteral("2.5 GHz"));
-    EXPECT_EQ(log.Count(propgrid::kValueChanged, demo.centre), 3);
+    EXPECT_EQ(log.Count(propgrid::kValueChanged, demo.centre), 2);
 }
 
 // What each kind of typed text gives in a frequency row (2400 to 2500 MHz) and a level row
-// (-130 to 6 dBm): the value taken, and the note shown under the row (none, not a number, held
-// to the range). The note is a tool tip: the focus stays in the row's edit.
+// (-130 to 6 dBm): the value taken, reported only when it changed, and the note shown under the row
+// (none, not a number, held to the range). The note is a tool tip: the focus stays in the row's edit.
 TEST_F(NumericItems, TypedTextGivesAValueOrANote)
 {
     enum class Note { None, NotANumber, HeldToTheRange, ForeignUnit };
@@ -106,6 +108,7 @@ TEST_F(NumericItems, TypedTextGivesAValueOrANote)
             SCOPED_TRACE(c.typed);
             row.item->SetDoubleValue(row.start);
             QToolTip::hideText();
+            const int reportedBefore = log.Count(propgrid::kValueChanged, row.item);
             QLineEdit* edit = Select(row.item);
             ASSERT_NE(edit, nullptr);
             Type(edit, QString::fromUtf8(c.typed));
@@ -113,6 +116,8 @@ TEST_F(NumericItems, TypedTextGivesAValueOrANote)
                 edit->clear();
             QTest::keyClick(edit, Qt::Key_Return);
             EXPECT_DOUBLE_EQ(row.item->GetDoubleValue(), c.expected);
+            // A refused text is no change: the panel marks nothing modified.
+            EXPECT_EQ(log.Count(propgrid::kValueChanged, row.item) - reportedBefore, c.expected != row.start ? 1 : 0);
             const QString note = QToolTip::isVisible() ? QToolTip::text() : QString();
             switch (c.note) {
             case Note::None:
@@ -151,8 +156,8 @@ TEST_F(NumericItems, ANumberLeftByChoosingAnotherRowIsDropped)
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(demo.centre->GetDoubleValue(), 2437e6);
     EXPECT_EQ(demo.centre->GetValue(), QStringLiteral("2.437 GHz"));
-    // The row still says its value changed; the owner reads the unchanged value.
-    EXPECT_EQ(log.Count(propgrid::kValueChanged, demo.centre), 1);
+    // Nothing changed, so nothing is reported.
+    EXPECT_EQ(log.Count(propgrid::kValueChanged, demo.centre), 0);
     EXPECT_EQ(demo.centre->GetInplaceEdit(), nullptr);
     // A number set while the row is not selected is ignored too.
     demo.centre->SetValue(QStringLiteral("2.42"));

@@ -97,29 +97,25 @@ TEST(GraphSelection, ShiftArrowsWrapAroundTheShownWindows)
     EXPECT_EQ(selection.ArrowTarget(true), 3);
 }
 
-TEST(GraphSelection, TabStepsThroughTheShownWindowsAndLeavesPastEitherEnd)
+TEST(GraphSelection, TabSelectsTheFirstWindowOnlyWhenNoneHasTheKeyboard)
 {
     GraphSelection selection = WithWindows(3);
     // None selected: Tab starts at the first, Shift+Tab leaves the view.
     EXPECT_EQ(selection.TabTarget(true), 0);
     EXPECT_EQ(selection.TabTarget(false), -1);
+    // A window has the keyboard: Tab leaves the view without selecting any other on the way to
+    // the control panel, from the first window as from the last.
+    for (const int selected : {0, 1, 2}) {
+        selection.Select(selected, true);
+        EXPECT_EQ(selection.TabTarget(true), -1) << selected;
+        EXPECT_EQ(selection.TabTarget(false), -1) << selected;
+    }
+    // Zoomed on 1 and 2 with 0 selected before: the zoom selects 1, which keeps the keyboard.
     selection.Select(1, true);
-    EXPECT_EQ(selection.TabTarget(true), 2);
-    EXPECT_EQ(selection.TabTarget(false), 0);
-    selection.Select(2, true);
-    EXPECT_EQ(selection.TabTarget(true), -1);
-    selection.Select(0, true);
-    EXPECT_EQ(selection.TabTarget(false), -1);
-    // Several selected: from the first one selected, the window the keys act on.
-    selection.Select(1, false);
-    EXPECT_EQ(selection.KeyboardWindow(), 0);
-    EXPECT_EQ(selection.TabTarget(true), 1);
-    // Zoomed on 0 and 2: Tab stays among them.
-    selection.Select(1, false);
     selection.Select(2, false);
     ASSERT_TRUE(selection.ToggleZoom().done);
-    ASSERT_THAT(selection.Selection(), ElementsAre(0));
-    EXPECT_EQ(selection.TabTarget(true), 2);
+    ASSERT_THAT(selection.Selection(), ElementsAre(1));
+    EXPECT_EQ(selection.TabTarget(true), -1);
 }
 
 TEST(GraphSelection, ZoomIsRefusedWithItsReason)

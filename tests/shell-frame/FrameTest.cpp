@@ -88,13 +88,16 @@ TEST(Frame, LayoutAtBothScreenSizesWithPictures)
         int paneWidth;
         const char* png;
     };
-    for (const Size& size : {Size{{1280, 800}, 220, "1280x800"}, Size{{800, 600}, 190, "800x600"}}) {
+    for (const Size& size : {Size{{1280, 800}, 340, "1280x800"}, Size{{800, 600}, 190, "800x600"}}) {
         ShellTestEnv env;
         Console console(env, size.screen);
         ASSERT_TRUE(console.started);
         CMainFrame& frame = *console.frame;
         frame.showNormal();
         frame.setGeometry(QRect(QPoint(0, 0), size.screen));
+        QApplication::processEvents();
+        // As at the start-up, once the window has its size: the panes open wider where it has room.
+        frame.OpenPanesWide();
         QApplication::processEvents();
         EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 5);
         EXPECT_EQ(frame.toolBarArea(frame.ToolBar()), Qt::TopToolBarArea);

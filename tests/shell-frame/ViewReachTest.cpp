@@ -506,7 +506,7 @@ TEST(ViewReach, ShiftF10AndTheMenuKeyOpenTheMenuOfWhatHasTheFocus)
     EXPECT_EQ(asked.at(0).at(0).value<TreeItemId>(), tree->IdOf(tree->currentItem()));
 }
 
-TEST(ViewReach, TabGoesThroughTheWindowsThenTheTreeAndTheControlPanelWithTheFocusDrawn)
+TEST(ViewReach, TabGoesFromTheSelectedWindowToTheTreeAndItsControlPanelWithTheFocusDrawn)
 {
     constexpr int kWindows = 4;
     constexpr int kLast = kWindows - 1;
@@ -514,48 +514,51 @@ TEST(ViewReach, TabGoesThroughTheWindowsThenTheTreeAndTheControlPanelWithTheFocu
     CSpectrumView* view = keys.view;
     ASSERT_NE(view, nullptr);
     CMainFrame& frame = *keys.console.frame;
-    // The last window was added last and is selected; Shift+Tab goes back through every
+    // The last window was added last and is selected; Shift+Left goes back through every
     // window, press by press, to the first.
     ASSERT_TRUE(view->IsWindowSelected(kLast));
     EXPECT_TRUE(view->Window(kLast)->IsFocusFrameShown());
     for (int window = kLast - 1; window >= 0; --window) {
-        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        Press(Qt::Key_Left, Qt::ShiftModifier);
         EXPECT_TRUE(view->IsWindowSelected(window)) << window;
     }
     EXPECT_TRUE(view->Window(0)->IsFocusFrameShown());
     EXPECT_FALSE(view->Window(1)->IsFocusFrameShown());
     test_pictures::Picture(*view, QStringLiteral("shell-frame"), QStringLiteral("graph-window-focus"));
-    Press(Qt::Key_Tab);
-    EXPECT_TRUE(view->IsWindowSelected(1));
-    // Enter zooms the selection and Esc restores; with none selected Shift+Right starts at the
-    // first window, and goes round every window from there.
+    // Enter zooms the selection and Esc restores; with none selected Tab, like Shift+Right,
+    // starts at the first window; Shift+Right goes round every window from there.
     Press(Qt::Key_Return);
     EXPECT_TRUE(view->IsZoomed());
     Press(Qt::Key_Escape);
     EXPECT_FALSE(view->IsZoomed());
     view->ClearSelection();
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(view->IsWindowSelected(0));
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    view->ClearSelection();
     Press(Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_TRUE(view->IsWindowSelected(0));
-    for (const int window : {1, 2, 3, 0}) {
+    for (const int window : {1, 2, 3, 0, 1}) {
         Press(Qt::Key_Right, Qt::ShiftModifier);
         EXPECT_TRUE(view->IsWindowSelected(window)) << window;
     }
-    for (int window = 1; window <= kLast; ++window) {
-        Press(Qt::Key_Tab);
-        EXPECT_TRUE(view->IsWindowSelected(window)) << window;
-    }
-    // Past the last window: the device tree, then the control panel's rows.
+    // From a window that is not the last, Tab goes to the device tree and then to that
+    // window's control panel: no other window is selected on the way.
+    constexpr int kChosen = 1;
     Press(Qt::Key_Tab);
     EXPECT_TRUE(frame.DevicePane()->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_FALSE(view->Window(kLast)->IsFocusFrameShown());
+    EXPECT_FALSE(view->Window(kChosen)->IsFocusFrameShown());
     // The focus the view asks back a moment after a selection stays where Tab took it.
     QTest::qWait(CGraphView::kFocusDelayMs * 2);
     EXPECT_TRUE(frame.DevicePane()->isAncestorOf(QApplication::focusWidget()));
     Press(Qt::Key_Tab);
     CSpectrumControlBar* bar = frame.ControlBar();
     EXPECT_TRUE(bar->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(view->HasSingleSelection());
+    EXPECT_TRUE(view->IsWindowSelected(kChosen));
     auto* grid = qobject_cast<PropGrid*>(QApplication::focusWidget());
     ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(bar->CurrentControl(), view->Window(kChosen)->GetControlPanel()->Page());
     QTRY_VERIFY(grid->currentItem() != nullptr);
     Press(Qt::Key_Down);
     test_pictures::Picture(*bar, QStringLiteral("shell-frame"), QStringLiteral("control-panel-focus"));
@@ -565,7 +568,8 @@ TEST(ViewReach, TabGoesThroughTheWindowsThenTheTreeAndTheControlPanelWithTheFocu
     EXPECT_TRUE(frame.DevicePane()->isAncestorOf(QApplication::focusWidget()));
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), view);
-    EXPECT_TRUE(view->Window(kLast)->IsFocusFrameShown());
+    EXPECT_TRUE(view->Window(kChosen)->IsFocusFrameShown());
+    EXPECT_TRUE(view->HasSingleSelection());
 }
 
 TEST(ViewReach, FloorPlanMenuTakesTheMapsToolsAndSavesTheMap)

@@ -253,3 +253,48 @@ TEST(ViewsAfterStart, ALocalStartAfterARemoteSessionOffersTheFinderWithItsTab)
 }
 
 }  // namespace
+
+namespace {
+
+// The air-traffic view is opened from the View menu: left open, the next run opens it again in
+// its place after the others, with the view the run was closed on in front; closed, it stays so.
+TEST(ViewsAfterStart, TheAirTrafficViewComesBackAsItWasLeft)
+{
+    constexpr std::uint32_t kAirTraffic = CMainFrame::kAirTrafficViewCommand;
+    ShellTestEnv env;
+    NiceMock<testcommon::FakeKestor> live;
+    NiceMock<testcommon::FakeSessionLibrary> library;
+    library.live = &live;
+    struct Run {
+        bool openedBefore;  // the run finds it open
+        bool leftOpen;      // the run is closed with it open
+    };
+    for (const Run run : {Run{false, true}, Run{true, false}, Run{false, false}}) {
+        SCOPED_TRACE(std::string(run.openedBefore ? "found open" : "found closed") +
+                     (run.leftOpen ? ", left open" : ", left closed"));
+        CLumerinApp app(env.AppOptions());
+        ASSERT_TRUE(app.InitInstance({}));
+        CMainFrame& frame = *app.GetMainWindow();
+        const qsizetype views = run.openedBefore ? 6 : 5;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.MdiArea()->subWindowList().size() == views; }, 10000));
+        EXPECT_EQ(frame.GetView(kAirTraffic) != nullptr, run.openedBefore);
+        if (run.openedBefore) {
+            EXPECT_EQ(frame.MdiArea()->subWindowList().last(), frame.GetView(kAirTraffic));
+            EXPECT_EQ(frame.ActiveViewCommand(), kFirstView + 1);
+            ExpectActiveFills(frame);
+            frame.GetView(kAirTraffic)->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_EQ(frame.GetView(kAirTraffic), nullptr);
+        }
+        if (run.leftOpen) {
+            frame.ActivateView(kAirTraffic);
+            frame.ActivateView(kFirstView + 1);
+            QApplication::processEvents();
+        }
+        frame.close();
+        app.DeleteMainWindow();
+        app.ExitInstance();
+    }
+}
+
+}  // namespace

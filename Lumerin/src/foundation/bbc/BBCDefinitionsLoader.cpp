@@ -5,6 +5,7 @@
 #include "bbc/BBCChannelGroup.h"
 #include "bbc/BBCChannelPlan.h"
 #include "bbc/BBCManager.h"
+#include "bbc/CustomPlanLosses.h"
 #include "ports/BMessageNotifier.h"
 #include "support/StringTable.h"
 #include "support/Trace.h"
@@ -147,6 +148,7 @@ void BBCManager::buildPlans()
 void BBCManager::applyCustomPlans()
 {
     BTraceLog trace(true, kTraceDefinitions);
+    tellCustomPlanLosses();
     const std::vector<BBCSettings::CustomPlanRecord>& records = m_settings.CustomPlans();
     trace.Trace("temporary custom channel plan settings currently contains %d items\n",
                 static_cast<int>(records.size()));
@@ -161,6 +163,23 @@ void BBCManager::applyCustomPlans()
                 trace.Trace("... Custom channel plan channel being added is %s\n", qUtf8Printable(channel->GetName()));
         }
     }
+}
+
+void BBCManager::tellCustomPlanLosses()
+{
+    // The definitions are rebuilt at every set-up of monitoring and the records re-read around
+    // play-back: a plan's loss is told the first time only.
+    const std::vector<CustomPlanLoss> losses = FindCustomPlanLosses(m_settings, *this, m_toldPlanLosses);
+    if (losses.empty())
+        return;
+    for (const CustomPlanLoss& loss : losses) {
+        m_toldPlanLosses.insert(loss.planIdText);
+        BTraceLog(true, kTraceDefinitions)
+            .Trace("Custom plan %s: %d of its %d channel ids unused%s\n", qUtf8Printable(loss.planIdText),
+                   static_cast<int>(loss.planName.isEmpty() ? loss.listedIds : loss.unknownIds),
+                   static_cast<int>(loss.listedIds), loss.planName.isEmpty() ? " (no such plan)" : "");
+    }
+    BMessageNotifier::Show(DescribeCustomPlanLosses(losses), BMessageNotifier::Icon::Exclamation);
 }
 
 void BBCManager::buildGroups()

@@ -18,6 +18,7 @@
 #include <Kestor/KestorRanges.h>
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -166,6 +167,7 @@ private:
     void loadChannels(const BXmlElement& root);
     void buildPlans();
     void applyCustomPlans();
+    void tellCustomPlanLosses();
     void buildGroups();
 
     BBCSettings::Block currentBlock() const;
@@ -198,6 +200,8 @@ private:
     QHash<QString, BBCChannel*> m_channelById;
     QHash<QString, BBCChannelPlan*> m_planById;
     QHash<QString, BBCChannelGroup*> m_groupById;
+    // Plans (by id text) whose losses the user was told of.
+    QSet<QString> m_toldPlanLosses;
     std::vector<kestor::RfRange> m_sensorRanges;
     std::vector<kestor::MonitoredBand> m_sessionBands;
     std::vector<Channel> m_sessionChannels;

@@ -65,6 +65,7 @@ inline constexpr char kCaptureStreamFolder[] = "CaptureStreamFolder";
 inline constexpr char kCaptureDisplayFolder[] = "CaptureDisplayFolder";
 inline constexpr char kMapLoadFolder[] = "MapLoadFolder";
 inline constexpr char kMainWindowPlacement[] = "MainWindowPlacement";
+inline constexpr char kAirTrafficViewOpen[] = "AirTrafficViewOpen";
 inline constexpr char kCommandBars[] = "CommandBars";
 inline constexpr char kUserLayout[] = "UserLayout";
 inline constexpr char kSkipSplash[] = "SkipSplash";

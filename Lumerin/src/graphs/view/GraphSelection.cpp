@@ -133,12 +133,8 @@ int GraphSelection::ArrowTarget(bool backward) const
 int GraphSelection::TabTarget(bool forward) const
 {
     const std::vector<int> shown = Shown();
-    const auto at = std::find(shown.begin(), shown.end(), KeyboardWindow());
-    if (at == shown.end())
-        return forward && !shown.empty() ? shown.front() : -1;
-    if (forward)
-        return at + 1 == shown.end() ? -1 : *(at + 1);
-    return at == shown.begin() ? -1 : *(at - 1);
+    const bool keyboardWindowShown = std::find(shown.begin(), shown.end(), KeyboardWindow()) != shown.end();
+    return forward && !keyboardWindowShown && !shown.empty() ? shown.front() : -1;
 }
 
 GraphSelection::CloseResult GraphSelection::CloseSelected()

@@ -63,9 +63,9 @@ public:
     // selected: the shown window before the selected one (the last when it is the first), or
     // after it (the first when it is the last). -1 without a single selection.
     int ArrowTarget(bool backward) const;
-    // Tab (forward) or Shift+Tab over the shown windows: the one after (before) the keyboard's
-    // window, the first shown when none is selected going forward. -1 past either end, where the
-    // key leaves the view.
+    // The window Tab (forward) or Shift+Tab selects: the first shown when none has the keyboard
+    // going forward; else -1, and the key leaves the view for the tree and the control panel
+    // with the selection as it is (Shift and the arrows move it between windows).
     int TabTarget(bool forward) const;
     // The window the keys act on, the one whose frame shows the focus: the first selected; -1
     // with none.

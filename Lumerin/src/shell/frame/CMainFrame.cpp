@@ -22,6 +22,8 @@
 #include "ui/mainwindow/CXTPCustomPaneManager.h"
 #include "ui/mainwindow/MainWindowLayout.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -46,6 +48,10 @@ constexpr int kMenuId = 128;
 constexpr int kToolBarId = 170;
 constexpr int kPaneWidth = 220;
 constexpr int kSmallScreenPaneWidth = 190;
+// Where the window has room (over a quarter of it) the panes open wider than their least width: the
+// control panel's captions and values side by side in the console's font.
+constexpr int kPaneOpeningWidth = 340;
+constexpr double kPaneOpeningShare = 0.27;
 constexpr int kPaneHeight = 120;
 constexpr int kStartupTimerMs = 20;
 constexpr int kPositionSlider = 1157;
@@ -268,6 +274,18 @@ void CMainFrame::SaveLayout() const
     }
 }
 
+void CMainFrame::OpenPanesWide()
+{
+    // Once the window has its size (a maximised one after the window manager's first resize);
+    // a saved layout keeps the user's widths, and a small screen its narrow panes.
+    if (m_layoutRestored || m_controlBar->minimumWidth() < kPaneWidth) {
+        return;
+    }
+    const int opening =
+        std::clamp(static_cast<int>(width() * kPaneOpeningShare), m_controlBar->minimumWidth(), kPaneOpeningWidth);
+    resizeDocks({m_devicePane, m_controlBar}, {opening, opening}, Qt::Horizontal);
+}
+
 void CMainFrame::ShowAsLeft()
 {
     const std::optional<QByteArray> placement = BConsoleRegEntry_CU().GetBinary(regvalue::kMainWindowPlacement);
@@ -276,6 +294,8 @@ void CMainFrame::ShowAsLeft()
     } else {
         showMaximized();
     }
+    // The keyboard starts in the main window, where the view shows which window has it.
+    activateWindow();
     BTraceLog(true, kTraceApplication).Trace("Main window shown.\n");
 }
 

@@ -74,6 +74,8 @@ public:
     // Opens the views a start shows (every view, then the stored default one in front) and
     // lets the control panel follow the views from then on.
     void OpenStartupViews();
+    // The panes' first width, from the window's: wider than their least where there is room.
+    void OpenPanesWide();
 
     // Panes and message bar (FrameHost).
     void ShowMessage(int stringId) override;

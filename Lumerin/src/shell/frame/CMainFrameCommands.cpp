@@ -5,6 +5,7 @@
 #include "frame/ActiveViewCommands.h"
 
 #include "settings/BLocalSettings.h"
+#include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
 #include "session/CSensorErrorDlg.h"
 #include "support/Trace.h"
@@ -260,6 +261,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     // The pane states are the user's, not those a closing view leaves behind.
     SaveLayout();
+    // The views beyond the start-up ones come back as they were left.
+    BConsoleRegEntry_CU().SetDWord(regvalue::kAirTrafficViewOpen, GetView(kAirTrafficViewCommand) != nullptr ? 1 : 0);
     SetControlPanelPane(nullptr);
     for (std::uint32_t command = kFirstViewCommand; command <= kLastViewCommand; ++command) {
         if (CBaseFrame* frame = GetView(command)) {

@@ -12,6 +12,7 @@
 #include "session/BKestorPtr.h"
 #include "session/DeviceFinderAvailability.h"
 #include "settings/BLocalSettings.h"
+#include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
 #include "ui/frames/CBaseFrame.h"
 #include "ui/frames/CSpectrumControlBar.h"
@@ -145,6 +146,11 @@ void CMainFrame::OpenStartupViews()
     for (int index = 0; index < m_options.viewCount; ++index) {
         ActivateView(kFirstViewCommand + static_cast<std::uint32_t>(index));
     }
+    // The air-traffic view is opened from the View menu; left open, it is back in its place.
+    std::uint32_t airTrafficOpen = 0;
+    if (BConsoleRegEntry_CU().GetDWord(regvalue::kAirTrafficViewOpen, airTrafficOpen) && airTrafficOpen != 0) {
+        ActivateView(kAirTrafficViewCommand);
+    }
     // A view that cannot run with the sensor chosen (the device finder of a remote sensor) is
     // hidden from the start.
     UpdateDeviceFinderWindow();
@@ -157,6 +163,7 @@ void CMainFrame::OpenStartupViews()
         command = kFirstViewCommand + static_cast<std::uint32_t>(std::clamp(stored, 0, m_options.viewCount - 1));
     }
     ActivateView(IsViewAvailable(command) ? command : kFirstViewCommand);
+    OpenPanesWide();
     // From here on the control panel follows the views.
     SetControlPanelPane(m_controlBar);
     RestoreControlPanelState(ActiveViewCommand());

@@ -69,7 +69,13 @@ std::optional<SensorChoice> DialogSessionHost::ShowSetup(const SensorSetupContex
     CSensorSetupDlg dialog(context, m_parent);
     dialog.SetFilePicker(&CCaptureOpenDlg::Pick);
     dialog.SetAboutHandler([&dialog] { CAboutDlg::ShowProgramAbout(&dialog); });
-    if (!dialog.HasForm() || dialog.exec() != QDialog::Accepted) {
+    const bool accepted = dialog.HasForm() && dialog.exec() == QDialog::Accepted;
+    // The keyboard goes back to the main window, whose view shows where it is, also where no
+    // window manager hands it back when the dialog closes.
+    if (m_parent != nullptr) {
+        m_parent->activateWindow();
+    }
+    if (!accepted) {
         return std::nullopt;
     }
     return dialog.Choice();

@@ -3,6 +3,7 @@
 #include "format/TypedNumber.h"
 #include "format/ValueText.h"
 #include "propgrid/NumericValueValidator.h"
+#include "propgrid/PropGridCodes.h"
 #include "support/StringTable.h"
 #include "ui/propgrid/PropGrid.h"
 
@@ -46,6 +47,15 @@ void CPropGridItemEdit::SetValue(const QString& text)
     }
     // The typed text gives way to the value's own.
     ShowNumber();
+}
+
+void CPropGridItemEdit::OnValueChanged(const QString& text)
+{
+    const double before = m_number.Value();
+    SetValue(text);
+    if (m_number.Value() != before) {
+        Notify(propgrid::kValueChanged);
+    }
 }
 
 void CPropGridItemEdit::AddToNote(const QString& sentence)

@@ -19,6 +19,8 @@ public:
     // Typed text: see above. A text that is not a number keeps the value and restores its text,
     // with a note saying so; a value outside the range is held to it, also with a note.
     void SetValue(const QString& text) override;
+    // Reported only when the typed text changed the value: a refused text changes nothing.
+    void OnValueChanged(const QString& text) override;
     void OnDeselect() override;
 
     // Value (and range) from code: the text follows, nothing is reported, the range is not

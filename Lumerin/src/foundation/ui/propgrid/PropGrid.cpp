@@ -4,6 +4,8 @@
 #include "ui/propgrid/PropGridDelegate.h"
 #include "ui/FocusDashes.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -93,9 +95,18 @@ void PropGrid::SetDividerRatio(double ratio)
     setColumnWidth(kCaptionColumn, DividerPosition());
 }
 
+void PropGrid::SetCaptionWidthWanted(int pixels)
+{
+    m_captionWidthWanted = pixels;
+    setColumnWidth(kCaptionColumn, DividerPosition());
+}
+
 int PropGrid::DividerPosition() const
 {
-    return static_cast<int>(viewport()->width() * m_dividerRatio);
+    const int width = viewport()->width();
+    const int byShare = static_cast<int>(width * m_dividerRatio);
+    const int wanted = std::min(m_captionWidthWanted, width - kMinimumValueWidth);
+    return std::max(byShare, wanted);
 }
 
 QColor PropGrid::LineColor() const

@@ -32,6 +32,9 @@ public:
     static constexpr int kValueColumn = 1;
     static constexpr int kIndentation = 14;
     static constexpr double kDefaultDividerRatio = 0.5;
+    // A caption column widened for its captions leaves the values at least this room: an
+    // on/off switch with its button.
+    static constexpr int kMinimumValueWidth = 130;
 
     explicit PropGrid(QWidget* parent = nullptr);
     ~PropGrid() override;
@@ -51,8 +54,11 @@ public:
 
     int RowHeight() const { return m_rowHeight; }
     void SetRowHeight(int height);
-    // The caption column takes this share of the width.
+    // The caption column takes this share of the width, or the width its captions want where
+    // that is more and the values keep kMinimumValueWidth: a caption is not cut for a share
+    // while the grid has room for it.
     void SetDividerRatio(double ratio);
+    void SetCaptionWidthWanted(int pixels);
     int DividerPosition() const;
 
     // While set, every row is first offered to the owner through kDrawRow.
@@ -111,5 +117,6 @@ private:
     mutable PropGridRowPaint* m_rowPaint = nullptr;
     int m_rowHeight;
     double m_dividerRatio = kDefaultDividerRatio;
+    int m_captionWidthWanted = 0;
     bool m_ownerDrawn = false;
 };

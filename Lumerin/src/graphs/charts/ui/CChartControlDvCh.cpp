@@ -39,6 +39,7 @@ bool CChartControlDvCh::FillGrid(unsigned id, bool)
         return false;
     ResetGrid();
     Build();
+    FitCaptions();
     return true;
 }
 

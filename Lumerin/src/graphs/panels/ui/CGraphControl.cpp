@@ -88,6 +88,7 @@ void CGraphControl::Create()
     m_categoryFont.setPixelSize(kCategoryFontPixels);
     m_categoryFont.setBold(true);
     Build();
+    FitCaptions();
     m_grid->SetRowHeight(kRowHeight);
     // The window ignores what the first filling reports, then restarts once.
     m_window.SetPanelFilling(true);

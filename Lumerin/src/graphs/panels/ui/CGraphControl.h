@@ -105,6 +105,10 @@ protected:
     virtual bool OnStartOrCenterChanged();
     virtual bool OnStopOrSpanChanged();
 
+    // Widens the caption column to the captions of the rows built, so that none is cut where
+    // the panel has the room. After every building of the rows.
+    void FitCaptions();
+
 private:
     CPropGridItemOnOffClr* TraceItem(int trace) const;
     void FillBandOrChannel(bool repaint);

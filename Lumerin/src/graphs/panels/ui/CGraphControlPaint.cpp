@@ -4,9 +4,11 @@
 #include "ui/propgrid/CPropGridItem.h"
 #include "ui/propgrid/PropGrid.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -40,6 +42,25 @@ void DrawSingleLine(QPainter& painter, const QRect& box, int alignment, const QS
 }
 
 }  // namespace
+
+void CGraphControl::FitCaptions()
+{
+    const QFontMetrics category(m_categoryFont);
+    const QFontMetrics plain(m_grid->font());
+    int wanted = 0;
+    for (QTreeWidgetItemIterator it(m_grid); *it != nullptr; ++it) {
+        const auto* item = dynamic_cast<const CPropGridItem*>(*it);
+        if (item == nullptr)
+            continue;
+        // As DrawCategoryRow and DrawPlainRow place them, with the column's line after them.
+        const int width = item->parent() == nullptr
+                              ? kCategoryCaptionLeft + category.horizontalAdvance(item->GetCaption()) + kCaptionPadding
+                              : DepthOf(*item) * PropGrid::kIndentation + kCaptionTextOffset +
+                                    plain.horizontalAdvance(item->GetCaption()) + kCaptionPadding;
+        wanted = std::max(wanted, width);
+    }
+    m_grid->SetCaptionWidthWanted(wanted);
+}
 
 void CGraphControl::DrawGridRow(PropGridRowPaint& paint, CPropGridItem& item)
 {

@@ -204,7 +204,7 @@ private:
     void ApplyToAll(unsigned settingChange);
     void ApplyBackground();
     bool HandleKey(QKeyEvent& event);
-    // Tab and Shift+Tab: the next or previous window; false past either end.
+    // Tab with no window selected selects the first; false otherwise (the key leaves the view).
     bool HandleTab(bool forward);
     // The focus frame on the window the keys act on while the focus is inside the view.
     void UpdateFocusFrames();
