@@ -214,6 +214,11 @@ void CChartWndPvCh::OnAfterPaintHook(QPainter& painter)
     }
 }
 
+int CChartWndPvCh::AfterPaintMarks() const
+{
+    return static_cast<int>(m_shapes.ticks.size() + m_shapes.crosses.size());
+}
+
 chart::ChartHit CChartWndPvCh::HitTest(int x, int y) const
 {
     const chart::ChartHit chartHit = Chart()->model().hitTest(QPoint(x, y));
