@@ -477,8 +477,9 @@ DRAWN = re.compile(r"[1-9]\d* (points|bars|slices|sweeps|marks) drawn")
 # the models, the session kinds, the words).
 TRACES_OFF = "All traces are off: switch one on in the control panel"
 UNFED_RULES = [
-    # Play-back holds no software sweeps: the plot points to the FFT instead.
+    # Play-back holds no software sweeps: the plots point to the FFT instead.
     ("Power vs Frequency", ("wifi", "rfid"), ("play-back", "replay"), "not recorded: see the FFT"),
+    ("Power vs Time", ("wifi", "rfid"), ("play-back", "replay"), "not recorded: see the FFT"),
     # A new devices-vs-time chart has every trace off and says where to switch one on.
     ("Devices vs Time", ("wifi", "rfid"), ("live", "remote", "play-back", "replay"), TRACES_OFF),
     # The duty-cycle-vs-time chart's traces follow Wi-Fi channels, which an RFID sensor lacks.

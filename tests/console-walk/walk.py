@@ -211,6 +211,7 @@ class Walk:
         # The next start in the same settings folder, with the remote sensor gone; the settings
         # file stores it.
         self.cell = "local-after-remote"
+        self.step = "stored sensor"
         try:
             stored = checks.stored_sensor(remote)
             if stored != (checks.REMOTE_SENSOR_MODE, "%s:%d" % (address, remote_port)):

@@ -216,7 +216,8 @@ void CChartWndPvCh::OnAfterPaintHook(QPainter& painter)
 
 int CChartWndPvCh::AfterPaintMarks() const
 {
-    return static_cast<int>(m_shapes.ticks.size() + m_shapes.crosses.size());
+    const int readerLine = m_shapes.readerLine.isEmpty() ? 0 : 1;
+    return static_cast<int>(m_shapes.ticks.size() + m_shapes.crosses.size()) + readerLine;
 }
 
 chart::ChartHit CChartWndPvCh::HitTest(int x, int y) const
