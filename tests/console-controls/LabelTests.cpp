@@ -51,12 +51,15 @@ TEST_F(LabelFixture, TooltipOnlyWhileTheTextIsCut)
     label.SetText(longText);
     const QImage cut = Picture(label, QStringLiteral("label-cut"));
     EXPECT_EQ(label.toolTip(), longText);
+    EXPECT_EQ(label.accessibleName(), longText) << "a screen reader reads the whole text";
     // The ellipsis keeps the ink inside the label.
     EXPECT_LT(InkBox(cut, kBack, cut.rect()).right(), label.width() - 1);
 
     label.SetText(QStringLiteral("Fits again"));
     Picture(label, QStringLiteral("label-fits-again"));
     EXPECT_TRUE(label.toolTip().isEmpty());
+    label.ClearText();
+    EXPECT_TRUE(label.accessibleName().isEmpty());
 }
 
 TEST_F(LabelFixture, WordEllipsisEndsAfterTheLastWholeWord)

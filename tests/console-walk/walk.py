@@ -2,15 +2,16 @@
 """The whole console walked from its menu bar and keys, on every kind of session a user has.
 
 For each sensor model (Wi-Fi, RFID), one after another in folders of their own:
-  local            the first start: the set-up dialog, Return, live on the local stand-in; a
-                   recording is made at its end
+  local            the first start: the set-up dialog, Return, live on the local stand-in; at its
+                   end, live again, a recording runs when SIGTERM ends the console
   instant-replay   Recording > Instant Replay in that live session
-  play-back        the recording just made, opened from the command line
+  play-back        the recording that SIGTERM closed, opened from the command line
   remote           a stand-in listening on a loopback address, `Lumerin -d ADDRESS:PORT`
   local-after-remote  the next start in the remote session's folder, the local sensor chosen
 Each cell opens every view the View menu lists (and checks that it lists the views the session
 allows), adds each graph kind, opens the settings dialog and closes it with OK, and checks what
-the user sees after each step: the band, data, the session, no message box. The console's runs
+the user sees after each step: the session's data in every view and window, in the session's
+band; the session and its stored sensor after OK; no message box. The console's runs
 end with SIGTERM. A failure names the model, the cell and the step, with a picture of the screen
 in pictures/console-walk/ of the build folder. The two models run side by side.
 """
@@ -22,6 +23,9 @@ import subprocess
 import sys
 import time
 import traceback
+
+# The walk runs from the source tree: it leaves no compiled files there.
+sys.dont_write_bytecode = True
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from console import Console, Installation, StepFailure  # noqa: E402
@@ -92,6 +96,8 @@ class Walk:
     def end(self, installation, recording=None):
         self.step = "SIGTERM"
         try:
+            if recording and "Recording" not in checks.status(self.console.state()):
+                raise StepFailure("the recording was not running when SIGTERM came")
             elapsed = self.console.terminate(self.tools.exit_seconds)
             self.say("ended %.1f s after SIGTERM" % elapsed)
             checks.no_process_left(installation)
@@ -103,10 +109,12 @@ class Walk:
             self.console.kill()
             self.console = None
 
-    def cell_steps(self, kind, session, replay_buffer=False):
-        """The steps every cell takes: views, graph windows, the settings dialog."""
+    def cell_steps(self, kind, session, replay_buffer=False, second_filled=False):
+        """The steps every cell takes: views, graph windows, the settings dialog. second_filled:
+        an earlier cell of this run put graph windows into the second spectrum view."""
         c = self.console
-        self.run_step("views", checks.every_view, c, self.model, kind, self.say, self.cell)
+        self.run_step("views", checks.every_view, c, self.model, kind, session, self.say, self.cell,
+                      second_filled)
         self.run_step("graph windows", checks.every_graph_kind, c, self.model, kind, self.say)
         self.run_step("settings OK", checks.settings_ok_keeps_session, c, session, replay_buffer)
         self.picture("end")
@@ -140,14 +148,20 @@ class Walk:
             if not session:
                 return
             self.cell_steps("live", session, replay_buffer=True)
-            recording = self.run_step("record", checks.record, self.console,
-                                      os.path.join(local.root, "walk-" + self.model))
-            if recording:
-                made.append(recording)
+            # The pre-record buffer, ticked just now, fills before it is replayed.
+            time.sleep(checks.REPLAY_FILL_SECONDS)
             self.cell = "instant-replay"
             replay = self.run_step("instant replay", checks.instant_replay, self.console, self.model)
             if replay:
-                self.cell_steps("replay", replay)
+                self.cell_steps("replay", replay, second_filled=True)
+            # Live again, a recording runs when SIGTERM comes; the play-back cell plays it.
+            self.cell = "local"
+            if not self.run_step("live again", checks.back_to_live, self.console):
+                return
+            recording = self.run_step("record", checks.start_recording, self.console,
+                                      os.path.join(local.root, "walk-" + self.model))
+            if recording:
+                made.append(recording)
 
         def play_back():
             session = self.run_step("play-back", checks.wait_playback, self.console, self.model)
@@ -180,7 +194,7 @@ class Walk:
                 self.cell_steps("remote", session)
 
         def local_after_remote():
-            self.run_step("choose the local sensor", checks.choose_local_sensor, self.console)
+            self.run_step("choose the local sensor", checks.choose_local_sensor, self.console, stored[1])
             session = self.run_step("live", checks.wait_live, self.console, self.model, "Local sensor")
             if session:
                 self.cell_steps("live", session)
@@ -194,8 +208,18 @@ class Walk:
         finally:
             standin.terminate()
             standin.wait()
-        # The next start in the same settings folder, with the remote sensor gone.
+        # The next start in the same settings folder, with the remote sensor gone; the settings
+        # file stores it.
         self.cell = "local-after-remote"
+        self.step = "stored sensor"
+        try:
+            stored = checks.stored_sensor(remote)
+            if stored != (checks.REMOTE_SENSOR_MODE, "%s:%d" % (address, remote_port)):
+                raise StepFailure("the remote session left the settings file storing %s, not %s:%d"
+                                  % (stored, address, remote_port))
+        except StepFailure as error:
+            self.fail(error)
+            return self.failures
         self.run_console(remote, [], local_after_remote)
         return self.failures
 

@@ -212,6 +212,9 @@ TEST_F(PowerChartWindow, AnRfidReaderFillsTheReaderPairAndDrawsItsLine)
     EXPECT_EQ(line.height(), 3);
     // Laid out anew when the picture's layout settled.
     EXPECT_TRUE(test_pictures::HasColor(picture, chart->GetTraceColor(9), InWindow(*chart, line)));
+    // A screen reader is told of the marks drawn, the reader's line among them.
+    const auto marks = chart->Shapes().ticks.size() + chart->Shapes().crosses.size() + 1;
+    EXPECT_EQ(chart->Chart()->accessibleDescription(), QStringLiteral("%1 marks drawn").arg(marks));
     EXPECT_EQ(ExportedRows(QStringLiteral("Channel|RFID Reader|Interference (dBm)|Bluetooth")).size(), 4u);
 
     // Groups that name no band: the reader has no group, and nothing reads outside the list.

@@ -237,6 +237,32 @@ TEST_F(ChartWidgetTest, HooksRunAfterTheSeriesInOrderAndOverlaysAfterThem)
     EXPECT_EQ(picture.pixel(40, 60), kBlue);
 }
 
+TEST_F(ChartWidgetTest, AScreenReaderIsToldWhatThePictureDrewOfTheData)
+{
+    // A line's shown points, a hidden one left out.
+    Line(50, {{10, kHidden}});
+    (void)widget.grab();
+    EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("20 points drawn"));
+
+    // Bars: one of value 0 fills no pixel; the marks a hook draws are counted beside them.
+    ChartModel& model = widget.model();
+    model.setKind(ChartKind::Bars);
+    model.setAxisScale(AxisId::X, {0, 4, 1, 1});
+    model.setPointCount(4);
+    for (int point = 0; point < 4; ++point)
+        model.setValue(0, point, point * 20.0);
+    widget.setHookMarksCounter([] { return 5; });
+    (void)widget.grab();
+    EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("3 bars drawn, 5 marks drawn"));
+
+    // No data: the chart's own words in their place, as the picture shows them.
+    model.setSeriesVisible(0, false);
+    widget.setHookMarksCounter({});
+    model.setOverlayText(2, QStringLiteral("No channel is monitored"));
+    (void)widget.grab();
+    EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("No data drawn: No channel is monitored"));
+}
+
 TEST_F(ChartWidgetTest, RenderDrawsWhatGrabShows)
 {
     ChartModel& model = widget.model();

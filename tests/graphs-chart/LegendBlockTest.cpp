@@ -68,6 +68,8 @@ TEST(LegendBlock, ALongTextIsCutAfterAWholeWord)
     ASSERT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
     const QString kept = cut.chopped(1);
     EXPECT_TRUE(longText.startsWith(kept + QLatin1Char(' '))) << "ends at a word: " << cut.toStdString();
+    EXPECT_EQ(legend.accessibleName(), longText + QStringLiteral("; Bluetooth; In-network access points; Cordless phone"))
+        << "a screen reader reads the entries whole";
     EXPECT_LE(QFontMetrics(legend.font()).horizontalAdvance(cut), legend.cellRect(0).width() - 20);
     EXPECT_EQ(legend.shownText(1), QStringLiteral("Bluetooth"));
     // The entry under a point, and the whole text of one shown cut.

@@ -169,11 +169,14 @@ TEST_F(SpectrogramPane, KnownRowsTakeTheRampsColours)
     const std::vector<float> values{-40.4F, -100.6F, -70.0F, -39.4F};
     Data().AddSweep(Row(5, {}));  // before any image: dropped
     EXPECT_EQ(Data().Count(), 0);
+    (void)Data().grab();
+    EXPECT_EQ(Data().accessibleDescription(), QStringLiteral("No data drawn"));
     Data().AddSweep(Row(10, values));
     Data().AddSweep(Row(11, {-70.0F, -70.0F}));  // narrower: the rest of the row is black
     ASSERT_EQ(Data().Count(), 2);
     const QImage image = test_pictures::Picture(Data(), QStringLiteral("graphs-fft"), QStringLiteral("pane-known-rows"));
     ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(Data().accessibleDescription(), QStringLiteral("2 sweeps drawn")) << "what a screen reader is told";
     const int quarter = image.width() / 4;
     const auto pixel = [&](int bin, int fromBottom) {
         return image.pixel(bin * quarter + quarter / 2, image.height() - 1 - fromBottom) | 0xFF000000u;

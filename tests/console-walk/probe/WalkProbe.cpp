@@ -112,6 +112,17 @@ QJsonObject describeMenu(const QMenu* menu, int depth)
     return out;
 }
 
+constexpr int kMostEntries = 200;
+
+void listEntries(const QAbstractItemModel& model, const QModelIndex& parent, QJsonArray& out)
+{
+    for (int row = 0; row < model.rowCount(parent) && out.size() < kMostEntries; ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        out.append(model.data(index).toString());
+        listEntries(model, index, out);
+    }
+}
+
 // What a user reads in a widget of its own: its text, value or state.
 QJsonObject describeLeaf(const QWidget* widget)
 {
@@ -154,6 +165,14 @@ QJsonObject describeLeaf(const QWidget* widget)
         if (const QAbstractItemModel* model = view->model()) {
             item[QStringLiteral("rows")] = model->rowCount();
             item[QStringLiteral("columns")] = model->columnCount();
+            QJsonArray headers;
+            for (int column = 0; column < std::min(model->columnCount(), 12); ++column)
+                headers.append(model->headerData(column, Qt::Horizontal).toString());
+            item[QStringLiteral("headers")] = headers;
+            // A tree's entries at every level (a device under its kind), as a reader walks them.
+            QJsonArray entries;
+            listEntries(*model, QModelIndex(), entries);
+            item[QStringLiteral("entries")] = entries;
             QJsonArray firstRows;
             for (int row = 0; row < std::min(model->rowCount(), 8); ++row) {
                 QJsonArray cells;
@@ -163,7 +182,13 @@ QJsonObject describeLeaf(const QWidget* widget)
             }
             item[QStringLiteral("firstRows")] = firstRows;
         }
+    } else if (!widget->accessibleName().isEmpty()) {
+        // A widget that paints its own text names it for a screen reader.
+        item[QStringLiteral("text")] = widget->accessibleName();
     }
+    // What a widget that paints its own picture tells a screen reader of it.
+    if (!widget->accessibleDescription().isEmpty())
+        item[QStringLiteral("description")] = widget->accessibleDescription();
     return item;
 }
 
@@ -456,6 +481,17 @@ private:
         QJsonArray items;
         describeTree(view, items, 0);
         out[QStringLiteral("widgets")] = items;
+        // The docked panes shown beside it (the device list, the control panel).
+        QJsonArray docks;
+        if (QMainWindow* main = mainWindow())
+            for (QWidget* child : main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child->isVisible() && child->inherits("QDockWidget")) {
+                    QJsonArray dockItems;
+                    describeTree(child, dockItems, 0);
+                    docks.append(QJsonObject{{QStringLiteral("title"), child->windowTitle()},
+                                             {QStringLiteral("widgets"), dockItems}});
+                }
+        out[QStringLiteral("docks")] = docks;
         return out;
     }
 
@@ -475,11 +511,24 @@ private:
                 continue;
             QJsonObject item;
             item[QStringLiteral("class")] = className(widget);
+            // Its texts (title, axis values, status row) and what its drawing tells a reader.
+            QJsonArray items;
+            describeTree(widget, items, 0);
+            item[QStringLiteral("widgets")] = items;
+            // Asked with pictures, the window is grabbed: one outside the view's visible part
+            // then paints, as it does when the user scrolls to it.
             if (pictures) {
                 const QImage image = widget->grab().toImage();
                 item[QStringLiteral("picture")] = QString::number(
                     qHashBits(image.constBits(), static_cast<size_t>(image.sizeInBytes())), 16);
             }
+            // The window's frame is laid over its drawing (the focus frame), so the picture's
+            // own account is read from every shown part, covered or not.
+            QJsonArray drawn;
+            for (const QWidget* part : widget->findChildren<QWidget*>())
+                if (part->isVisible() && !part->accessibleDescription().isEmpty())
+                    drawn.append(part->accessibleDescription());
+            item[QStringLiteral("drawn")] = drawn;
             graphs.append(item);
         }
         out[QStringLiteral("graphs")] = graphs;

@@ -128,6 +128,7 @@ void ChartPainter::paintTickLabels(QPainter& painter, const ChartModel& model) c
 
 void ChartPainter::paintData(QPainter& painter, const ChartModel& model, const QFont& font)
 {
+    m_drawnItems = 0;
     if (!model.hasPlot())
         return;
     painter.save();
@@ -156,8 +157,11 @@ void ChartPainter::paintData(QPainter& painter, const ChartModel& model, const Q
 void ChartPainter::paintLines(QPainter& painter, const ChartModel& model)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
+    const QRect plot = model.plotRect();
     for (const int series : model.seriesDrawOrder()) {
         BuildLineRuns(model, series, m_runs);
+        m_drawnItems += static_cast<int>(std::count_if(m_runs.vertices.begin(), m_runs.vertices.end(),
+                                                       [&plot](const QPoint& vertex) { return plot.contains(vertex); }));
         painter.setPen(QPen(Colour(model.seriesColour(series)), 0));
         for (int run = 0; run < m_runs.runCount(); ++run) {
             const QPoint* vertices = m_runs.vertices.data() + m_runs.runBegin(run);
@@ -169,13 +173,15 @@ void ChartPainter::paintLines(QPainter& painter, const ChartModel& model)
     }
 }
 
-void ChartPainter::paintBars(QPainter& painter, const ChartModel& model) const
+void ChartPainter::paintBars(QPainter& painter, const ChartModel& model)
 {
     for (int point = 0; point < model.pointCount(); ++point) {
         for (int series = 0; series < model.seriesCount(); ++series) {
             const QRect bar = model.barRect(series, point);
-            if (!bar.isEmpty())
-                painter.fillRect(bar, Colour(model.drawnColour(series, point)));
+            if (bar.isEmpty())
+                continue;
+            painter.fillRect(bar, Colour(model.drawnColour(series, point)));
+            ++m_drawnItems;
         }
     }
 }
@@ -183,6 +189,7 @@ void ChartPainter::paintBars(QPainter& painter, const ChartModel& model) const
 void ChartPainter::paintPie(QPainter& painter, const ChartModel& model)
 {
     model.pieSlices(m_slices);
+    m_drawnItems = static_cast<int>(m_slices.size());
     if (m_slices.empty())
         return;
     const QRectF circle = model.pieCircle();

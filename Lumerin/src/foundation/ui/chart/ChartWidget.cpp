@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,34 @@ void ChartWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintChart(painter, devicePixelRatioF());
+    describeDrawnData();
+}
+
+void ChartWidget::describeDrawnData()
+{
+    QStringList parts;
+    if (const int drawn = m_painter.drawnItems(); drawn > 0) {
+        if (m_model.kind() == ChartKind::Lines)
+            parts.append(tr("%1 points drawn").arg(drawn));
+        else if (m_model.kind() == ChartKind::Pie)
+            parts.append(tr("%1 slices drawn").arg(drawn));
+        else
+            parts.append(tr("%1 bars drawn").arg(drawn));
+    }
+    if (const int marks = m_hookMarks ? m_hookMarks() : 0; marks > 0)
+        parts.append(tr("%1 marks drawn").arg(marks));
+    if (parts.isEmpty()) {
+        // What the chart says in place of its data.
+        QStringList said;
+        for (int number = 0; number < ChartModel::kOverlayTexts; ++number) {
+            if (!m_model.overlayText(number).isEmpty())
+                said.append(m_model.overlayText(number));
+        }
+        parts.append(said.isEmpty() ? tr("No data drawn") : tr("No data drawn: %1").arg(said.join(QLatin1Char(' '))));
+    }
+    const QString text = parts.join(QStringLiteral(", "));
+    if (text != accessibleDescription())
+        setAccessibleDescription(text);
 }
 
 void ChartWidget::render(QPainter& painter, const QRect& target)

@@ -47,6 +47,10 @@ public:
     void setMouseCapture(bool on);
     bool hasMouseCapture() const { return m_captured; }
 
+    // The data marks a hook draws (a window whose data are shapes over the chart), counted
+    // with the series in what the widget tells a screen reader it drew.
+    void setHookMarksCounter(std::function<int()> counter) { m_hookMarks = std::move(counter); }
+
     // How often the cached layer was drawn: a diagnostic for tests and benchmarks.
     int layerBuilds() const { return m_layerBuilds; }
 
@@ -73,6 +77,8 @@ protected:
 
 private:
     void onModelChanged(unsigned changes);
+    // The accessible description tells a screen reader what the chart drew of its data.
+    void describeDrawnData();
     // Draws everything with `pixelRatio` device pixels to a logical one (the layer's cache key).
     void paintChart(QPainter& painter, qreal pixelRatio);
     void ensureLayer(qreal pixelRatio);
@@ -81,6 +87,7 @@ private:
     ChartPainter m_painter;
     PaintHook m_paintedHook;
     PaintHook m_paintedOverHook;
+    std::function<int()> m_hookMarks;
     QPixmap m_layer;
     qreal m_layerRatio = 0.0;
     bool m_layerDirty = true;

@@ -37,6 +37,8 @@ void CLabel::SetText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    // A screen reader reads the label by its accessible name, as it reads a QLabel's text.
+    setAccessibleName(m_text);
     // A label sized by its layout follows its text.
     updateGeometry();
     update();
@@ -50,6 +52,7 @@ void CLabel::SetTextById(int stringId)
 void CLabel::ClearText()
 {
     m_text.clear();
+    setAccessibleName(m_text);
     update();
 }
 

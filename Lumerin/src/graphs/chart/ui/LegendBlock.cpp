@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -24,6 +25,11 @@ void LegendBlock::setEntries(std::vector<LegendEntry> entries)
         return;
     const bool rowsChange = entries.size() != m_entries.size();
     m_entries = std::move(entries);
+    // A screen reader reads the legend's entries, whole, by its accessible name.
+    QStringList texts;
+    for (const LegendEntry& entry : m_entries)
+        texts.append(entry.text);
+    setAccessibleName(texts.join(QStringLiteral("; ")));
     if (rowsChange)
         updateGeometry();
     update();

@@ -214,6 +214,12 @@ void CChartWndPvCh::OnAfterPaintHook(QPainter& painter)
     }
 }
 
+int CChartWndPvCh::AfterPaintMarks() const
+{
+    const int readerLine = m_shapes.readerLine.isEmpty() ? 0 : 1;
+    return static_cast<int>(m_shapes.ticks.size() + m_shapes.crosses.size()) + readerLine;
+}
+
 chart::ChartHit CChartWndPvCh::HitTest(int x, int y) const
 {
     const chart::ChartHit chartHit = Chart()->model().hitTest(QPoint(x, y));

@@ -55,6 +55,8 @@ protected:
     QString GetHoverText(int code, int series, int point) const override;
     chart::ChartHit HitTest(int x, int y) const override;
     void OnAfterPaintHook(QPainter& painter) override;
+    // The power ticks and the crosses over the channels, and the RFID readers' line.
+    int AfterPaintMarks() const override;
     // The reader pair empties; the shapes go with the positions they stood for.
     void OnPointCountChanging(int count) override;
     void OnChartResized() override;

@@ -72,6 +72,7 @@ CGraphWndCfx::~CGraphWndCfx()
     // The chart goes with the window's children, after this part of the window.
     m_chart->disconnect(this);
     m_chart->setPaintedOverHook({});
+    m_chart->setHookMarksCounter({});
 }
 
 void CGraphWndCfx::WireChart()
@@ -81,6 +82,7 @@ void CGraphWndCfx::WireChart()
     connect(m_chart, &chart::ChartWidget::buttonUp, this, &CGraphWndCfx::OnChartButtonUp);
     connect(m_chart, &chart::ChartWidget::mouseMoved, this, &CGraphWndCfx::OnChartMouseMove);
     m_chart->setPaintedOverHook([this](QPainter& painter, const chart::ChartModel&) { PaintOver(painter); });
+    m_chart->setHookMarksCounter([this] { return AfterPaintMarks(); });
 }
 
 bool CGraphWndCfx::Create(QWidget* parent)

@@ -119,6 +119,8 @@ protected:
     // Draws after the brackets and groups, with the chart's painter; nothing here. It draws only
     // what the kind computed when its data changed.
     virtual void OnAfterPaintHook(QPainter&) {}
+    // The data marks OnAfterPaintHook draws; none here.
+    virtual int AfterPaintMarks() const { return 0; }
     // The hover text for what lies under the cursor (a hit code of ChartModel::hitTest, its
     // series and point; over the plot's background the point is the channel group there).
     virtual QString GetHoverText(int code, int series, int point) const;

@@ -176,6 +176,11 @@ void CPlotWndSpecData::paintEvent(QPaintEvent*)
     }
     if (m_image)
         m_image->paint(painter, rect());
+    // A screen reader's account of the picture: the sweeps the image holds.
+    const int drawn = m_image ? m_rows.Count() : 0;
+    const QString description = drawn > 0 ? tr("%1 sweeps drawn").arg(drawn) : tr("No data drawn");
+    if (description != accessibleDescription())
+        setAccessibleDescription(description);
 }
 
 QString CPlotWndSpecData::ExportText(double startHz, double stepHz) const
