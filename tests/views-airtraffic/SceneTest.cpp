@@ -417,6 +417,25 @@ TEST_F(AirTrafficLayout, BoxesShowWhatFitsThemAndTooltipsTheWholeName)
     ASSERT_EQ(scene.InterfererRows().size(), 1u);
     EXPECT_EQ(scene.InterfererRows().front().label, QStringLiteral("Microwave Ovens: Microwave Oven"));
     EXPECT_EQ(scene.InterfererRows().front().shown, QStringLiteral("Microwave Oven"));
+    EXPECT_EQ(scene.InterfererRows().front().textArea, scene.InterfererRows().front().box);
+
+    // A row narrower than even its shortest name (a reader a few pixels wide): that name stands
+    // beside the box, right of it, or left of it where the band ends.
+    oven.valueB = 200;
+    for (const int centreKHz : {2'440'000, 2'483'000}) {
+        oven.valueA = centreKHz;
+        scene.interfererRecords = {oven};
+        scene.Layout(scheme, inputs);
+        ASSERT_EQ(scene.InterfererRows().size(), 1u);
+        const airtraffic::InterfererRow& row = scene.InterfererRows().front();
+        EXPECT_EQ(row.shown, QStringLiteral("Microwave Oven")) << centreKHz;
+        EXPECT_EQ(row.textArea.width(), 14 * kCharacter) << centreKHz;
+        if (centreKHz == 2'440'000)
+            EXPECT_GT(row.textArea.left(), row.box.right());
+        else
+            EXPECT_LT(row.textArea.right(), row.box.left());
+        EXPECT_LE(row.textArea.right(), scene.Plot().right) << centreKHz;
+    }
 }
 
 TEST(AirTrafficBarCover, BandsAndPiecesCountTheBarsOverThem)

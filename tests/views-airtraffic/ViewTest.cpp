@@ -542,14 +542,14 @@ TEST_F(AirTrafficView, RowsThatGoLeaveTheBarsAndPlotBehindThem)
     ASSERT_TRUE(WaitForRender());
     std::vector<QRect> rows;
     for (const airtraffic::InterfererRow& row : Display().Scene().InterfererRows())
-        rows.push_back(row.area);
+        rows.push_back(row.Covered());
     ASSERT_EQ(rows.size(), 4u);
 
     interferers.erase(interferers.begin() + 1, interferers.end());
     Display().OnDataChanged();
     ASSERT_TRUE(WaitForRender());
     ASSERT_EQ(Display().InterfererRowCount(), 1);
-    const QRect kept = Display().Scene().InterfererRows().front().area;
+    const QRect kept = Display().Scene().InterfererRows().front().Covered();
     const QImage picture = Display().grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage expected = BarsDrawnOneOverAnother(Display(), true);
     int compared = 0;

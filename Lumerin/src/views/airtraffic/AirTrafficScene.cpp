@@ -27,6 +27,8 @@ constexpr int kFirstRowInset = 31;
 constexpr int kRowPadding = 8;
 constexpr int kRowPitchPadding = 13;
 constexpr int kBoxShrink = 2;
+// Between a box and the number that stands beside it.
+constexpr int kBesideGap = 3;
 // Far outside any window: keeps a wild frequency's pixel within int.
 constexpr std::int64_t kFarthestX = 1 << 24;
 
@@ -137,6 +139,16 @@ void AirTrafficScene::LayoutBssBars(const SceneInputs& inputs)
     }
 }
 
+void AirTrafficScene::PlaceBesideTheBox(InterfererRow& row, const QString& text, int width) const
+{
+    if (text.isEmpty())
+        return;
+    row.shown = text;
+    const int right = row.box.right() + 1 + kBesideGap;
+    const int left = right + width <= m_plot.right ? right : row.box.left() - kBesideGap - width;
+    row.textArea = QRect(left, row.box.top(), width, row.box.height());
+}
+
 void AirTrafficScene::LayoutInterfererRows(const CAirTrafficDisplayColorScheme& scheme, const SceneInputs& inputs)
 {
     const BBCRFRange& bandRange = inputs.band->GetRFRange();
@@ -168,7 +180,11 @@ void AirTrafficScene::LayoutInterfererRows(const CAirTrafficDisplayColorScheme& 
         row.color = ComputeFillColor(record, inputs.colorMode, scheme);
         const DeviceTexts texts = GetDeviceTexts(record, inputs.sources);
         row.label = InterfererLabel(texts);
-        row.shown = FittingText(InterfererLabels(texts), row.box.width(), inputs.textWidth);
+        const QStringList labels = InterfererLabels(texts);
+        row.shown = FittingText(labels, row.box.width(), inputs.textWidth);
+        row.textArea = row.box;
+        if (row.shown.isEmpty() && inputs.textWidth)
+            PlaceBesideTheBox(row, labels.back(), inputs.textWidth(labels.back()));
         m_rows.push_back(std::move(row));
     }
 }

@@ -64,6 +64,21 @@ struct InterfererRow {
     std::uint32_t color = 0;
     QString label;  // "category: name", the tooltip's first line
     QString shown;  // what of it fits the box: the label, the name, its short form or its number
+    // Where the shown text stands: the box, or beside it where even the number is wider than the
+    // box (a reader a few pixels wide); the row is the device's own, so the text meets no other.
+    QRect textArea;
+
+    // What drawing the row covers: its area and its text.
+    QRect Covered() const { return area.united(textArea); }
+    // What it covers beside its area, the height of the area: empty when the text is inside.
+    QRect Beside() const
+    {
+        if (textArea.left() > area.right())
+            return QRect(QPoint(area.right() + 1, area.top()), QPoint(textArea.right(), area.bottom()));
+        if (textArea.right() < area.left())
+            return QRect(QPoint(textArea.left(), area.top()), QPoint(area.left() - 1, area.bottom()));
+        return {};
+    }
 };
 
 struct ChannelBox {
@@ -131,6 +146,8 @@ public:
 private:
     void LayoutBssBars(const SceneInputs& inputs);
     void LayoutInterfererRows(const CAirTrafficDisplayColorScheme& scheme, const SceneInputs& inputs);
+    // Shows text beside the row's box: right of it where the plot has room, else left of it.
+    void PlaceBesideTheBox(InterfererRow& row, const QString& text, int width) const;
     void LayoutChannelStrip(const SceneInputs& inputs);
     // The width a text has inside a box of the strip.
     static int InsideFrame(PixelSpan span);

@@ -223,7 +223,7 @@ void CAirTrafficDisplayWnd::Render()
     std::vector<QRect> rowAreas;
     if (m_scene.HasAxis() && connected) {
         for (const InterfererRow& row : m_scene.InterfererRows())
-            rowAreas.push_back(row.area & m_backBuffer.rect());
+            rowAreas.push_back(row.Covered() & m_backBuffer.rect());
     }
     if (baseKept) {
         // A row covers its area opaquely: only what the new rows leave of the last ones goes back,
@@ -480,11 +480,16 @@ void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
         gradient.setColorAt(1, Qt::white);
         painter.fillRect(row.area, gradient);
         Draw3dRect(painter, row.area, kRowFrameTopLeft, kRowFrameBottomRight);
-        // Centred on the row like a single line in its box, cut at the box.
+        // Centred on the row like a single line in its box (or beside it), cut at that place. Text
+        // beside the box stands on the plot's background: the whole of what a row covers is
+        // opaque, as the render's reuse of the picture under the rows expects.
+        if (const QRect beside = row.Beside(); !beside.isEmpty())
+            painter.fillRect(beside, Colour(m_scheme.background));
         painter.save();
-        painter.setClipRect(row.box);
-        painter.drawStaticText(QPoint(row.box.left(), row.box.top() + (row.box.height() - m_textHeight) / 2),
-                               m_labels.Of(row.shown).text);
+        painter.setClipRect(row.textArea);
+        painter.drawStaticText(
+            QPoint(row.textArea.left(), row.textArea.top() + (row.textArea.height() - m_textHeight) / 2),
+            m_labels.Of(row.shown).text);
         painter.restore();
     }
 }
