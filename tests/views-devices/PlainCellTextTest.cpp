@@ -8,7 +8,10 @@
 
 #include "devices/ui/PlainCellText.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -153,6 +156,37 @@ TEST_F(PlainCellTextTest, LeavesSelectedFocusedAndDecoratedCellsToTheStyle)
     ExpectSamePixels(QStringLiteral("plain-cells-and-others"), true);
     // The selected row's four cells, the icon, check, brush and two lines at least.
     EXPECT_GE(keptLayouts->fallbacks, 8);
+}
+
+// The tree column's names drawn from kept layouts land where QPainter::drawText puts them: rooms
+// of odd and even heights, one lower than the line (clipped), texts with spaces at either end.
+TEST(PlainCellTextLineTest, DrawsThePixelsThePainterDraws)
+{
+    const QString texts[] = {QStringLiteral("Unknown Device"), QStringLiteral("Base Station 1 [12]"),
+                             QStringLiteral(" Transmitter 3 "), QStringLiteral("W")};
+    const int heights[] = {18, 19, 8, 31};
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    PlainCellText kept;
+    for (const QFont& font : {QApplication::font(), bold}) {
+        for (const QString& text : texts) {
+            for (int height : heights) {
+                QImage byPainter(200, 40, QImage::Format_RGB32);
+                QImage byKept(200, 40, QImage::Format_RGB32);
+                const QRect room(7, 5, QFontMetrics(font).horizontalAdvance(text) + 2, height);
+                for (int pass = 0; pass < 2; ++pass) {
+                    byPainter.fill(Qt::white);
+                    byKept.fill(Qt::white);
+                    QPainter painter(&byPainter);
+                    painter.setFont(font);
+                    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+                    QPainter keptPainter(&byKept);
+                    kept.PaintLine(keptPainter, room, text, font);
+                }
+                EXPECT_TRUE(byPainter == byKept) << text.toStdString() << " in " << height << " px";
+            }
+        }
+    }
 }
 
 }  // namespace

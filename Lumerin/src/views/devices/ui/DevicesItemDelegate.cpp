@@ -72,9 +72,7 @@ void DevicesItemDelegate::PaintTreeCell(QPainter* painter, const QStyleOptionVie
     } else {
         painter->setPen(option.palette.color(QPalette::Text));
     }
-    painter->setFont(option.font);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      TreeText(index.data().toString(), text.width(), option.font));
+    m_plainText.PaintLine(*painter, text, TreeText(index.data().toString(), text.width(), option.font), option.font);
     painter->restore();
 }
 

@@ -14,6 +14,9 @@ size_t qHash(const PlainCellText::Key& key, size_t seed) noexcept
 
 namespace {
 
+// A line longer than any text.
+constexpr int kUnboundedLine = 0x01000000;
+
 // One line of the text across the width, as the style lays it out; its natural width.
 qreal LayOutLine(QTextLayout& layout, int width)
 {
@@ -29,6 +32,22 @@ qreal LayOutLine(QTextLayout& layout, int width)
     return natural;
 }
 
+// A layout of the text, left to right, aligned in its line.
+void Prepare(QTextLayout& layout, const QString& text, const QFont& font, Qt::Alignment alignment,
+             QTextOption::WrapMode wrap)
+{
+    QTextOption option;
+    option.setWrapMode(wrap);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(alignment);
+    // Else the layout drops its shaped glyphs at the end of each layout and shapes them again
+    // at each draw.
+    layout.setCacheEnabled(true);
+    layout.setFont(font);
+    layout.setTextOption(option);
+    layout.setText(text);
+}
+
 }  // namespace
 
 PlainCellText::PlainCellText() : m_laidOut(kKeptTexts) {}
@@ -42,25 +61,21 @@ bool PlainCellText::IsPlain(const QStyleOptionViewItem& option)
            !option.text.contains(QChar::LineSeparator);
 }
 
-const PlainCellText::LaidOut& PlainCellText::LayOut(const Key& key, const QFont& font)
+PlainCellText::LaidOut* PlainCellText::Kept(const Key& key, const QFont& font)
 {
     if (font != m_font) {
         m_laidOut.clear();
         m_font = font;
     }
-    if (const LaidOut* kept = m_laidOut.object(key))
+    return m_laidOut.object(key);
+}
+
+const PlainCellText::LaidOut& PlainCellText::LayOut(const Key& key, const QFont& font)
+{
+    if (const LaidOut* kept = Kept(key, font))
         return *kept;
     auto* laidOut = new LaidOut;
-    QTextOption option;
-    option.setWrapMode(QTextOption::ManualWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::Alignment::fromInt(key.alignment));
-    // Else the layout drops its shaped glyphs at the end of each layout and shapes them again
-    // at each draw.
-    laidOut->layout.setCacheEnabled(true);
-    laidOut->layout.setFont(font);
-    laidOut->layout.setTextOption(option);
-    laidOut->layout.setText(key.text);
+    Prepare(laidOut->layout, key.text, font, Qt::Alignment::fromInt(key.alignment), QTextOption::ManualWrap);
     const bool tooLong = LayOutLine(laidOut->layout, key.width) > key.width;
     // The line's room is placed by the height of the whole text, elided or not.
     const QSize size = laidOut->layout.boundingRect().size().toSize();
@@ -72,6 +87,36 @@ const PlainCellText::LaidOut& PlainCellText::LayOut(const Key& key, const QFont&
     }
     m_laidOut.insert(key, laidOut);
     return *laidOut;
+}
+
+const PlainCellText::LaidOut& PlainCellText::LayOutPainterLine(const Key& key, const QFont& font)
+{
+    if (const LaidOut* kept = Kept(key, font))
+        return *kept;
+    auto* laidOut = new LaidOut;
+    Prepare(laidOut->layout, key.text, font, Qt::AlignLeft, QTextOption::WordWrap);
+    // The painter's line is as long as the text needs and centred on its own height, to the
+    // fraction of a pixel.
+    const qreal natural = LayOutLine(laidOut->layout, kUnboundedLine);
+    const qreal height = laidOut->layout.lineCount() > 0 ? laidOut->layout.lineAt(0).height() : 0;
+    laidOut->top = (key.height - height) / 2;
+    laidOut->outside = natural > key.width || laidOut->top < 0;
+    m_laidOut.insert(key, laidOut);
+    return *laidOut;
+}
+
+void PlainCellText::PaintLine(QPainter& painter, const QRect& room, const QString& text, const QFont& font)
+{
+    if (text.isEmpty())
+        return;
+    const LaidOut& laidOut = LayOutPainterLine({text, room.width(), room.height(), kPainterLine}, font);
+    if (laidOut.outside) {
+        painter.save();
+        painter.setClipRect(room, Qt::IntersectClip);
+    }
+    laidOut.layout.draw(&painter, QPointF(room.x(), room.y() + laidOut.top));
+    if (laidOut.outside)
+        painter.restore();
 }
 
 void PlainCellText::Paint(QPainter& painter, const QStyleOptionViewItem& option, int textMargin)

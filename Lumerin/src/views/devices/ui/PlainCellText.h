@@ -26,24 +26,33 @@ public:
     // The cell's text (IsPlain) over the cell, clipped to it; textMargin is the style's inset
     // on each side of the text.
     void Paint(QPainter& painter, const QStyleOptionViewItem& option, int textMargin);
+    // A text that fits the room drawn as QPainter::drawText draws it there on one line, left
+    // and centred from top to bottom, in the painter's pen.
+    void PaintLine(QPainter& painter, const QRect& room, const QString& text, const QFont& font);
 
 private:
-    // A text laid out at a width, as it is drawn: the whole or its elided part, and how far below
-    // the top of its room its line starts.
+    // A text laid out at a width, as it is drawn: the whole or its elided part, how far below
+    // the top of its room its line starts and whether it stands out of the room.
     struct LaidOut {
         QTextLayout layout;
         qreal top = 0;
+        bool outside = false;
     };
     struct Key {
         QString text;
         int width = 0;
         int height = 0;
-        int alignment = 0;
+        int alignment = 0;  // kPainterLine for PaintLine's texts
         bool operator==(const Key& other) const = default;
     };
     friend size_t qHash(const Key& key, size_t seed) noexcept;
 
+    static constexpr int kPainterLine = -1;
+
+    // The kept layout of the key, or none after the font changed.
+    LaidOut* Kept(const Key& key, const QFont& font);
     const LaidOut& LayOut(const Key& key, const QFont& font);
+    const LaidOut& LayOutPainterLine(const Key& key, const QFont& font);
 
     QCache<Key, LaidOut> m_laidOut;
     QFont m_font;
