@@ -22,14 +22,15 @@ inline int RunQtBenchmarks(int argc, char** argv, void (*printAfterRun)())
 }
 
 // The same for benchmarks that all work on one `World` (XercesWorldRun.h); printRatios gets the
-// per-iteration times of the run.
-template <typename World>
+// per-iteration times of the run. `Application` is QApplication or a class of it that watches
+// what the GUI thread handles.
+template <typename World, typename Application = QApplication>
 int RunQtWorldBenchmarks(int argc, char** argv, World*& current, void (*printRatios)(const RatioReporter&))
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
-    QApplication application(argc, argv);
+    Application application(argc, argv);
     RatioReporter reporter;
     RunBenchmarksInWorld(current, reporter);
     benchmark::Shutdown();

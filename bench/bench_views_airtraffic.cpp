@@ -4,7 +4,8 @@
 // strip) against filling a pixmap of that size, the baseline (target at most 15 fills); the
 // same render in another order (the order bar's label changes) and when that kept picture is
 // drawn again whole (a bar moves), held to the same; and notices at 50,000 a second from a delivery thread against the paints
-// of the same interval (target at most one render per paint).
+// of the same interval (target at most one render per paint, and at least 0.9: the notices
+// must reach the picture).
 //
 // The view runs over the test areas' band/channel manager on the fake session, live through the
 // sensor state machine, with the fake device buffers and its own sinks.
@@ -40,6 +41,8 @@ constexpr int kNetworks = 2000;
 constexpr QSize kWindow(1280, 800);
 constexpr auto kNoticeInterval = std::chrono::microseconds(20);  // 50,000 a second
 constexpr auto kNoticeRun = std::chrono::milliseconds(500);
+// Every paint after a notice renders; a paint of its own (an expose) may not.
+constexpr double kLeastRendersPerPaint = 0.9;
 
 // Counts the paints a widget receives.
 class PaintCounter : public QObject {
@@ -246,9 +249,13 @@ void PrintRatios(const RatioReporter& reporter)
     PrintTimeVerdict(reporter, "BM_RenderWithNewOrder", "BM_FillPixmap", 15.0);
     PrintTimeVerdict(reporter, "BM_RenderWithNewBase", "BM_FillPixmap", 15.0);
     PrintTimeVerdict(reporter, "BM_CopyAndLayout", "BM_FillPixmap", 15.0);
-    PrintRatioVerdict("renders per paint over " + std::to_string(g_notices) + " notices",
-                      g_rendersPerPaint >= 0.0 ? g_rendersPerPaint : std::nan(""), "one render a paint", 1.0, 1.0,
-                      Bound::AtMost, FigureUnit::Plain);
+    // At most one render a paint, and the notices must reach the picture: a run without renders
+    // fails the second.
+    const std::string rendersPerPaint = "renders per paint over " + std::to_string(g_notices) + " notices";
+    const double measured = g_rendersPerPaint >= 0.0 ? g_rendersPerPaint : std::nan("");
+    PrintRatioVerdict(rendersPerPaint, measured, "one render a paint", 1.0, 1.0, Bound::AtMost, FigureUnit::Plain);
+    PrintRatioVerdict(rendersPerPaint + " (the notices reach the picture)", measured, "one render a paint", 1.0,
+                      kLeastRendersPerPaint, Bound::AtLeast, FigureUnit::Plain);
 }
 
 }  // namespace

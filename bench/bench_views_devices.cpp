@@ -4,9 +4,9 @@
 // sensor's 1000 ms and at the stand-in's fastest 100 ms, each for a run of 20 s. Beside it, the
 // baseline of the same run: the same feed into an inbox whose handler only frees the records.
 // Reported: the GUI thread's busy time per update against the interval (targets 0.05 at
-// 1000 ms, 0.5 at 100 ms), the longest single step of a merge on that thread (every step of a
-// merge is an event of the view, timed around its handler; at most 8 ms, half a frame, beside
-// the baseline's longest take of its inbox), the lateness of a 10 ms timer on that thread (99th
+// 1000 ms, 0.5 at 100 ms), the longest event the GUI thread handled (every event and timer of
+// the application, the table's paints and each step of a merge among them, timed from delivery
+// to return; at most 8 ms, half a frame, beside the baseline's longest), the lateness of a 10 ms timer on that thread (99th
 // percentile at most one 16 ms frame at 1000 ms), the records left unmerged (the backlog must
 // not grow) and the first fill against the 1000 ms interval (target 0.3).
 //
@@ -24,6 +24,7 @@
 #include "settings/BLocalSettings.h"
 #include "settings/CDevicesViewSettings.h"
 
+#include "bench/GuiEventClock.h"
 #include "bench/QtBenchmarkMain.h"
 #include "bench/TargetVerdict.h"
 
@@ -38,7 +39,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -64,52 +64,10 @@ public:
     long long merged = 0;
 };
 
-qint64 ThreadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// The longest event an object handled since the last reset, in the thread's processor time (on
-// a shared machine the wall time of a step also holds whatever ran in its place) and in wall
-// time.
-class StepClock {
-public:
-    template <typename Handle>
-    bool Time(Handle handle)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        const qint64 cpuStart = ThreadCpuNs();
-        const bool handled = handle();
-        longestNs = std::max(longestNs, ThreadCpuNs() - cpuStart);
-        longestWallNs = std::max(longestWallNs, clock.nsecsElapsed());
-        return handled;
-    }
-    qint64 longestNs = 0;
-    qint64 longestWallNs = 0;
-};
-
-// The view whose events (the inbox's notice, each step of a merge) are timed.
-class TimedDevicesView : public CDevicesView {
-public:
-    StepClock steps;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        // The view's own notices; its paints follow any change of its rows and are not timed.
-        if (event->type() < QEvent::User)
-            return CDevicesView::event(event);
-        return steps.Time([&] { return CDevicesView::event(event); });
-    }
-};
-
 // The GUI thread's processor time, and the lateness of a 10 ms timer on it.
 class GuiThreadWatch {
 public:
-    GuiThreadWatch() : m_startNs(ThreadCpuNs())
+    GuiThreadWatch() : m_startNs(GuiEventClock::ThreadCpuNs())
     {
         m_probe.setTimerType(Qt::PreciseTimer);
         m_probe.setInterval(kProbeTimerMs);
@@ -123,7 +81,7 @@ public:
         m_probe.start();
     }
 
-    qint64 BusyNs() const { return ThreadCpuNs() - m_startNs; }
+    qint64 BusyNs() const { return GuiEventClock::ThreadCpuNs() - m_startNs; }
 
     double Percentile(double share) const
     {
@@ -202,17 +160,14 @@ public:
     {
         if (event->type() != kNotice)
             return QObject::event(event);
-        return steps.Time([this] {
-            for (const PostedDeviceRecord& record : inbox.TakeAll())
-                if (record.kind == DeviceKind::Interferer)
-                    ++merged;
-            return true;
-        });
+        for (const PostedDeviceRecord& record : inbox.TakeAll())
+            if (record.kind == DeviceKind::Interferer)
+                ++merged;
+        return true;
     }
     DeviceRecordInbox inbox;
     InterfererRecordSink interferers;
     BssRecordSink networks;
-    StepClock steps;
     long long merged = 0;
 };
 
@@ -241,7 +196,7 @@ struct ViewWorld {
         settings.SetSortDirection(0, 1);
         DeviceTrapPort::Install(&counter);
         BSensorStateMachine::GetInstance().GoLive(QString(), false);
-        view = new TimedDevicesView;
+        view = new CDevicesView;
         view->resize(kWindow);
         view->show();
         QApplication::processEvents();
@@ -256,7 +211,7 @@ struct ViewWorld {
     testcommon::ProgramBbcManager bbc;
     testcommon::FakeDeviceLists lists{bbc.session};
     MergeCounter counter;
-    TimedDevicesView* view = nullptr;
+    CDevicesView* view = nullptr;
 };
 
 ViewWorld* g_world = nullptr;
@@ -264,8 +219,9 @@ ViewWorld* g_world = nullptr;
 struct FeedFigures {
     double busyPerUpdateMs = -1.0;
     double lateness99Ms = -1.0;
-    double longestStepMs = -1.0;
-    double longestStepWallMs = -1.0;
+    double longestEventMs = -1.0;
+    double longestEventWallMs = -1.0;
+    std::string longestEvent;
     long long backlog = -1;  // interferers posted and not yet merged at the run's end
     long long posted = 0;
 };
@@ -280,11 +236,11 @@ int IntervalIndex(std::int64_t intervalMs)
 // Runs the GUI thread's event loop for the run while the thread feeds; merged() counts.
 template <typename Merged>
 FeedFigures RunFeed(NotificationCallback* interfererSink, NotificationCallback* networkSink,
-                    std::chrono::milliseconds interval, StepClock& steps, Merged merged)
+                    std::chrono::milliseconds interval, Merged merged)
 {
     const long long mergedBefore = merged();
-    steps.longestNs = 0;
-    steps.longestWallNs = 0;
+    GuiEventClock& events = *GuiEventClock::Running();
+    events.Reset();
     GuiThreadWatch watch;
     DeliveryThread delivery(interfererSink, networkSink, g_world->lists.interferers, g_world->lists.networks, interval);
     QEventLoop loop;
@@ -295,8 +251,10 @@ FeedFigures RunFeed(NotificationCallback* interfererSink, NotificationCallback* 
     const double updates = static_cast<double>(g_run.count()) / static_cast<double>(interval.count());
     figures.busyPerUpdateMs = static_cast<double>(watch.BusyNs()) / 1e6 / updates;
     figures.lateness99Ms = watch.Percentile(0.99);
-    figures.longestStepMs = static_cast<double>(steps.longestNs) / 1e6;
-    figures.longestStepWallMs = static_cast<double>(steps.longestWallNs) / 1e6;
+    const GuiEventClock::Longest longest = events.Since();
+    figures.longestEventMs = static_cast<double>(longest.cpuNs) / 1e6;
+    figures.longestEventWallMs = static_cast<double>(longest.wallNs) / 1e6;
+    figures.longestEvent = longest.what;
     figures.posted = delivery.posted.load();
     figures.backlog = figures.posted - (merged() - mergedBefore);
     // What the feed left is taken before the next run.
@@ -325,7 +283,7 @@ void BM_ViewFeed(benchmark::State& state)
     for (auto _ : state) {
         g_world->view->Restart();
         g_view[IntervalIndex(interval.count())] = RunFeed(g_world->lists.interfererSink, g_world->lists.bssSink, interval,
-                                                          g_world->view->steps, [] { return g_world->counter.merged; });
+                                                          [] { return g_world->counter.merged; });
     }
 }
 BENCHMARK(BM_ViewFeed)->Arg(1000)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -337,7 +295,7 @@ void BM_BaselineFeed(benchmark::State& state)
     for (auto _ : state) {
         FreeingHandler handler;
         g_baseline[IntervalIndex(interval.count())] =
-            RunFeed(&handler.interferers, &handler.networks, interval, handler.steps, [&handler] { return handler.merged; });
+            RunFeed(&handler.interferers, &handler.networks, interval, [&handler] { return handler.merged; });
     }
 }
 BENCHMARK(BM_BaselineFeed)->Arg(1000)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -361,10 +319,11 @@ void PrintRatios(const RatioReporter& reporter)
         PrintShareVerdict(every + "GUI busy an update", measured(view.busyPerUpdateMs), "baseline (records freed)",
                           measured(base.busyPerUpdateMs), intervals[i] * 1e-3,
                           "the " + std::to_string(intervals[i]) + " ms interval", busyTargets[i]);
-        PrintShareVerdict(every + "longest GUI step of a merge (thread time)", measured(view.longestStepMs),
-                          "baseline longest inbox take", measured(base.longestStepMs), 0.008, "8 ms", 1.0);
-        std::fprintf(stderr, "%slongest GUI step of a merge in wall time %.3f ms (baseline %.3f ms)\n", every.c_str(),
-                    view.longestStepWallMs, base.longestStepWallMs);
+        PrintShareVerdict(every + "longest GUI event (thread time)", measured(view.longestEventMs),
+                          "baseline longest GUI event", measured(base.longestEventMs), 0.008, "8 ms", 1.0);
+        std::fprintf(stderr, "%slongest GUI event: %s (baseline: %s); in wall time %.3f ms (baseline %.3f ms)\n",
+                    every.c_str(), view.longestEvent.c_str(), base.longestEvent.c_str(), view.longestEventWallMs,
+                    base.longestEventWallMs);
         if (i == 0)
             PrintShareVerdict(every + "10 ms timer lateness p99", measured(view.lateness99Ms), "baseline lateness p99",
                               measured(base.lateness99Ms), 0.016, "a 16 ms frame", 1.0);
@@ -381,5 +340,5 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--benchmark_min_time", 20) == 0)
             g_run = std::chrono::milliseconds(2000);
-    return RunQtWorldBenchmarks(argc, argv, g_world, PrintRatios);
+    return RunQtWorldBenchmarks<ViewWorld, GuiEventClock>(argc, argv, g_world, PrintRatios);
 }

@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -121,6 +122,45 @@ TEST_F(BusyAirTraffic, EachChangeShowsWhatADisplayDrawingAnewShows)
         EXPECT_EQ(PixelsThatDiffer(picture, DrawnAnew(display)), 0) << step.name;
     }
     EXPECT_EQ(display.RenderCount(), static_cast<int>(std::size(steps)));
+}
+
+// Shown, so that its back buffer stays from picture to picture (a hidden widget is sent its size
+// again at each one): rows left in place by a whole new base are kept as drawn when they show the
+// same, drawn again when their colours changed.
+TEST_F(BusyAirTraffic, RowsInPlaceUnderANewBaseShowWhatADisplayDrawingAnewShows)
+{
+    GoLive();
+    const BBCChannelizationID wifi24(QStringView(QString::fromLatin1(airtraffictest::kWifi24)));
+    CAirTrafficDisplayWnd display;
+    Prepare(display, wifi24, kWindow);
+    display.SetOrder(kOrderPowerLevel);
+    display.show();
+    bool moved = false;
+    const auto moveFirstBar = [&] {
+        moved = !moved;
+        networks[0] = Network(moved ? "network-moved" : "network-back", moved ? "4" : "9");
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first", [] {}},
+        {"bar-moved", [&] { moveFirstBar(); display.OnDataChanged(); }},
+        {"bar-moved-rows-recoloured",
+         [&] {
+             moveFirstBar();
+             for (Interferer& record : interferers)
+                 record.level16 = std::isnan(record.level16) ? 50.0f : 100.0f - record.level16;
+             display.OnDataChanged();
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const QImage picture = display.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        test_pictures::Save(picture, kBusyPictures, QStringLiteral("busy-rows-in-place-") + QString::fromLatin1(step.name));
+        EXPECT_EQ(PixelsThatDiffer(picture, DrawnAnew(display)), 0) << step.name;
+    }
 }
 
 }  // namespace

@@ -341,6 +341,43 @@ TEST_F(ListModeRowListTest, UpTimesAdvanceInFifteenSecondSteps)
     EXPECT_FALSE(list->UpdateUpTimes());
 }
 
+// Another order stays as it is: the rows changed are told, the list is not sorted again; an
+// order by up-time is.
+TEST_F(ListModeRowListTest, UpTimesSortAgainOnlyAnOrderByUpTime)
+{
+    for (std::uint64_t id = 1; id <= 3; ++id) {
+        Interferer record = interferer(id, 5);
+        record.firstSeen = kNow - 14 - 15 * static_cast<std::int64_t>(5 - id);  // 60, 45 and 30 s up
+        record.transmitters[0].power = -40.0f - static_cast<float>(id);
+        post(record);
+    }
+    const auto orderBy = [&](int columnId, bool ascending) {
+        list->SetOrder(DeviceRowOrder(false, DevicesSortKeys({0, ascending}, {0, ascending}),
+                                      [columnId](int) { return columnId; }));
+    };
+    const auto upTimes = [&] {
+        std::vector<std::int64_t> seconds;
+        for (int i = 0; i < list->Count(); ++i)
+            seconds.push_back(list->At(i).seconds);
+        return seconds;
+    };
+    orderBy(col::kPower, false);
+    ASSERT_EQ(upTimes(), (std::vector<std::int64_t>{60, 45, 30}));
+    mirror->notices = 0;
+    list->Context().sessionTime = kNow + 1;
+    EXPECT_TRUE(list->UpdateUpTimes());
+    EXPECT_EQ(mirror->notices, 3);  // one change a row, no reset
+    EXPECT_EQ(upTimes(), (std::vector<std::int64_t>{75, 60, 45}));
+
+    orderBy(col::kUpTime, true);
+    ASSERT_EQ(upTimes(), (std::vector<std::int64_t>{45, 60, 75}));
+    mirror->notices = 0;
+    list->Context().sessionTime = kNow + 16;
+    EXPECT_TRUE(list->UpdateUpTimes());
+    EXPECT_EQ(mirror->notices, 1);  // the reset of the sort
+    EXPECT_EQ(upTimes(), (std::vector<std::int64_t>{60, 75, 90}));
+}
+
 TEST_F(RowListTest, TheLastDeviceOfAGroupTakesItsEmptyParentsWith)
 {
     post(interferer(1, 6));  // Bluetooth / Audio

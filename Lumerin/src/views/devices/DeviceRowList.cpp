@@ -589,17 +589,26 @@ bool DeviceRowList::AgeOutDevices()
 
 bool DeviceRowList::UpdateUpTimes()
 {
-    bool changed = false;
-    for (DeviceRow* row : m_shown) {
+    std::vector<int> changed;
+    for (std::size_t i = 0; i < m_shown.size(); ++i) {
+        DeviceRow* row = m_shown[i];
         if (IsGroup(*row) || row->record->active != 1)
             continue;
         const std::int64_t before = row->seconds;
         views::FormatUpTime(*row, m_context.sessionTime);
-        changed = changed || row->seconds != before;
+        if (row->seconds != before)
+            changed.push_back(static_cast<int>(i));
     }
-    if (changed)
+    if (changed.empty())
+        return false;
+    // The list is in order and the sort is stable: only an order by up-time can change.
+    if (m_order.SortsBy(devicecolumn::kUpTime)) {
         sortAll();
-    return changed;
+    } else if (m_listener) {
+        for (int index : changed)
+            m_listener->RowChanged(index);
+    }
+    return true;
 }
 
 void DeviceRowList::ApplyNetworkCategory(std::uint64_t uniqueId, int category, const QString& categoryName)

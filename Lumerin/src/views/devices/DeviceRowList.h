@@ -131,8 +131,8 @@ public:
     // Removes the devices ended more than the age-out time before the context's session time,
     // then the longest-ended ones above kMostEndedDevices; true when any went.
     bool AgeOutDevices();
-    // Refreshes the up-times of active devices at the context's session time; re-sorts and
-    // returns true when any changed.
+    // Refreshes the up-times of active devices at the context's session time; returns true when
+    // any changed, and re-sorts then when the order is by up-time (else the rows changed are told).
     bool UpdateUpTimes();
 
     // Column 6 of every device row again, after a change of the date format (the order keeps:

@@ -28,6 +28,8 @@ public:
     // a group row before the devices of its own path, then the second.
     int ComparePaths(const QStringList& a, const QStringList& b) const;
     int CompareColumns(const DeviceRow& a, const DeviceRow& b) const;
+    // The column is one of the two keys.
+    bool SortsBy(int columnId) const { return m_primaryId == columnId || m_secondaryId == columnId; }
     static int CompareByColumn(const DeviceRow& a, const DeviceRow& b, int columnId, bool ascending);
     // Whether the primary column compares by a number, and that number of a row: rows whose
     // numbers differ compare as the numbers do (in the key's direction).

@@ -270,6 +270,8 @@ void CAirTrafficDisplayWnd::Render()
         painter.setFont(font());
         painter.setPen(Colour(m_scheme.text));
         DrawRows(painter);
+    } else {
+        m_drawnRows.clear();
     }
     m_rendered = true;
     emit Rendered();
@@ -472,13 +474,36 @@ bool CAirTrafficDisplayWnd::RedrawOrderBar()
     return true;
 }
 
+bool CAirTrafficDisplayWnd::IsDrawnAlike(const InterfererRow& row) const
+{
+    return m_drawnRowsFont == font() && std::any_of(m_drawnRows.begin(), m_drawnRows.end(), [&](const DrawnRow& drawn) {
+               return drawn.area == row.area && drawn.color == row.color && drawn.shown == row.shown;
+           });
+}
+
 void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
 {
+    // Each row's gradient runs from top to bottom: painted down a column of the back buffer's
+    // height, at the rows' own places, and spread across the row.
+    if (m_rowColumn.height() != m_backBuffer.height())
+        m_rowColumn = QImage(1, m_backBuffer.height(), QImage::Format_RGB32);
+    QPainter column(&m_rowColumn);
+    // A row's pixels are its own (its gradient covers its area): a row drawn alike at the same
+    // place in the last render is copied from there.
+    if (m_rowPixels.size() != m_backBuffer.size()) {
+        m_rowPixels = QImage(m_backBuffer.size(), QImage::Format_RGB32);
+        m_drawnRows.clear();
+    }
     for (const InterfererRow& row : m_scene.InterfererRows()) {
+        if (IsDrawnAlike(row)) {
+            CopyOpaque(m_backBuffer, row.area.topLeft(), m_rowPixels, row.area);
+            continue;
+        }
         QLinearGradient gradient(0, row.area.top(), 0, row.area.bottom());
         gradient.setColorAt(0, Colour(row.color));
         gradient.setColorAt(1, Qt::white);
-        painter.fillRect(row.area, gradient);
+        column.fillRect(QRect(0, row.area.top(), 1, row.area.height()), gradient);
+        SpreadColumn(m_backBuffer, row.area, m_rowColumn);
         Draw3dRect(painter, row.area, kRowFrameTopLeft, kRowFrameBottomRight);
         // Centred on the row like a single line in its box (or beside it), cut at that place. Text
         // beside the box stands on the plot's background: the whole of what a row covers is
@@ -491,7 +516,12 @@ void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
             QPoint(row.textArea.left(), row.textArea.top() + (row.textArea.height() - m_textHeight) / 2),
             m_labels.Of(row.shown).text);
         painter.restore();
+        CopyOpaque(m_rowPixels, row.area.topLeft(), m_backBuffer, row.area);
     }
+    m_drawnRows.clear();
+    for (const InterfererRow& row : m_scene.InterfererRows())
+        m_drawnRows.push_back({row.area, row.color, row.shown});
+    m_drawnRowsFont = font();
 }
 
 void CAirTrafficDisplayWnd::DrawChannelStrip(QPainter& painter) const

@@ -8,8 +8,9 @@
 //
 // Everything but the interferer rows (frames, axis, order bar, BSS bars, strip), the base, is
 // drawn again only when what it shows changes: the base under the rows is kept aside, and a
-// render puts it back where the last rows were and draws the new rows over it. Another order
-// changes only the order bar's label: the bar alone is drawn again.
+// render puts it back where the last rows were and draws the new rows over it; a row drawn alike
+// at the same place last time is copied as it was drawn. Another order changes only the order
+// bar's label: the bar alone is drawn again.
 
 #include "airtraffic/AirTrafficScene.h"
 #include "airtraffic/AirTrafficTypes.h"
@@ -133,6 +134,8 @@ private:
     bool RedrawOrderBar();
     // The interferer rows over the base.
     void DrawRows(QPainter& painter);
+    // A row of the last render at the row's place showed the same in the same font.
+    bool IsDrawnAlike(const airtraffic::InterfererRow& row) const;
     void DrawChannelStrip(QPainter& painter) const;
     void DrawCentred(QPainter& painter, const QString& text) const;
     void OpenSummary(const airtraffic::DeviceHit& hit);
@@ -153,6 +156,18 @@ private:
     bool m_backBufferHoldsBase = false;
     std::vector<QRect> m_rowAreas;
     QImage m_underRows;
+    // A column of the back buffer's height where the rows' gradients are painted.
+    QImage m_rowColumn;
+    // The rows of the last render as drawn, at their places (of the back buffer's size), and what
+    // they showed, in its font.
+    QImage m_rowPixels;
+    struct DrawnRow {
+        QRect area;
+        std::uint32_t color = 0;
+        QString shown;
+    };
+    std::vector<DrawnRow> m_drawnRows;
+    QFont m_drawnRowsFont;
     // Where the rows cover the base and m_underRows does not hold it (drawn again when needed).
     QRegion m_underRowsNotKept;
     // The parts around the plot as last drawn, for a base drawn again with other bars only; of

@@ -37,4 +37,15 @@ void CopyOpaque(QImage& to, QPoint at, const QImage& from, const QRect& rect)
         std::memcpy(target, source, static_cast<std::size_t>(cut.width() * pixelBytes));
 }
 
+void SpreadColumn(QImage& picture, const QRect& rect, const QImage& column)
+{
+    const QRect cut = rect & picture.rect() & QRect(rect.left(), 0, rect.width(), column.height());
+    if (cut.isEmpty() || picture.depth() != 32 || column.depth() != 32)
+        return;
+    for (int y = cut.top(); y <= cut.bottom(); ++y) {
+        const QRgb colour = *reinterpret_cast<const QRgb*>(column.constScanLine(y));
+        std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)) + cut.left(), cut.width(), colour);
+    }
+}
+
 }  // namespace airtraffic

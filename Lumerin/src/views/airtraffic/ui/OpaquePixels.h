@@ -18,4 +18,9 @@ void FillOpaque(QImage& picture, const QRect& rect, QRgb colour);
 // nothing is copied.
 void CopyOpaque(QImage& to, QPoint at, const QImage& from, const QRect& rect);
 
+// Fills each row of the rectangle, cut to the picture, with the colour of `column`'s first pixel
+// on that row (a picture at least as tall, both 32 bits deep): a vertical gradient painted into
+// a column once, spread across instead of worked out at every pixel.
+void SpreadColumn(QImage& picture, const QRect& rect, const QImage& column);
+
 }  // namespace airtraffic

@@ -4,6 +4,7 @@
 #include "ui/controls/MaskedImages.h"
 #include "ui/forms/LanguageResources.h"
 
+#include <QHashFunctions>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -18,6 +19,7 @@ constexpr int kArrowRoom = 10;
 constexpr int kArrowAboveBottom = 14;
 constexpr int kHeightPadding = 4;
 constexpr int kWrapFlags = Qt::TextWordWrap | Qt::AlignHCenter;
+constexpr qsizetype kMostTitlePlans = 256;
 
 }  // namespace
 
@@ -89,11 +91,9 @@ void CDevicesHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     const QString mark = MarkOf(logicalIndex);
     painter->setPen(palette().color(QPalette::ButtonText));
     if (mark.isEmpty()) {
-        const HeaderTitleLayout layout = LayOutPlainHeaderTitle(title, text.height(), [&](const QString& part) {
-            return painter->boundingRect(text, kWrapFlags, part).height();
-        });
-        text.setTop(text.top() + layout.top);
-        painter->drawText(text, kWrapFlags, layout.wrapped);
+        const TitlePlan& plan = PlanOf(*painter, title, mark, text);
+        text.setTop(text.top() + plan.layout.top);
+        painter->drawText(text, kWrapFlags, plan.layout.wrapped);
         painter->restore();
         return;
     }
@@ -103,21 +103,51 @@ void CDevicesHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     const int arrow = ascending ? kArrowAscending : kArrowDescending;
     if (arrow < m_arrows.size())
         painter->drawPixmap(text.right() + 1, text.bottom() + 1 - kArrowAboveBottom, m_arrows[arrow]);
+    const TitlePlan& plan = PlanOf(*painter, title, mark, text);
     const QRect room = text;
-    const HeaderTitleLayout layout = LayOutHeaderTitle(title, mark, room.height(), [&](const QString& part) {
-        return painter->boundingRect(room, kWrapFlags, part).height();
-    });
-    text.setTop(room.top() + layout.top);
-    if (!layout.wrapped.isEmpty()) {
-        const QRect drawn = painter->boundingRect(text, kWrapFlags, layout.wrapped);
-        painter->drawText(text, kWrapFlags, layout.wrapped);
-        text.setTop(drawn.bottom() + 1);
-    }
-    if (!layout.lastLine.isEmpty()) {
-        const QString line = painter->fontMetrics().elidedText(layout.lastLine, Qt::ElideRight, text.width());
-        painter->drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line);
+    text.setTop(room.top() + plan.layout.top);
+    if (!plan.layout.wrapped.isEmpty())
+        painter->drawText(text, kWrapFlags, plan.layout.wrapped);
+    if (!plan.lastLine.isEmpty()) {
+        text.setTop(room.top() + plan.lastLineTop);
+        painter->drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, plan.lastLine);
     }
     painter->restore();
+}
+
+size_t qHash(const CDevicesHeader::TitleKey& key, size_t seed) noexcept
+{
+    return qHashMulti(seed, key.title, key.mark, key.room.width(), key.room.height());
+}
+
+const CDevicesHeader::TitlePlan& CDevicesHeader::PlanOf(QPainter& painter, const QString& title, const QString& mark,
+                                                        const QRect& room) const
+{
+    if (painter.font() != m_titlePlanFont) {
+        m_titlePlans.clear();
+        m_titlePlanFont = painter.font();
+    }
+    const TitleKey key{title, mark, room.size()};
+    if (const auto kept = m_titlePlans.constFind(key); kept != m_titlePlans.cend())
+        return *kept;
+    const auto measure = [&](const QString& part) { return painter.boundingRect(room, kWrapFlags, part).height(); };
+    TitlePlan plan;
+    if (mark.isEmpty()) {
+        plan.layout = LayOutPlainHeaderTitle(title, room.height(), measure);
+    } else {
+        plan.layout = LayOutHeaderTitle(title, mark, room.height(), measure);
+        QRect text = room;
+        text.setTop(room.top() + plan.layout.top);
+        if (!plan.layout.wrapped.isEmpty())
+            text.setTop(painter.boundingRect(text, kWrapFlags, plan.layout.wrapped).bottom() + 1);
+        plan.lastLineTop = text.top() - room.top();
+        if (!plan.layout.lastLine.isEmpty())
+            plan.lastLine = painter.fontMetrics().elidedText(plan.layout.lastLine, Qt::ElideRight, text.width());
+    }
+    // Titles, marks and widths are few; a header resized through many widths starts afresh.
+    if (m_titlePlans.size() >= kMostTitlePlans)
+        m_titlePlans.clear();
+    return *m_titlePlans.insert(key, plan);
 }
 
 void CDevicesHeader::mouseReleaseEvent(QMouseEvent* event)

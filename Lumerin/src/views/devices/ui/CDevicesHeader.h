@@ -5,10 +5,15 @@
 // from the first place; a drop that breaks that is undone.
 
 #include "devices/DevicesColumns.h"
+#include "devices/HeaderTitleLayout.h"
 
+#include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QList>
 #include <QPixmap>
+#include <QSize>
+#include <QString>
 
 class CDevicesHeader : public QHeaderView {
     Q_OBJECT
@@ -42,7 +47,26 @@ private:
     void OnSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     int TitleHeight(int logicalIndex) const;
 
+    // Where a title goes in its room, worked out at its first paint and kept while the title,
+    // mark, room and font stay: the header is painted again after every change of the rows.
+    struct TitlePlan {
+        HeaderTitleLayout layout;
+        // With a mark: the last line's top below the room's top, and the line as cut to fit.
+        int lastLineTop = 0;
+        QString lastLine;
+    };
+    struct TitleKey {
+        QString title;
+        QString mark;
+        QSize room;
+        bool operator==(const TitleKey& other) const = default;
+    };
+    friend size_t qHash(const TitleKey& key, size_t seed) noexcept;
+    const TitlePlan& PlanOf(QPainter& painter, const QString& title, const QString& mark, const QRect& room) const;
+
     QList<QPixmap> m_arrows;
+    mutable QHash<TitleKey, TitlePlan> m_titlePlans;
+    mutable QFont m_titlePlanFont;
     DevicesSortKeys m_keys;
     bool m_treeMode = true;
     bool m_undoingMove = false;

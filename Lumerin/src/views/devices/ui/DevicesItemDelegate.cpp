@@ -6,7 +6,10 @@
 #include "ui/controls/MaskedImages.h"
 #include "ui/forms/LanguageResources.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
 
 DevicesItemDelegate::DevicesItemDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
@@ -19,15 +22,28 @@ void DevicesItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (m_treeMode && row != nullptr && index.column() == 0 && index.data(DevicesTableModel::kColumnIdRole).toInt() == 0)
         PaintTreeCell(painter, option, index);
     else
-        QStyledItemDelegate::paint(painter, option, index);
+        PaintCell(painter, option, index);
     if (row == nullptr)
         return;
-    painter->save();
-    painter->setPen(QColor(kGridColor));
+    // The lines right of the cell and below it, as rectangles a pixel wide: the same pixels,
+    // without a line's stroking.
     const QRect cell = option.rect;
-    painter->drawLine(cell.topRight(), cell.bottomRight());
-    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
-    painter->restore();
+    const QColor grid(kGridColor);
+    painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), grid);
+    painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), grid);
+}
+
+void DevicesItemDelegate::PaintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (!PlainCellText::IsPlain(cell)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The style draws nothing else for such a cell: no background, check, icon or focus frame.
+    const QStyle* style = cell.widget != nullptr ? cell.widget->style() : QApplication::style();
+    m_plainText.Paint(*painter, cell, style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cell.widget) + 1);
 }
 
 void DevicesItemDelegate::PaintTreeCell(QPainter* painter, const QStyleOptionViewItem& option,
@@ -56,10 +72,21 @@ void DevicesItemDelegate::PaintTreeCell(QPainter* painter, const QStyleOptionVie
     } else {
         painter->setPen(option.palette.color(QPalette::Text));
     }
-    // A group's name keeps the padding of its instance number ("Base Station      1"): normalised too.
-    const QString shown = UIUtilities::NormalizeSpaces(index.data().toString());
-    painter->setFont(option.font);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      painter->fontMetrics().elidedText(shown, Qt::ElideRight, text.width()));
+    m_plainText.PaintLine(*painter, text, TreeText(index.data().toString(), text.width(), option.font), option.font);
     painter->restore();
+}
+
+const QString& DevicesItemDelegate::TreeText(const QString& name, int width, const QFont& font) const
+{
+    if (font != m_treeTextFont) {
+        m_treeTexts.clear();
+        m_treeTextFont = font;
+    }
+    const TreeTextKey key{name, width};
+    if (const QString* kept = m_treeTexts.object(key))
+        return *kept;
+    // A group's name keeps the padding of its instance number ("Base Station      1"): normalised too.
+    auto* shown = new QString(QFontMetrics(font).elidedText(UIUtilities::NormalizeSpaces(name), Qt::ElideRight, width));
+    m_treeTexts.insert(key, shown);
+    return *shown;
 }
