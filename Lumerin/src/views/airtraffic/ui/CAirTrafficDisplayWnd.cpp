@@ -477,7 +477,7 @@ bool CAirTrafficDisplayWnd::RedrawOrderBar()
 bool CAirTrafficDisplayWnd::IsDrawnAlike(const InterfererRow& row) const
 {
     return m_drawnRowsFont == font() && std::any_of(m_drawnRows.begin(), m_drawnRows.end(), [&](const DrawnRow& drawn) {
-               return drawn.area == row.area && drawn.color == row.color && drawn.shown == row.shown;
+               return drawn.area == row.Covered() && drawn.color == row.color && drawn.shown == row.shown;
            });
 }
 
@@ -488,15 +488,15 @@ void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
     if (m_rowColumn.height() != m_backBuffer.height())
         m_rowColumn = QImage(1, m_backBuffer.height(), QImage::Format_RGB32);
     QPainter column(&m_rowColumn);
-    // A row's pixels are its own (its gradient covers its area): a row drawn alike at the same
-    // place in the last render is copied from there.
+    // A row's pixels are its own (its gradient covers its area, its text beside it stands on the
+    // background): a row drawn alike at the same place in the last render is copied from there.
     if (m_rowPixels.size() != m_backBuffer.size()) {
         m_rowPixels = QImage(m_backBuffer.size(), QImage::Format_RGB32);
         m_drawnRows.clear();
     }
     for (const InterfererRow& row : m_scene.InterfererRows()) {
         if (IsDrawnAlike(row)) {
-            CopyOpaque(m_backBuffer, row.area.topLeft(), m_rowPixels, row.area);
+            CopyOpaque(m_backBuffer, row.Covered().topLeft(), m_rowPixels, row.Covered());
             continue;
         }
         QLinearGradient gradient(0, row.area.top(), 0, row.area.bottom());
@@ -516,11 +516,11 @@ void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
             QPoint(row.textArea.left(), row.textArea.top() + (row.textArea.height() - m_textHeight) / 2),
             m_labels.Of(row.shown).text);
         painter.restore();
-        CopyOpaque(m_rowPixels, row.area.topLeft(), m_backBuffer, row.area);
+        CopyOpaque(m_rowPixels, row.Covered().topLeft(), m_backBuffer, row.Covered());
     }
     m_drawnRows.clear();
     for (const InterfererRow& row : m_scene.InterfererRows())
-        m_drawnRows.push_back({row.area, row.color, row.shown});
+        m_drawnRows.push_back({row.Covered(), row.color, row.shown});
     m_drawnRowsFont = font();
 }
 

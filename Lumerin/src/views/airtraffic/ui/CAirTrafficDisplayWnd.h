@@ -162,7 +162,7 @@ private:
     // they showed, in its font.
     QImage m_rowPixels;
     struct DrawnRow {
-        QRect area;
+        QRect area;  // what the row covered: its area and its text
         std::uint32_t color = 0;
         QString shown;
     };
