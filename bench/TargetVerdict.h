@@ -66,7 +66,8 @@ inline double RunSeconds(const RatioReporter& reporter, const std::string& name)
 // Prints the figure's line; returns whether it met its target (false also when it did not run).
 inline bool PrintVerdict(const MeasuredFigure& figure)
 {
-    if (!(figure.value >= 0) || !(figure.baselineValue > 0)) {
+    // A figure may be negative (a size that fell); NaN means it was not measured.
+    if (std::isnan(figure.value) || !(figure.baselineValue > 0)) {
         std::fprintf(stderr, "%s: not run with its baseline %s, no verdict\n", figure.name.c_str(), figure.baseline.c_str());
         return false;
     }

@@ -5,9 +5,12 @@
 // the run that stops as a user stops it (its information box answered). The process's resident
 // size and the heap in use are sampled at a fixed interval; the figures are their least-squares
 // slopes per hour over the samples after the warm-up, beside the resident size at the end of the
-// warm-up. Targets: at most 1 MB/h resident and 0.5 MB/h heap (the stand-in's threads included,
-// so upper bounds for the console). A session that is not live at the end of the run (it failed,
-// or the stand-in went away) fails the program: its slopes would say nothing.
+// warm-up, as measured (a fall is negative). Targets: at most 1 MB/h resident and 0.5 MB/h heap
+// (the stand-in's threads included, so upper bounds for the console), judged only in a run of an
+// hour or more: a shorter run (CI's brief pass) prints its slopes as a smoke result without a
+// verdict, since its caches are still filling. The session's state at the end is printed; a
+// session that is not live then (it failed, or the stand-in went away) fails the program: its
+// slopes would say nothing.
 //
 // The run's length is a flag, so that a brief pass over the benchmarks stays brief:
 //   --soak_minutes=N          the whole run (default 1)
@@ -41,7 +44,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +60,9 @@ namespace {
 
 constexpr double kTargetMegabytesPerHour = 1.0;
 constexpr double kTargetHeapMegabytesPerHour = 0.5;
+// The shortest run whose slopes are judged: the caches fill for the first half hour or so.
+constexpr double kJudgedRunMinutes = 60;
+constexpr double kCachesFilledMinutes = 30;
 constexpr std::uint32_t kSecondSpectrumView = 32808;
 constexpr std::uint32_t kDevicesViewCommand = 32809;
 constexpr std::uint32_t kAirTrafficViewCommand = 32813;
@@ -99,7 +104,22 @@ struct SoakResult {
     std::size_t samples = 0;
     bool started = false;
     bool liveAtEnd = false;
+    int stateAtEnd = BSensorStateMachine::kIdle;
 };
+
+const char* StateName(int state)
+{
+    switch (state) {
+    case BSensorStateMachine::kLive:
+        return "Live";
+    case BSensorStateMachine::kRecording:
+        return "Recording";
+    case BSensorStateMachine::kPlayback:
+        return "Playback";
+    default:
+        return "Idle (not live)";
+    }
+}
 
 SoakResult& Result()
 {
@@ -397,6 +417,7 @@ void BM_LiveConsoleResidentSlope(benchmark::State& state)
     state.counters["heap_slope_mb_per_h"] = result.heapSlopeMbPerHour;
     state.counters["rss_after_warmup_mb"] = result.rssAfterWarmUpMb;
     // Live, or still recording when the recording outlasts the run.
+    result.stateAtEnd = BSensorStateMachine::GetInstance().GetState();
     result.liveAtEnd = InState(BSensorStateMachine::kLive) || InState(BSensorStateMachine::kRecording);
     state.counters["recording_mb"] = RecordingMb(folder.Path() / "soak.qrd");
     state.counters["boxes_closed"] = boxes.Closed();
@@ -411,31 +432,36 @@ void PrintVerdicts()
     const SoakOptions& options = Options();
     const SoakResult& result = Result();
     std::fprintf(stderr,
-                 "\n%.4g min run, %.4g min warm-up, %zu samples after it: resident size %.3f MB/h (last half %.3f MB/h), "
-                 "heap in use %.3f MB/h\n",
+                 "\n%.4g min run, %.4g min warm-up, %zu samples after it: resident size %+.3f MB/h (last half %+.3f MB/h), "
+                 "heap in use %+.3f MB/h\n",
                  options.minutes, options.warmUpMinutes, result.samples, result.slopeMbPerHour,
                  result.lastHalfSlopeMbPerHour, result.heapSlopeMbPerHour);
-    MeasuredFigure figure;
-    figure.name = "resident size slope after warm-up, MB/h";
-    figure.value = result.slopeMbPerHour;
-    figure.baseline = "resident size at the end of the warm-up, MB";
-    figure.baselineValue = result.rssAfterWarmUpMb;
-    figure.unit = FigureUnit::Plain;
-    figure.budget = kTargetMegabytesPerHour;
-    figure.budgetName = "1 MB/h";
-    figure.target = 1.0;
-    // A shrinking process meets the target as well.
-    if (figure.value < 0)
-        figure.value = 0;
-    PrintVerdict(figure);
-    MeasuredFigure heap = figure;
-    heap.name = "heap in use slope after warm-up, MB/h";
-    heap.value = std::max(result.heapSlopeMbPerHour, 0.0);
-    heap.baseline = "heap in use at the end of the warm-up, MB";
-    heap.baselineValue = result.heapAfterWarmUpMb;
-    heap.budget = kTargetHeapMegabytesPerHour;
-    heap.budgetName = "0.5 MB/h";
-    PrintVerdict(heap);
+    if (result.started)
+        std::fprintf(stderr, "session at the end of the run: %s\n", StateName(result.stateAtEnd));
+    if (options.minutes < kJudgedRunMinutes) {
+        std::fprintf(stderr, "smoke run of %.4g min: no verdict, the slopes are judged in a run of %.0f min or more%s\n",
+                     options.minutes, kJudgedRunMinutes,
+                     options.minutes < kCachesFilledMinutes ? " (before 30 min they count the caches filling)" : "");
+    } else {
+        MeasuredFigure figure;
+        figure.name = "resident size slope after warm-up, MB/h";
+        figure.value = result.slopeMbPerHour;
+        figure.baseline = "resident size at the end of the warm-up, MB";
+        figure.baselineValue = result.rssAfterWarmUpMb;
+        figure.unit = FigureUnit::Plain;
+        figure.budget = kTargetMegabytesPerHour;
+        figure.budgetName = "1 MB/h";
+        figure.target = 1.0;
+        PrintVerdict(figure);
+        MeasuredFigure heap = figure;
+        heap.name = "heap in use slope after warm-up, MB/h";
+        heap.value = result.heapSlopeMbPerHour;
+        heap.baseline = "heap in use at the end of the warm-up, MB";
+        heap.baselineValue = result.heapAfterWarmUpMb;
+        heap.budget = kTargetHeapMegabytesPerHour;
+        heap.budgetName = "0.5 MB/h";
+        PrintVerdict(heap);
+    }
     if (result.started && !result.liveAtEnd)
         std::fprintf(stderr, "FAILED: the session was not live at the end of the run\n");
 }

@@ -3,6 +3,8 @@
 # LocalSettings.xml (140,000 channel ids by default, every one twice), against a stand-in
 # started here with a command-line address: the time from the program's start to its main
 # window and to live, the trace log's size, and the same without the plan as the baseline.
+# The plan's size is the file's as written before the start (the console may rewrite it), and the
+# run fails unless the trace log says the console read every id of the plan.
 # Target: the main window within 5 s with the plan. SIGTERM ends each run.
 # Arguments: console, language library, stand-in, classifier set, band definitions, folder of
 # the predefined views, and optionally the number of ids.
@@ -40,9 +42,23 @@ sys.exit(0 if "==> *" in text else 1)
 PY
 }
 
-# One start on a new installation: prints "<ms to main window> <ms to live> <trace log bytes>".
+# The number of ids the trace log says the console read from the custom plan, -1 for no such line.
+plan_ids_read() {
+  python3 - "$1/logs/QVConsole.txt" <<'PY'
+import re, sys
+try:
+    text = open(sys.argv[1], "rb").read().decode("utf-16-le", "replace")
+except OSError:
+    text = ""
+found = re.search(r"Reading channels for custom plan, (\d+) channel IDs", text)
+print(found.group(1) if found else -1)
+PY
+}
+
+# One start on a new installation: prints "<ms to main window> <ms to live> <trace log bytes>
+# <settings file bytes before the start> <plan ids the trace log says were read>".
 start_once() {
-  local name=$1 ids=$2 port folder start window live
+  local name=$1 ids=$2 port folder start window live settings_bytes
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   folder=$work/$name
   mkdir -p "$folder/config" "$folder/classifiers" "$folder/rfDefinitions" "$folder/Predefined" "$folder/LocalSettings"
@@ -64,6 +80,7 @@ with open(path, "w") as out:
     out.write("</ChannelIDs></Plan></CustomChannelPlans></WIFI></ChannelSettings></LocalSettings>\n")
 PY
   fi
+  settings_bytes=$(stat -c %s "$folder/LocalSettings/LocalSettings.xml" 2>/dev/null || echo 0)
   "$BREVIND" --listen 127.0.0.2 --port "$port" >"$work/$name-standin.txt" 2>&1 &
   standin_pid=$!
   wait_until 10 python3 -c "import socket; socket.create_connection(('127.0.0.2', $port), 1).close()" ||
@@ -80,13 +97,18 @@ PY
   console_pid=""
   kill -TERM "$standin_pid" && wait "$standin_pid" 2>/dev/null
   standin_pid=""
-  echo "$window $live $(stat -c %s "$folder/logs/QVConsole.txt" 2>/dev/null || echo 0) $(stat -c %s "$folder/LocalSettings/LocalSettings.xml" 2>/dev/null || echo 0)"
+  echo "$window $live $(stat -c %s "$folder/logs/QVConsole.txt" 2>/dev/null || echo 0) $settings_bytes $(plan_ids_read "$folder")"
 }
 
-read -r base_window base_live base_log _ < <(start_once plain 0)
-read -r plan_window plan_live plan_log plan_size < <(start_once plan "$IDS")
+read -r base_window base_live base_log _ _ < <(start_once plain 0)
+read -r plan_window plan_live plan_log plan_size plan_read < <(start_once plan "$IDS")
 echo "without a plan: main window ${base_window} ms, live ${base_live} ms, trace log ${base_log} B"
 echo "plan of $IDS ids (${plan_size} B): main window ${plan_window} ms, live ${plan_live} ms, trace log ${plan_log} B"
+if [ "${plan_read:--1}" != "$IDS" ]; then
+  echo "FAILED: the trace log does not say the console read the plan's $IDS ids (read: ${plan_read:--1})"
+  exit 1
+fi
+echo "the trace log says the console read the plan's $plan_read ids"
 if [ "$plan_window" -ge 0 ] && [ "$base_window" -gt 0 ]; then
   verdict="not met"
   [ "$plan_window" -le 5000 ] && verdict="met"

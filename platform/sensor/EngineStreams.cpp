@@ -2,6 +2,7 @@
 
 #include "SnapshotCapture.h"
 #include "EngineMessages.h"
+#include "Options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace brevind {
 namespace {
 
 constexpr SceneTime DEFAULT_UPDATE_US = SCENE_SECOND;
-constexpr SceneTime MIN_UPDATE_US = 10000;
+constexpr SceneTime MIN_UPDATE_US = FASTEST_UPDATE_US;
 constexpr SceneTime GEIGER_INTERVAL_US = 250000;
 constexpr SceneTime TRIGGER_STEP_US = 250;  // how finely a trigger level is watched
 constexpr unsigned FFT_INSTANTS = 48;

@@ -43,6 +43,9 @@ constexpr unsigned RADIO_BAND_ALL = RADIO_BAND_2_4_GHZ | RADIO_BAND_5_GHZ | RADI
 enum class SensorModel { Wifi, Rfid };
 constexpr const char* MODEL_ENVIRONMENT_VARIABLE = "BREVIND_MODEL";
 
+// The shortest interval a band stream sends at, whatever is asked.
+constexpr std::uint32_t FASTEST_UPDATE_US = 10000;
+
 struct Options {
     Mode mode = Mode::Remote;
     std::uint32_t listenAddress = 0x7F000002;  // host order; 127.0.0.1 in local-service mode
@@ -63,6 +66,9 @@ struct Options {
     unsigned handshakeTimeoutMs = 2000;  // a peer still in its handshake then is closed
     std::uint32_t seed = 1;             // the same seed gives the same radio scene
     unsigned churnSecs = 60;            // typical cycle of a transmitter's coming and going
+    // Non-zero: every band stream sends at this interval (at least FASTEST_UPDATE_US), whatever
+    // update the client asked for; for load runs that feed the console as fast as streams go.
+    std::uint32_t streamUpdateUs = 0;
     bool verbose = false;
     FaultSwitches faults;
 

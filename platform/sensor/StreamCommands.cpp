@@ -26,6 +26,12 @@ constexpr std::size_t AQ_REPLY_SIZE = 16;
 constexpr std::size_t SWEEP_REPLY_SIZE = 24;
 constexpr float TRIGGER_STEPS_PER_DB = 128.0f;
 
+// The interval the stream sends at: the one asked for, unless the sensor's options fix one.
+std::uint32_t updateFor(const CommandContext& context, std::uint32_t askedUs) {
+    const std::uint32_t fixedUs = context.sensor.options().streamUpdateUs;
+    return fixedUs != 0 ? fixedUs : askedUs;
+}
+
 std::optional<MonitoredBand> bandById(Sensor& sensor, std::uint32_t id) {
     auto state = sensor.state();
     const MonitoredBand* band = state->bands.find(id);
@@ -70,7 +76,7 @@ void handleHwFft(const CommandContext& context) {
         stream.centreKHz = band->centreKHz;
         stream.spanKHz = band->spanKHz;
         stream.points = band->points;
-        stream.updateUs = band->updateUs;
+        stream.updateUs = updateFor(context, band->updateUs);
         stream.subType = subType;
         stream.antenna = band->antenna;
         status = context.connection.streams().add(std::move(stream));
@@ -112,7 +118,7 @@ void handleAq(const CommandContext& context) {
         stream.centreKHz = band->centreKHz;
         stream.spanKHz = band->spanKHz;
         stream.points = band->points;
-        stream.updateUs = band->updateUs;
+        stream.updateUs = updateFor(context, band->updateUs);
         stream.bandByte = command.u8(16);
         stream.mask = accepted;
         for (std::size_t i = 0; i < rangeCount; ++i)
@@ -196,7 +202,7 @@ void handlePvf(const CommandContext& context) {
         stream.centreKHz = centreKHz;
         stream.spanKHz = spanKHz;
         stream.points = grantedPoints(requestedPoints);
-        stream.updateUs = command.u32(16);
+        stream.updateUs = updateFor(context, command.u32(16));
         // A triggered sweep is armed from the start; a single-shot one again by each ArmStream.
         stream.triggered = command.u8(27) != 0;
         stream.armed = stream.triggered;
@@ -232,7 +238,7 @@ void handlePvt(const CommandContext& context) {
             stream.bandId = band->id;
             stream.centreKHz = centreKHz;
             stream.sweepUsecs = sweepUsecs;
-            stream.updateUs = command.u32(16);
+            stream.updateUs = updateFor(context, command.u32(16));
             stream.resolutionHz = resolutionHz;
             stream.points = grantedPoints(requestedPoints);
             stream.triggered = command.u8(31) != 0;

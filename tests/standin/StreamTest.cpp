@@ -55,8 +55,10 @@ using StreamKey = std::pair<std::uint16_t, std::uint32_t>;
 
 class StandInStreams : public ::testing::Test {
 protected:
-    void SetUp() override {
-        standIn = startStandIn(remoteOptions());
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWith(remoteOptions())); }
+
+    void startWith(const brevind::Options& options) {
+        standIn = startStandIn(options);
         client = connectClient(*standIn);
         ASSERT_TRUE(client);
         ASSERT_TRUE(client->receiveType(0x0206));
@@ -497,6 +499,40 @@ TEST_F(StandInStreams, WifiMonitorReportsAccessPointsStationsAndChannels) {
         const std::uint16_t type = get16(m, 2);
         EXPECT_TRUE(type != WIFI_EVENT && (type & 0xFF00) != 0x4200) << std::hex << type;
     }
+}
+
+// A stand-in whose options fix the streams' interval, as the live benchmark's does.
+class StandInFixedRateStreams : public StandInStreams {
+protected:
+    void SetUp() override {
+        brevind::Options options = remoteOptions();
+        options.streamUpdateUs = brevind::FASTEST_UPDATE_US;
+        ASSERT_NO_FATAL_FAILURE(startWith(options));
+    }
+};
+
+TEST_F(StandInFixedRateStreams, BandStreamsSendAtTheFixedIntervalWhateverTheClientAsks) {
+    constexpr std::uint32_t kAskedUs = 1000 * 1000;
+    ASSERT_NO_FATAL_FAILURE(monitor24(kAskedUs));
+    ASSERT_EQ(statusOf(client->request(hwFft(1, 10, 0))), 0);
+    ASSERT_EQ(statusOf(client->request(pvf(30, 2437000, 40000, 200, kAskedUs))), 0);
+    std::size_t streams = 0;
+    for (const brevind::ClientStreams& open : standIn->openStreams()) {
+        for (const brevind::StreamInfo& stream : open.streams) {
+            EXPECT_EQ(stream.updateUs, brevind::FASTEST_UPDATE_US);
+            ++streams;
+        }
+    }
+    EXPECT_EQ(streams, 2u);
+    // Sweep times lie on the stream's grid: two of the FFT's are whole intervals apart, well
+    // within the second the client asked for (a busy machine may skip a grid point).
+    const std::optional<Bytes> first = sweepOf(0x2213, 10);
+    const std::optional<Bytes> second = sweepOf(0x2213, 10);
+    ASSERT_TRUE(first && second);
+    const std::uint32_t apartMs = get32(*second, 12) - get32(*first, 12);
+    EXPECT_GT(apartMs, 0u);
+    EXPECT_EQ(apartMs % (brevind::FASTEST_UPDATE_US / 1000), 0u);
+    EXPECT_LT(apartMs, kAskedUs / 1000);
 }
 
 TEST_F(StandInStreams, NothingMoreOnceAStreamItsBandOrItsClientEnds) {

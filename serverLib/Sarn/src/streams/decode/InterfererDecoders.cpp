@@ -84,6 +84,7 @@ ChannelMap markedChannels(const ChannelMap& reference, const std::uint8_t* set, 
     const std::size_t bitsPerUnit = unitBytes * 8;
     const std::size_t units = (reference.entries.size() + bitsPerUnit - 1) / bitsPerUnit;
     ChannelMap marked;
+    marked.entries.reserve(reference.entries.size());
     for (std::size_t i = 0; i < reference.entries.size(); ++i) {
         const std::size_t unit = units - 1 - i / bitsPerUnit;
         const std::size_t bitInUnit = i % bitsPerUnit;
@@ -184,9 +185,12 @@ bool readFlaggedValues(const DecodeInput& input, const Payload& payload, Interfe
     return true;
 }
 
+// Sized at once (resize grows the vector geometrically, however many elements append to it).
 void appendWords(std::vector<std::uint32_t>& words, const std::uint8_t* value, std::size_t length) {
+    const std::size_t first = words.size();
+    words.resize(first + length / 4);
     for (std::size_t i = 0; i + 4 <= length; i += 4)
-        words.push_back(wire::be32(value + i));
+        words[first + i / 4] = wire::be32(value + i);
 }
 
 // One element whose value lies inside the message; too short a value is skipped.
@@ -210,10 +214,13 @@ void applyElement(const DecodeInput& input, std::uint8_t tag, const std::uint8_t
         if (length >= 4)
             out.ratio = {1, ratioOf(value)};
         break;
-    case TAG_FLOATS:
+    case TAG_FLOATS: {
+        const std::size_t first = out.floats.size();
+        out.floats.resize(first + length / 2);
         for (std::size_t i = 0; i + 2 <= length; i += 2)
-            out.floats.push_back(wire::be16s(value + i) / TAG_FORM_FLOAT_SCALE);
+            out.floats[first + i / 2] = wire::be16s(value + i) / TAG_FORM_FLOAT_SCALE;
         break;
+    }
     case TAG_LEVEL16:
         if (length >= 2)
             out.level16 = {1, wire::be16(value) / LEVEL16_SCALE};
