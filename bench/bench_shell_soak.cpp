@@ -22,6 +22,8 @@
 //   --soak_record_minutes=N   the recording's length from the start (default 20, or a third of
 //                             a shorter run); 0 records nothing
 //   --soak_log=PATH           each sample as "seconds rss_kB heap_kB" (default none)
+//   --soak_malloc_info=PATH   at each sample, "<!-- seconds -->" and the allocator's malloc_info
+//                             of every arena, to tell memory held free from memory in use
 
 #include "bench/QtBenchmarkMain.h"
 #include "bench/ScratchFolder.h"
@@ -53,6 +55,7 @@
 #include <fstream>
 #include <functional>
 #include <malloc.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,7 @@ struct SoakOptions {
     brevind::SensorModel model = brevind::SensorModel::Wifi;
     bool modelKnown = true;
     std::string logPath;
+    std::string mallocInfoPath;
 };
 
 SoakOptions& Options()
@@ -152,6 +156,8 @@ void TakeSoakFlags(int& argc, char** argv)
             options.recordMinutes = std::atof(text);
         else if (const char* text = value("--soak_log="))
             options.logPath = text;
+        else if (const char* text = value("--soak_malloc_info="))
+            options.mallocInfoPath = text;
         else
             argv[kept++] = argv[i];
     }
@@ -373,6 +379,9 @@ void BM_LiveConsoleResidentSlope(benchmark::State& state)
     std::ofstream log;
     if (!options.logPath.empty())
         log.open(options.logPath);
+    const std::unique_ptr<FILE, int (*)(FILE*)> mallocInfoFile(
+        options.mallocInfoPath.empty() ? nullptr : std::fopen(options.mallocInfoPath.c_str(), "w"), &std::fclose);
+    FILE* mallocInfo = mallocInfoFile.get();
     const UnexpectedBoxes boxes;
     std::vector<Sample> measured;
     const int sampleMs = static_cast<int>(options.sampleSeconds * 1000);
@@ -385,6 +394,11 @@ void BM_LiveConsoleResidentSlope(benchmark::State& state)
             const Sample sample{static_cast<double>(clock.elapsed()) / 1000.0, ResidentKb(), HeapKb()};
             if (log.is_open())
                 log << sample.seconds << ' ' << sample.rssKb << ' ' << sample.heapKb << std::endl;
+            if (mallocInfo != nullptr) {
+                std::fprintf(mallocInfo, "<!-- %.3f -->\n", sample.seconds);
+                malloc_info(0, mallocInfo);
+                std::fflush(mallocInfo);
+            }
             if (sample.seconds >= warmUpSeconds)
                 measured.push_back(sample);
             if (sample.seconds >= runSeconds)

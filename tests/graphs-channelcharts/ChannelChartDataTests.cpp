@@ -266,4 +266,44 @@ TEST_F(ChannelChartData, PullsReadWithinTheirArrays)
     EXPECT_FALSE(buffers.Pull());
 }
 
+// A window pulls several times a second: a pull of no more records than the last copies over
+// them in the same storage, and the records are the new ones.
+TEST_F(ChannelChartData, PullsCopyOverTheLastRecordsInTheirStorage)
+{
+    using ::testing::_;
+    using ::testing::Return;
+    auto* interferers = new charttest::FakeInterfererBuffer;
+    auto* networks = new charttest::FakeBssBuffer;
+    interferers->ownRecords.resize(3);
+    interferers->history.resize(2);
+    networks->ownRecords.resize(4);
+    EXPECT_CALL(bbc.session, openInterfererBuffer(_)).WillOnce(Return(interferers));
+    EXPECT_CALL(bbc.session, openBssBuffer(_)).WillOnce(Return(networks));
+    DeviceBuffers buffers;
+    ASSERT_TRUE(buffers.Open(bbc.session, nullptr, nullptr));
+    ASSERT_TRUE(buffers.Pull());
+    const Interferer* interfererStorage = buffers.Interferers().data();
+    const Bss* networkStorage = buffers.Networks().data();
+
+    interferers->history.clear();
+    interferers->ownRecords[2].lastSeen = 42;
+    networks->ownRecords.resize(1);
+    networks->ownRecords[0].lastSeen = 43;
+    ASSERT_TRUE(buffers.Pull());
+    ASSERT_EQ(buffers.Interferers().size(), 3u);
+    EXPECT_EQ(buffers.Interferers()[2].lastSeen, 42);
+    EXPECT_EQ(buffers.Interferers().data(), interfererStorage);
+    ASSERT_EQ(buffers.Networks().size(), 1u);
+    EXPECT_EQ(buffers.Networks()[0].lastSeen, 43);
+    EXPECT_EQ(buffers.Networks().data(), networkStorage);
+
+    // More than the storage holds: all of them, in a block of their own.
+    interferers->history.resize(10);
+    interferers->history[9].lastSeen = 44;
+    ASSERT_TRUE(buffers.Pull());
+    ASSERT_EQ(buffers.Interferers().size(), 13u);
+    EXPECT_EQ(buffers.Interferers()[2].lastSeen, 42);
+    EXPECT_EQ(buffers.Interferers()[12].lastSeen, 44);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "charts/DeviceBuffers.h"
 
 #include "charts/BufferClose.h"
+#include "session/SessionRecords.h"
 
 #include <Kestor/Kestor.h>
 #include <Kestor/KestorBuffers.h>
@@ -30,12 +31,15 @@ bool DeviceBuffers::Pull()
     if (!IsOpen())
         return false;
     InterfererBuffer& interferers = *m_interferers;
-    m_interfererRecords = CopyRecords<Interferer>([&] { return interferers.getAllInterfererCount(); },
-                                                  [&](Interferer* out, int max) { return interferers.cpyAllInterferers(out, max); });
-    m_networkRecords.clear();
+    CopyRecordsInto(
+        m_interfererRecords, [&] { return interferers.getAllInterfererCount(); },
+        [&](Interferer* out, int max) { return interferers.cpyAllInterferers(out, max); });
     if (BssBuffer* networks = m_networks) {
-        m_networkRecords = CopyRecords<Bss>([&] { return networks->getBssCount(); },
-                                            [&](Bss* out, int max) { return networks->cpyBss(out, max); });
+        CopyRecordsInto(
+            m_networkRecords, [&] { return networks->getBssCount(); },
+            [&](Bss* out, int max) { return networks->cpyBss(out, max); });
+    } else {
+        m_networkRecords.clear();
     }
     return HasRecords();
 }

@@ -5,7 +5,6 @@
 
 #include <Kestor/KestorDevices.h>
 
-#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -31,7 +30,8 @@ public:
     void Close();
     bool IsOpen() const { return m_interferers != nullptr && (m_networks != nullptr || !m_networksExpected); }
 
-    // Copies every record (current and remembered) of both buffers; true when either gave any.
+    // Copies every record (current and remembered) of both buffers over the last pull's, in
+    // the same storage; true when either gave any.
     bool Pull();
     bool HasRecords() const { return !m_interfererRecords.empty() || !m_networkRecords.empty(); }
     std::span<const Interferer> Interferers() const { return m_interfererRecords; }
@@ -44,19 +44,5 @@ private:
     std::vector<Interferer> m_interfererRecords;
     std::vector<Bss> m_networkRecords;
 };
-
-// The records of a session copy: count, then a copy into an array of that many; the count the
-// copy answered, within the array.
-template <class Record, class CountFn, class CopyFn>
-std::vector<Record> CopyRecords(CountFn count, CopyFn copy)
-{
-    const int wanted = count();
-    if (wanted <= 0)
-        return {};
-    std::vector<Record> records(static_cast<std::size_t>(wanted));
-    const int copied = copy(records.data(), wanted);
-    records.resize(static_cast<std::size_t>(copied < 0 ? 0 : (copied > wanted ? wanted : copied)));
-    return records;
-}
 
 }  // namespace channelcharts

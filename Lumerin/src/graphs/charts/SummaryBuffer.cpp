@@ -1,7 +1,7 @@
 #include "charts/SummaryBuffer.h"
 
 #include "charts/BufferClose.h"
-#include "charts/DeviceBuffers.h"
+#include "session/SessionRecords.h"
 
 #include <Kestor/Kestor.h>
 #include <Kestor/KestorBuffers.h>
@@ -26,8 +26,10 @@ bool SummaryBuffer::Pull()
     if (!IsOpen())
         return false;
     ChannelSummaryBuffer& buffer = *m_buffer;
-    std::vector<ChannelCatagorySummary> records = CopyRecords<ChannelCatagorySummary>(
-        [&] { return buffer.getCategorySummaryCount(); },
+    // Pulled aside first: a pull that gives none keeps the last summaries.
+    std::vector<ChannelCatagorySummary> records;
+    CopyRecordsInto(
+        records, [&] { return buffer.getCategorySummaryCount(); },
         [&](ChannelCatagorySummary* out, int max) { return buffer.cpyCategorySummaries(out, max); });
     if (records.empty())
         return false;

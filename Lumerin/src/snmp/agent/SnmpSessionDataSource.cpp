@@ -1,6 +1,7 @@
 #include "agent/SnmpSessionDataSource.h"
 
 #include "bbc/BBCManager.h"
+#include "session/SessionRecords.h"
 
 #include <Kestor/Kestor.h>
 
@@ -17,16 +18,6 @@ public:
     void notify() override {}
 };
 
-// Copies a buffer's records: the count first, then at most that many.
-template <typename Record, typename Count, typename Copy>
-void CopyRecords(std::vector<Record>& records, Count count, Copy copy)
-{
-    const int wanted = std::max(count(), 0);
-    records.assign(static_cast<std::size_t>(wanted), Record());
-    const int copied = wanted > 0 ? copy(records.data(), wanted) : 0;
-    records.resize(static_cast<std::size_t>(std::clamp(copied, 0, wanted)));
-}
-
 class SessionChannelSummaryFeed final : public SnmpChannelSummaryFeed {
 public:
     explicit SessionChannelSummaryFeed(ChannelSummaryBuffer* buffer) : m_buffer(buffer) {}
@@ -36,7 +27,7 @@ public:
 
     void CopyAll(std::vector<ChannelSummary>& records) override
     {
-        CopyRecords(
+        CopyRecordsInto(
             records, [this] { return m_buffer->getChannelSummaryCount(); },
             [this](ChannelSummary* out, int max) { return m_buffer->cpyChannelSummaries(out, max); });
     }
@@ -55,7 +46,7 @@ public:
     // The current interferers and the history together.
     void CopyAll(std::vector<Interferer>& records) override
     {
-        CopyRecords(
+        CopyRecordsInto(
             records, [this] { return m_buffer->getAllInterfererCount(); },
             [this](Interferer* out, int max) { return m_buffer->cpyAllInterferers(out, max); });
     }
@@ -83,7 +74,7 @@ public:
 
     void CopyAll(std::vector<Bss>& records) override
     {
-        CopyRecords(
+        CopyRecordsInto(
             records, [this] { return m_buffer->getBssCount(); },
             [this](Bss* out, int max) { return m_buffer->cpyBss(out, max); });
     }

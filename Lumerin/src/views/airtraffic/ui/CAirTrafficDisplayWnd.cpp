@@ -7,6 +7,7 @@
 #include "classifier/ui/CClassifierSummaryDialog.h"
 #include "format/CFormat.h"
 #include "session/BKestorPtr.h"
+#include "session/SessionRecords.h"
 #include "support/Trace.h"
 #include "ui/UIUtilities.h"
 
@@ -179,16 +180,13 @@ void CAirTrafficDisplayWnd::CopyRecords()
     if (m_bssBuffer == nullptr) {
         m_scene.bssRecords.clear();
     } else {
-        m_scene.bssRecords.resize(static_cast<std::size_t>(std::max(m_bssBuffer->getBssCount(), 0)));
-        const int networks = m_bssBuffer->cpyBss(m_scene.bssRecords.data(), static_cast<int>(m_scene.bssRecords.size()));
-        m_scene.bssRecords.resize(
-            static_cast<std::size_t>(std::clamp(networks, 0, static_cast<int>(m_scene.bssRecords.size()))));
+        CopyRecordsInto(
+            m_scene.bssRecords, [this] { return m_bssBuffer->getBssCount(); },
+            [this](Bss* out, int max) { return m_bssBuffer->cpyBss(out, max); });
     }
-
-    auto& interferers = m_scene.interfererRecords;
-    interferers.resize(static_cast<std::size_t>(std::max(m_interfererBuffer->getAllInterfererCount(), 0)));
-    const int copied = m_interfererBuffer->cpyAllInterferers(interferers.data(), static_cast<int>(interferers.size()));
-    interferers.resize(static_cast<std::size_t>(std::clamp(copied, 0, static_cast<int>(interferers.size()))));
+    CopyRecordsInto(
+        m_scene.interfererRecords, [this] { return m_interfererBuffer->getAllInterfererCount(); },
+        [this](Interferer* out, int max) { return m_interfererBuffer->cpyAllInterferers(out, max); });
 }
 
 void CAirTrafficDisplayWnd::Render()
