@@ -117,7 +117,18 @@ fail_on_shared_settings() {
   fi
 }
 rm -rf "$(shared_settings_of "$build")" "$(shared_settings_of "$tsan_build")"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+ctest_log="$build/ctest.log"
+if ! ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 2>&1 | tee "$ctest_log"; then
+  # LeakSanitizer's own tracer can crash at a program's exit after all its cases passed ("Tracer
+  # caught signal 11"), an intermittent fault of the sanitizer runtime, not a leak: such programs
+  # run once more. Any other failure fails the run.
+  if crashed=$(python3 tools/lsan-tracer-crash.py "$ctest_log"); then
+    echo "LeakSanitizer's tracer crashed at the exit of: $crashed; running them once more"
+    ctest --test-dir "$build" --output-on-failure --rerun-failed --timeout 300
+  else
+    exit 1
+  fi
+fi
 fail_on_shared_settings "$build"
 stage_done "tests"
 
