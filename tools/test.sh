@@ -71,7 +71,7 @@ if [ "${SKIP_INCLUDE_CHECK:-0}" != 1 ]; then
 fi
 
 # ThreadSanitizer: the test programs whose tests start threads, built once more in a folder of
-# their own and run once, side by side; any report fails the run. A new threaded test program
+# their own and run once, a few at a time; any report fails the run. A new threaded test program
 # is added by naming it here.
 tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests kestor-session_tests kestor-playback_tests kestor-caches_tests console-statemachine_tests kestor-fifo_tests snmp-agent_tests snmp-traps_tests shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-devices_tests views-map_tests views-survey_tests views-channels_tests views-pane_tests"
 # Programs that paint real windows: Qt's raster engine hands images to its own pool threads
@@ -151,31 +151,38 @@ done
 stage_done "benchmarks"
 
 if [ "${SKIP_TSAN:-0}" != 1 ]; then
-  tsan_pids=()
+  # At most three programs a core run at once: all thirty side by side on two cores starved the
+  # sensor stand-in the live tests talk to, and its streams fell behind what those tests wait for.
+  # Each program's exit status goes to a file beside its log.
+  tsan_limit=$((3 * jobs))
   for program in $tsan_programs; do
     options=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
     if [[ " $tsan_painting_programs " == *" $program "* ]]; then
       options+=":ignore_noninstrumented_modules=1"
     fi
-    TSAN_OPTIONS=$options "$tsan_build/bin/$program" > "$tsan_build/$program.log" 2>&1 &
-    tsan_pids+=($!)
+    while [ "$(jobs -rp | wc -l)" -ge "$tsan_limit" ]; do
+      wait -n || true
+    done
+    (
+      program_status=0
+      TSAN_OPTIONS=$options "$tsan_build/bin/$program" > "$tsan_build/$program.log" 2>&1 || program_status=$?
+      echo "$program_status" > "$tsan_build/$program.status"
+    ) &
   done
+  wait
   tsan_status=0
-  i=0
   for program in $tsan_programs; do
-    program_status=0
-    wait "${tsan_pids[$i]}" || program_status=$?
+    program_status=$(cat "$tsan_build/$program.status" 2>/dev/null || echo missing)
     if [ "$program_status" = 0 ]; then
       echo "$program under ThreadSanitizer: passed"
     elif [ "$program_status" = 77 ]; then
       # Exit 77: every case passed or was skipped (the log names the skipped and why).
       echo "$program under ThreadSanitizer: passed, some cases skipped"
     else
-      echo "$program under ThreadSanitizer: FAILED"
+      echo "$program under ThreadSanitizer: FAILED ($program_status)"
       grep -A40 -m1 'WARNING: ThreadSanitizer\|FAILED' "$tsan_build/$program.log" || tail -n 40 "$tsan_build/$program.log"
       tsan_status=1
     fi
-    i=$((i + 1))
   done
   stage_done "ThreadSanitizer run"
   [ "$tsan_status" = 0 ] || exit 1
