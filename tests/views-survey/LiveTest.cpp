@@ -38,6 +38,9 @@ TEST(SurveyLive, FiveReadingsLocateASceneInterfererOnABlankPlan)
     QTemporaryDir data;
     const AppPaths paths =
         AppPaths::ForFolders(std::filesystem::path(PROJECT_SOURCE_DIR) / "Lumerin", data.path().toStdString());
+    // A store or machine an earlier case of this program left behind would keep its own folder.
+    BSensorStateMachine::ReleaseInstance();
+    BLocalSettings::ReleaseInstance();
     BLocalSettings::UsePaths(paths);
     BBCManager::UsePaths(paths);
     BSensorStateMachine& machine = BSensorStateMachine::GetInstance();

@@ -48,6 +48,9 @@ protected:
     {
         const AppPaths paths = AppPaths::ForFolders(std::filesystem::path(PROJECT_SOURCE_DIR) / "Lumerin",
                                                     data.filePath(QStringLiteral("data")).toStdString());
+        // A store or machine an earlier case of this program left behind would keep its own folder.
+        BSensorStateMachine::ReleaseInstance();
+        BLocalSettings::ReleaseInstance();
         BLocalSettings::UsePaths(paths);
         BBCManager::UsePaths(paths);
         ShellPrompts::Install(&prompts);
