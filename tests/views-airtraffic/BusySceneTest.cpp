@@ -126,7 +126,7 @@ TEST_F(BusyAirTraffic, EachChangeShowsWhatADisplayDrawingAnewShows)
 
 // Shown, so that its back buffer stays from picture to picture (a hidden widget is sent its size
 // again at each one): rows left in place by a whole new base are kept as drawn when they show the
-// same, drawn again when their colours changed.
+// same, drawn again when their colours changed; rows that move leave the base as it was drawn.
 TEST_F(BusyAirTraffic, RowsInPlaceUnderANewBaseShowWhatADisplayDrawingAnewShows)
 {
     GoLive();
@@ -154,6 +154,8 @@ TEST_F(BusyAirTraffic, RowsInPlaceUnderANewBaseShowWhatADisplayDrawingAnewShows)
                  record.level16 = std::isnan(record.level16) ? 50.0f : 100.0f - record.level16;
              display.OnDataChanged();
          }},
+        // The rows move over a kept base: where they were, the base and its labels come back.
+        {"rows-reordered", [&] { display.SetOrder(kOrderDutyCycle); }},
     };
     for (const Step& step : steps) {
         step.change();

@@ -126,11 +126,14 @@ void BssBarPainter::Draw(QPainter& painter, QImage& picture, const std::vector<B
             const QRegion clip = pieceClip & within;
             if (clip.isEmpty())
                 continue;
+            // Each clip is set on a saved state and dropped with it: after a clip of many
+            // rectangles was switched off, the raster engine drew text past the next, smaller one.
+            painter.save();
             painter.setClipRegion(clip);
             painter.setPen(QColor::fromRgb(LayeredColour(m_layeredText, static_cast<std::size_t>(later))));
             painter.drawStaticText(bars[i].box.topLeft(), label);
+            painter.restore();
         }
-        painter.setClipping(false);
         // The outlines of the bars drawn after this one cover its label.
         for (const QRect& outline : pieces.laterOutlines)
             for (const QRect& area : within & outline)

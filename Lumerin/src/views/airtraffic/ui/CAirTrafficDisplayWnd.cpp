@@ -141,6 +141,7 @@ void CAirTrafficDisplayWnd::CreateBackBuffer()
 {
     m_backBuffer = MakeBackBuffer(size());
     m_backBufferHoldsBase = false;
+    m_rowsInBackBuffer = false;
     m_rendered = false;
     BTraceLog trace(true, kBackBufferTrace);
     trace.Trace("ATC CCB = %d x %d\n", width(), height());
@@ -249,6 +250,8 @@ void CAirTrafficDisplayWnd::Render()
         const bool rowsInside = std::all_of(rowAreas.begin(), rowAreas.end(), [&](const QRect& row) { return inside.contains(row); });
         const QRegion underRows = rowsInside ? Outside(rowAreas, {}) : QRegion();
         DrawBase(m_backBuffer, band, connected, surroundInPlace, underRows);
+        // The base goes around the rows only with both the bars and the rows inside the plot.
+        m_rowsInBackBuffer = m_rowsInBackBuffer && m_barsInsidePlot && rowsInside;
         m_rowAreas.clear();
         m_underRowsNotKept = m_barsInsidePlot ? underRows : QRegion();
     }
@@ -270,6 +273,7 @@ void CAirTrafficDisplayWnd::Render()
         DrawRows(painter);
     } else {
         m_drawnRows.clear();
+        m_rowsInBackBuffer = false;
     }
     m_rendered = true;
     emit Rendered();
@@ -487,14 +491,16 @@ void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
         m_rowColumn = QImage(1, m_backBuffer.height(), QImage::Format_RGB32);
     QPainter column(&m_rowColumn);
     // A row's pixels are its own (its gradient covers its area, its text beside it stands on the
-    // background): a row drawn alike at the same place in the last render is copied from there.
+    // background): a row drawn alike at the same place in the last render is left as it stands, or
+    // copied from the kept rows when the base was drawn over it.
     if (m_rowPixels.size() != m_backBuffer.size()) {
         m_rowPixels = QImage(m_backBuffer.size(), QImage::Format_RGB32);
         m_drawnRows.clear();
     }
     for (const InterfererRow& row : m_scene.InterfererRows()) {
         if (IsDrawnAlike(row)) {
-            CopyOpaque(m_backBuffer, row.Covered().topLeft(), m_rowPixels, row.Covered());
+            if (!m_rowsInBackBuffer)
+                CopyOpaque(m_backBuffer, row.Covered().topLeft(), m_rowPixels, row.Covered());
             continue;
         }
         QLinearGradient gradient(0, row.area.top(), 0, row.area.bottom());
@@ -520,6 +526,7 @@ void CAirTrafficDisplayWnd::DrawRows(QPainter& painter)
     for (const InterfererRow& row : m_scene.InterfererRows())
         m_drawnRows.push_back({row.Covered(), row.color, row.shown});
     m_drawnRowsFont = font();
+    m_rowsInBackBuffer = true;
 }
 
 void CAirTrafficDisplayWnd::DrawChannelStrip(QPainter& painter) const

@@ -168,6 +168,9 @@ private:
     };
     std::vector<DrawnRow> m_drawnRows;
     QFont m_drawnRowsFont;
+    // The back buffer still holds the last rows where they were drawn: nothing was drawn over
+    // them since, so a row drawn alike needs no copy.
+    bool m_rowsInBackBuffer = false;
     // Where the rows cover the base and m_underRows does not hold it (drawn again when needed).
     QRegion m_underRowsNotKept;
     // The parts around the plot as last drawn, for a base drawn again with other bars only; of
