@@ -59,6 +59,8 @@
 #include "agent/SnmpConsoleAgentHost.h"
 #include "agent/SnmpSessionDataSource.h"
 
+#include "platform/memory/FreeMemory.h"
+
 #include <Sarn/LocaleFileSelector.h>
 
 #include <QApplication>
@@ -78,6 +80,9 @@ constexpr int kUsage = 559;
 constexpr int kDebugUsage = 782;
 constexpr int kCaptureFolderName = 531;
 constexpr int kRemoteSensorMode = 2;
+// Often enough that the process's size follows what it holds; the walk of the free lists took
+// 0.1 to 3 ms in a live session with every view open.
+constexpr int kReturnFreeMemoryMs = 60000;
 constexpr std::uint32_t kAboutCommand = 57664;
 constexpr std::uint32_t kAboutSensorCommand = 32804;
 
@@ -259,6 +264,11 @@ bool CLumerinApp::Start(const QStringList& arguments)
 
     // 19.
     StoreDefaultCaptureFolders();
+
+    // What a long session frees goes back to the system, not only to the allocator's arenas.
+    m_freeMemoryTimer.setInterval(kReturnFreeMemoryMs);
+    QObject::connect(&m_freeMemoryTimer, &QTimer::timeout, [] { platform::ReturnFreeMemory(); });
+    m_freeMemoryTimer.start();
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
 #include <filesystem>
@@ -139,4 +140,6 @@ private:
     bool m_settingsCreated = false;
     std::unique_ptr<UnattendedPrompts> m_unattended;
     ShellPrompts* m_promptsBefore = nullptr;
+    // Gives the allocator's free pages back now and then: a console watches a site for days.
+    QTimer m_freeMemoryTimer;
 };
