@@ -11,6 +11,9 @@
 # behind (a settings store bound to another folder, a value it set) then fails a later case of any
 # suite on any machine, where one process per suite hides it. It also starts each program once.
 option(TEST_WHOLE_PROGRAMS "Run each test program as one CTest test, its cases shuffled" OFF)
+# The one time limit of every CTest test, a suite or a whole program alike: CTest's --timeout does
+# not shorten a limit a test was given, so the test command sets this and states it.
+set(TEST_TIMEOUT 600 CACHE STRING "Seconds any CTest test may run before it fails")
 function(add_gtest_suites target area)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
@@ -21,6 +24,7 @@ function(add_gtest_suites target area)
       -D "TEST_ENVIRONMENT=${ARG_ENVIRONMENT}"
       -D "CTEST_FILE=${ctest_file}"
       -D "WHOLE_PROGRAM=${TEST_WHOLE_PROGRAMS}"
+      -D "TEST_TIMEOUT=${TEST_TIMEOUT}"
       -P ${PROJECT_SOURCE_DIR}/cmake/ListGTestSuites.cmake
     VERBATIM)
   # CTest reads the list through a guard: a program that was not built (yet, or because it does

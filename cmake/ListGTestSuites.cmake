@@ -1,7 +1,7 @@
 # Script half of add_gtest_suites (cmake/GTestSuites.cmake): lists a test program's cases and
 # writes a CTest file with one test per suite, or with WHOLE_PROGRAM one test that runs every case
 # in a shuffled order. Inputs: TEST_EXECUTABLE, TEST_AREA, TEST_ENVIRONMENT (a list of var=value),
-# CTEST_FILE, WHOLE_PROGRAM.
+# CTEST_FILE, WHOLE_PROGRAM, TEST_TIMEOUT (seconds, of each test written).
 set(environment ${TEST_ENVIRONMENT})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env ${environment} ${TEST_EXECUTABLE} --gtest_list_tests
@@ -31,12 +31,11 @@ endforeach()
 
 set(script "")
 if(WHOLE_PROGRAM)
-  # A program with no enabled case gets no test, as a suite without one gets none. Its cases run one
-  # after another, so it may take as long as all its suites together.
+  # A program with no enabled case gets no test, as a suite without one gets none.
   if(suites)
     string(APPEND script
       "add_test([==[${TEST_AREA}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_shuffle]==])\n"
-      "set_tests_properties([==[${TEST_AREA}]==] PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77 ENVIRONMENT [==[${environment}]==])\n")
+      "set_tests_properties([==[${TEST_AREA}]==] PROPERTIES TIMEOUT ${TEST_TIMEOUT} SKIP_RETURN_CODE 77 ENVIRONMENT [==[${environment}]==])\n")
   endif()
   file(WRITE ${CTEST_FILE} "${script}")
   return()
@@ -45,6 +44,6 @@ foreach(suite IN LISTS suites)
   set(name "${TEST_AREA}/${suite}")
   string(APPEND script
     "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT [==[${environment}]==])\n")
+    "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${TEST_TIMEOUT} SKIP_RETURN_CODE 77 ENVIRONMENT [==[${environment}]==])\n")
 endforeach()
 file(WRITE ${CTEST_FILE} "${script}")

@@ -10,8 +10,9 @@
 # compilation included), so a run after a small change costs seconds; a check that failed is
 # never cached and fails again. A run with an empty cache costs 35 to 45 minutes of two cores.
 # CI checks only what a change can have broken: CHECK_CHANGED_SINCE=commit checks the files changed
-# since that commit, every file that includes, directly or through other headers, a changed header
-# that lost lines other than comments (one that only gained lines cannot break its includers), and
+# since that commit, every file that includes (in quotes or, from an include folder of the sources,
+# in angle brackets), directly or through other headers, a changed header that lost lines other
+# than comments (one that only gained lines cannot break its includers), and
 # the files beside a changed CMakeLists.txt (new files are registered there). The commit is
 # the one tools/include-check.base records: a whole check passed on its tree with the compiler and
 # Qt named there; with another compiler or Qt, or without that commit, every file is checked.
@@ -62,7 +63,7 @@ fi
 
 status=0
 python3 - "$build" "$jobs" "${CHECK_UNDER:-}" "$cache" "$generated_from" "$since" <<'EOF' || status=$?
-import concurrent.futures, json, os, re, shlex, subprocess, sys
+import concurrent.futures, functools, json, os, re, shlex, subprocess, sys
 
 build, jobs, under, cache, generated_from, since = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6]
 source_root = os.getcwd()
@@ -90,18 +91,55 @@ def syntax_only(arguments):
             kept.append(argument)
     return ([cache] if cache else []) + kept + ["-fsyntax-only"]
 
+def ours(path):
+    return path.startswith(source_root + os.sep) and not path.startswith(build + os.sep)
+
+# The folders of the sources that any compilation searches for includes (a library's include/
+# folder, the source root): an include in angle brackets that names a file under one of them,
+# <Kestor/Kestor.h> say, is of our own headers as much as a quoted one.
+include_roots = set()
+for entry in entries:
+    arguments = entry.get("arguments") or shlex.split(entry["command"])
+    for flag, following in zip(arguments, arguments[1:] + [""]):
+        for option in ("-I", "-isystem", "-iquote"):
+            if flag.startswith(option):
+                folder = flag[len(option):] or following
+                folder = os.path.realpath(os.path.join(entry["directory"], folder))
+                if ours(folder):
+                    include_roots.add(folder)
+                break
+include_roots = sorted(include_roots)
+
+include_line = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
+
+@functools.lru_cache(maxsize=None)
+def own_headers(angled):
+    found = (os.path.join(root, angled) for root in include_roots)
+    return [os.path.relpath(os.path.realpath(path), source_root) for path in found if os.path.isfile(path)]
+
+def own_includes(text):
+    # A quoted include as written (matched later on the tail of a header's path); one in angle
+    # brackets as the path in the sources of each file of ours it names, and left out when it
+    # names none (a system or library header).
+    names = []
+    for quoted, angled in include_line.findall(text):
+        if quoted:
+            names.append(quoted)
+            continue
+        names.extend(own_headers(angled))
+    return names
+
 checks = {}    # file -> (command, working folder)
-includers = {}  # a quoted include as written -> the command of a source file that has it
-include_line = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+includers = {}  # an include of ours (see own_includes) -> the command of a source file that has it
 for entry in entries:
     path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-    if not path.startswith(source_root + os.sep) or path.startswith(build + os.sep):
+    if not ours(path):
         continue  # generated sources (resources, moc output) are not ours to check
     arguments = entry.get("arguments") or shlex.split(entry["command"])
     command = [a for a in syntax_only(arguments) if os.path.realpath(os.path.join(entry["directory"], a)) != path]
     checks.setdefault(path, (command + [path], entry["directory"]))
     with open(path, errors="replace") as text:
-        for included in include_line.findall(text.read()):
+        for included in own_includes(text.read()):
             includers.setdefault(included, (command, entry["directory"]))
 
 # A header without a source file of its name is compiled with the flags of a source file that
@@ -132,9 +170,9 @@ checks = {path: check for path, check in checks.items() if os.path.relpath(path,
 
 def affected_since(commit):
     # The files changed since the commit (committed or not), the files under a changed
-    # CMakeLists.txt's folder, then, round by round, every tracked file with a quoted include whose
-    # path ends like that of a changed header that lost lines (a match on the name's tail can only
-    # take in too many). A header that only gained lines (declarations, includes) or changed only
+    # CMakeLists.txt's folder, then, round by round, every tracked file that includes a changed
+    # header that lost lines: in quotes, by a path its path ends with (a match on the name's tail
+    # can only take in too many), or in angle brackets, by its path under an include folder. A header that only gained lines (declarations, includes) or changed only
     # its comments cannot break a file that includes it; one that lost an include or a
     # declaration can, where a neighbour in a batch still brings it.
     def git(*arguments):
@@ -152,7 +190,7 @@ def affected_since(commit):
     includes = {}
     for source in git("ls-files", "*.h", "*.hpp", "*.cpp", "*.cc"):
         with open(os.path.join(source_root, source), errors="replace") as text:
-            includes[source] = include_line.findall(text.read())
+            includes[source] = own_includes(text.read())
     affected = {path for path in changed if path in includes}
     folders = [os.path.dirname(path) for path in changed if os.path.basename(path) == "CMakeLists.txt"]
     affected |= {path for path in includes for folder in folders if not folder or path.startswith(folder + "/")}

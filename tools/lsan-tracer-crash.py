@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
-"""Reads a ctest log (run with --output-on-failure) and exits 0 when every test that failed passed
-all its cases and then failed only because LeakSanitizer's own stop-the-world tracer crashed at
-exit ("Tracer caught signal 11"): a known, intermittent fault of the sanitizer runtime, not a leak
-and not ours. Prints the names of those tests. Exits 1 when any failure is of another kind or
-nothing failed."""
+"""Reads a ctest log (run with --output-on-failure) and judges each failed test apart. A test that
+passed all its cases and then failed only because LeakSanitizer's own stop-the-world tracer crashed
+at exit ("Tracer caught signal 11") hit a known, intermittent fault of the sanitizer runtime, not a
+leak and not ours: it is to be run once more. A skipped test is no failure. Any other failure is
+real.
+Prints the names of the tests to run once more, one line, and exits 0 when there is at least one
+and no real failure; otherwise names each real failure on standard error and exits 1 (also when
+the log shows no failed test: the failure ctest reported is then not one of a test's)."""
 import re
 import sys
 
 STATUS = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (\S+) \.*\s*(.*)$")
 START = re.compile(r"^\s+Start\s+\d+: ")
+# Statuses of a test that did not fail: it passed, or it skipped (its SKIP_RETURN_CODE, or a
+# GTEST_SKIP reported by the program's exit code).
+NOT_FAILED = ("Passed", "***Skipped", "Skipped")
 
 
 def failed_blocks(lines):
-    """(name, the lines ctest printed after its failed status) for each failed test."""
+    """(name, status, the lines ctest printed after its status) for each failed test."""
     blocks = []
     current = None
     for line in lines:
@@ -21,11 +27,11 @@ def failed_blocks(lines):
             if current is not None:
                 blocks.append(current)
                 current = None
-            if status and "Passed" not in status.group(2):
-                current = (status.group(1), [])
+            if status and not status.group(2).startswith(NOT_FAILED):
+                current = (status.group(1), status.group(2).split("  ")[0], [])
             continue
         if current is not None:
-            current[1].append(line)
+            current[2].append(line)
     if current is not None:
         blocks.append(current)
     return blocks
@@ -41,9 +47,16 @@ def only_the_tracer_crashed(output):
 def main():
     with open(sys.argv[1], encoding="utf-8", errors="replace") as log:
         blocks = failed_blocks(log.read().splitlines())
-    if not blocks or not all(only_the_tracer_crashed(output) for _, output in blocks):
+    if not blocks:
+        print("no failed test in the log", file=sys.stderr)
         return 1
-    print(" ".join(name for name, _ in blocks))
+    crashed = [name for name, _, output in blocks if only_the_tracer_crashed(output)]
+    real = [(name, status) for name, status, output in blocks if not only_the_tracer_crashed(output)]
+    for name, status in real:
+        print(f"failed: {name} ({status})", file=sys.stderr)
+    if real:
+        return 1
+    print(" ".join(crashed))
     return 0
 
 

@@ -52,8 +52,12 @@ fuzz_in_build=OFF
 if [ "${SKIP_FUZZ:-0}" != 1 ] && [[ "$CXX" == *clang* ]]; then
   fuzz_in_build=ON
 fi
+# One time limit for every CTest test, a whole program included: the slowest program takes about a
+# tenth of it on two cores. It is written into each test (CTest's --timeout does not shorten a
+# limit a test has) and given to --timeout for any test that has none.
+test_timeout=600
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZERS=ON -DWITH_BENCHMARKS=ON \
-  -DWITH_FUZZERS=$fuzz_in_build "${ci_flags[@]}"
+  -DWITH_FUZZERS=$fuzz_in_build -DTEST_TIMEOUT=$test_timeout "${ci_flags[@]}"
 cmake --build "$build" -j "$jobs"
 stage_done "sanitizer build"
 
@@ -71,13 +75,13 @@ if [ "${SKIP_INCLUDE_CHECK:-0}" != 1 ]; then
 fi
 
 # ThreadSanitizer: the test programs whose tests start threads, built once more in a folder of
-# their own and run once, a few at a time; any report fails the run. A new threaded test program
-# is added by naming it here.
-tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests kestor-session_tests kestor-playback_tests kestor-caches_tests console-statemachine_tests kestor-fifo_tests snmp-agent_tests snmp-traps_tests shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-devices_tests views-map_tests views-survey_tests views-channels_tests views-pane_tests"
-# Programs that paint real windows: Qt's raster engine hands images to its own pool threads
-# through Qt's uninstrumented locks, so accesses made inside Qt's libraries are not checked there
-# (ours still are).
-tsan_painting_programs="shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-map_tests views-devices_tests views-survey_tests views-channels_tests views-pane_tests"
+# their own and run once, a few at a time; any report fails the run. A new test program that
+# starts threads (its own, the stand-in's, a session's) is added by naming it here.
+tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests kestor-session_tests kestor-playback_tests kestor-caches_tests console-statemachine_tests kestor-fifo_tests snmp-agent_tests snmp-traps_tests shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-devices_tests views-map_tests views-survey_tests views-channels_tests views-pane_tests kestor-recording_tests console-session_tests kestor-location_tests kestor-support_tests support_tests snmp-codec_tests qrd-properties_tests console-base_tests console-format_tests console-bbc_tests shell-crash_tests shell-about_tests shell-help_tests shell-start_tests views-classifier_tests"
+# Programs that paint real windows, or start the console that does: Qt's raster engine hands
+# images to its own pool threads through Qt's uninstrumented locks, so accesses made inside Qt's
+# libraries are not checked there (ours still are).
+tsan_painting_programs="shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-map_tests views-devices_tests views-survey_tests views-channels_tests views-pane_tests shell-about_tests shell-help_tests shell-start_tests views-classifier_tests"
 tsan_build=build/tsan
 tsan_build_log=$(realpath -m "$tsan_build")-build.log
 if [ "${SKIP_TSAN:-0}" != 1 ]; then
@@ -101,6 +105,17 @@ export XDG_CACHE_HOME=$test_home/cache TMPDIR=$test_home/tmp
 # Every tool and locale a test needs was installed above: a missing one fails its test here,
 # where a run by hand reports it skipped.
 export LUMERIN_TESTS_REQUIRE_TOOLS=1
+# A test that needs what this machine's kernel does not offer (a private mount in a user
+# namespace, say) is skipped even here, with its reason: each such skip is written to this file
+# and listed after the tests.
+export LUMERIN_TESTS_KERNEL_SKIPS=$(realpath -m "$build")/kernel-skips.txt
+rm -f "$LUMERIN_TESTS_KERNEL_SKIPS"
+report_kernel_skips() {
+  if [ -s "$LUMERIN_TESTS_KERNEL_SKIPS" ]; then
+    echo "skipped, this machine's kernel lacks what they need:"
+    sort -u "$LUMERIN_TESTS_KERNEL_SKIPS" | sed 's/^/  /'
+  fi
+}
 
 # Any sanitizer report aborts the test that raised it, so it fails the run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1}
@@ -118,17 +133,20 @@ fail_on_shared_settings() {
 }
 rm -rf "$(shared_settings_of "$build")" "$(shared_settings_of "$tsan_build")"
 ctest_log="$build/ctest.log"
-if ! ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 2>&1 | tee "$ctest_log"; then
+echo "each test may run $test_timeout s"
+if ! ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout "$test_timeout" 2>&1 | tee "$ctest_log"; then
   # LeakSanitizer's own tracer can crash at a program's exit after all its cases passed ("Tracer
   # caught signal 11"), an intermittent fault of the sanitizer runtime, not a leak: such programs
-  # run once more. Any other failure fails the run.
+  # run once more. Each failed program is judged apart (a skipped one is no failure); any other
+  # failure fails the run.
   if crashed=$(python3 tools/lsan-tracer-crash.py "$ctest_log"); then
     echo "LeakSanitizer's tracer crashed at the exit of: $crashed; running them once more"
-    ctest --test-dir "$build" --output-on-failure --rerun-failed --timeout 300
+    ctest --test-dir "$build" --output-on-failure --timeout "$test_timeout" -R "^($(tr ' ' '|' <<< "$crashed"))\$"
   else
     exit 1
   fi
 fi
+report_kernel_skips
 fail_on_shared_settings "$build"
 stage_done "tests"
 
@@ -155,6 +173,10 @@ if [ "${SKIP_TSAN:-0}" != 1 ]; then
   # sensor stand-in the live tests talk to, and its streams fell behind what those tests wait for.
   # Each program's exit status goes to a file beside its log.
   tsan_limit=$((3 * jobs))
+  # A program that hangs is stopped after this many seconds (killed 30 s later if it ignores
+  # that) and fails the run.
+  tsan_timeout=$test_timeout
+  rm -f "$LUMERIN_TESTS_KERNEL_SKIPS"
   for program in $tsan_programs; do
     options=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
     if [[ " $tsan_painting_programs " == *" $program "* ]]; then
@@ -165,7 +187,8 @@ if [ "${SKIP_TSAN:-0}" != 1 ]; then
     done
     (
       program_status=0
-      TSAN_OPTIONS=$options "$tsan_build/bin/$program" > "$tsan_build/$program.log" 2>&1 || program_status=$?
+      TSAN_OPTIONS=$options timeout --kill-after=30 "$tsan_timeout" "$tsan_build/bin/$program" \
+        > "$tsan_build/$program.log" 2>&1 || program_status=$?
       echo "$program_status" > "$tsan_build/$program.status"
     ) &
   done
@@ -178,12 +201,17 @@ if [ "${SKIP_TSAN:-0}" != 1 ]; then
     elif [ "$program_status" = 77 ]; then
       # Exit 77: every case passed or was skipped (the log names the skipped and why).
       echo "$program under ThreadSanitizer: passed, some cases skipped"
+    elif [ "$program_status" = 124 ] || [ "$program_status" = 137 ]; then
+      echo "$program under ThreadSanitizer: FAILED, did not end within $tsan_timeout s; the end of its log:"
+      tail -n 40 "$tsan_build/$program.log"
+      tsan_status=1
     else
       echo "$program under ThreadSanitizer: FAILED ($program_status)"
       grep -A40 -m1 'WARNING: ThreadSanitizer\|FAILED' "$tsan_build/$program.log" || tail -n 40 "$tsan_build/$program.log"
       tsan_status=1
     fi
   done
+  report_kernel_skips
   stage_done "ThreadSanitizer run"
   [ "$tsan_status" = 0 ] || exit 1
   fail_on_shared_settings "$tsan_build"

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -87,6 +88,27 @@ std::string MissingTools(std::initializer_list<const char*> programs)
         missing += program;
     }
     return missing.empty() ? missing : "not installed: " + missing;
+}
+
+void NoteKernelSkip(const std::string& reason)
+{
+    const char* file = std::getenv("LUMERIN_TESTS_KERNEL_SKIPS");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (file == nullptr || *file == '\0' || test == nullptr)
+        return;
+    std::error_code error;
+    const std::string program = fs::read_symlink("/proc/self/exe", error).filename().string();
+    const std::string line =
+        program + ": " + test->test_suite_name() + "." + test->name() + ": " + reason + "\n";
+    // One write on a file opened for appending: programs running side by side never split a line.
+    const int fd = ::open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        std::fprintf(stderr, "cannot note a kernel skip in %s\n", file);
+        return;
+    }
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        std::fprintf(stderr, "cannot note a kernel skip in %s\n", file);
+    ::close(fd);
 }
 
 }  // namespace testcommon

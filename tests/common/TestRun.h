@@ -45,6 +45,10 @@ bool ToolsRequired();
 // Empty when every program is on the PATH; otherwise a sentence naming the missing ones.
 std::string MissingTools(std::initializer_list<const char*> programs);
 
+// Adds "program: Suite.Case: reason" to the file LUMERIN_TESTS_KERNEL_SKIPS names, where the
+// test command lists the tests this machine's kernel could not run.
+void NoteKernelSkip(const std::string& reason);
+
 }  // namespace testcommon
 
 // Ends the test when what it needs is missing: a failure where tools are required, a skip
@@ -59,3 +63,12 @@ std::string MissingTools(std::initializer_list<const char*> programs);
 
 #define TESTS_REQUIRE_TOOLS(...) \
     TESTS_REQUIRE(::testcommon::MissingTools({__VA_ARGS__}).empty(), ::testcommon::MissingTools({__VA_ARGS__}))
+
+// Ends the test with a skip when this machine's kernel lacks a feature it needs (a namespace, a
+// private mount): no package installs that, so the skip holds under the test command too, which
+// lists it.
+#define TESTS_REQUIRE_KERNEL(condition, reason)                                            \
+    if (!(condition)) {                                                                    \
+        ::testcommon::NoteKernelSkip(reason);                                              \
+        GTEST_SKIP() << "this kernel lacks it: " << (reason);                              \
+    }

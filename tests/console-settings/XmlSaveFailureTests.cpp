@@ -121,7 +121,7 @@ TEST(XmlSaveFailure, ASmallDocumentOnAFullDiskLeavesTheOldFileWhole)
         return kept && files == QStringList{QStringLiteral("B\u00fcro Ansicht.xml"), QStringLiteral("filler")} ? kFalseWithMessage
                                                                                                         : kFalseWithoutMessage;
     });
-    TESTS_REQUIRE(result != testcommon::kNoSmallFileSystem, "this kernel allows no private tmpfs mount");
+    TESTS_REQUIRE_KERNEL(result != testcommon::kNoSmallFileSystem, "no private tmpfs mount in a user namespace");
     EXPECT_EQ(result, kFalseWithMessage);
 }
 

@@ -250,7 +250,7 @@ TEST_F(ExportFlowTest, AFullDiskNeverSavesAPartOfTheExportAndTheBoxSaysWhy)
             return 6;
         return kAsExpected;
     });
-    TESTS_REQUIRE(result != testcommon::kNoSmallFileSystem, "this kernel allows no private tmpfs mount");
+    TESTS_REQUIRE_KERNEL(result != testcommon::kNoSmallFileSystem, "no private tmpfs mount in a user namespace");
     EXPECT_EQ(result, kAsExpected);
 }
 

@@ -4,15 +4,26 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_THREAD__)
+#define ALLOCATION_PROBE_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ALLOCATION_PROBE_HOOKS 1
+#endif
+#endif
+
+#ifdef ALLOCATION_PROBE_HOOKS
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
 
 std::atomic<std::size_t> largestRequest{0};
 
-void* allocate(std::size_t size) {
+void noteRequest(std::size_t size) {
     std::size_t seen = largestRequest.load(std::memory_order_relaxed);
     while (size > seen && !largestRequest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
     }
-    return std::malloc(size == 0 ? 1 : size);
 }
 
 }  // namespace
@@ -28,6 +39,30 @@ std::size_t largest() {
 }
 
 }  // namespace allocationprobe
+
+#ifdef ALLOCATION_PROBE_HOOKS
+// ThreadSanitizer's runtime defines every form of new and delete itself (a second definition
+// does not link): its allocator reports each allocation, of malloc and of new alike, to a hook.
+namespace {
+
+void noteAllocation(const volatile void*, std::size_t size) {
+    noteRequest(size);
+}
+
+void ignoreFree(const volatile void*) {}
+
+[[maybe_unused]] const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, ignoreFree) != 0;
+
+}  // namespace
+#else
+namespace {
+
+void* allocate(std::size_t size) {
+    noteRequest(size);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace
 
 // Every form of new and delete this program uses goes through malloc and free, so the
 // sanitizers see matching pairs.
@@ -72,3 +107,4 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+#endif
