@@ -52,9 +52,9 @@ fuzz_in_build=OFF
 if [ "${SKIP_FUZZ:-0}" != 1 ] && [[ "$CXX" == *clang* ]]; then
   fuzz_in_build=ON
 fi
-# One time limit for every CTest test, a whole program included: the slowest program takes about a
-# tenth of it on two cores. It is written into each test (CTest's --timeout does not shorten a
-# limit a test has) and given to --timeout for any test that has none.
+# One time limit for every CTest test, a whole program included, and for each ThreadSanitizer
+# program. It is written into each test (CTest's --timeout does not shorten a limit a test has)
+# and given to --timeout for any test that has none.
 test_timeout=600
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWITH_SANITIZERS=ON -DWITH_BENCHMARKS=ON \
   -DWITH_FUZZERS=$fuzz_in_build -DTEST_TIMEOUT=$test_timeout "${ci_flags[@]}"
