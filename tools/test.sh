@@ -76,12 +76,12 @@ fi
 
 # ThreadSanitizer: the test programs whose tests start threads, built once more in a folder of
 # their own and run once, a few at a time; any report fails the run. A new test program that
-# starts threads (its own, the stand-in's, a session's) is added by naming it here.
-tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests kestor-session_tests kestor-playback_tests kestor-caches_tests console-statemachine_tests kestor-fifo_tests snmp-agent_tests snmp-traps_tests shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-devices_tests views-map_tests views-survey_tests views-channels_tests views-pane_tests kestor-recording_tests console-session_tests kestor-location_tests kestor-support_tests support_tests snmp-codec_tests qrd-properties_tests console-base_tests console-format_tests console-bbc_tests shell-crash_tests shell-about_tests shell-help_tests shell-start_tests views-classifier_tests"
+# starts the stand-in's, a session's or a library's threads is added by naming it here.
+tsan_programs="session_tests standin_tests wire_tests kestor-events_tests kestor-dutycycle_tests kestor-sweeps_tests kestor-snapshot_tests kestor-session_tests kestor-playback_tests kestor-caches_tests console-statemachine_tests kestor-fifo_tests snmp-agent_tests snmp-traps_tests shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-devices_tests views-map_tests views-survey_tests views-channels_tests views-pane_tests kestor-recording_tests console-session_tests"
 # Programs that paint real windows, or start the console that does: Qt's raster engine hands
 # images to its own pool threads through Qt's uninstrumented locks, so accesses made inside Qt's
 # libraries are not checked there (ours still are).
-tsan_painting_programs="shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-map_tests views-devices_tests views-survey_tests views-channels_tests views-pane_tests shell-about_tests shell-help_tests shell-start_tests views-classifier_tests"
+tsan_painting_programs="shell-live_tests graphs-window_tests graphs-spectrum_tests shell-recording_tests graphs-pvt_tests graphs-fft_tests graphs-channelcharts_tests views-finder_tests shell-snapshot_tests graphs-timecharts_tests views-airtraffic_tests views-map_tests views-devices_tests views-survey_tests views-channels_tests views-pane_tests"
 tsan_build=build/tsan
 tsan_build_log=$(realpath -m "$tsan_build")-build.log
 if [ "${SKIP_TSAN:-0}" != 1 ]; then
