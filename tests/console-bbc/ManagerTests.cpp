@@ -432,6 +432,8 @@ TEST(ProgramManager, MadeOnceAndTracedAgainAfterRelease)
     BBCManager::ReleaseInstance();
     EXPECT_TRUE(trace.Contains(QStringLiteral("BBCManager RELEASED.")));
 
+    // The release forgot the definitions folder.
+    BBCManager::UsePaths(AppPaths::ForFolders(folder.Path(), folder.Path()));
     bbctest::TraceCapture again;
     ASSERT_NE(BBCManager::GetInstance(), nullptr);
     EXPECT_EQ(again.Lines().mid(0, 2), (QStringList{QStringLiteral("BBCManager CREATION."),

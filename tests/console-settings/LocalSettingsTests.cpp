@@ -544,6 +544,27 @@ TEST_F(LocalSettingsTest, TheSingleStoreKeepsItsFileInTheDataFolderGivenAtStartU
     BLocalSettings::ReleaseInstance();
 }
 
+// Test programs make and release the single store case after case: a released store's folder
+// must not carry over to the next one, which would otherwise load and save an earlier case's file.
+TEST_F(LocalSettingsTest, ReleasingTheSingleStoreForgetsItsFolder)
+{
+    const std::filesystem::path program = folder.path().toStdU16String();
+    const std::filesystem::path first = folder.filePath(QStringLiteral("first")).toStdU16String();
+    BLocalSettings::UsePaths(AppPaths::ForFolders(program, first));
+    EXPECT_EQ(BLocalSettings::GetInstance().GetSettingsFolder(), first / "LocalSettings");
+    BLocalSettings::ReleaseInstance();
+
+    // Made without paths: not in the released store's folder (nothing is loaded or saved here).
+    EXPECT_NE(BLocalSettings::GetInstance().GetSettingsFolder(), first / "LocalSettings");
+    BLocalSettings::ReleaseInstance();
+
+    const std::filesystem::path second = folder.filePath(QStringLiteral("second")).toStdU16String();
+    BLocalSettings::UsePaths(AppPaths::ForFolders(program, second));
+    EXPECT_EQ(BLocalSettings::GetInstance().GetSettingsFolder(), second / "LocalSettings");
+    BLocalSettings::ReleaseInstance();
+    EXPECT_FALSE(std::filesystem::exists(first / "LocalSettings"));
+}
+
 TEST_F(LocalSettingsTest, AStoreMadeForOtherPathsMovesToTheConsolesPathsBeforeItLoads)
 {
     // Made before start-up knew its paths, as the program's own folder's store, and changed.

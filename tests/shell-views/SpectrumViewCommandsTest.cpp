@@ -82,6 +82,7 @@ TEST_F(ViewsTest, SpectrumViewSavesAndOpensViewsAndKeepsTheDefault)
     EXPECT_EQ(root.GetChildren("OpenPlots").GetCount(), 0);
     // The store was saved with it.
     BLocalSettings::ReleaseInstance();
+    BLocalSettings::UsePaths(env.Paths());
     BLocalSettings::GetInstance().Load(QString(), true);
     EXPECT_EQ(DefaultView(), QStringLiteral("Bench"));
 

@@ -85,6 +85,8 @@ BBCManager* BBCManager::GetInstance()
 void BBCManager::ReleaseInstance()
 {
     program().instance.reset();
+    // The folder went with the manager: one made later waits for its own paths.
+    program().definitionsFolder.reset();
 }
 
 void BBCManager::UsePaths(const AppPaths& paths)

@@ -55,6 +55,7 @@ public:
     // The program's manager on the store's settings group, the session holder and the
     // definitions beside the program; made on the first call.
     static BBCManager* GetInstance();
+    // Ends the program's manager and forgets the folder given to UsePaths.
     static void ReleaseInstance();
     // Where the program's manager finds the definitions; call before the first GetInstance.
     static void UsePaths(const AppPaths& paths);

@@ -144,6 +144,8 @@ BLocalSettings& BLocalSettings::GetInstance()
 void BLocalSettings::ReleaseInstance()
 {
     instanceSlot().reset();
+    // The folder went with the store: one made later waits for its own paths.
+    configuredFolder().clear();
 }
 
 void BLocalSettings::UsePaths(const AppPaths& paths)

@@ -62,6 +62,7 @@ public:
     // The single store, made on first use in the folders given to UsePaths (or, without them,
     // the running program's).
     static BLocalSettings& GetInstance();
+    // Ends the single store and forgets the folders given to UsePaths.
     static void ReleaseInstance();
     // Where the single store keeps its file; call before the first GetInstance.
     static void UsePaths(const AppPaths& paths);
