@@ -225,7 +225,8 @@ for attempt in 1 2 3 4; do
   xdotool key Return
   wait_until 5 bash -c "! kill -0 $console_pid 2>/dev/null" && break
 done
-if ! kill -0 "$console_pid" 2>/dev/null; then
+# The box gone, an ASan console on a loaded machine can take seconds more to end.
+if wait_until 20 bash -c "! kill -0 $console_pid 2>/dev/null"; then
   wait "$console_pid"
   code=$?
   [ "$code" = 1 ] || fail "-d 10.0.0.300 ended with $code"
