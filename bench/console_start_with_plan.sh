@@ -10,6 +10,7 @@
 # the predefined views, and optionally the number of ids.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/common/console_folders.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/common/x_display.sh"
 
 LUMERIN=$1 LANGUAGE=$2 BREVIND=$3 CLASSIFIERS=$4 DEFINITIONS=$5 PREDEFINED=$6 IDS=${7:-140000}
 unset QT_QPA_PLATFORM
@@ -26,10 +27,9 @@ console_own_folders "$work"
 
 now_ms() { date +%s%3N; }
 WAIT_UNTIL_POLL=0.02  # start-up is timed to the poll
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/display" 2>"$work/xvfb.txt" &
-xvfb_pid=$!
-wait_until 10 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_x_display "$work" main || exit 1
+xvfb_pid=$X_PID
+export DISPLAY=$X_DISPLAY
 has_window() { [ "$(xdotool search --onlyvisible --pid "$console_pid" 2>/dev/null | wc -l)" -ge 1 ]; }
 is_live() {
   python3 - "$1/logs/QVConsole.txt" <<'PY'

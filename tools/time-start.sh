@@ -7,21 +7,26 @@
 #      its own on a free port; then the same start with the splash, printed apart (the splash
 #      alone shows for 4.5 s, so that start is not judged against the target).
 # Each figure is the median of N starts (the first argument, 7 by default), and each target's
-# line says whether it was met. Needs python3, and xvfb-run with xdotool when there is no display.
+# line says whether it was met. Needs python3 and xdotool, and Xvfb and xdpyinfo when there is no
+# display (one of its own is started then, answering before the first start).
 #   bash tools/time-start.sh [N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
 build=build/release
-if [ -z "${TIME_START_DISPLAY:-}" ] && [ -z "${DISPLAY:-}" ]; then
-  TIME_START_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+if [ -z "${DISPLAY:-}" ]; then
+  source tests/common/x_display.sh
+  display_folder=$(mktemp -d "${TMPDIR:-/tmp}/time-start-display.XXXXXX")
+  trap '[ -z "${X_PID:-}" ] || kill -TERM "$X_PID"; rm -rf "$display_folder"' EXIT
+  start_x_display "$display_folder" time-start || exit 1
+  export DISPLAY=$X_DISPLAY
 fi
 # Builds when needed and leaves the stamp; without a display the usage is printed, not boxed.
 env -u DISPLAY -u WAYLAND_DISPLAY bash tools/run.sh --help >/dev/null
 for tool in python3 xdotool; do
   command -v "$tool" >/dev/null || { echo "time-start: $tool is not installed" >&2; exit 1; }
 done
-exec python3 - "$runs" "$build" <<'PY'
+python3 - "$runs" "$build" <<'PY'
 import glob, os, shutil, signal, socket, statistics, subprocess, sys, tempfile, time
 
 runs, build = int(sys.argv[1]), sys.argv[2]

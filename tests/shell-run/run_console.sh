@@ -10,6 +10,7 @@ set -uo pipefail
 
 source "$(dirname "$0")/../common/require_tools.sh"
 source "$(dirname "$0")/../common/console_folders.sh"
+source "$(dirname "$0")/../common/x_display.sh"
 require_tools Xvfb xdotool import xwininfo xdpyinfo xmllint python3
 
 LUMERIN=$1 LANGUAGE=$2 BREVIND=$3 CLASSIFIERS=$4 DEFINITIONS=$5 OUT=$6 PREDEFINED=$7
@@ -28,6 +29,10 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp
 console_pid="" standin_pid="" main_xvfb_pid=""
 failures=0
 cleanup() {
+  if [ "$failures" != 0 ] && [ -s "$work/main-xvfb.txt" ]; then
+    echo "--- the main display's Xvfb log:"
+    cat "$work/main-xvfb.txt"
+  fi
   [ -n "$console_pid" ] && kill -KILL "$console_pid" 2>/dev/null
   [ -n "$main_xvfb_pid" ] && kill -TERM "$main_xvfb_pid" 2>/dev/null && wait "$main_xvfb_pid" 2>/dev/null
   [ -n "$standin_pid" ] && kill -TERM "$standin_pid" 2>/dev/null && wait "$standin_pid" 2>/dev/null
@@ -62,16 +67,10 @@ except OSError:
 sys.exit(0 if sys.argv[2] in text else 1)
 PY
 }
-# A display of our own: Xvfb picks a free number itself (-displayfd), so runs side by side never
-# race for one or end up on another run's server, as `xvfb-run -a` can.
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/main-display" 2>"$work/main-xvfb.txt" &
-main_xvfb_pid=$!
-if ! wait_until 30 test -s "$work/main-display"; then
-  echo "FAILED: Xvfb did not start"
-  cat "$work/main-xvfb.txt"
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/main-display")"
+# A display of our own, answering before the console starts (tests/common/x_display.sh).
+start_x_display "$work" main || exit 1
+main_xvfb_pid=$X_PID
+export DISPLAY=$X_DISPLAY
 window_count() { xdotool search --onlyvisible --pid "$console_pid" 2>/dev/null | wc -l; }
 has_windows() { [ "$(window_count)" -ge "$1" ]; }
 has_window() { xdotool search --onlyvisible --pid "$console_pid" --name "$1" >/dev/null 2>&1; }
@@ -226,7 +225,8 @@ for attempt in 1 2 3 4; do
   xdotool key Return
   wait_until 5 bash -c "! kill -0 $console_pid 2>/dev/null" && break
 done
-if ! kill -0 "$console_pid" 2>/dev/null; then
+# The box gone, an ASan console on a loaded machine can take seconds more to end.
+if wait_until 20 bash -c "! kill -0 $console_pid 2>/dev/null"; then
   wait "$console_pid"
   code=$?
   [ "$code" = 1 ] || fail "-d 10.0.0.300 ended with $code"
@@ -238,11 +238,9 @@ console_pid=""
 # 5. The display going away under a live console: the console shuts down as its own close does
 # (settings saved, trace log ended) and the stand-in ends with it.
 folder=$(install_console lost "$(free_port)")
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-xvfb_pid=$!
 lost_display=""
-wait_until 30 test -s "$work/display" && lost_display=":$(head -n1 "$work/display")"
-if [ -n "$lost_display" ] && wait_until 10 env DISPLAY="$lost_display" xdpyinfo >/dev/null 2>&1; then
+if start_x_display "$work" lost; then
+  xvfb_pid=$X_PID lost_display=$X_DISPLAY
   DISPLAY=$lost_display "$folder/Lumerin" &
   console_pid=$!
   if wait_until 30 bash -c "[ \$(DISPLAY=$lost_display xdotool search --onlyvisible --pid $console_pid 2>/dev/null | wc -l) -ge 2 ]"; then
@@ -266,8 +264,7 @@ if [ -n "$lost_display" ] && wait_until 10 env DISPLAY="$lost_display" xdpyinfo 
   wait_until 10 bash -c "! pgrep -f '$folder/[b]revind' >/dev/null" || fail "a stand-in outlived the lost display"
   xmllint --noout "$folder/LocalSettings/LocalSettings.xml" || fail "LocalSettings.xml is not valid after the display went away"
 else
-  fail "no second display: $(cat "$work/xvfb.txt")"
-  kill -KILL "$xvfb_pid" 2>/dev/null
+  fail "no second display"
 fi
 
 [ "$failures" = 0 ] && echo "all console runs passed"
