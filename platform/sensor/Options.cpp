@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "Protocol.h"
+#include "SceneCast.h"
 #include "platform/net/Socket.h"
 
 #include <algorithm>
@@ -47,6 +48,17 @@ bool parseRadioBands(const std::string& text, unsigned* bands) {
     }
     *bands = chosen;
     return true;
+}
+
+// A device kind or network name of the scene.
+bool namesTransmitter(const std::string& name) {
+    for (const SceneDevice& device : sceneDevices())
+        if (device.kind == name)
+            return true;
+    for (const AccessPoint& accessPoint : sceneAccessPoints())
+        if (accessPoint.ssid == name)
+            return true;
+    return false;
 }
 
 unsigned modelRadioBands(SensorModel model) {
@@ -181,6 +193,18 @@ ParseResult parseCommandLine(std::span<const std::string> args, Options& options
         {"--seed", [&](const std::string& n) { return p.number(n, 0, 0xFFFFFFFF, &options.seed); }},
         {"--churn",
          [&](const std::string& n) { return p.number(n, MIN_CHURN_SECS, MAX_CHURN_SECS, &options.churnSecs); }},
+        {"--silence",
+         [&](const std::string& n) {
+             std::string name;
+             if (!p.value(n, &name))
+                 return false;
+             if (!namesTransmitter(name)) {
+                 error = "--silence: '" + name + "' is neither a device kind nor a network of the scene";
+                 return false;
+             }
+             options.silenced.insert(name);
+             return true;
+         }},
         {"--verbose", [&](const std::string&) { options.verbose = true; return true; }},
         {"--no-signatures", [&](const std::string&) { f.omitSignatures = true; return true; }},
         {"--unsigned-after", [&](const std::string& n) { return p.optionalNumber(n, 3600000, &f.unsignedAfterMs); }},
@@ -249,6 +273,8 @@ std::string usageText() {
            "  --keepalive-margin MS   silence allowed beyond the client's promised keep-alive (5000)\n"
            "  --seed N                radio scene seed; the same seed gives the same scene (1)\n"
            "  --churn SECS            typical cycle of a transmitter coming and going, 2..86400 (60)\n"
+           "  --silence NAME          keep a transmitter off the air, by device kind (microwave,\n"
+           "                          bluetooth, ...) or network name; repeatable\n"
            "  --verbose               log every message\n"
            "  --owner PID             end when the process PID ends (the console that started the service)\n"
            "Negative-test switches:\n"

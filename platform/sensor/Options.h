@@ -66,6 +66,9 @@ struct Options {
     unsigned handshakeTimeoutMs = 2000;  // a peer still in its handshake then is closed
     std::uint32_t seed = 1;             // the same seed gives the same radio scene
     unsigned churnSecs = 60;            // typical cycle of a transmitter's coming and going
+    // Transmitters kept off the air, by device kind or network name, so that a measurement hears
+    // the rest alone; the others keep their ids and cycles.
+    std::set<std::string> silenced;
     // Non-zero: every band stream sends at this interval (at least FASTEST_UPDATE_US), whatever
     // update the client asked for; for load runs that feed the console as fast as streams go.
     std::uint32_t streamUpdateUs = 0;

@@ -52,12 +52,17 @@ double hopCentre(const SceneDevice& d, std::uint64_t hash) {
 
 }  // namespace
 
-RadioScene::RadioScene(std::uint32_t seed, unsigned churnSecs)
+RadioScene::RadioScene(std::uint32_t seed, unsigned churnSecs, const std::set<std::string>& silenced)
     : seed_(seed),
       churnUs_(SceneTime{std::max(1u, churnSecs)} * SCENE_SECOND),
       devices_(sceneDevices()),
       accessPoints_(sceneAccessPoints()),
-      stations_(sceneStations(seed)) {}
+      stations_(sceneStations(seed)) {
+    for (const SceneDevice& device : devices_)
+        deviceSilenced_.push_back(silenced.count(device.kind) > 0);
+    for (const AccessPoint& accessPoint : accessPoints_)
+        accessPointSilenced_.push_back(silenced.count(accessPoint.ssid) > 0);
+}
 
 float RadioScene::noiseFloorDbm(double pointKHz) {
     return NOISE_FLOOR_DBM + 10.0f * static_cast<float>(std::log10(std::max(pointKHz, 1e-3) / NOISE_FLOOR_POINT_KHZ));
@@ -82,10 +87,14 @@ Presence RadioScene::cyclePresence(std::uint64_t salt, SceneTime time) const {
 }
 
 Presence RadioScene::devicePresence(std::size_t device, SceneTime time) const {
+    if (deviceSilenced_[device])
+        return Presence{};
     return cyclePresence(hashOf(SALT_DEVICE, device), time);
 }
 
 Presence RadioScene::accessPointPresence(std::size_t accessPoint, SceneTime time) const {
+    if (accessPointSilenced_[accessPoint])
+        return Presence{};
     if (accessPoints_[accessPoint].permanent)
         return Presence{true, 0};
     return cyclePresence(hashOf(SALT_ACCESS_POINT, accessPoint), time);

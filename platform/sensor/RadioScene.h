@@ -8,6 +8,7 @@
 #include "Scene.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,10 @@ struct DeviceReport {
 
 class RadioScene {
 public:
-    // churnSecs: the typical cycle of a transmitter's coming and going.
-    RadioScene(std::uint32_t seed, unsigned churnSecs);
+    // churnSecs: the typical cycle of a transmitter's coming and going. Silenced devices (by
+    // kind) and access points (by name, with their stations) are never on air; the rest keep
+    // the ids and cycles they have in the whole scene.
+    RadioScene(std::uint32_t seed, unsigned churnSecs, const std::set<std::string>& silenced = {});
 
     // The receiver's noise is spread evenly over frequency: this much in a point as wide as the
     // Wi-Fi bands' sweeps space theirs, less in a narrower one, more in a wider one.
@@ -137,6 +140,8 @@ private:
     const std::vector<SceneDevice> devices_;
     const std::vector<AccessPoint> accessPoints_;
     const std::vector<Station> stations_;
+    std::vector<bool> deviceSilenced_;
+    std::vector<bool> accessPointSilenced_;
 };
 
 }  // namespace brevind

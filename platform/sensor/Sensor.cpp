@@ -12,7 +12,7 @@ Sensor::Sensor(const Options& options, std::unique_ptr<Scene> scene, sarn::crypt
                Logger& log)
     : options_(options),
       scene_(std::move(scene)),
-      radio_(options.seed, options.churnSecs),
+      radio_(options.seed, options.churnSecs, options.silenced),
       secrets_(std::move(secrets)),
       log_(log),
       started_(std::chrono::steady_clock::now()) {}

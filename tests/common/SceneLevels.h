@@ -3,6 +3,8 @@
 // transmission, spread over its bandwidth by its shape, and the noise is spread evenly too.
 
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace testcommon {
 
@@ -16,6 +18,11 @@ inline constexpr double OVEN_EQUIVALENT_KHZ = 8695;
 inline double plateauDbm(double levelDbm, double pointKHz, double equivalentKHz = OFDM_EQUIVALENT_KHZ) {
     return levelDbm + 10 * std::log10(pointKHz / equivalentKHz);
 }
+
+// The scene's frequency hoppers (the piconet and the cordless phone): now and then they land on
+// any Wi-Fi channel and add their power to an access point's. A test that reads an access point's
+// level from whichever sweep it gets silences them (the stand-in's silenced option).
+inline const std::set<std::string> HOPPERS = {"bluetooth", "dectphone"};
 
 // The noise floor: -95 dBm in a point of 156.25 kHz, 10 dB less in one a tenth as wide.
 inline double noiseFloorDbm(double pointKHz) { return -95.0 + 10 * std::log10(pointKHz / 156.25); }

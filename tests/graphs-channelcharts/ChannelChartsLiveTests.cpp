@@ -46,7 +46,12 @@ constexpr int kInNetworkCategory = -6;
 
 class ChannelChartsLive : public ::testing::Test {
 protected:
-    void SetUp() override { testcommon::writeShortAqInterval(live.install); }
+    void SetUp() override
+    {
+        testcommon::writeShortAqInterval(live.install);
+        // The oven and the visitor network stay on the air however long a loaded machine takes.
+        live.standInOptions.churnSecs = 3600;
+    }
     void TearDown() override { EXPECT_EQ(live.Close(), 0); }
 
     // The console connected to a stand-in by address, live, its first view loaded.

@@ -55,6 +55,8 @@ protected:
         // A sensor with every radio: on a Wi-Fi sensor alone a pasted window does not yet keep
         // every setting of the one copied.
         live.standInOptions = testcommon::everyRadioOptions();
+        // The video sender stays on the air however long a loaded machine takes to get here.
+        live.standInOptions.churnSecs = 3600;
         ASSERT_TRUE(live.GoLive()) << env.Trace();
         ASSERT_TRUE(BKestorPtr().IsHdRtfftInUse());
         view = live.view;

@@ -41,6 +41,8 @@ protected:
         // A sensor with every radio: on a Wi-Fi sensor alone a pasted window does not yet keep
         // every setting of the one copied.
         live.standInOptions = testcommon::everyRadioOptions();
+        // The oven stays on the air however long a loaded machine takes to get to it.
+        live.standInOptions.churnSecs = 3600;
         ASSERT_TRUE(live.GoLive()) << env.Trace();
         view = live.view;
     }

@@ -89,7 +89,9 @@ TEST_F(StandInCachesTest, SummariesShowTheScenesAccessPointsAndOvenOnTheWifiChan
 
 TEST_F(StandInCachesTest, EmptyFiveGigahertzChannelsReadQuieterThanOccupiedOnes) {
     // Channels 36-48 are numbered 12-15: the scene's access points sit on 36 and 44; 40 and 48
-    // hear only the skirts of their neighbours.
+    // hear only the skirts of their neighbours. The one on 44 comes and goes: kept on the air
+    // here, or a point measured while it is away finds its channel as quiet as 48.
+    standInOptions.churnSecs = 3600;
     RecordingCallback callback;
     KestorImpl* session = monitoringWithQuickTasks(callback);
     CountingCallback told;

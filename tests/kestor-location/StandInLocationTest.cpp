@@ -43,10 +43,13 @@ public:
 class StandInLocationTest : public kestortest::KestorTest {
 protected:
     // A monitoring session with its interferer request, once at least two classified scene
-    // interferers are up.
+    // interferers are up. They stay up: a device the finder follows must not leave the air
+    // because a loaded machine ran the test past its cycle.
     void SetUp() override {
         KestorTest::SetUp();
-        startStandIn();
+        brevind::Options options = testcommon::everyRadioOptions();
+        options.churnSecs = 3600;
+        startStandIn(options);
         session = monitoringWifi(callback);
         links = std::make_unique<kestor::SessionEventLinks>(*session);
         ChannelMap* built = session->channelMapForBand(nullptr);

@@ -107,13 +107,12 @@ protected:
     }
 
     // A live session (freed by the fixture) monitoring all three bands: 0 is 2.4 GHz, -1 is
-    // 5 GHz, -2 is 900 MHz. taskPeriod: how often the maintenance thread runs the tasks.
+    // 5 GHz, -2 is 900 MHz, at a stand-in run with standInOptions. taskPeriod: how often the
+    // maintenance thread runs the tasks.
     KestorImpl* monitoringAll(RecordingCallback& callback,
                               std::chrono::milliseconds taskPeriod = std::chrono::milliseconds(15000)) {
-        brevind::Options options = testcommon::everyRadioOptions();
-        options.churnSecs = 3;
         writeShortAqInterval();
-        startStandIn(options);
+        startStandIn(standInOptions);
         KestorImpl* session = startedSession(callback);
         session->setMaintenancePeriod(taskPeriod);
         addChannels(*session);
@@ -123,6 +122,14 @@ protected:
     }
 
     bool logHas(const std::string& line) { return install.readLogs().find(line) != std::string::npos; }
+
+    // Every radio, with transmitters that come and go within seconds; a test that measures one
+    // of them alone silences the rest or keeps them put.
+    brevind::Options standInOptions = [] {
+        brevind::Options options = testcommon::everyRadioOptions();
+        options.churnSecs = 3;
+        return options;
+    }();
 };
 
 }  // namespace kestortest

@@ -4,6 +4,8 @@
 // and the point count of the sweep.
 #include "MonitoringFixture.h"
 
+#include "common/SceneLevels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -94,15 +96,20 @@ std::optional<Bss> bssNamed(BssBuffer& buffer, const std::string& ssid) {
     return std::nullopt;
 }
 
-// The strongest level an interferer centred in [lowKHz, highKHz] reports for a transmitter.
-std::optional<float> strongestReportIn(InterfererBuffer& buffer, std::uint64_t lowKHz, std::uint64_t highKHz) {
+// The interferers centred in [lowKHz, highKHz].
+std::vector<Interferer> reportsIn(InterfererBuffer& buffer, std::uint64_t lowKHz, std::uint64_t highKHz) {
     std::vector<Interferer> rows(200);
-    const int n = buffer.cpyAllInterferers(rows.data(), static_cast<int>(rows.size()));
+    rows.resize(static_cast<std::size_t>(std::max(0, buffer.cpyAllInterferers(rows.data(), static_cast<int>(rows.size())))));
+    std::erase_if(rows, [&](const Interferer& r) {
+        return !r.hasValueA || r.valueA < lowKHz || r.valueA > highKHz;  // value A: the centre in kHz
+    });
+    return rows;
+}
+
+// The strongest level they report for a transmitter.
+std::optional<float> strongestReport(const std::vector<Interferer>& reports) {
     std::optional<float> strongest;
-    for (int i = 0; i < n; ++i) {
-        const Interferer& r = rows[static_cast<std::size_t>(i)];
-        if (!r.hasValueA || r.valueA < lowKHz || r.valueA > highKHz)  // value A: the centre in kHz
-            continue;
+    for (const Interferer& r : reports) {
         for (int t = 0; t < std::min(r.transmitterCount, Interferer::MAX_TRNSMIT_CNT); ++t)
             strongest = std::max(strongest.value_or(-1000.0f), r.transmitters[t].power);
     }
@@ -110,6 +117,10 @@ std::optional<float> strongestReportIn(InterfererBuffer& buffer, std::uint64_t l
 }
 
 TEST_F(MonitoringTest, AChannelsPowerIsTheLevelItsAccessPointReports) {
+    // Channel 6 to the access point and its stations: the hoppers land on it now and then and the
+    // oven's lower edge reaches into it, adding their power to whichever sweep is read.
+    standInOptions.silenced = testcommon::HOPPERS;
+    standInOptions.silenced.insert("microwave");
     RecordingCallback callback;
     KestorImpl* session = monitoringAll(callback);
     CountingCallback bssCallback;
@@ -139,14 +150,19 @@ TEST_F(MonitoringTest, AChannelsPowerIsTheLevelItsAccessPointReports) {
 }
 
 TEST_F(MonitoringTest, AChannelsPowerIsTheLevelItsRfidReaderReports) {
+    // Both readers stay on the air, and both are reported before the strongest is taken: the
+    // sweeps read afterwards show the stronger one whichever instants they hold.
+    standInOptions.churnSecs = 3600;
     RecordingCallback callback;
     KestorImpl* session = monitoringAll(callback);
     CountingCallback interfererCallback;
     InterfererBuffer* interferers = session->openInterfererBuffer(&interfererCallback);
     ASSERT_NE(interferers, nullptr);
-    std::optional<float> reported;
-    ASSERT_TRUE(eventually([&] { return (reported = strongestReportIn(*interferers, 902000, 928000)).has_value(); }));
+    std::vector<Interferer> readers;
+    ASSERT_TRUE(eventually([&] { return (readers = reportsIn(*interferers, 902000, 928000)).size() >= 2; }));
     interferers->close();
+    const std::optional<float> reported = strongestReport(readers);
+    ASSERT_TRUE(reported.has_value());
 
     // The readers hop over 50 channels of 500 kHz from 902.75 MHz; each channel a reader visits
     // during a sweep shows its whole power there. Points at most a fifth of a channel wide, or

@@ -68,7 +68,11 @@ protected:
 };
 
 TEST_F(StandInSweeps, FftStreamsShowTheNoiseFloorAndTheAccessPoints) {
-    startStandIn();
+    // The peaks read are the access point's, with the oven's lower edge at most: a hopper landing
+    // on it would add its power at whichever instants the sweeps read hold.
+    brevind::Options options = testcommon::everyRadioOptions();
+    options.silenced = testcommon::HOPPERS;
+    startStandIn(options);
     kestortest::RecordingCallback callback;
     KestorImpl* session = monitoringWifi(callback);
     ::MonitoredBand* band = wifiBand(session);

@@ -34,6 +34,9 @@ protected:
         installClassifierSet(install);
         brevind::Options options = testcommon::everyRadioOptions();
         options.seed = 7;
+        // The phone landing on the access point of channel 6 at a sweep's instant would lift its
+        // flat top by 3 dB; the piconet, whose events the streams check, lifts it by 2 at most.
+        options.silenced = {"dectphone"};
         standIn = &startStandIn(options);
         install.writeSettings(settingsFor(*standIn));
         session = makeSession(callback);

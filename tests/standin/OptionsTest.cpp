@@ -30,7 +30,8 @@ TEST(StandInOptions, LocalServiceCommandLine) {
 TEST(StandInOptions, NetworkSensorSwitches) {
     brevind::Options options;
     ASSERT_EQ(parse({"--listen", "127.0.0.3", "--version", "0x01000002", "--withhold", "0x2111", "--withhold",
-                     "0x0000", "--corrupt-signature", "0", "--nic-kind", "0", "--seed", "4242", "--churn", "5"},
+                     "0x0000", "--corrupt-signature", "0", "--nic-kind", "0", "--seed", "4242", "--churn", "5",
+                     "--silence", "microwave", "--silence", "Lab-Guest"},
                     options),
               brevind::ParseResult::Run);
     EXPECT_TRUE(options.signs());
@@ -41,6 +42,7 @@ TEST(StandInOptions, NetworkSensorSwitches) {
     EXPECT_EQ(options.nicKind, 0);
     EXPECT_EQ(options.seed, 4242u);
     EXPECT_EQ(options.churnSecs, 5u);
+    EXPECT_EQ(options.silenced, (std::set<std::string>{"microwave", "Lab-Guest"}));
 }
 
 // A sensor is one model: its bands and NICs follow the model unless given outright, and the
@@ -85,6 +87,8 @@ TEST(StandInOptions, BadCommandLinesAreRefused) {
         {"--reply-delay", "12ms"},
         {"--seed", "-1"},
         {"--churn", "1"},                  // shorter than a transmitter can come and go
+        {"--silence", "toaster"},          // no transmitter of the scene
+        {"--silence"},
         {"-x"},
     };
     for (const auto& args : cases) {

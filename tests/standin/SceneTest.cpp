@@ -262,6 +262,39 @@ TEST(StandInScene, TransmittersComeAndGoAndAreHeardFromTheStart) {
     }
 }
 
+// A silenced transmitter is never on air, nor are the stations of a silenced network; everything
+// else sends exactly what it sends in the whole scene, under the same ids.
+TEST(StandInScene, SilencedTransmittersLeaveTheRestAsTheyAre) {
+    const RadioScene whole(1, 60);
+    const RadioScene quiet(1, 60, {"bluetooth", "Brevind-Office"});
+    const std::size_t piconet = deviceOfKind(whole, "bluetooth");
+    const std::size_t office = 0;
+    ASSERT_EQ(whole.accessPoints()[office].ssid, "Brevind-Office");
+    for (SceneTime t = 0; t < 2 * SECOND; t += 7 * MS + 3) {
+        SCOPED_TRACE(t);
+        EXPECT_FALSE(quiet.devicePresence(piconet, t).onAir);
+        EXPECT_FALSE(quiet.accessPointPresence(office, t).onAir);
+        std::vector<Emission> expected;
+        whole.emissionsAt(t, expected);
+        std::erase_if(expected, [&](const Emission& e) {
+            const bool officeStation = e.source >= brevind::STATION_SOURCES &&
+                                       whole.stations()[static_cast<std::size_t>(e.source - brevind::STATION_SOURCES)]
+                                               .accessPoint == office;
+            return e.source == brevind::DEVICE_SOURCES + static_cast<int>(piconet) ||
+                   e.source == brevind::ACCESS_POINT_SOURCES + static_cast<int>(office) || officeStation;
+        });
+        std::vector<Emission> heard;
+        quiet.emissionsAt(t, heard);
+        ASSERT_EQ(heard.size(), expected.size());
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            EXPECT_EQ(heard[i].source, expected[i].source);
+            EXPECT_EQ(heard[i].centreKHz, expected[i].centreKHz);
+            EXPECT_EQ(heard[i].levelDbm, expected[i].levelDbm);
+        }
+    }
+    EXPECT_TRUE(quiet.devicePresence(deviceOfKind(quiet, "microwave"), 0).onAir);
+}
+
 // The phone's handset joins and leaves its base with calls: as often as the churn lets
 // transmitters come and go, so a scene whose transmitters stay keeps every device's shape.
 // Between calls the base beacons alone and is still reported as the base.

@@ -127,7 +127,20 @@ protected:
     std::unique_ptr<RawClient> client;
 };
 
-TEST_F(StandInStreams, EveryBandStreamSendsItsLayoutAtTheBandsRate) {
+// A stand-in whose hoppers are silenced: the piconet and the cordless phone land on the access
+// point of channel 6 at some instants, and which sweep a test reads depends on how long it ran.
+// What channel 6 holds then is the access point with its stations alone, the oven's lower edge
+// across the range of its channel at most.
+class StandInStreamsWithoutHoppers : public StandInStreams {
+protected:
+    void SetUp() override {
+        brevind::Options options = remoteOptions();
+        options.silenced = testcommon::HOPPERS;
+        ASSERT_NO_FATAL_FAILURE(startWith(options));
+    }
+};
+
+TEST_F(StandInStreamsWithoutHoppers, EveryBandStreamSendsItsLayoutAtTheBandsRate) {
     ASSERT_NO_FATAL_FAILURE(monitor24(FAST_UPDATE_US));
     for (std::uint8_t subType = 0; subType <= 4; ++subType)
         ASSERT_EQ(statusOf(client->request(hwFft(1, 10 + subType, subType))), 0);
@@ -155,8 +168,7 @@ TEST_F(StandInStreams, EveryBandStreamSendsItsLayoutAtTheBandsRate) {
         case 0:
             ASSERT_EQ(data.size(), BAND24_POINTS);
             EXPECT_GE(data[ch6], 100) << "channel 6 busy most of the time, in half-percent steps";
-            // Only the cordless phone's top carrier, on one frame in 48, reaches the band's top edge.
-            EXPECT_LE(data.back(), 20) << "the band's top edge is seldom busy";
+            EXPECT_EQ(data.back(), 0) << "nothing left reaches the band's top edge";
             break;
         case 1:
             ASSERT_EQ(data.size(), BAND24_POINTS);
@@ -183,9 +195,10 @@ TEST_F(StandInStreams, EveryBandStreamSendsItsLayoutAtTheBandsRate) {
     EXPECT_EQ(get32(duty, 12), 0x7Fu);
     EXPECT_GE(signedAt(duty, 20 + 2), 50) << "channel 6, measurement 0: busy most of the time";
     EXPECT_NEAR(duty[32 + 2], 2 * signedAt(duty, 20 + 2), 1) << "measurement 2 in half-percent steps";
-    // Measurement 5, the peak: the access point's flat top, with a hopper landing on it now and then.
+    // Measurement 5, the peak: the access point's flat top, with the oven's lower edge on it
+    // while the oven wanders low.
     EXPECT_GE(signedAt(duty, 52 + 2), plateauDbm(-45, BAND24_POINT_KHZ) - 1);
-    EXPECT_LE(signedAt(duty, 52 + 2), plateauDbm(-45, BAND24_POINT_KHZ) + 4);
+    EXPECT_LE(signedAt(duty, 52 + 2), plateauDbm(-45, BAND24_POINT_KHZ) + 3);
     EXPECT_GE(get16(duty, 44 + 2 * 2), 1) << "measurement 4: transmitters heard on channel 6";
 
     const Bytes& sweep = newest[{0x2220, 30}];

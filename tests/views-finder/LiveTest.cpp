@@ -33,6 +33,8 @@ constexpr int kDataTimeoutMs = 20000;
 TEST(FinderLive, FollowsASceneInterfererLive)
 {
     testcommon::LiveConsoleApp live;
+    // The device followed stays on the air however long a loaded machine takes.
+    live.standInOptions.churnSecs = 3600;
     ASSERT_TRUE(live.GoLive()) << live.env.Trace();
     std::unique_ptr<CBaseFrame> frame(ViewFactoryTable::Instance().CreateFrame(32811));
     ASSERT_NE(frame, nullptr);
