@@ -3,8 +3,12 @@
 # in a shuffled order. Inputs: TEST_EXECUTABLE, TEST_AREA, TEST_ENVIRONMENT (a list of var=value),
 # CTEST_FILE, WHOLE_PROGRAM, TEST_TIMEOUT (seconds, of each test written).
 set(environment ${TEST_ENVIRONMENT})
+# Listing is not a test: LeakSanitizer stays out of it, as it does for the other programs the build
+# runs. A GUI program's start reaches fontconfig, whose cache blocks in a fresh folder outlive the
+# process now and then, and that failed the build; the tests themselves judge leaks with the
+# suppressions of the test command.
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${environment} ${TEST_EXECUTABLE} --gtest_list_tests
+  COMMAND ${CMAKE_COMMAND} -E env ${environment} ASAN_OPTIONS=detect_leaks=0 ${TEST_EXECUTABLE} --gtest_list_tests
   OUTPUT_VARIABLE listing
   RESULT_VARIABLE result
   TIMEOUT 60)
