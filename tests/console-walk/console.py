@@ -82,14 +82,14 @@ class Console:
     def __init__(self, installation, probe, arguments=(), environment=None, log=print):
         self.installation = installation
         self.log = log
-        self.socket_path = os.path.join(installation.root, "runtime", "walk.sock")
-        if os.path.exists(self.socket_path):
-            os.unlink(self.socket_path)
+        # A name in the abstract namespace: a path under the build folder outgrows the 107 bytes a
+        # socket's path may have in a clone whose folder is long.
+        self.socket_name = "lumerin-walk-%d-%s" % (os.getpid(), os.urandom(6).hex())
         server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        server.bind(self.socket_path)
+        server.bind("\0" + self.socket_name)
         server.listen(1)
         server.settimeout(120)
-        extra = {"LUMERIN_WALK_SOCKET": self.socket_path, "LD_PRELOAD": probe}
+        extra = {"LUMERIN_WALK_SOCKET": self.socket_name, "LD_PRELOAD": probe}
         extra.update(environment or {})
         env = installation.environment(extra)
         # The sanitizer runtime wants to come first; the probe is only Qt code of its own.

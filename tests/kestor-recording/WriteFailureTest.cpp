@@ -75,12 +75,21 @@ protected:
         auto message = fftMessage(1700000001, 100);
         fft.deliver(message.get());
     }
+    // Runs `body` in a child whose files may not grow past `bytes`. The limit holds for the
+    // library's log too, so the log starts empty and the child works in the test's folder with
+    // the recording's short name (`shortRecording`): what it logs is then as long on any machine,
+    // however long the path of the build folder.
+    int inFolderWithFileLimit(rlim_t bytes, const std::function<int()>& body) const {
+        fs::resize_file(install.path() / "logs" / "sarnlib.txt", 0);
+        return inChildWithFileLimit(bytes, [&] { return ::chdir(folder().c_str()) == 0 ? body() : 101; });
+    }
     fs::path streamFile(std::uint32_t key) const {
         return recording.parent_path() / ("cut.qrd." + std::to_string(key) + ".dat");
     }
 
     fs::path settings;
     fs::path recording;
+    const fs::path shortRecording = fs::path("recordings") / "cut.qrd";
 };
 
 TEST_F(WriteFailureTest, AHeaderThatCannotBeWrittenGives30) {
@@ -88,11 +97,10 @@ TEST_F(WriteFailureTest, AHeaderThatCannotBeWrittenGives30) {
     // the log room for its error line however long the folder's path is.
     const rlim_t headerBytes = wholeHeaderBytes();
     ASSERT_GT(headerBytes, 0u);
-    const std::string line = "Error writing initial sarn data to file: " + recording.string();
-    const auto logBytes = fs::file_size(install.path() / "logs" / "sarnlib.txt");
-    ASSERT_LT(logBytes + 2 * line.size(), headerBytes) << "the log line would meet the limit first";
-    const int result = inChildWithFileLimit(headerBytes - 1, [&] {
-        RecorderRig r(u16(recording), u16(settings));
+    const std::string line = "Error writing initial sarn data to file: " + shortRecording.string();
+    ASSERT_LT(2 * line.size(), headerBytes) << "the log line would meet the limit first";
+    const int result = inFolderWithFileLimit(headerBytes - 1, [&] {
+        RecorderRig r(u16(shortRecording), u16(settings));
         return r.recorder->writeHeader(1700000000);
     });
     EXPECT_EQ(result, kestor::RECORD_HEADER_WRITE_FAILED);
@@ -209,8 +217,8 @@ TEST_F(WriteFailureTest, AFailureBeforeAnyMessageWasKeptLeavesNothing) {
     // Room for the header and the stream's state, not for its first message.
     const rlim_t headerBytes = wholeHeaderBytes();
     ASSERT_GT(headerBytes, 0u);
-    const int result = inChildWithFileLimit(headerBytes + 64, [&] {
-        RecorderRig r(u16(recording), u16(settings));
+    const int result = inFolderWithFileLimit(headerBytes + 64, [&] {
+        RecorderRig r(u16(shortRecording), u16(settings));
         FakeStream fft(sarn::HW_FFT, 0x0102);
         if (r.recorder->writeHeader(1700000000) != 0)
             return 1;
@@ -224,7 +232,7 @@ TEST_F(WriteFailureTest, AFailureBeforeAnyMessageWasKeptLeavesNothing) {
                                                                                                                   : 3;
     });
     ASSERT_EQ(result, 0);
-    EXPECT_TRUE(logHas("Recording removed, a write failed before it held any data: " + recording.string()));
+    EXPECT_TRUE(logHas("Recording removed, a write failed before it held any data: " + shortRecording.string()));
     EXPECT_FALSE(fs::exists(recording));
     EXPECT_FALSE(fs::exists(streamFile(0x0102)));
 }

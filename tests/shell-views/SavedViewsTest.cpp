@@ -8,6 +8,8 @@
 #include "session/BSensorStateMachine.h"
 #include "support/StringTable.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace savedviews;
@@ -162,12 +164,16 @@ TEST_F(ViewsTest, PathsAreMadeInTheDataFolderAndCutToTheLimits)
     EXPECT_EQ(CViewSave::BuildViewPath(QStringLiteral("Lab"), QString()), local / "Lab.xml");
 
     // A long name: the file name within NAME_MAX, cut between characters, and the file can be
-    // made; the path before ".xml" within 255 UTF-16 units.
+    // made; the path before ".xml" within 255 UTF-16 units, so a build folder with a long path
+    // cuts it shorter still.
     const QString euros(300, QChar(0x20AC));
     const std::optional<fs::path> cut = CViewSave::GetSavedViewPath(euros);
     ASSERT_TRUE(cut.has_value());
+    const qsizetype folderUnits = QString::fromStdString(ViewsFolder("RFID").string()).size() + 1;
+    ASSERT_LT(folderUnits, 255 - 8) << "the build folder's path leaves no room for a view's name";
+    const qsizetype expectedEuros = std::min<qsizetype>(83, 255 - folderUnits);
     const QString fileName = QString::fromStdString(cut->filename().string());
-    EXPECT_EQ(fileName, QString(83, QChar(0x20AC)) + QStringLiteral(".xml"));
+    EXPECT_EQ(fileName, QString(expectedEuros, QChar(0x20AC)) + QStringLiteral(".xml"));
     EXPECT_LE(cut->filename().string().size(), 255u);
     EXPECT_LE(QString::fromStdString(cut->string()).size() - 4, 255);
     EXPECT_TRUE(QFile(QString::fromStdString(cut->string())).open(QIODevice::WriteOnly));

@@ -41,6 +41,7 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <cstddef>
 #include <functional>
 #include <cstdlib>
 #include <cstring>
@@ -585,14 +586,19 @@ private:
 
 void startWalkProbe()
 {
-    const char* path = std::getenv("LUMERIN_WALK_SOCKET");
-    if (!path || !*path)
+    const char* name = std::getenv("LUMERIN_WALK_SOCKET");
+    if (!name || !*name)
         return;
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // The driver listens on a name in the abstract namespace (a leading NUL byte, no file).
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
-    if (socket < 0 || ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const std::size_t length = std::strlen(name);
+    if (length + 1 > sizeof address.sun_path)
+        return;
+    std::memcpy(address.sun_path + 1, name, length);
+    const auto addressLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0 || ::connect(socket, reinterpret_cast<sockaddr*>(&address), addressLength) != 0) {
         if (socket >= 0)
             ::close(socket);
         return;
