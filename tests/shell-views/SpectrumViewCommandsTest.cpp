@@ -9,6 +9,7 @@
 #include "viewfile/SavedViewFormat.h"
 
 #include "format/ValueText.h"
+#include "ui/SaveFailureBox.h"
 
 #include "xml/BXmlDocument.h"
 #include "xml/BXmlNodeList.h"
@@ -160,11 +161,11 @@ TEST_F(ViewsTest, LongViewNamesAreSavedOpenedAndMadeDefaultUnderTheSameCutName)
         QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
     });
     view.SaveView();
-    ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{savedview::kViewNotSavedMessage});
-    const QString& box = env.prompts.asked.front().text;
-    EXPECT_TRUE(box.startsWith(FormatResourceMessage(savedview::kViewNotSavedMessage, QStringLiteral("Blocked"),
-                                                     QString::fromStdString(ViewsFolder("RFID").string()))));
-    EXPECT_TRUE(box.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << box.toStdString();
+    ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{savefailure::kBoxId});
+    EXPECT_EQ(env.prompts.asked.front().text,
+              SaveFailureText({QStringLiteral("The view \"Blocked\""),
+                               QString::fromStdString((ViewsFolder("RFID") / "Blocked.xml").string()),
+                               QString::fromLocal8Bit(std::strerror(EISDIR)), true, QString()}));
     EXPECT_NE(view.ViewName(), QStringLiteral("Blocked"));
     EXPECT_EQ(DefaultView(), defaultBefore);
     SavedViewDialogs::Install(nullptr);

@@ -2,6 +2,7 @@
 // back by QImageReader and by ImageMagick's identify; a folder gone before the write leaves no file.
 #include "common/TestRun.h"
 #include "ui/ImageSave.h"
+#include "ui/SaveFailureBox.h"
 
 #include "common/ProgramRun.h"
 #include "common/ScriptedPrompts.h"
@@ -50,10 +51,10 @@ TEST(MapSave, FormatsReadBack)
     testcommon::ScriptedPrompts prompts;
     ShellPrompts* const before = &ShellPrompts::Installed();
     ShellPrompts::Install(&prompts);
-    imagesave::WarnNotSaved(path);
+    imagesave::WarnNotSaved(QStringLiteral("The map"), path);
     ShellPrompts::Install(before);
-    ASSERT_EQ(prompts.AskedIds(), std::vector<int>{imagesave::kNotSaved});
-    EXPECT_TRUE(prompts.asked.front().text.contains(path));
+    ASSERT_EQ(prompts.AskedIds(), std::vector<int>{savefailure::kBoxId});
+    EXPECT_EQ(prompts.asked.front().text, QStringLiteral("The map could not be saved as %1. Nothing was written.").arg(path));
     EXPECT_EQ(prompts.asked.front().icon, ShellPrompts::Icon::Warning);
 
     // An outside reader agrees on what was written. Run through the tests' own program runner: a

@@ -2,6 +2,10 @@
 
 #include "support/StringTable.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace {
 constexpr int kNotSaved = 3180;       // what, where
 constexpr int kReason = 3181;         // why
@@ -18,6 +22,12 @@ SaveFailure SaveFailureOf(const QString& what, const platform::WriteOutcome& out
     failure.reason = QString::fromLocal8Bit(outcome.reason.c_str());
     failure.previousKept = outcome.targetExisted;
     return failure;
+}
+
+SaveFailure SaveFailureAt(const QString& what, const QString& path, const QString& reason)
+{
+    struct stat existing {};
+    return {what, path, reason, ::lstat(QFile::encodeName(path).constData(), &existing) == 0, QString()};
 }
 
 QString SaveFailureText(const SaveFailure& failure)

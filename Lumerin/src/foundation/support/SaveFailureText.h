@@ -20,4 +20,8 @@ struct SaveFailure {
 // The failure of a write by the one way of platform/files.
 SaveFailure SaveFailureOf(const QString& what, const platform::WriteOutcome& outcome);
 
+// The failure of a save that leaves the name as it was, told once it failed: whatever is at
+// path now was there before, and was kept.
+SaveFailure SaveFailureAt(const QString& what, const QString& path, const QString& reason);
+
 QString SaveFailureText(const SaveFailure& failure);
