@@ -145,6 +145,30 @@ TEST_F(DisplayCaptureTest, TheRememberedFolderIsMadeAgainAndChangesOnlyWithTheFo
     EXPECT_TRUE(ui->requests.back().initialFolder.isEmpty());
 }
 
+// A link at the chosen name is replaced by the picture; the file of the user's it led to stays.
+TEST_F(DisplayCaptureTest, ALinkAtTheNameIsReplacedNotWrittenThrough)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder("shots")));
+    const QString notes = Folder("notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's notes");
+    }
+    const QString link = Folder("shots") + QStringLiteral("/cap.jpg");
+    ASSERT_TRUE(QFile::link(notes, link));
+    ui->answers = {link};
+    EXPECT_TRUE(capture.Capture());
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    QImageReader reader(link);
+    reader.setDecideFormatFromContent(true);
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's notes"));
+    EXPECT_TRUE(env.prompts.asked.empty());
+}
+
 TEST_F(DisplayCaptureTest, AFolderThatVanishedIsToldInTheFailedSaveBoxAndNothingIsWritten)
 {
     const QString vanished = Folder("vanished");

@@ -47,6 +47,23 @@ TEST(MapSave, FormatsReadBack)
     EXPECT_FALSE(imagesave::Write(map, path, imagesave::FormatFor(path)));
     EXPECT_FALSE(QFileInfo::exists(path));
 
+    // A link at the name is replaced by the picture; the user's file it led to stays.
+    const QString notes = dir.filePath("notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("notes");
+    }
+    const QString link = dir.filePath("linked.png");
+    ASSERT_TRUE(QFile::link(notes, link));
+    ASSERT_TRUE(imagesave::Write(map, link, imagesave::FormatFor(link)));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("notes"));
+    }
+
     // The user is told, with the path.
     testcommon::ScriptedPrompts prompts;
     ShellPrompts* const before = &ShellPrompts::Installed();
