@@ -73,24 +73,33 @@ int SyncFolderOf(const std::string& path)
     return error;
 }
 
-FileReplacement FileReplacement::Begin(const std::string& target, const WriteOptions& options)
+WriteOutcome OutcomeBeforeWriting(const std::string& target, LinkAtName link)
 {
-    FileReplacement file;
-    WriteOutcome& outcome = file.outcome_;
+    WriteOutcome outcome;
     outcome.target = target;
     outcome.written = target;
     struct stat existing {};
     outcome.targetExisted = ::lstat(target.c_str(), &existing) == 0;
-    if (options.link == LinkAtName::FollowOwnLink) {
+    if (link == LinkAtName::FollowOwnLink) {
         std::string refusal;
         const std::optional<std::string> resolved = FollowOwnLinks(target, refusal);
         if (!resolved) {
             outcome.failed = WriteStep::Link;
             outcome.reason = refusal;
-            return file;
+        } else {
+            outcome.written = *resolved;
         }
-        outcome.written = *resolved;
     }
+    return outcome;
+}
+
+FileReplacement FileReplacement::Begin(const std::string& target, const WriteOptions& options)
+{
+    FileReplacement file;
+    file.outcome_ = OutcomeBeforeWriting(target, options.link);
+    WriteOutcome& outcome = file.outcome_;
+    if (!outcome.ok())
+        return file;
     const mode_t newFileMode = options.newFileMode != 0 ? options.newFileMode : UserFileMode();
     file.mode_ = RightsAfterReplacing(outcome.written.c_str(), newFileMode);
 

@@ -75,6 +75,11 @@ private:
     WriteOutcome outcome_;
 };
 
+// A write's outcome before anything is written: the target, whether something is at it, and the
+// file the write goes to (target, or the file the links lead to as `link` allows); failed at Link
+// when `link` refuses the link there.
+WriteOutcome OutcomeBeforeWriting(const std::string& target, LinkAtName link);
+
 // Sets outcome's failed step, error and the system's words for it.
 void RecordFailure(WriteOutcome& outcome, WriteStep step, int error);
 

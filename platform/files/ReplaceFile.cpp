@@ -23,17 +23,6 @@ bool SameFile(const std::string& source, const std::string& target)
            && a.st_ino == b.st_ino;
 }
 
-// What a write would name when nothing is done: the target, and whether a file is there.
-WriteOutcome Untouched(const std::string& target)
-{
-    WriteOutcome outcome;
-    outcome.target = target;
-    outcome.written = target;
-    struct stat existing {};
-    outcome.targetExisted = ::lstat(target.c_str(), &existing) == 0;
-    return outcome;
-}
-
 class Source {
 public:
     explicit Source(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
@@ -63,13 +52,13 @@ WriteOutcome WriteFileReplacing(const std::string& target, const void* data, std
 WriteOutcome CopyFileReplacing(const std::string& source, const std::string& target, const WriteOptions& options)
 {
     if (SameFile(source, target)) {
-        WriteOutcome outcome = Untouched(target);
+        WriteOutcome outcome = OutcomeBeforeWriting(target, LinkAtName::Replace);
         outcome.sameFile = true;
         return outcome;
     }
     Source input(source);
     if (input.get() < 0) {
-        WriteOutcome outcome = Untouched(target);
+        WriteOutcome outcome = OutcomeBeforeWriting(target, LinkAtName::Replace);
         RecordFailure(outcome, WriteStep::OpenSource, errno);
         return outcome;
     }
@@ -92,21 +81,14 @@ WriteOutcome CopyFileReplacing(const std::string& source, const std::string& tar
 
 WriteOutcome MoveFileReplacing(const std::string& source, const std::string& target, const WriteOptions& options)
 {
-    WriteOutcome outcome = Untouched(target);
     if (SameFile(source, target)) {
+        WriteOutcome outcome = OutcomeBeforeWriting(target, LinkAtName::Replace);
         outcome.sameFile = true;
         return outcome;
     }
-    if (options.link == LinkAtName::FollowOwnLink) {
-        std::string refusal;
-        const std::optional<std::string> resolved = FollowOwnLinks(target, refusal);
-        if (!resolved) {
-            outcome.failed = WriteStep::Link;
-            outcome.reason = refusal;
-            return outcome;
-        }
-        outcome.written = *resolved;
-    }
+    WriteOutcome outcome = OutcomeBeforeWriting(target, options.link);
+    if (!outcome.ok())
+        return outcome;
     {
         // A file renamed while its data is still in the cache can stand under the name empty
         // after a power cut: it reaches the disk first.

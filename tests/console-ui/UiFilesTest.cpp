@@ -49,6 +49,12 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool Put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 class ExportFlowTest : public ::testing::Test
 {
 protected:
@@ -137,10 +143,7 @@ TEST_F(ExportFlowTest, SavesFromSharedMemoryIntoTheBuildFolder)
 TEST_F(ExportFlowTest, ExistingFileIsReplacedAndARefusedNameTriesNoOtherName)
 {
     const QString existing = m_folders.Path("old.csv");
-    QFile old(existing);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old data");
-    old.close();
+    ASSERT_TRUE(Put(existing, "old data"));
     m_prompts->answer = existing;
     EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(), kExportTopic), existing);
     EXPECT_TRUE(ReadAll(existing).startsWith("Frequency"));
@@ -150,10 +153,7 @@ TEST_F(ExportFlowTest, ExistingFileIsReplacedAndARefusedNameTriesNoOtherName)
     const QString directory = m_folders.Path("taken.csv");
     ASSERT_TRUE(QDir().mkpath(directory));
     const QString users = directory + QStringLiteral(".1");
-    QFile numbered(users);
-    ASSERT_TRUE(numbered.open(QIODevice::WriteOnly));
-    numbered.write("the user's own");
-    numbered.close();
+    ASSERT_TRUE(Put(users, "the user's own"));
     m_prompts->answer = directory;
     for (const QString& folder : {QString(), QStringLiteral("/dev/shm")}) {
         m_prompts->messages.clear();
@@ -176,10 +176,7 @@ TEST_F(ExportFlowTest, ExistingFileIsReplacedAndARefusedNameTriesNoOtherName)
 TEST_F(ExportFlowTest, ALinkAtTheNameIsReplacedNotWrittenThrough)
 {
     const QString users = m_folders.Path("notes.txt");
-    QFile notes(users);
-    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-    notes.write("notes");
-    notes.close();
+    ASSERT_TRUE(Put(users, "notes"));
     const QString link = m_folders.Path("levels.csv");
     ASSERT_TRUE(QFile::link(users, link));
     m_prompts->answer = link;
