@@ -8,18 +8,23 @@
 
 #include <Sarn/TextConversion.h>
 
+#include <cerrno>
+
 #include "platform/files/NewFileMode.h"
 
 namespace kestor {
 
 bool PlaybackController::saveReplayAs(const char16_t* path) {
-    if (path == nullptr || *path == u'\0')
+    if (path == nullptr || *path == u'\0') {
+        saveError_ = ENOENT;
         return false;
+    }
     std::lock_guard guard(streamLock_);
+    saveError_ = 0;
     const std::string from = sarn::detail::toUtf8(recordingPath);
     const std::string to = sarn::detail::toUtf8(path);
     // A saved replay is the user's recording, readable as the umask lets any file of the user be.
-    switch (playback::moveRecordingFile(from, to, platform::UserFileMode())) {
+    switch (playback::moveRecordingFile(from, to, platform::UserFileMode(), saveError_)) {
     case playback::MoveResult::FAILED:
         return false;
     case playback::MoveResult::SAME_FILE:

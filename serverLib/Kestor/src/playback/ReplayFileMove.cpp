@@ -93,7 +93,8 @@ bool copyAcross(const std::string& from, const std::string& to, mode_t mode) {
 
 }  // namespace
 
-MoveResult moveRecordingFile(const std::string& from, const std::string& to, mode_t newFileMode) {
+MoveResult moveRecordingFile(const std::string& from, const std::string& to, mode_t newFileMode, int& error) {
+    error = 0;
     if (sameFile(from, to))
         return MoveResult::SAME_FILE;
     const mode_t mode = platform::RightsAfterReplacing(to.c_str(), newFileMode);
@@ -104,10 +105,12 @@ MoveResult moveRecordingFile(const std::string& from, const std::string& to, mod
         return MoveResult::MOVED;
     }
     if (errno != EXDEV) {
+        error = errno;
         kestorLog(LOG_LEVEL_ERROR, "Replay not saved as %s: %s", to.c_str(), std::strerror(errno));
         return MoveResult::FAILED;
     }
     if (!copyAcross(from, to, mode)) {
+        error = errno != 0 ? errno : EIO;
         kestorLog(LOG_LEVEL_ERROR, "Replay not saved as %s: copy failed: %s", to.c_str(), std::strerror(errno));
         return MoveResult::FAILED;
     }

@@ -35,7 +35,9 @@ std::vector<std::uint32_t> legacyStreamFileKeys(const std::string& recordingPath
 // True when the folder cannot be read.
 bool anotherFileSharesStreamBase(const std::string& recordingPath, const std::string& base);
 
-// A mkstemp pattern for the completed copy a recovery writes beside the recording.
-std::string recoveryFilePattern(const std::string& recordingPath);
+// mkstemp patterns beside the recording: the new recording a recorder writes its header into
+// until it has begun, and the completed copy its close or a recovery writes.
+std::string newRecordingFilePattern(const std::string& recordingPath);
+std::string completedFilePattern(const std::string& recordingPath);
 
 }  // namespace kestor::recording
