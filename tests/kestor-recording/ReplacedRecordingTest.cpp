@@ -207,14 +207,15 @@ TEST_F(ReplacedRecordingTest, AFolderTheUserMayNotWriteRefusesTheStartAndLeavesT
     const fs::path place = folder() / "readonly";
     fs::create_directories(place);
     plantOld(place);
-    ASSERT_EQ(::chown((place / "Old.qrd").c_str(), testcommon::OrdinaryUserId(), testcommon::OrdinaryGroupId()), 0);
-    ASSERT_EQ(::chown(place.c_str(), testcommon::OrdinaryUserId(), testcommon::OrdinaryGroupId()), 0);
-    ASSERT_EQ(::chmod(place.c_str(), 0555), 0);
-    const Refusal readOnly{"read-only folder", kestor::RECORD_OPEN_FAILED, nothingToArrange};
+    const Refusal readOnly{"read-only folder", kestor::RECORD_OPEN_FAILED, [](const fs::path& at, RecorderRig&) {
+                               return ::chmod(at.c_str(), 0555) == 0;
+                           }};
     const fs::path settingsFile = settings;
-    const int code = testcommon::AsOrdinaryUser([&] { return static_cast<int>(startRefused(readOnly, place, settingsFile)); });
+    const int code = testcommon::AsOrdinaryUser(
+        place.string(), [&] { return static_cast<int>(startRefused(readOnly, place, settingsFile)); });
     ::chmod(place.c_str(), 0755);
-    ASSERT_NE(code, testcommon::kNoOrdinaryUser);
+    if (code == testcommon::kNoOrdinaryUser)
+        GTEST_SKIP() << "no ordinary user reaches the folder here";
     EXPECT_EQ(code, AS_EXPECTED);
 }
 

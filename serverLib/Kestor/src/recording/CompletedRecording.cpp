@@ -2,42 +2,51 @@
 
 #include "recording/MemoryStream.h"
 #include "recording/RecordingFormat.h"
-#include "recording/StreamFileNames.h"
 
+#include "platform/files/FileReplacement.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace kestor::recording {
 
 namespace {
 
-bool writeU32Pair(int fd, std::uint32_t first, std::uint32_t second) {
+constexpr std::uint64_t COPY_CHUNK_BYTES = 64 * 1024;
+
+// count bytes of in from offset into the new file.
+bool copyInto(platform::FileReplacement& file, int in, std::uint64_t offset, std::uint64_t count) {
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(count, COPY_CHUNK_BYTES)));
+    while (count > 0 && file.ok()) {
+        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(count, chunk.size()));
+        if (!preadAll(in, chunk.data(), size, static_cast<off_t>(offset))) {
+            file.Fail(platform::WriteStep::ReadSource, errno != 0 ? errno : EIO);
+            return false;
+        }
+        if (!file.Write(chunk.data(), size))
+            return false;
+        offset += size;
+        count -= size;
+    }
+    return file.ok();
+}
+
+bool writeU32Pair(platform::FileReplacement& file, std::uint32_t first, std::uint32_t second) {
     std::uint8_t bytes[8];
     putLe32(bytes, first);
     putLe32(bytes + 4, second);
-    return writeAll(fd, bytes, sizeof bytes);
+    return file.Write(bytes, sizeof bytes);
 }
 
-bool writeSection(int out, const CompletedSection& section) {
+bool writeSection(platform::FileReplacement& file, const CompletedSection& section) {
     std::uint8_t count[4];
     putLe32(count, section.messages);
     const std::uint64_t afterCount = section.countAt + sizeof count;
-    return writeU32Pair(out, section.key, static_cast<std::uint32_t>(section.end)) &&
-           copyRange(section.fd, 0, out, section.countAt) && writeAll(out, count, sizeof count) &&
-           copyRange(section.fd, static_cast<off_t>(afterCount), out, section.end - afterCount);
-}
-
-void syncFolder(const std::string& folder) {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    return writeU32Pair(file, section.key, static_cast<std::uint32_t>(section.end)) &&
+           copyInto(file, section.fd, 0, section.countAt) && file.Write(count, sizeof count) &&
+           copyInto(file, section.fd, afterCount, section.end - afterCount);
 }
 
 }  // namespace
@@ -50,28 +59,20 @@ CompletedRecording replaceWithCompletedRecording(const std::string& path, int un
         total += SECTION_HEAD_BYTES + section.end;
     if (total > UINT32_MAX)
         return {EOVERFLOW, 0};
-    std::string completed = completedFilePattern(path);
-    // A name of its own, made exclusively: nothing already there is written.
-    const int out = ::mkostemp(completed.data(), O_CLOEXEC);
-    if (out < 0)
-        return {errno, 0};
+    platform::WriteOptions options;
+    options.newFileMode = mode & 0777;
+    platform::FileReplacement file = platform::FileReplacement::Begin(path, options);
     std::uint8_t length[4];
     putLe32(length, static_cast<std::uint32_t>(total));
-    bool ok = ::fchmod(out, mode & 0777) == 0 && copyRange(unfinished, 0, out, headerEnd) &&
-              writeU32Pair(out, stopTime, static_cast<std::uint32_t>(sections.size()));
+    bool ok = copyInto(file, unfinished, 0, headerEnd) && writeU32Pair(file, stopTime,
+                                                                        static_cast<std::uint32_t>(sections.size()));
     for (const CompletedSection& section : sections)
-        ok = ok && writeSection(out, section);
-    ok = ok && pwriteAll(out, length, sizeof length, LENGTH_OFFSET) && ::fsync(out) == 0;
-    int error = ok ? 0 : (errno != 0 ? errno : EIO);
-    if (::close(out) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(completed.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(completed.c_str());
-        return {error, 0};
-    }
-    syncFolder(streamFileFolder(path));
+        ok = ok && writeSection(file, section);
+    if (ok && file.Flush() && !pwriteAll(file.Descriptor(), length, sizeof length, LENGTH_OFFSET))
+        file.Fail(platform::WriteStep::Write, errno);
+    const platform::WriteOutcome outcome = file.Commit();
+    if (!outcome.ok())
+        return {outcome.error != 0 ? outcome.error : EIO, 0};
     return {0, total};
 }
 

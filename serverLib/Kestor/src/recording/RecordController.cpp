@@ -13,7 +13,6 @@
 
 #include <Sarn/TextConversion.h>
 
-#include "platform/files/NewFileMode.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,13 +54,6 @@ RecorderEnvironment withDefaults(RecorderEnvironment environment) {
 // replaced), never through a link at the name (O_NOFOLLOW), never blocking on a named pipe.
 constexpr int REPLACED_OPEN_FLAGS = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
 
-void syncFolder(const std::string& folder) {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
 
 std::int32_t sizeInKB(std::uint64_t bytes) {
     const std::uint64_t kb = (bytes + 512) / 1024;
@@ -140,19 +132,22 @@ void RecordController::releaseReplacedFile() {
 }
 
 int RecordController::createNewFile() {
-    std::string name = recording::newRecordingFilePattern(path_);
-    // A name of its own, made exclusively: nothing already there is written.
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        return errno;
-    {
-        std::lock_guard guard(lock_);
-        fileName_ = std::move(name);
+    // A name of its own beside the recording's, made exclusively: nothing already there is
+    // written. It gets the rights of the file it replaces, else those of any file the user makes.
+    newFile_ = platform::FileReplacement::Begin(path_);
+    if (!newFile_.ok())
+        return newFile_.Outcome().error != 0 ? newFile_.Outcome().error : EIO;
+    // Ours stays open, and locked, once the new file has taken the name and its own descriptor
+    // is closed: the lock belongs to the open file both share.
+    fd_ = ::dup(newFile_.Descriptor());
+    if (fd_ < 0) {
+        const int error = errno;
+        newFile_.Abandon();
+        return error;
     }
     ::flock(fd_, LOCK_EX | LOCK_NB);
-    // The rights of the file it replaces, else those of any file the user makes; a file system
-    // without rights (FAT) has none to set.
-    static_cast<void>(::fchmod(fd_, platform::RightsAfterReplacing(path_.c_str(), platform::UserFileMode())));
+    std::lock_guard guard(lock_);
+    fileName_ = newFile_.TemporaryPath();
     return 0;
 }
 
@@ -197,6 +192,10 @@ int RecordController::refuseTakenStreamFileName(const std::string& taken) {
 }
 
 void RecordController::unlinkFile() {
+    if (!begun_) {
+        newFile_.Abandon();
+        return;
+    }
     if (!recording::unlinkIfStillNamed(fileName_, fd_) && errno == EEXIST)
         kestorLog(LOG_LEVEL_WARNING, "File left, it took the recording's name while the recording was written: %s",
                   fileName_.c_str());
@@ -250,10 +249,10 @@ int RecordController::writeWholeHeader(time32 recordStart) {
         return RECORD_SETTINGS_FILE_FAILED;
     std::uint8_t* data = nullptr;
     std::size_t size = 0;
-    // One write: a killed writer leaves the whole header or a header the recovery refuses.
-    if (built != recording::HeaderResult::WRITTEN || !header.contents(data, size) ||
-        !recording::writeAll(fd_, data, size)) {
-        const int error = errno != 0 ? errno : EIO;
+    // Handed to the system at once: the stream files follow it, and close copies it from there.
+    if (built != recording::HeaderResult::WRITTEN || !header.contents(data, size) || !newFile_.Write(data, size) ||
+        !newFile_.Flush()) {
+        const int error = newFile_.Outcome().error != 0 ? newFile_.Outcome().error : EIO;
         kestorLog(LOG_LEVEL_INFO, "Error writing initial sarn data to file: %s", path_.c_str());
         std::lock_guard guard(lock_);
         systemError_ = error;
@@ -272,17 +271,15 @@ int RecordController::begin() {
         return 0;
     // Synced before it takes the name: after a crash the name holds the old file or the whole
     // header, which a recovery completes from the stream files.
-    int error = 0;
-    if (::fsync(fd_) != 0 || ::rename(fileName_.c_str(), path_.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
+    const platform::WriteOutcome outcome = newFile_.Commit();
+    if (!outcome.ok()) {
+        const int error = outcome.error != 0 ? outcome.error : EIO;
         kestorLog(LOG_LEVEL_ERROR, "Recording not begun, its file could not take its name (errno %d): %s", error,
                   path_.c_str());
         std::lock_guard guard(lock_);
         systemError_ = error;
         return error;
     }
-    syncFolder(recording::streamFileFolder(path_));
     {
         std::lock_guard guard(lock_);
         fileName_ = path_;

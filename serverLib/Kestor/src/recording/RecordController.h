@@ -35,6 +35,8 @@
 #include "recording/FreeSpaceWatch.h"
 #include "recording/RecordingSource.h"
 
+#include "platform/files/FileReplacement.h"
+
 #include <Kestor/KestorDataSets.h>
 #include <Kestor/KestorTypes.h>
 
@@ -213,6 +215,7 @@ private:
 
     int fd_ = -1;
     int replaced_ = -1;  // the file at the name, held until the new one takes it
+    platform::FileReplacement newFile_;  // the header's own file, until it takes the name
     bool replacesLink_ = false;
     bool begun_ = false;
     time32 recordStart_ = 0;

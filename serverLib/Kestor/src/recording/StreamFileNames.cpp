@@ -109,27 +109,4 @@ bool anotherFileSharesStreamBase(const std::string& recordingPath, const std::st
     return shared || !read;
 }
 
-namespace {
-
-// Hidden, named after the recording and never longer than a file name may be: a name the file
-// system takes is never refused for its own file's sake.
-std::string hiddenPattern(const std::string& recordingPath, const std::string& what) {
-    constexpr std::size_t NAME_MAX_BYTES = 255;
-    const std::size_t start = fileNameStart(recordingPath);
-    const std::string suffix = what + "-XXXXXX";
-    std::string name = recordingPath.substr(start);
-    name.resize(std::min(name.size(), NAME_MAX_BYTES - 1 - suffix.size()));
-    return recordingPath.substr(0, start) + "." + name + suffix;
-}
-
-}  // namespace
-
-std::string newRecordingFilePattern(const std::string& recordingPath) {
-    return hiddenPattern(recordingPath, ".new");
-}
-
-std::string completedFilePattern(const std::string& recordingPath) {
-    return hiddenPattern(recordingPath, ".completing");
-}
-
 }  // namespace kestor::recording

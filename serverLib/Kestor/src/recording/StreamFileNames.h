@@ -35,9 +35,5 @@ std::vector<std::uint32_t> legacyStreamFileKeys(const std::string& recordingPath
 // True when the folder cannot be read.
 bool anotherFileSharesStreamBase(const std::string& recordingPath, const std::string& base);
 
-// mkstemp patterns beside the recording: the new recording a recorder writes its header into
-// until it has begun, and the completed copy its close or a recovery writes.
-std::string newRecordingFilePattern(const std::string& recordingPath);
-std::string completedFilePattern(const std::string& recordingPath);
 
 }  // namespace kestor::recording
