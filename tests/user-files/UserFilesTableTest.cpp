@@ -601,12 +601,14 @@ std::string UserFilesTable::RunRow(Condition condition)
         return "unknown link rule";
     }
     case Condition::UsersFileAtOwnName: {
-        if (writer.replaces)
+        // A writer that keeps what has its name (the predefined views) meets the user's file there too.
+        const bool keepsName = writer.link == LinkRule::Keep;
+        if (writer.replaces || keepsName)
             placeUsersFile(target);
         for (const std::string& name : writer.ownNames)
             WriteText(keep / name, UsersNotes(name));
         const Tree before = TreeOf({keep, elsewhere});
-        return CheckWrite(target, !writer.refusesOwnName, before, {keep, elsewhere}, target);
+        return CheckWrite(target, !writer.refusesOwnName, before, {keep, elsewhere}, keepsName ? fs::path() : target);
     }
     case Condition::SecondConsole:
         if (std::get<0>(GetParam()) == WriterId::Settings)
