@@ -17,6 +17,7 @@
 #include "recording/RecordingRecovery.h"
 #include "session/PredefinedViews.h"
 #include "settings/BLocalSettings.h"
+#include "settings/DamagedSettingsFile.h"
 #include "snapshot/ZipArchiveWriter.h"
 #include "support/StringTable.h"
 #include "ui/ExportFile.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QImage>
 
 #include <csignal>
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -51,8 +54,8 @@ namespace {
 namespace fs = std::filesystem;
 using recordingfixture::u16;
 
-enum class WriterId { Recording, RecoveredRecording, InstantReplay, SavedView, Settings, Picture, TextExport,
-                      SnapshotArchive, PredefinedView };
+enum class WriterId { Recording, RecoveredRecording, InstantReplay, SavedView, Settings, DamagedSettingsCopy, Picture,
+                      TextExport, SnapshotArchive, PredefinedView };
 enum class Condition { FullDisk, ReadOnlyFolder, RemovedFolder, LinkAtName, UsersFileAtOwnName, SecondConsole };
 
 const char* NameOf(WriterId writer)
@@ -63,6 +66,7 @@ const char* NameOf(WriterId writer)
     case WriterId::InstantReplay: return "InstantReplay";
     case WriterId::SavedView: return "SavedView";
     case WriterId::Settings: return "Settings";
+    case WriterId::DamagedSettingsCopy: return "DamagedSettingsCopy";
     case WriterId::Picture: return "Picture";
     case WriterId::TextExport: return "TextExport";
     case WriterId::SnapshotArchive: return "SnapshotArchive";
@@ -88,7 +92,24 @@ const char* NameOf(Condition condition)
 struct Outcome {
     bool ok = false;
     std::string told;
+    // Where a writer that names its own file put it.
+    fs::path written;
 };
+
+Outcome Done(fs::path written = {})
+{
+    Outcome outcome;
+    outcome.ok = true;
+    outcome.written = std::move(written);
+    return outcome;
+}
+
+Outcome Failed(std::string told)
+{
+    Outcome outcome;
+    outcome.told = std::move(told);
+    return outcome;
+}
 
 // How a writer treats a link at its name.
 enum class LinkRule {
@@ -116,6 +137,10 @@ struct Writer {
     std::vector<std::string> usedUp;
     // The folder the file is kept in (the predefined views go into the sensor type's).
     std::string folderName = "keep";
+    // The writer names a file of its own beside the one at the name, and never writes that one.
+    bool namesItsFile = false;
+    // Why a condition cannot be met by this writer.
+    std::map<Condition, std::string> notApplicable;
 };
 
 std::string ReadText(const fs::path& path)
@@ -234,6 +259,8 @@ protected:
     std::string RunRow(Condition condition);
     std::string CheckWrite(const fs::path& target, bool expectOk, const Tree& before,
                            const std::vector<fs::path>& folders, const fs::path& newFileAt);
+    std::string CheckWrite(const Outcome& outcome, bool expectOk, const Tree& before, const Tree& after,
+                           const fs::path& newFileAt);
     std::string SecondConsole(const fs::path& target);
     std::string SettingsSecondConsole();
 
@@ -251,19 +278,19 @@ Outcome Record(const fs::path& target, const fs::path& settings)
     recordingfixture::FakeStream fft(sarn::HW_FFT, kFftKey, {0xAA, 0xBB});
     const int started = rig.recorder->writeHeader(kStart, {kFftKey});
     if (started != kestor::RECORD_HEADER_WRITTEN)
-        return {false, "start refused: " + std::to_string(started) + ", errno " + std::to_string(rig.recorder->systemError())};
+        return Failed("start refused: " + std::to_string(started) + ", errno " + std::to_string(rig.recorder->systemError()));
     rig.recorder->addStream(&fft);
     if (const int armed = rig.recorder->arm(); armed != 0)
-        return {false, "not begun: errno " + std::to_string(armed)};
+        return Failed("not begun: errno " + std::to_string(armed));
     for (int i = 1; i <= 3; ++i) {
         auto message = recordingfixture::fftMessage(kStart + i, 50, static_cast<std::uint8_t>(i));
         fft.deliver(message.get());
     }
     const auto closed = rig.recorder->close(kStart + 4);
     if (closed != kestor::RecordCloseResult::COMPLETED || rig.recorder->writeFailed())
-        return {false, "close " + std::to_string(static_cast<int>(closed)) + ", errno " +
-                           std::to_string(rig.recorder->systemError())};
-    return {true, {}};
+        return Failed("close " + std::to_string(static_cast<int>(closed)) + ", errno " +
+                           std::to_string(rig.recorder->systemError()));
+    return Done();
 }
 
 bool IsWholeRecording(const fs::path& path, std::size_t seconds)
@@ -346,8 +373,8 @@ Writer UserFilesTable::MakeWriter(WriterId id)
         w.write = [](const fs::path& target) -> Outcome {
             const auto result = kestor::recoverRecording(u16(target));
             if (result == kestor::RecoveryResult::RECOVERED)
-                return {true, {}};
-            return {false, "recovery " + std::to_string(static_cast<int>(result))};
+                return Done();
+            return Failed("recovery " + std::to_string(static_cast<int>(result)));
         };
         w.whole = [](const fs::path& file) { return IsWholeRecording(file, 2); };
         // A file of the user's named like a stream file of a key the recording has not.
@@ -363,8 +390,9 @@ Writer UserFilesTable::MakeWriter(WriterId id)
             controller->pause();
             controller->seek(5);
             if (controller->saveReplayAs(u16(target).c_str()))
-                return {true, {}};
-            return {false, "save error " + std::to_string(controller->saveError())};
+                return Done();
+            const int error = controller->saveError();
+            return Failed(error != 0 ? "save error " + std::to_string(error) : std::string());
         };
         w.whole = [](const fs::path& file) { return ReadText(file) == ReplayBytes(); };
         break;
@@ -374,8 +402,8 @@ Writer UserFilesTable::MakeWriter(WriterId id)
             SavedViewWriter view;
             QString reason;
             if (view.SaveToFile(QString::fromStdString(target.string()), &reason))
-                return {true, {}};
-            return {false, reason.toStdString()};
+                return Done();
+            return Failed(reason.toStdString());
         };
         w.whole = [](const fs::path& file) { return ReadText(file) == EmptyView().toStdString(); };
         break;
@@ -394,8 +422,8 @@ Writer UserFilesTable::MakeWriter(WriterId id)
             store.KeepStartingValues();
             store.SetFifoInterval(9);
             if (store.Save())
-                return {true, {}};
-            return {false, notifier->messages.empty() ? std::string() : notifier->messages[0].first.toStdString()};
+                return Done();
+            return Failed(notifier->messages.empty() ? std::string() : notifier->messages[0].first.toStdString());
         };
         w.whole = [](const fs::path& file) {
             const std::string text = ReadText(file);
@@ -403,13 +431,34 @@ Writer UserFilesTable::MakeWriter(WriterId id)
                    text.find("</LocalSettings>") != std::string::npos;
         };
         break;
+    case WriterId::DamagedSettingsCopy: {
+        // The copy of a settings file that could not be read, kept for the user beside it.
+        w.fileName = BLocalSettings::kFileName;
+        w.namesItsFile = true;
+        w.notApplicable[Condition::RemovedFolder] = "the copy is of a file in the folder: without the folder there is nothing to copy";
+        const std::string damaged = "<?xml version=\"1.0\"?>\n<LocalSettings>\n<FifoInterval>5</Fifo";
+        w.placeExisting = [damaged](const fs::path& at) { WriteText(at, damaged); };
+        w.write = [](const fs::path& target) -> Outcome {
+            QString error;
+            const QString copy = damagedsettings::KeepCopy(QString::fromStdString(target.string()), error);
+            if (copy.isEmpty())
+                return Failed(error.toStdString());
+            return Done(copy.toStdString());
+        };
+        w.whole = [damaged](const fs::path& file) { return ReadText(file) == damaged; };
+        // The copy's names for the next seconds.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int second = 0; second < 4; ++second)
+            w.ownNames.push_back("LocalSettings.damaged-" + now.addSecs(second).toString("yyyyMMdd-HHmmss").toStdString() + ".xml");
+        break;
+    }
     case WriterId::Picture:
         w.fileName = "capture.png";
         w.write = [](const fs::path& target) -> Outcome {
             QString reason;
             if (imagesave::Write(Picture(), QString::fromStdString(target.string()), "png", &reason))
-                return {true, {}};
-            return {false, reason.isEmpty() ? std::string("(no reason)") : reason.toStdString()};
+                return Done();
+            return Failed(reason.toStdString());
         };
         w.whole = [](const fs::path& file) { return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32) == Picture(); };
         break;
@@ -440,13 +489,13 @@ Writer UserFilesTable::MakeWriter(WriterId id)
             int error = 0;
             auto archive = kestor::ZipArchiveWriter::create(target, error);
             if (!archive)
-                return {false, "create: errno " + std::to_string(error)};
+                return Failed("create: errno " + std::to_string(error));
             error = archive->add(part, "snapshot.txt");
             if (error == 0)
                 error = archive->keep();
             if (error != 0)
-                return {false, "errno " + std::to_string(error)};
-            return {true, {}};
+                return Failed("errno " + std::to_string(error));
+            return Done();
         };
         w.whole = [](const fs::path& file) {
             const std::string bytes = ReadText(file);
@@ -470,8 +519,8 @@ Writer UserFilesTable::MakeWriter(WriterId id)
                 [](std::string_view) { return false; },
                 [&defaults](const QString& name, int, std::string_view) { defaults.push_back(name.toStdString()); }};
             if (InstallPredefinedViews(folders, 1, "WIFI", settings) == 1 && defaults == std::vector<std::string>{"Overview"})
-                return {true, {}};
-            return {false, "no default view set"};
+                return Done();
+            return Failed("no default view set");
         };
         w.whole = [](const fs::path& file) { return ReadText(file) == kPredefinedView; };
         break;
@@ -491,6 +540,15 @@ std::string UserFilesTable::CheckWrite(const fs::path& target, bool expectOk, co
 {
     const Outcome outcome = writer.write(target);
     const Tree after = TreeOf(folders);
+    std::string verdict;
+    if (outcome.ok && !outcome.written.empty())
+        return CheckWrite(outcome, expectOk, before, after, outcome.written);
+    return verdict + CheckWrite(outcome, expectOk, before, after, newFileAt);
+}
+
+std::string UserFilesTable::CheckWrite(const Outcome& outcome, bool expectOk, const Tree& before, const Tree& after,
+                                       const fs::path& newFileAt)
+{
     std::string verdict;
     if (outcome.ok != expectOk)
         verdict += expectOk ? "failed (" + outcome.told + ");" : "succeeded where it cannot;";
@@ -514,7 +572,7 @@ std::string UserFilesTable::CheckWrite(const fs::path& target, bool expectOk, co
         // What the writer used up on its way (the stream files a recovered recording was made of).
         for (const std::string& name : writer.usedUp) {
             expected.erase((newFileAt.parent_path() / name).string());
-            expected.erase((target.parent_path() / name).string());
+            expected.erase((keep / name).string());
         }
         const std::string differences = Differences(expected, after);
         if (!differences.empty())
@@ -545,6 +603,8 @@ std::string UserFilesTable::RunRow(Condition condition)
             WriteText(at, notes);
     };
     const fs::path verdictFile = root / "verdict.txt";
+    if (const auto it = writer.notApplicable.find(condition); it != writer.notApplicable.end())
+        return "not applicable: " + it->second;
     switch (condition) {
     case Condition::FullDisk: {
         const int code = testcommon::InSmallFileSystem(keep.string(), 2 * 1024 * 1024, [&](const std::string&) {
@@ -580,6 +640,16 @@ std::string UserFilesTable::RunRow(Condition condition)
         return CheckWrite(target, writer.makesItsFolder, before, {keep, elsewhere}, writer.makesItsFolder ? target : fs::path());
     }
     case Condition::LinkAtName: {
+        if (writer.namesItsFile) {
+            // Links at the names the writer would give its file, to a file of the user's.
+            placeUsersFile(target);
+            const fs::path users = elsewhere / "notes.txt";
+            WriteText(users, notes);
+            for (const std::string& name : writer.ownNames)
+                fs::create_symlink(users, keep / name);
+            const Tree before = TreeOf({keep, elsewhere});
+            return CheckWrite(target, true, before, {keep, elsewhere}, {});
+        }
         const fs::path users = elsewhere / writer.fileName;
         placeUsersFile(users);
         fs::create_symlink(users, target);
@@ -654,6 +724,18 @@ std::string UserFilesTable::SecondConsole(const fs::path& target)
     if (!outcome.ok && second != "ok")
         verdict += " neither console wrote the file;";
     const Tree after = TreeOf({keep, elsewhere});
+    if (writer.namesItsFile) {
+        // Each console's own file, whole; nothing that was there changed.
+        Tree expected = before;
+        for (const auto& [name, bytes] : after) {
+            if (before.count(name) == 0) {
+                expected[name] = bytes;
+                if (!writer.whole(name))
+                    verdict += " " + name + " is not whole;";
+            }
+        }
+        return verdict + Differences(expected, after);
+    }
     if (!writer.whole(target))
         verdict += " the file at the name is not whole;";
     Tree expected = before;
@@ -690,6 +772,13 @@ std::string UserFilesTable::SettingsSecondConsole()
 TEST_P(UserFilesTable, KeepsTheUsersFilesAndTellsAFailure)
 {
     const std::string verdict = RunRow(std::get<1>(GetParam()));
+    // A row the writer cannot meet passes with its reason, shown and kept in the test report: a
+    // skip would mark the whole program skipped.
+    if (verdict.rfind("not applicable: ", 0) == 0) {
+        RecordProperty("not_applicable", verdict.substr(16));
+        std::cout << verdict << "\n";
+        return;
+    }
     if (verdict.rfind("skip: ", 0) == 0) {
         const std::string reason = verdict.substr(6);
         if (std::get<1>(GetParam()) == Condition::FullDisk)
@@ -707,7 +796,8 @@ std::string RowName(const ::testing::TestParamInfo<std::tuple<WriterId, Conditio
 INSTANTIATE_TEST_SUITE_P(
     EveryWriter, UserFilesTable,
     ::testing::Combine(::testing::Values(WriterId::Recording, WriterId::RecoveredRecording, WriterId::InstantReplay,
-                                         WriterId::SavedView, WriterId::Settings, WriterId::Picture,
+                                         WriterId::SavedView, WriterId::Settings, WriterId::DamagedSettingsCopy,
+                                         WriterId::Picture,
                                          WriterId::TextExport, WriterId::SnapshotArchive, WriterId::PredefinedView),
                        ::testing::Values(Condition::FullDisk, Condition::ReadOnlyFolder, Condition::RemovedFolder,
                                          Condition::LinkAtName, Condition::UsersFileAtOwnName,
