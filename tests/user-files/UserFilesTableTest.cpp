@@ -541,8 +541,12 @@ std::string UserFilesTable::CheckWrite(const fs::path& target, bool expectOk, co
     const Outcome outcome = writer.write(target);
     const Tree after = TreeOf(folders);
     std::string verdict;
-    if (outcome.ok && !outcome.written.empty())
-        return CheckWrite(outcome, expectOk, before, after, outcome.written);
+    if (outcome.ok && !outcome.written.empty()) {
+        // A name the writer chose for itself must have been free.
+        if (before.count(outcome.written.string()) != 0)
+            verdict += " wrote over what was at " + outcome.written.string() + ";";
+        return verdict + CheckWrite(outcome, expectOk, before, after, outcome.written);
+    }
     return verdict + CheckWrite(outcome, expectOk, before, after, newFileAt);
 }
 
