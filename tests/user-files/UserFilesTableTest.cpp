@@ -139,6 +139,8 @@ struct Writer {
     std::string folderName = "keep";
     // The writer names a file of its own beside the one at the name, and never writes that one.
     bool namesItsFile = false;
+    // What the writer reads, made once before the row (two consoles share it).
+    std::function<void()> prepare;
     // Why a condition cannot be met by this writer.
     std::map<Condition, std::string> notApplicable;
 };
@@ -240,6 +242,8 @@ protected:
             fs::create_directories(path);
         settingsOfRecordings = work / "LocalSettings.xml";
         WriteText(settingsOfRecordings, "<settings/>");
+        if (writer.prepare)
+            writer.prepare();
         config = std::make_unique<testcommon::ScopedVariable>("XDG_CONFIG_HOME", QString::fromStdString((work / "config").string()));
         data = std::make_unique<testcommon::ScopedVariable>("XDG_DATA_HOME", QString::fromStdString((work / "data").string()));
         StringTable::Instance().Reset();
@@ -483,9 +487,9 @@ Writer UserFilesTable::MakeWriter(WriterId id)
     case WriterId::SnapshotArchive:
         w.fileName = "snapshots.zip";
         w.replaces = false;
+        w.prepare = [this] { WriteText(work / "snapshot.txt", UsersNotes("snapshot")); };
         w.write = [this](const fs::path& target) -> Outcome {
             const fs::path part = work / "snapshot.txt";
-            WriteText(part, UsersNotes("snapshot"));
             int error = 0;
             auto archive = kestor::ZipArchiveWriter::create(target, error);
             if (!archive)
@@ -508,10 +512,12 @@ Writer UserFilesTable::MakeWriter(WriterId id)
         w.link = LinkRule::Keep;
         w.replaces = false;
         w.makesItsFolder = true;
+        w.prepare = [this] {
+            fs::create_directories(work / "Predefined");
+            WriteText(work / "Predefined" / "Overview.1.dsv.wifi", kPredefinedView);
+        };
         w.write = [this](const fs::path& target) -> Outcome {
             const fs::path predefined = work / "Predefined";
-            fs::create_directories(predefined);
-            WriteText(predefined / "Overview.1.dsv.wifi", kPredefinedView);
             // The saved views' folder is the one above the sensor type's.
             const PredefinedViewFolders folders{predefined, target.parent_path().parent_path()};
             std::vector<std::string> defaults;
