@@ -790,10 +790,13 @@ TEST_F(TwoConsolesTest, AConsoleThatStartedWithoutAWholeFileWritesOnlyItsOwnChan
     struct Case {
         const char* what;
         QByteArray file;
+        // b loads the file again after its start, as a play-back that cannot start does.
+        bool loadedAgain;
     };
     const Case cases[] = {
-        {"no file", QByteArray()},
-        {"a damaged file", "<?xml version=\"1.0\"?>\n<LocalSettings>\n<FifoInterval>5</FifoInterval>\n<ShowWhi"},
+        {"no file", QByteArray(), false},
+        {"a damaged file", "<?xml version=\"1.0\"?>\n<LocalSettings>\n<FifoInterval>5</FifoInterval>\n<ShowWhi", false},
+        {"no file, loaded again", QByteArray(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -807,6 +810,8 @@ TEST_F(TwoConsolesTest, AConsoleThatStartedWithoutAWholeFileWritesOnlyItsOwnChan
         start(*a);
         start(*b);
         ASSERT_EQ(b->store.GetFifoInterval(), c.file.isEmpty() ? 1 : 5);
+        if (c.loadedAgain)
+            b->store.Load(QString(), true);
 
         a->store.SetSensorMode(2);
         a->store.SetRemoteIP(QStringLiteral("10.0.0.7"));
@@ -825,14 +830,18 @@ TEST_F(TwoConsolesTest, AConsoleThatStartedWithoutAWholeFileWritesOnlyItsOwnChan
 
         b->store.SetShowWhitePlot(1);
         ASSERT_TRUE(b->store.Save());
-        EXPECT_EQ(saved("ShowWhitePlot"), QStringLiteral("1"));
-        EXPECT_EQ(saved("GlobalSensorSettings/SensorMode"), QStringLiteral("2"));
-        EXPECT_EQ(saved("GlobalSensorSettings/RemoteIP"), QStringLiteral("10.0.0.7"));
-        EXPECT_EQ(saved("GlobalSensorSettings/PromptAtStartup"), QStringLiteral("false"));
-        EXPECT_EQ(saved("SensorSettings/RFID/DefaultSpectrumView"), QStringLiteral("Overview"));
-        EXPECT_EQ(saved("SensorSettings/RFID/IsDefaultViewSet"), QStringLiteral("1"));
-        EXPECT_EQ(saved("FifoInterval"), QStringLiteral("9"));
-        EXPECT_EQ(saved("ChannelSettings/Plan"), QStringLiteral("user plan"));
+        const std::pair<const char*, const char*> both[] = {
+            {"ShowWhitePlot", "1"},
+            {"GlobalSensorSettings/SensorMode", "2"},
+            {"GlobalSensorSettings/RemoteIP", "10.0.0.7"},
+            {"GlobalSensorSettings/PromptAtStartup", "false"},
+            {"SensorSettings/RFID/DefaultSpectrumView", "Overview"},
+            {"SensorSettings/RFID/IsDefaultViewSet", "1"},
+            {"FifoInterval", "9"},
+            {"ChannelSettings/Plan", "user plan"},
+        };
+        for (const auto& [path, text] : both)
+            EXPECT_EQ(saved(path), QString::fromUtf8(text)) << path;
         EXPECT_EQ(RunXmllint({QStringLiteral("--noout"), settingsFile()}), 0);
     }
 }

@@ -320,6 +320,16 @@ void BLocalSettings::keepUserChoices()
 
 bool BLocalSettings::Load(const QString& path, bool full)
 {
+    const bool loaded = loadFile(path, full);
+    // A full load after the start (a play-back that could not start): the services are set up
+    // already, so what the file does not give is this console's starting value as it is now.
+    if (full && m_started && isDefaultFile(path))
+        KeepStartingValues();
+    return loaded;
+}
+
+bool BLocalSettings::loadFile(const QString& path, bool full)
+{
     const bool defaultFile = isDefaultFile(path);
     if (defaultFile)
         m_userChoices.reset();
@@ -417,6 +427,7 @@ void BLocalSettings::KeepStartingValues()
     writeDocument(document);
     const Elements ours = childrenOf(document.GetRootElement());
     m_baseline = choiceByChoice(ours, m_baseline, ours, knownElseNow);
+    m_started = true;
 }
 
 BXmlElement BLocalSettings::readFile(BXmlDocument& document, const QString& filePath, FileUse use, bool& intact)

@@ -82,7 +82,8 @@ public:
     // Reads the file at path (empty: the default file). A full load reads everything; a
     // partial one only the sensor mode, remote address, high-definition FFT flag and the
     // band/channel group. False when the file is missing or unreadable; the defaults stay. A
-    // damaged file gives what was read whole before the damage.
+    // damaged file gives what was read whole before the damage. A full load of the default
+    // file after the start keeps its starting values anew.
     bool Load(const QString& path, bool full);
     // The console has started: its file is loaded and the services set up from it. The values
     // it holds now where the file gave none (a missing or damaged file, an element the file
@@ -182,6 +183,7 @@ private:
     QString defaultFilePath() const;
     bool isDefaultFile(const QString& path) const;
     void keepUserChoices();
+    bool loadFile(const QString& path, bool full);
     // The file's root; intact when it parsed whole. A file that does not parse is reported and,
     // unless another file, kept beside itself; a load gets the children of its root that were
     // read whole (or nothing), a save nothing.
@@ -223,6 +225,8 @@ private:
     // The default file was read whole at the last full load or written by the last save: a
     // console that changed nothing since has nothing to give it.
     bool m_fileReadWhole = false;
+    // KeepStartingValues was called: the console's services are set up.
+    bool m_started = false;
     // The damaged default file this console already kept a copy of and told about (a hash of
     // its bytes), so that reading it again neither copies nor tells it again.
     QByteArray m_damageKept;
