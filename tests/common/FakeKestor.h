@@ -130,6 +130,7 @@ public:
     MOCK_METHOD(void, setUnknownNetworkMode, (bool on), (override));
     MOCK_METHOD(int, cpySnapshotArchive, (char16_t * out, int max), (override));
     MOCK_METHOD(int, getRecordingStartError, (), (override));
+    MOCK_METHOD(int, getReplaySaveError, (), (override));
 
 private:
     void InstallCannedBehaviours();

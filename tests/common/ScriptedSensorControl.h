@@ -86,8 +86,9 @@ public:
     int SaveReplay(const QString& file) override
     {
         calls << QStringLiteral("SaveReplay %1").arg(file);
-        return 0;
+        return saveReplayError != 0 ? 1 : 0;
     }
+    int GetReplaySaveError() const override { return saveReplayError; }
     bool IsPaused() const override { return paused; }
     bool IsInstantReplay() const override { return state == kPlayback && instantReplay; }
     bool IsPreRecordBufferRunning() const override { return preRecordBuffer; }
@@ -95,6 +96,7 @@ public:
     QStringList calls;
     int state = kIdle;
     int restartResult = 0;
+    int saveReplayError = 0;  // a SaveReplay fails with it
     QString holder = QStringLiteral("Station 7");
     int keptMode = 0;
     bool keptPrompt = true;

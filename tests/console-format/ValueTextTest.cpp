@@ -181,7 +181,7 @@ TEST(EnglishTexts, EveryFormattedIdDeclaresWhatTheCodePasses)
     StringTable::Instance().Reset();
     const std::vector<std::pair<int, const char*>> declared = {
         {221, "i"}, {226, "i"}, {238, "i"}, {239, "i"}, {453, "i"}, {264, "l"}, {451, "l"}, {452, "l"},
-        {265, "d"}, {266, "d"}, {318, "d"}, {818, "d"}, {450, "t"}, {427, "t"}, {695, "iii"}, {29100, "#2"},
+        {265, "d"}, {266, "d"}, {318, "d"}, {818, "d"}, {450, "t"}, {427, "t"}, {695, "iii"},
     };
     for (int id = 440; id <= 449; ++id)
         EXPECT_TRUE(StringTable::Instance().Pattern(id, "d").has_value()) << id;

@@ -363,7 +363,8 @@ TEST_F(LocalSettingsTest, ASaveThatFailsSaysWhereWhyAndThatTheFileStays)
     const QString& text = notifier.messages[0].first;
     EXPECT_TRUE(text.contains(settingsFolder() + QStringLiteral("/LocalSettings.xml"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("left as it was"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(StringTable::Instance().Text(3109))) << text.toStdString();
+    EXPECT_TRUE(text.contains(StringTable::Instance().Text(3182))) << text.toStdString();
     EXPECT_EQ(notifier.messages[0].second, BMessageNotifier::Icon::Exclamation);
 
     // Going idle and then the exit save the same settings again: the same failure is told once.
@@ -643,8 +644,16 @@ protected:
         ASSERT_TRUE(seed.store.Save());
         a = std::make_unique<Console>(settingsFolder());
         b = std::make_unique<Console>(settingsFolder());
-        ASSERT_TRUE(a->store.Load(QString(), true));
-        ASSERT_TRUE(b->store.Load(QString(), true));
+        ASSERT_TRUE(start(*a));
+        ASSERT_TRUE(start(*b));
+    }
+
+    // A console's start: its file loaded, its starting values kept.
+    static bool start(Console& console)
+    {
+        const bool loaded = console.store.Load(QString(), true);
+        console.store.KeepStartingValues();
+        return loaded;
     }
 
     // The text at path (names joined by '/') in the saved file, or "(none)".
@@ -794,6 +803,86 @@ TEST_F(TwoConsolesTest, EachConsolesChangesJoinInTheFileAndTheLaterSaveWinsOnOne
     }
 }
 
+// A fresh installation where the second console starts before the first ever saved, or two
+// consoles that start on a damaged file: the idle one gives the file nothing, and a change of
+// its own joins what the other saved.
+TEST_F(TwoConsolesTest, AConsoleThatStartedWithoutAWholeFileWritesOnlyItsOwnChanges)
+{
+    struct Case {
+        const char* what;
+        QByteArray file;
+        // b loads the file again after its start, as a play-back that cannot start does.
+        bool loadedAgain;
+    };
+    const Case cases[] = {
+        {"no file", QByteArray(), false},
+        {"a damaged file", "<?xml version=\"1.0\"?>\n<LocalSettings>\n<FifoInterval>5</FifoInterval>\n<ShowWhi", false},
+        {"no file, loaded again", QByteArray(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(settingsFolder()).removeRecursively();
+        if (!c.file.isEmpty()) {
+            QDir().mkpath(settingsFolder());
+            WriteWholeFile(settingsFile(), c.file);
+        }
+        a = std::make_unique<Console>(settingsFolder());
+        b = std::make_unique<Console>(settingsFolder());
+        start(*a);
+        start(*b);
+        ASSERT_EQ(b->store.GetFifoInterval(), c.file.isEmpty() ? 1 : 5);
+        if (c.loadedAgain)
+            b->store.Load(QString(), true);
+
+        a->store.SetSensorMode(2);
+        a->store.SetRemoteIP(QStringLiteral("10.0.0.7"));
+        a->store.SetPromptAtStartup(false);
+        a->store.SetDefaultSpectrumView(QStringLiteral("Overview"), 0, BLocalSettings::kSensorTypeWifi);
+        a->store.SetFifoInterval(9);
+        a->plans->plan = QStringLiteral("user plan");
+        ASSERT_TRUE(a->store.Save());
+        const QByteArray bytes = ReadWholeFile(settingsFile());
+        const auto time = ageFile();
+
+        // b's exit.
+        EXPECT_TRUE(b->store.SaveTellingNewFailuresOnly());
+        EXPECT_TRUE(ReadWholeFile(settingsFile()) == bytes);
+        EXPECT_EQ(fileTime(), time);
+
+        b->store.SetShowWhitePlot(1);
+        ASSERT_TRUE(b->store.Save());
+        const std::pair<const char*, const char*> both[] = {
+            {"ShowWhitePlot", "1"},
+            {"GlobalSensorSettings/SensorMode", "2"},
+            {"GlobalSensorSettings/RemoteIP", "10.0.0.7"},
+            {"GlobalSensorSettings/PromptAtStartup", "false"},
+            {"SensorSettings/RFID/DefaultSpectrumView", "Overview"},
+            {"SensorSettings/RFID/IsDefaultViewSet", "1"},
+            {"FifoInterval", "9"},
+            {"ChannelSettings/Plan", "user plan"},
+        };
+        for (const auto& [path, text] : both)
+            EXPECT_EQ(saved(path), QString::fromUtf8(text)) << path;
+        EXPECT_EQ(RunXmllint({QStringLiteral("--noout"), settingsFile()}), 0);
+    }
+}
+
+// Elements of the file that this console does not write (a later version's, a group it does not
+// have) are no changes of its own either.
+TEST_F(TwoConsolesTest, ElementsTheStoreDoesNotWriteStay)
+{
+    writeSettingsFile(settingsFile(),
+                      "<GlobalSensorSettings><SensorMode>1</SensorMode><Later>kept</Later></GlobalSensorSettings>\n"
+                      "<LaterGroup><Value>7</Value></LaterGroup>\n");
+    ASSERT_TRUE(start(*b));
+    b->store.SetShowWhitePlot(1);
+    ASSERT_TRUE(b->store.Save());
+    EXPECT_EQ(saved("GlobalSensorSettings/Later"), QStringLiteral("kept"));
+    EXPECT_EQ(saved("GlobalSensorSettings/SensorMode"), QStringLiteral("1"));
+    EXPECT_EQ(saved("LaterGroup/Value"), QStringLiteral("7"));
+    EXPECT_EQ(saved("ShowWhitePlot"), QStringLiteral("1"));
+}
+
 TEST_F(TwoConsolesTest, AfterAPlayBackAConsoleKeepsTheSensorChoiceAnotherSaved)
 {
     writeSettingsFile(otherFile("recording.xml"),
@@ -886,6 +975,7 @@ struct ConsoleWithItsGroups {
         store.Load(QString(), true);
         manager = std::make_unique<BBCManager>(*plans, source, [] { return false; }, testcommon::ShippedDefinitions());
         EXPECT_TRUE(manager->Init());
+        store.KeepStartingValues();
     }
 
     BLocalSettings store;
@@ -897,34 +987,53 @@ struct ConsoleWithItsGroups {
     std::unique_ptr<BBCManager> manager;
 };
 
+// The second console starts after the first saved, before it ever saved (a fresh installation),
+// or both on a damaged file.
 TEST_F(LocalSettingsTest, AnIdleConsoleWithItsOwnGroupsLeavesWhatAnotherSaved)
 {
-    ConsoleWithItsGroups first(settingsFolder());
-    first.alerts->SetValue(AlertValue::TotalDutyCycleHigh, 77);
-    first.alerts->AddSelectedCategory(5);
-    first.devices->SetColumnWidth(3, 140);
-    first.snmp->SetAgentPort(1161);
-    const BBCChannelPlan* plan = *first.manager->GetChannelPlanList().begin();
-    first.plans->SelectedPlans(BBCSettings::Block::Wifi).Append(plan->GetId());
-    for (const BBCChannelPlan* editable : first.manager->GetChannelPlanList()) {
-        if (editable->IsUserEditable() && !editable->GetChannelIds().empty()) {
-            BBCChannelIDList fewer;
-            fewer.Append(*editable->GetChannelIds().begin());
-            ASSERT_TRUE(first.manager->SetNewCustomChannelPlanChannels(editable->GetId().GetString(), fewer));
-            break;
+    enum class Start { AfterTheFirstSave, WithoutAFile, OnADamagedFile };
+    for (const Start startsOn : {Start::AfterTheFirstSave, Start::WithoutAFile, Start::OnADamagedFile}) {
+        SCOPED_TRACE(static_cast<int>(startsOn));
+        QDir(settingsFolder()).removeRecursively();
+        if (startsOn == Start::OnADamagedFile)
+            writeSettingsFile(settingsFile(), "<GlobalSensorSettings><SensorMode>0</Sens");
+        ConsoleWithItsGroups first(settingsFolder());
+        std::unique_ptr<ConsoleWithItsGroups> second;
+        if (startsOn != Start::AfterTheFirstSave)
+            second = std::make_unique<ConsoleWithItsGroups>(settingsFolder());
+
+        first.store.SetSensorMode(2);
+        first.store.SetRemoteIP(QStringLiteral("10.0.0.7"));
+        first.store.SetDefaultSpectrumView(QStringLiteral("Overview"), 0, BLocalSettings::kSensorTypeWifi);
+        first.alerts->SetValue(AlertValue::TotalDutyCycleHigh, 77);
+        first.alerts->AddSelectedCategory(5);
+        first.devices->SetColumnWidth(3, 140);
+        first.snmp->SetAgentPort(1161);
+        first.snmp->SetSendTraps(true);
+        first.snmp->SetTrapTarget(QStringLiteral("127.0.0.1"));
+        const BBCChannelPlan* plan = *first.manager->GetChannelPlanList().begin();
+        first.plans->SelectedPlans(BBCSettings::Block::Wifi).Append(plan->GetId());
+        for (const BBCChannelPlan* editable : first.manager->GetChannelPlanList()) {
+            if (editable->IsUserEditable() && !editable->GetChannelIds().empty()) {
+                BBCChannelIDList fewer;
+                fewer.Append(*editable->GetChannelIds().begin());
+                ASSERT_TRUE(first.manager->SetNewCustomChannelPlanChannels(editable->GetId().GetString(), fewer));
+                break;
+            }
         }
+        ASSERT_TRUE(first.store.Save());
+
+        if (!second)
+            second = std::make_unique<ConsoleWithItsGroups>(settingsFolder());
+        first.store.SetShowWhitePlot(1);
+        ASSERT_TRUE(first.store.Save());
+        const QByteArray bytes = ReadWholeFile(settingsFile());
+        const auto time = ageFile();
+
+        EXPECT_TRUE(second->store.SaveTellingNewFailuresOnly());
+        EXPECT_TRUE(ReadWholeFile(settingsFile()) == bytes);
+        EXPECT_EQ(fileTime(), time);
     }
-    ASSERT_TRUE(first.store.Save());
-
-    ConsoleWithItsGroups second(settingsFolder());
-    first.store.SetShowWhitePlot(1);
-    ASSERT_TRUE(first.store.Save());
-    const QByteArray bytes = ReadWholeFile(settingsFile());
-    const auto time = ageFile();
-
-    EXPECT_TRUE(second.store.Save());
-    EXPECT_TRUE(ReadWholeFile(settingsFile()) == bytes);
-    EXPECT_EQ(fileTime(), time);
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 
 #include "SettingsTestSupport.h"
 
+#include "common/ScriptedPrompts.h"
+#include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
+#include "ui/SaveFailureBox.h"
 #include "ui/ports/BMessageBoxNotifier.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +60,33 @@ TEST(MessageBoxNotifier, ShowsTheTextWithTheRequestedIcon)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A settings save that fails is told in the one box of failed saves: the file, the system's
+// reason and that the file there was kept.
+TEST(MessageBoxNotifier, AFailedSettingsSaveIsToldInTheBoxOfFailedSaves)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("LocalSettings.xml"));
+    ASSERT_TRUE(QDir().mkpath(file));  // a folder in the file's place
+    testcommon::ScriptedPrompts prompts;
+    ShellPrompts::Install(&prompts);
+    BMessageBoxNotifier notifier(QStringLiteral("Lumerin"));
+    BMessageNotifier::Install(&notifier);
+    BLocalSettings store(folder.path().toStdU16String());
+    store.SetShowWhitePlot(1);
+    EXPECT_FALSE(store.Save());
+    BMessageNotifier::Install(nullptr);
+    ShellPrompts::Install(nullptr);
+
+    ASSERT_EQ(prompts.AskedIds(), std::vector<int>{savefailure::kBoxId});
+    const ShellPrompts::Request& box = prompts.asked[0];
+    EXPECT_EQ(box.icon, ShellPrompts::Icon::Warning);
+    EXPECT_TRUE(box.text.startsWith(StringTable::Instance().Text(3109))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(StringTable::Instance().Text(3182))) << box.text.toStdString();
 }
 
 }  // namespace

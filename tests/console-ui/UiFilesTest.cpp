@@ -7,6 +7,7 @@
 #include "common/SmallFileSystem.h"
 #include "common/TestRun.h"
 #include "support/ConsoleRegEntry.h"
+#include "support/SaveFailureText.h"
 #include "support/StringTable.h"
 #include "ui/UiPrompts.h"
 
@@ -46,6 +47,12 @@ QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 class ExportFlowTest : public ::testing::Test
@@ -133,25 +140,50 @@ TEST_F(ExportFlowTest, SavesFromSharedMemoryIntoTheBuildFolder)
     EXPECT_TRUE(UIUtilities::CheckFileName(request.proposedName));
 }
 
-TEST_F(ExportFlowTest, ExistingFileIsReplacedAndADirectoryLeadsToNumberedNames)
+TEST_F(ExportFlowTest, ExistingFileIsReplacedAndARefusedNameTriesNoOtherName)
 {
     const QString existing = m_folders.Path("old.csv");
-    QFile old(existing);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old data");
-    old.close();
+    ASSERT_TRUE(Put(existing, "old data"));
     m_prompts->answer = existing;
     EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(), kExportTopic), existing);
     EXPECT_TRUE(ReadAll(existing).startsWith("Frequency"));
 
+    // A folder at the name: the files of the user's beside it, at names a numbered retry would
+    // take, stay; the box says where the data is. From either file system.
     const QString directory = m_folders.Path("taken.csv");
     ASSERT_TRUE(QDir().mkpath(directory));
+    const QString users = directory + QStringLiteral(".1");
+    ASSERT_TRUE(Put(users, "the user's own"));
     m_prompts->answer = directory;
-    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(), kExportTopic), directory + QStringLiteral(".1"));
-    EXPECT_TRUE(ReadAll(directory + QStringLiteral(".1")).startsWith("Frequency"));
-    // From another filesystem the same.
-    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(QStringLiteral("/dev/shm")), kExportTopic),
-              directory + QStringLiteral(".1"));
+    for (const QString& folder : {QString(), QStringLiteral("/dev/shm")}) {
+        m_prompts->messages.clear();
+        auto file = WrittenExport(folder);
+        ASSERT_NE(file, nullptr);
+        const QString temporary = file->Path();
+        EXPECT_EQ(UIUtilities::SaveCapturedDisplay(std::move(file), kExportTopic), QString());
+        EXPECT_EQ(ReadAll(users), QByteArray("the user's own"));
+        EXPECT_FALSE(QFile::exists(directory + QStringLiteral(".2")));
+        ASSERT_EQ(m_prompts->messages.size(), 1);
+        EXPECT_EQ(m_prompts->messages[0],
+                  SaveFailureText({QStringLiteral("The exported data"), directory,
+                                   QString::fromLocal8Bit(std::strerror(EISDIR)), true, temporary}));
+        EXPECT_TRUE(ReadAll(temporary).startsWith("Frequency"));
+        QFile::remove(temporary);
+    }
+}
+
+// A link at the chosen name is replaced by the export; the file it leads to stays.
+TEST_F(ExportFlowTest, ALinkAtTheNameIsReplacedNotWrittenThrough)
+{
+    const QString users = m_folders.Path("notes.txt");
+    ASSERT_TRUE(Put(users, "notes"));
+    const QString link = m_folders.Path("levels.csv");
+    ASSERT_TRUE(QFile::link(users, link));
+    m_prompts->answer = link;
+    EXPECT_EQ(UIUtilities::SaveCapturedDisplay(WrittenExport(), kExportTopic), link);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(ReadAll(link).startsWith("Frequency"));
+    EXPECT_EQ(ReadAll(users), QByteArray("notes"));
 }
 
 // The temporary export is private; the saved one is the user's file for colleagues, with the

@@ -282,10 +282,16 @@ struct FreeSpaceCase {
     std::size_t notifiedAt;  // the step whose bytes bring the notification
 };
 
-TEST_F(RecordControllerTest, FreeSpaceMustHoldAnotherCopyOfTheStreamFilesForClose) {
+TEST_F(RecordControllerTest, FreeSpaceMustHoldAnotherCopyOfTheHeaderAndStreamFilesForClose) {
     const std::uint64_t KB = 1024;
     const std::uint64_t MB = 1048576;
-    const std::uint64_t margin = kestor::RECORD_CLOSE_MARGIN_BYTES;
+    // Close writes the completed recording beside the unfinished one: the header once more too.
+    const std::uint64_t header = [this] {
+        RecorderRig h = rig(0, 0, {}, "header.qrd");
+        return h.recorder->writeHeader(*h.clock) == 0 ? h.recorder->totalLength() : 0;
+    }();
+    ASSERT_GT(header, 0u);
+    const std::uint64_t margin = kestor::RECORD_CLOSE_MARGIN_BYTES + header;
     const std::vector<FreeSpaceCase> cases = {
         {"room for the copy and the margin, then a byte short", {{4 * MB + margin, 0, 4 * MB}, {4 * MB + margin, 0, 1}}, 1},
         {"a third of the bytes free is not room for the copy", {{4 * MB, 0, 8 * MB}}, 0},

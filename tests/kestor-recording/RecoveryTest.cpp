@@ -168,6 +168,7 @@ TEST_F(RecoveryTest, ChangesNothingWhenBusyClosedOrItsHeaderIsIncomplete) {
         // A running recorder holds the lock.
         RecorderRig r(u16(recording), u16(settings));
         ASSERT_EQ(r.recorder->writeHeader(RECORD_START), 0);
+        ASSERT_EQ(r.recorder->arm(), 0);
         EXPECT_EQ(kestor::recoverRecording(u16(recording)), RecoveryResult::BUSY);
         r.recorder->close(RECORD_START + 1);
     }

@@ -301,9 +301,10 @@ TEST_F(UserFilesLiveTest, AUsersFileNamedLikeAStreamFileRefusesTheRecordingBefor
     EXPECT_TRUE(logHas("Recording refused, the name of its stream file holds a file the recorder did not make; move "
                        "or rename that file: " +
                        users.string()));
-    // The earlier recording's leftover went as the start always removes it.
-    EXPECT_FALSE(fs::exists(leftover));
-    EXPECT_EQ(namesIn(recordings), (std::set<std::string>{"Site.qrd", "Site.qrd.7.dat"}));
+    // A refused start changes nothing beside the name either: the earlier recording's leftover
+    // goes only with a start that writes its header.
+    EXPECT_TRUE(fs::exists(leftover));
+    EXPECT_EQ(namesIn(recordings), (std::set<std::string>{"Site.qrd", "Site.qrd.6.dat", "Site.qrd.7.dat"}));
 
     // With the user's file moved away the recording is made, with the 802.11 stream.
     fs::rename(users, recordings / "notes.txt");

@@ -65,7 +65,7 @@ protected:
         RecorderRig r(u16(whole), u16(settings));
         if (r.recorder->writeHeader(1700000000) != 0)
             return 0;
-        return static_cast<rlim_t>(fs::file_size(whole));
+        return static_cast<rlim_t>(r.recorder->totalLength());
     }
     // Armed with the stream, which has delivered one message.
     static void recordOneMessage(RecorderRig& r, FakeStream& fft) {

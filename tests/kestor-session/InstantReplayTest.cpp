@@ -13,6 +13,9 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -174,10 +177,26 @@ TEST_F(InstantReplayTest, ReplayPlaysWhileTheLiveSessionGoesOnAndOutlivesItsBack
     replay->seek(capture.stopTime - capture.recordStartTime);
     EXPECT_EQ(replay->getCurrentTime(), capture.stopTime);
 
+    // A save that cannot be made says why, and the replay plays on from its own file.
+    const fs::path gone = install.path() / "removed" / "replay.qrd";
+    EXPECT_FALSE(replay->saveReplayAs(sarn::detail::toU16(gone.string()).c_str()));
+    EXPECT_EQ(replay->getReplaySaveError(), ENOENT);
+    EXPECT_TRUE(fs::exists(replayFile));
+    replay->seek(0);
+    EXPECT_EQ(replay->getCurrentTime(), capture.recordStartTime);
+
+    // A link at the name is replaced; the user's file it points to stays as it was.
     const fs::path kept = install.path() / "replay.qrd";
+    const fs::path notes = install.path() / "notes.txt";
+    std::ofstream(notes) << "site notes";
+    fs::create_symlink(notes, kept);
     EXPECT_TRUE(replay->saveReplayAs(sarn::detail::toU16(kept.string()).c_str()));
+    EXPECT_EQ(replay->getReplaySaveError(), 0);
     shutdownKestor(replay);
     EXPECT_TRUE(fs::exists(kept));
+    EXPECT_FALSE(fs::is_symlink(kept));
+    std::ifstream notesIn(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notesIn), {}), "site notes");
     EXPECT_TRUE(entriesOf(tempRoot).empty());
 }
 

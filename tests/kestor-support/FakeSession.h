@@ -89,6 +89,7 @@ public:
     void setUnknownNetworkMode(bool) override {}
     int cpySnapshotArchive(char16_t*, int) override { return 0; }
     int getRecordingStartError() override { return 0; }
+    int getReplaySaveError() override { return 0; }
 };
 
 // Remembers the fields it was given at each notify.

@@ -14,6 +14,7 @@
 #include "session/BSensorStateMachine.h"
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
+#include "ui/SaveFailureBox.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,6 +24,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -115,8 +119,7 @@ protected:
     std::int64_t now = kNow;
     int recordStops = 0;
     int connects = 0;
-
-private:
+    // The file the session plays (the replay's own, in instant replay).
     const QString m_path = QStringLiteral("/data/rec/Morning survey.qrd");
 };
 
@@ -219,6 +222,55 @@ TEST_F(RecordingControlsTest, AnInstantReplayIsNamedSoAndCanBeSaved)
     EXPECT_TRUE(dialogs.asked.front().startsWith(QStringLiteral("replay Recording 2023-11-14 22.13.20")))
         << dialogs.asked.front().toStdString();
     EXPECT_EQ(sensor.calls.back(), QStringLiteral("SaveReplay /tmp/kept.qrd"));
+}
+
+// A replay that cannot be kept under the chosen name is told in the save-failure box: what,
+// where, why, that nothing was written there (or that the file there was kept), and where the
+// replay still is; the replay plays on, so the user can save it elsewhere.
+TEST_F(RecordingControlsTest, AFailedReplaySaveIsToldWithWhereWhyAndWhatWasKept)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile existing(folder.filePath(QStringLiteral("earlier.qrd")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const struct {
+        const char* name;
+        QString path;
+        int error;
+        bool kept;
+    } cases[] = {
+        {"full", folder.filePath(QStringLiteral("full.qrd")), ENOSPC, false},
+        {"read-only", folder.filePath(QStringLiteral("earlier.qrd")), EACCES, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.prompts.asked.clear();
+        Enter(kLive);
+        sensor.instantReplay = true;
+        Enter(kPlayback);
+        dialogs.replayAnswer = c.path;
+        sensor.saveReplayError = c.error;
+        controls->OnCommand(32823);
+        ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{savefailure::kBoxId});
+        const QString text = env.prompts.asked.front().text;
+        EXPECT_TRUE(text.contains(Text(3240))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(c.path))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(c.error)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(Text(c.kept ? 3182 : 3183))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(m_path))) << text.toStdString();
+        EXPECT_EQ(env.prompts.asked.front().icon, ShellPrompts::Icon::Warning);
+        if (!c.kept)
+            SaveBox(env.prompts.asked.front(), QStringLiteral("replay-not-saved"));
+        Enter(kLive);
+    }
+    // A save that works tells nothing.
+    env.prompts.asked.clear();
+    sensor.instantReplay = true;
+    Enter(kPlayback);
+    sensor.saveReplayError = 0;
+    controls->OnCommand(32823);
+    EXPECT_TRUE(env.prompts.asked.empty());
 }
 
 TEST_F(RecordingControlsTest, CommandRules)

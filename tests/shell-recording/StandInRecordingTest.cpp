@@ -591,6 +591,61 @@ TEST_F(StandInRecording, ARecordingThatCannotBeCreatedIsNamedWithTheReasonAndRet
     }
 }
 
+// Replacing a recording whose start is then refused (its header cannot be written: the disk
+// takes no more bytes, here by a file-size limit) leaves the recording that was there as it was,
+// and the box says that nothing was recorded and that file was kept.
+TEST_F(StandInRecording, ARefusedStartKeepsTheRecordingItWouldReplaceAndSaysSo)
+{
+    Start({"-d", "127.0.0.2"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return InState(BSensorStateMachine::kLive); }, kWaitMs)) << env.Trace();
+    const QString recording = folder.filePath(QStringLiteral("Old.qrd"));
+    QByteArray old;
+    while (old.size() < 66 * 1024)
+        old += QByteArrayLiteral("an earlier recording of the user's\n");
+    {
+        QFile file(recording);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit kept{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    script->Answer("CCaptureSaveDlg", [&](QDialog& dialog) {
+        // Yes to replacing it: the file dialog's own question, shown over it.
+        QTimer yes;
+        QObject::connect(&yes, &QTimer::timeout, &dialog, [&dialog] {
+            for (QMessageBox* box : dialog.findChildren<QMessageBox*>())
+                if (box->isVisible() && box->button(QMessageBox::Yes) != nullptr)
+                    box->button(QMessageBox::Yes)->click();
+        });
+        yes.start(20);
+        TypePath(dialog, recording);
+        yes.stop();
+        const rlimit limit{1024, kept.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    });
+    QString message;
+    script->Answer("CSensorErrorDlg", [&](QDialog& dialog) {
+        ::setrlimit(RLIMIT_FSIZE, &kept);
+        message = static_cast<CSensorErrorDlg&>(dialog).Message();
+        test_pictures::Picture(dialog, QStringLiteral("shell-recording"), QStringLiteral("refused-start-kept"));
+        dialog.done(CSensorErrorDlg::kCancel);
+    });
+    Trigger(32825);
+    ::setrlimit(RLIMIT_FSIZE, &kept);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(script->Done()) << script->seen.join(' ').toStdString();
+    EXPECT_TRUE(message.contains(StringTable::Instance().Format(3241, QDir::toNativeSeparators(recording))))
+        << message.toStdString();
+    QFile file(recording);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("Old.qrd*"), QStringLiteral(".Old.qrd*")},
+                                            QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Old.qrd")});
+    EXPECT_TRUE(InState(BSensorStateMachine::kLive));
+}
+
 TEST_F(StandInRecording, ALostSensorStopsTheRecordingTheBoxSaysWhereAndRecordingGoesOnIntoANewFile)
 {
     const QString recording = folder.filePath(QStringLiteral("site.qrd"));

@@ -7,11 +7,15 @@
 #include "format/ValueText.h"
 #include "snapshot/SnapshotCapture.h"
 #include "snapshot/SnapshotFields.h"
+#include "support/StringTable.h"
+#include "ui/SaveFailureBox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -305,6 +309,45 @@ TEST_F(SnapshotRules, TheDoneBoxNamesTheArchiveAndItsFolder)
     EXPECT_EQ(prompts.asked.front().text.toStdString(),
               "All snapshots were captured and stored in SensorBuffers_2026_12_17__01_05_09_2.zip in the folder "
               "/data/snaps.");
+}
+
+// A file error names the folder and the reason, and asks whether to keep what was captured.
+// Kept, an archive the session could not finish or put in place (nothing under its name) is
+// told in the save-failure box; not kept, nothing more is said.
+TEST_F(SnapshotRules, AFileErrorTellsFolderAndReasonAndAnArchiveThatCouldNotBeKept)
+{
+    const std::u16string archive = u"/data/snaps/SensorBuffers_2026_12_17__01_05_09.zip";
+    for (const auto answer : {ShellPrompts::Answer::Yes, ShellPrompts::Answer::No}) {
+        const bool keep = answer == ShellPrompts::Answer::Yes;
+        SCOPED_TRACE(keep ? "kept" : "deleted");
+        shelltest::ScriptedPrompts prompts;
+        prompts.answers.push_back(answer);
+        ShellPrompts::Install(&prompts);
+        testing::NiceMock<testcommon::FakeSessionLibrary> library;
+        testing::NiceMock<testcommon::FakeKestor> session;
+        ON_CALL(session, cpySnapshotArchive(testing::_, testing::_)).WillByDefault([&](char16_t* out, int) {
+            std::copy(archive.begin(), archive.end(), out);
+            out[archive.size()] = u'\0';
+            return static_cast<int>(archive.size());
+        });
+        EXPECT_CALL(session, stopSnapshotBuffers(!keep)).Times(1);
+        snapshot::FinishCapture(snapshot::outcome::kStreamOrFileError, ENOSPC, &session, QStringLiteral("/data/snaps"));
+        ShellPrompts::Install(nullptr);
+        ASSERT_FALSE(prompts.asked.empty());
+        const QString question = prompts.asked.front().text;
+        EXPECT_EQ(prompts.asked.front().stringId, 801);
+        EXPECT_TRUE(question.contains(QStringLiteral("/data/snaps"))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << question.toStdString();
+        if (!keep) {
+            EXPECT_EQ(prompts.asked.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(prompts.AskedIds(), (std::vector<int>{801, savefailure::kBoxId}));
+        const QString told = prompts.asked.back().text;
+        EXPECT_TRUE(told.contains(QString::fromStdU16String(archive))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << told.toStdString();
+        EXPECT_TRUE(told.contains(StringTable::Instance().Text(3183))) << told.toStdString();
+    }
 }
 
 }  // namespace

@@ -177,7 +177,8 @@ TEST_F(SnapshotStandIn, CancelledWithNoDeletesTheArchiveAndAFolderThatCannotBeMa
             archiveWhileRunning = Archives(folder).size() == 1;
             status.findChild<QPushButton*>(QStringLiteral("c2"))->click();
         });
-    EXPECT_TRUE(archiveWhileRunning) << "the capture had begun its archive";
+    // The archive is built beside its name and takes it only whole: nothing under it meanwhile.
+    EXPECT_FALSE(archiveWhileRunning) << "an unfinished archive stood under its name";
     EXPECT_EQ(live.env.prompts.AskedIds(), std::vector<int>{712});
     EXPECT_TRUE(Archives(folder).isEmpty()) << Archives(folder).join(' ').toStdString();
 

@@ -8,6 +8,7 @@
 
 #include "support/ConsoleRegEntry.h"
 #include "support/StringTable.h"
+#include "ui/SaveFailureBox.h"
 
 #include <QAction>
 #include <QImageReader>
@@ -144,7 +145,31 @@ TEST_F(DisplayCaptureTest, TheRememberedFolderIsMadeAgainAndChangesOnlyWithTheFo
     EXPECT_TRUE(ui->requests.back().initialFolder.isEmpty());
 }
 
-TEST_F(DisplayCaptureTest, AFolderThatVanishedShows429AndWritesNothing)
+// A link at the chosen name is replaced by the picture; the file of the user's it led to stays.
+TEST_F(DisplayCaptureTest, ALinkAtTheNameIsReplacedNotWrittenThrough)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder("shots")));
+    const QString notes = Folder("notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's notes");
+    }
+    const QString link = Folder("shots") + QStringLiteral("/cap.jpg");
+    ASSERT_TRUE(QFile::link(notes, link));
+    ui->answers = {link};
+    EXPECT_TRUE(capture.Capture());
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    QImageReader reader(link);
+    reader.setDecideFormatFromContent(true);
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's notes"));
+    EXPECT_TRUE(env.prompts.asked.empty());
+}
+
+TEST_F(DisplayCaptureTest, AFolderThatVanishedIsToldInTheFailedSaveBoxAndNothingIsWritten)
 {
     const QString vanished = Folder("vanished");
     ASSERT_TRUE(QDir().mkpath(vanished));
@@ -152,10 +177,10 @@ TEST_F(DisplayCaptureTest, AFolderThatVanishedShows429AndWritesNothing)
     ui->answers = {path};
     ASSERT_TRUE(QDir(vanished).removeRecursively());
     EXPECT_FALSE(capture.Capture());
-    ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{429});
-    EXPECT_TRUE(env.prompts.asked.at(0).text.startsWith(StringTable::Instance().Format(429, path)));
-    EXPECT_TRUE(env.prompts.asked.at(0).text.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
-        << env.prompts.asked.at(0).text.toStdString();
+    ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{savefailure::kBoxId});
+    EXPECT_EQ(env.prompts.asked.at(0).text,
+              SaveFailureText({QStringLiteral("The display capture"), path,
+                               QString::fromLocal8Bit(std::strerror(ENOENT)), false, QString()}));
     EXPECT_FALSE(QFileInfo::exists(vanished));
 
     // A folder that cannot be written: the same, with no temporary file left (root writes anyway).
@@ -167,7 +192,7 @@ TEST_F(DisplayCaptureTest, AFolderThatVanishedShows429AndWritesNothing)
         EXPECT_FALSE(capture.Capture());
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_TRUE(QDir(locked).isEmpty());
-        EXPECT_EQ(env.prompts.AskedIds(), (std::vector<int>{429, 429}));
+        EXPECT_EQ(env.prompts.AskedIds(), (std::vector<int>{savefailure::kBoxId, savefailure::kBoxId}));
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -4,11 +4,13 @@
 
 #include "common/XercesTestEnvironment.h"
 #include "savedviews/CSpectrumViewDialogs.h"
+#include "savedviews/SavedViews.h"
 #include "savedviews/SpectrumSavedViewDialogs.h"
 #include "spectrum/ui/CSpectrumView.h"
 #include "viewfile/SavedViewFormat.h"
 
 #include "format/ValueText.h"
+#include "ui/SaveFailureBox.h"
 
 #include "xml/BXmlDocument.h"
 #include "xml/BXmlNodeList.h"
@@ -22,7 +24,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -161,13 +165,45 @@ TEST_F(ViewsTest, LongViewNamesAreSavedOpenedAndMadeDefaultUnderTheSameCutName)
         QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
     });
     view.SaveView();
-    ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{savedview::kViewNotSavedMessage});
-    const QString& box = env.prompts.asked.front().text;
-    EXPECT_TRUE(box.startsWith(FormatResourceMessage(savedview::kViewNotSavedMessage, QStringLiteral("Blocked"),
-                                                     QString::fromStdString(ViewsFolder("RFID").string()))));
-    EXPECT_TRUE(box.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << box.toStdString();
+    ASSERT_EQ(env.prompts.AskedIds(), std::vector<int>{savefailure::kBoxId});
+    EXPECT_EQ(env.prompts.asked.front().text,
+              SaveFailureText({QStringLiteral("The view \"Blocked\""),
+                               QString::fromStdString((ViewsFolder("RFID") / "Blocked.xml").string()),
+                               QString::fromLocal8Bit(std::strerror(EISDIR)), true, QString()}));
     EXPECT_NE(view.ViewName(), QStringLiteral("Blocked"));
     EXPECT_EQ(DefaultView(), defaultBefore);
+    SavedViewDialogs::Install(nullptr);
+}
+
+// A view name that is a link to a file of the user's elsewhere: the save asks before replacing
+// it, and then replaces the link itself; the file it led to stays as it was.
+TEST_F(ViewsTest, SavingOverALinkAsksAndReplacesTheLinkNotTheFileItLeadsTo)
+{
+    InstallSpectrumSavedViewDialogs();
+    CSpectrumView view(env.Paths().DataFolder());
+    fs::create_directories(ViewsFolder("RFID"));
+    const fs::path notes = env.Path("notes.txt");
+    { std::ofstream(notes) << "the user's notes"; }
+    const fs::path link = ViewsFolder("RFID") / "Linked.xml";
+    fs::create_symlink(notes, link);
+    for (const ShellPrompts::Answer answer : {ShellPrompts::Answer::No, ShellPrompts::Answer::Yes}) {
+        env.prompts.asked.clear();
+        env.prompts.answers = {answer};
+        WhenModal<CSpectrumViewSave>([](CSpectrumViewSave& dialog) {
+            Find<QLineEdit>(dialog, 1013)->setText(QStringLiteral("Linked"));
+            QTest::mouseClick(Find<QPushButton>(dialog, 1), Qt::LeftButton);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        view.SaveView();
+        EXPECT_EQ(env.prompts.AskedIds(), std::vector<int>{savedviews::kConfirmReplace});
+        EXPECT_EQ(fs::is_symlink(link), answer == ShellPrompts::Answer::No);
+    }
+    std::ifstream in(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's notes");
+    EXPECT_EQ(view.ViewName(), QStringLiteral("Linked"));
+    BXmlDocument saved;
+    EXPECT_TRUE(saved.LoadFromFile(QString::fromStdString(link.string())));
     SavedViewDialogs::Install(nullptr);
 }
 

@@ -2,6 +2,7 @@
 // back by QImageReader and by ImageMagick's identify; a folder gone before the write leaves no file.
 #include "common/TestRun.h"
 #include "ui/ImageSave.h"
+#include "ui/SaveFailureBox.h"
 
 #include "common/ProgramRun.h"
 #include "common/ScriptedPrompts.h"
@@ -46,14 +47,31 @@ TEST(MapSave, FormatsReadBack)
     EXPECT_FALSE(imagesave::Write(map, path, imagesave::FormatFor(path)));
     EXPECT_FALSE(QFileInfo::exists(path));
 
+    // A link at the name is replaced by the picture; the user's file it led to stays.
+    const QString notes = dir.filePath("notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("notes");
+    }
+    const QString link = dir.filePath("linked.png");
+    ASSERT_TRUE(QFile::link(notes, link));
+    ASSERT_TRUE(imagesave::Write(map, link, imagesave::FormatFor(link)));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("notes"));
+    }
+
     // The user is told, with the path.
     testcommon::ScriptedPrompts prompts;
     ShellPrompts* const before = &ShellPrompts::Installed();
     ShellPrompts::Install(&prompts);
-    imagesave::WarnNotSaved(path);
+    imagesave::WarnNotSaved(QStringLiteral("The map"), path);
     ShellPrompts::Install(before);
-    ASSERT_EQ(prompts.AskedIds(), std::vector<int>{imagesave::kNotSaved});
-    EXPECT_TRUE(prompts.asked.front().text.contains(path));
+    ASSERT_EQ(prompts.AskedIds(), std::vector<int>{savefailure::kBoxId});
+    EXPECT_EQ(prompts.asked.front().text, QStringLiteral("The map could not be saved as %1. Nothing was written.").arg(path));
     EXPECT_EQ(prompts.asked.front().icon, ShellPrompts::Icon::Warning);
 
     // An outside reader agrees on what was written. Run through the tests' own program runner: a

@@ -9,6 +9,7 @@
 #include "map/ui/CCoverWnd.h"
 #include "support/ConsoleRegEntry.h"
 #include "ui/ImageSave.h"
+#include "ui/SaveFailureBox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -314,11 +315,11 @@ TEST_F(MapView, LoadRemembersTheFolderAndSaveWritesTheMap)
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     EXPECT_EQ(reader.size(), view->size());
 
-    // A folder gone before the write: 429 with the path, and no file.
+    // A folder gone before the write: the failed save's box with the path, and no file.
     const QString gone = dir.filePath(QStringLiteral("gone/map.png"));
     files->answers = {gone};
     view->Command(CMapView::kSaveMap)->trigger();
-    EXPECT_EQ(Asked(), std::vector<int>{imagesave::kNotSaved});
+    EXPECT_EQ(Asked(), std::vector<int>{savefailure::kBoxId});
     EXPECT_TRUE(prompts.asked.front().text.contains(gone));
     EXPECT_FALSE(QFileInfo::exists(gone));
 

@@ -28,3 +28,17 @@ void BMessageNotifier::Show(const QString& text, Icon icon)
     }
     qWarning().noquote() << text;
 }
+
+void BMessageNotifier::ShowSaveFailure(const SaveFailure& failure)
+{
+    ShowMessage(SaveFailureText(failure), Icon::Exclamation);
+}
+
+void BMessageNotifier::ShowFailedSave(const SaveFailure& failure)
+{
+    if (BMessageNotifier* notifier = installedNotifier.load()) {
+        notifier->ShowSaveFailure(failure);
+        return;
+    }
+    qWarning().noquote() << SaveFailureText(failure);
+}

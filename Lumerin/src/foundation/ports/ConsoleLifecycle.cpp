@@ -24,7 +24,11 @@ bool StartUp(const AppPaths& paths, const std::function<void(BLocalSettings&)>& 
         return machine && machine->IsSlave();
     });
     BBCManager* manager = BBCManager::GetInstance();
-    return manager && manager->Init();
+    const bool definitionsLoaded = manager && manager->Init();
+    // What the file and the defaults set up is this console's start, not its change: an idle
+    // console writes none of it over what another console saved.
+    store.KeepStartingValues();
+    return definitionsLoaded;
 }
 
 void Exit(SnmpAgentPort* snmp, const std::function<void()>& releaseAgent, const std::function<void()>& releaseUi)

@@ -13,7 +13,7 @@ namespace ConsoleLifecycle {
 
 // Start-up: the trace log; the settings store with the network filter's group and the groups
 // registerGroups adds; the store's full load; the band and channel manager (told the state
-// machine's slave flag). False when the definitions could not be loaded (the console still
+// machine's slave flag); the store's starting values kept. False when the definitions could not be loaded (the console still
 // runs; the manager traced why).
 bool StartUp(const AppPaths& paths, const std::function<void(BLocalSettings&)>& registerGroups);
 

@@ -105,6 +105,9 @@ public:
     // The system error number that kept the last recording start from creating its files, as
     // the session gave it; 0 when it gave none.
     int GetRecordingStartError() const { return m_recordingStartError; }
+    // The system error number that kept the last SaveReplay from keeping the replay, as the
+    // session gave it; 0 after a save that succeeded or when it gave none.
+    int GetReplaySaveError() const { return m_replaySaveError; }
     int GetStopCriterion() const { return m_stopCriterion; }
     int GetStopParameter() const { return m_stopParameter; }
     const QString& GetHolder() const { return m_holder; }
@@ -209,6 +212,7 @@ private:
     QString m_sensorName;
     QString m_recordingFile;
     int m_recordingStartError = 0;
+    int m_replaySaveError = 0;
     // Set by a play-back start that completed an unfinished recording; shown after it.
     QString m_completedRecordingNotice;
     QHash<QString, QString> m_writeFailures;  // by WriteFailureKey

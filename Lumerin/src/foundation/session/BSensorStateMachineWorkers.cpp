@@ -561,8 +561,11 @@ int BSensorStateMachine::saveReplay(const QString& file)
     if (!current)
         return kRefused;
     const std::u16string path = Wide(file);
-    if (!current->saveReplayAs(path.c_str()))
+    m_replaySaveError = 0;
+    if (!current->saveReplayAs(path.c_str())) {
+        m_replaySaveError = current->getReplaySaveError();
         return kFailed;
+    }
     m_instantReplay = false;
     setState(kPlayback);
     return kDone;

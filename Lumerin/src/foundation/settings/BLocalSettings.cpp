@@ -1,26 +1,31 @@
 #include "settings/BLocalSettings.h"
 
 #include "format/ValueText.h"
+#include "platform/files/NewFileMode.h"
 #include "ports/BMessageNotifier.h"
 #include "support/AppPaths.h"
 #include "support/ConsoleRegEntry.h"
 #include "settings/DamagedSettingsFile.h"
 #include "support/StringTable.h"
+#include "support/Trace.h"
 #include "xml/BXmlDocument.h"
 #include "xml/BXmlNodeList.h"
+#include "xml/SaveTarget.h"
 #include "xml/XmlSafeParser.h"
 #include "xml/XmlSalvage.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <system_error>
 
 namespace {
 
 constexpr int kDefaultDateFormatsString = 149;
 constexpr int kSettingsFolderFailedString = 346;
-constexpr int kSettingsNotSavedString = 3109;
+constexpr int kTheSettingsString = 3109;
 constexpr std::int32_t kLargestFifoInterval = 60;
 constexpr std::int32_t kLargestStopCriteria = 2;
 
@@ -79,11 +84,14 @@ const BXmlElementCopy* counterpart(const Elements& elements, std::size_t index, 
     return nullptr;
 }
 
+enum class Others { Dropped, Kept };
+
 // Goes through ours choice by choice, each with its counterparts in known and onDisk (either may
-// be null); choose gives the element to keep for it, or null for none.
+// be null); choose gives the element to keep for it, or null for none. With Others::Kept the
+// elements of onDisk that ours has no counterpart of follow, as they are.
 template <typename Choose>
 Elements choiceByChoice(const Elements& ours, const Elements& known, const Elements& onDisk, const Choose& choose,
-                        bool underRoot = true)
+                        Others others = Others::Dropped, bool underRoot = true)
 {
     static const Elements none;
     Elements result;
@@ -94,11 +102,17 @@ Elements choiceByChoice(const Elements& ours, const Elements& known, const Eleme
         if (underRoot && holdsSeparateChoices(mine.name) && !mine.children.empty()) {
             BXmlElementCopy parent{mine.name, QString(),
                                    choiceByChoice(mine.children, knownCopy ? knownCopy->children : none,
-                                                  diskCopy ? diskCopy->children : none, choose, false)};
+                                                  diskCopy ? diskCopy->children : none, choose, others, false)};
             if (!parent.children.empty())
                 result.push_back(std::move(parent));
         } else if (const BXmlElementCopy* kept = choose(mine, knownCopy, diskCopy)) {
             result.push_back(*kept);
+        }
+    }
+    if (others == Others::Kept) {
+        for (std::size_t i = 0; i < onDisk.size(); ++i) {
+            if (counterpart(onDisk, i, ours) == nullptr)
+                result.push_back(onDisk[i]);
         }
     }
     return result;
@@ -109,6 +123,13 @@ const BXmlElementCopy* theirsWhereUnchanged(const BXmlElementCopy& mine, const B
                                             const BXmlElementCopy* onDisk)
 {
     return known != nullptr && *known == mine && onDisk != nullptr ? onDisk : &mine;
+}
+
+// At the end of the start: the file's value where it gave one, else the console's own.
+const BXmlElementCopy* knownElseNow(const BXmlElementCopy& mine, const BXmlElementCopy* known,
+                                    const BXmlElementCopy*)
+{
+    return known != nullptr ? known : &mine;
 }
 
 // After a partial load: a value held as the file held it then is no change of this console.
@@ -164,6 +185,7 @@ BLocalSettings& BLocalSettings::InstanceFor(const AppPaths& paths)
         store.m_settingsFolder = configuredFolder();
         store.m_baseline.clear();
         store.m_reread.reset();
+        store.m_fileReadWhole = false;
     }
     return store;
 }
@@ -300,6 +322,16 @@ void BLocalSettings::keepUserChoices()
 
 bool BLocalSettings::Load(const QString& path, bool full)
 {
+    const bool loaded = loadFile(path, full);
+    // A full load after the start (a play-back that could not start): the services are set up
+    // already, so what the file does not give is this console's starting value as it is now.
+    if (full && m_started && isDefaultFile(path))
+        KeepStartingValues();
+    return loaded;
+}
+
+bool BLocalSettings::loadFile(const QString& path, bool full)
+{
     const bool defaultFile = isDefaultFile(path);
     if (defaultFile)
         m_userChoices.reset();
@@ -308,6 +340,7 @@ bool BLocalSettings::Load(const QString& path, bool full)
     if (defaultFile && full) {
         m_baseline.clear();
         m_reread.reset();
+        m_fileReadWhole = false;
     }
 
     m_restartRequired = false;
@@ -378,13 +411,25 @@ bool BLocalSettings::Load(const QString& path, bool full)
     if (BSettingsContainer* bandChannel = group(Group::BandChannel))
         bandChannel->Read(root);
 
-    // Kept as read: writing the groups here would set their users going (the SNMP agent). A
-    // damaged file stays unknown, so that the next save replaces it whole.
-    if (defaultFile && full && intact)
+    // Kept as read: writing the groups here would set their users going (the SNMP agent), and
+    // the services set up after the load still derive values from it (KeepStartingValues). Of
+    // a damaged file, what was read whole.
+    if (defaultFile && full) {
         m_baseline = childrenOf(root);
-    else if (defaultFile && !full)
+        m_fileReadWhole = intact;
+    } else if (defaultFile && !full) {
         m_reread = childrenOf(root);
+    }
     return true;
+}
+
+void BLocalSettings::KeepStartingValues()
+{
+    BXmlDocument document("LocalSettings");
+    writeDocument(document);
+    const Elements ours = childrenOf(document.GetRootElement());
+    m_baseline = choiceByChoice(ours, m_baseline, ours, knownElseNow);
+    m_started = true;
 }
 
 BXmlElement BLocalSettings::readFile(BXmlDocument& document, const QString& filePath, FileUse use, bool& intact)
@@ -405,11 +450,9 @@ BXmlElement BLocalSettings::readFile(BXmlDocument& document, const QString& file
     }
 
     // A save replaces the damaged file (after a load, the next one): the user's own file is
-    // kept beside it.
+    // kept beside it, once.
     outcome.path = filePath;
     outcome.saving = use == FileUse::BeforeSave;
-    if (use != FileUse::OtherFile)
-        outcome.copyPath = damagedsettings::KeepCopy(filePath, outcome.copyError);
     BXmlElement salvaged;
     const QByteArray whole = outcome.saving ? QByteArray() : xmlsalvage::CompleteTopLevelElements(bytes);
     if (!whole.isEmpty()) {
@@ -417,7 +460,14 @@ BXmlElement BLocalSettings::readFile(BXmlDocument& document, const QString& file
         salvaged = document.ParseQuietly(whole, filePath, ignored);
     }
     outcome.someKept = salvaged && salvaged.GetChildren(nullptr).GetCount() > 0;
-    BMessageNotifier::Show(damagedsettings::Message(outcome), BMessageNotifier::Icon::Exclamation);
+    const QByteArray damage = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    if (use == FileUse::OtherFile || damage != m_damageKept) {
+        if (use != FileUse::OtherFile) {
+            outcome.copyPath = damagedsettings::KeepCopy(filePath, outcome.copyError);
+            m_damageKept = damage;
+        }
+        BMessageNotifier::Show(damagedsettings::Message(outcome), BMessageNotifier::Icon::Exclamation);
+    }
     return outcome.someKept ? salvaged : BXmlElement();
 }
 
@@ -489,14 +539,28 @@ void BLocalSettings::writeDocument(BXmlDocument& document)
     }
 }
 
-Elements BLocalSettings::readCurrentFile(const QString& path)
+Elements BLocalSettings::readCurrentFile(const QString& path, bool& whole)
 {
+    whole = false;
     if (!QFileInfo(path).isFile())
         return Elements();
     BXmlDocument document;
-    bool intact = false;
-    const BXmlElement root = readFile(document, path, FileUse::BeforeSave, intact);
-    return intact ? childrenOf(root) : Elements();
+    const BXmlElement root = readFile(document, path, FileUse::BeforeSave, whole);
+    return whole ? childrenOf(root) : Elements();
+}
+
+platform::WriteOutcome BLocalSettings::writeFile(const QString& path, const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) {
+        platform::WriteOutcome outcome;
+        outcome.target = path.toStdString();
+        outcome.failed = platform::WriteStep::Write;
+        outcome.reason = "the settings could not be put into XML";
+        outcome.targetExisted = QFileInfo::exists(path);
+        return outcome;
+    }
+    // The user may keep the file in a synced folder behind a link of their own.
+    return savetarget::Write(path, bytes, platform::UserFileMode(), platform::LinkAtName::FollowOwnLink);
 }
 
 bool BLocalSettings::Save()
@@ -512,8 +576,11 @@ bool BLocalSettings::SaveTellingNewFailuresOnly()
 bool BLocalSettings::save(bool tellRepeatedFailure)
 {
     const QString path = GetSettingsFilePath();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        BTraceLog(true, kTraceApplication)
+            .Trace("Settings not saved: the settings folder %s cannot be made\n", m_settingsFolder.c_str());
         return false;
+    }
     // Written on every save, changed or not: writing a group brings its users in line with it
     // (the SNMP agent and traps).
     BXmlDocument document("LocalSettings");
@@ -523,34 +590,47 @@ bool BLocalSettings::save(bool tellRepeatedFailure)
         m_baseline = choiceByChoice(ours, m_baseline, *m_reread, knownWhereAsOnDisk);
         m_reread.reset();
     }
-    // Nothing of this console's own: the file, perhaps newer from another console, stays.
-    if (ours == m_baseline)
+    // Nothing of this console's own over a file it knows: the file stays as it is now, perhaps
+    // newer from another console, or removed or damaged by someone else.
+    if (m_fileReadWhole && ours == m_baseline)
         return true;
 
-    // Another console may have saved since: what this one did not change is taken from the file.
-    const Elements onDisk = m_baseline.empty() ? Elements() : readCurrentFile(path);
-    const Elements merged = choiceByChoice(ours, m_baseline, onDisk, theirsWhereUnchanged);
-    bool saved = false;
-    QString reason;
-    if (merged == ours) {
-        saved = document.SaveToFile(path, &reason);
-    } else {
-        BXmlDocument combined("LocalSettings");
-        for (const BXmlElementCopy& element : merged)
-            combined.WriteCopy(element);
-        saved = combined.SaveToFile(path, &reason);
-    }
-    if (!saved) {
-        if (tellRepeatedFailure || ours != m_failedSave || reason != m_failedSaveReason)
-            BMessageNotifier::Show(FormatResourceMessage(kSettingsNotSavedString, path, reason),
-                                   BMessageNotifier::Icon::Exclamation);
-        m_failedSave = std::move(ours);
-        m_failedSaveReason = reason;
-        return false;
+    // Another console may have saved since: what this one did not change is taken from the file,
+    // and what the file holds that this console does not write stays.
+    bool diskWhole = false;
+    const Elements onDisk = readCurrentFile(path, diskWhole);
+    const Elements merged = choiceByChoice(ours, m_baseline, onDisk, theirsWhereUnchanged, Others::Kept);
+    if (!diskWhole || merged != onDisk) {
+        QByteArray bytes;
+        if (merged == ours) {
+            bytes = document.SaveToMemory();
+        } else {
+            BXmlDocument combined("LocalSettings");
+            for (const BXmlElementCopy& element : merged)
+                combined.WriteCopy(element);
+            bytes = combined.SaveToMemory();
+        }
+        const platform::WriteOutcome outcome = writeFile(path, bytes);
+        if (!outcome.ok()) {
+            const QString reason = QString::fromLocal8Bit(outcome.reason.c_str());
+            BTraceLog(true, kTraceApplication)
+                .Trace("Settings not saved in %s (%s): %s\n", qUtf8Printable(path),
+                       platform::WriteStepName(outcome.failed), qUtf8Printable(reason));
+            if (tellRepeatedFailure || ours != m_failedSave || reason != m_failedSaveReason)
+                BMessageNotifier::ShowFailedSave(SaveFailureOf(LoadResString(kTheSettingsString), outcome));
+            m_failedSave = std::move(ours);
+            m_failedSaveReason = reason;
+            return false;
+        }
+        if (outcome.folderSyncError != 0)
+            BTraceLog(true, kTraceApplication)
+                .Trace("Settings saved in %s, but its folder could not be synced: %s\n", qUtf8Printable(path),
+                       std::strerror(outcome.folderSyncError));
     }
     m_failedSave.clear();
     m_failedSaveReason.clear();
     // The values taken from the file are still not this console's: its own stay the reference.
     m_baseline = std::move(ours);
+    m_fileReadWhole = true;
     return true;
 }

@@ -9,14 +9,18 @@
 // (updated by the setters of those three values), so that a recording never replaces them.
 //
 // Several consoles may run on one installation, each with its own copy. A save writes only
-// what this console changed since it last loaded or saved the default file: nothing at all
-// when it changed nothing, else its changed values over the file as it is now, so that what
-// another console saved in between stays. A value is a child of GlobalSensorSettings or
+// what this console changed since it started (or last saved): its changed values over the file
+// as it is now, so that what another console saved in between stays, and its own values only
+// where the file lacks them. A console that changed nothing leaves a file it read whole as it
+// is (even one removed or damaged since); a console that started on a missing or damaged file
+// gives the file only what it lacks. A value is a child of GlobalSensorSettings or
 // DateFormats, a sensor record, one of the single values, or a group's element as a whole.
-// A value the file lacked or held otherwise than the store writes it (an older layout, a
-// number out of range) counts as changed, so that a save completes the file.
+// A value the file held otherwise than the store writes it (an older layout, a number out of
+// range) counts as changed, so that a save puts it right. Elements of the file that this store
+// does not write are kept.
 
 #include "settings/BSettingsContainer.h"
+#include "platform/files/WriteOutcome.h"
 #include "xml/BXmlElementCopy.h"
 
 #include <QString>
@@ -79,10 +83,16 @@ public:
     // Reads the file at path (empty: the default file). A full load reads everything; a
     // partial one only the sensor mode, remote address, high-definition FFT flag and the
     // band/channel group. False when the file is missing or unreadable; the defaults stay. A
-    // damaged file gives what was read whole before the damage.
+    // damaged file gives what was read whole before the damage. A full load of the default
+    // file after the start keeps its starting values anew.
     bool Load(const QString& path, bool full);
-    // Writes what changed since the last load or save into the default file (see above); true
-    // without writing when nothing did. False when its folder cannot be made or writing failed.
+    // The console has started: its file is loaded and the services set up from it. The values
+    // it holds now where the file gave none (a missing or damaged file, an element the file
+    // lacks) are its starting values, not changes of its own (see above).
+    void KeepStartingValues();
+    // Writes what changed since the start or the last save into the default file (see above);
+    // true without writing when nothing did. False when its folder cannot be made or writing
+    // failed; the failure is told (message box and trace log).
     bool Save();
     // As Save, for the saves the console makes on its own (going idle, the exit): a failure
     // already told for the same settings and the same reason is not told again.
@@ -174,6 +184,7 @@ private:
     QString defaultFilePath() const;
     bool isDefaultFile(const QString& path) const;
     void keepUserChoices();
+    bool loadFile(const QString& path, bool full);
     // The file's root; intact when it parsed whole. A file that does not parse is reported and,
     // unless another file, kept beside itself; a load gets the children of its root that were
     // read whole (or nothing), a save nothing.
@@ -181,8 +192,8 @@ private:
     void readSensorRecords(const BXmlElement& root);
     void writeDocument(BXmlDocument& document);
     // The default file's elements below the root as they are now; none when it is missing or
-    // damaged.
-    std::vector<BXmlElementCopy> readCurrentFile(const QString& path);
+    // damaged (whole false).
+    std::vector<BXmlElementCopy> readCurrentFile(const QString& path, bool& whole);
 
     std::filesystem::path m_settingsFolder;
     // Kept by value in creation order: RFID, then WIFI.
@@ -207,11 +218,19 @@ private:
     std::array<std::unique_ptr<BSettingsContainer>, static_cast<std::size_t>(Group::Count)> m_groups;
     std::int32_t m_controlPanelStatus = 0;
     std::optional<UserChoices> m_userChoices;
-    // The default file's values as this store last fully loaded or saved them: a value the
-    // store still writes so is not this console's change (one the file lacked, or held in
-    // another layout, is). Empty while the file is unknown (missing, damaged or another
-    // folder's), so that everything is written.
+    // The values this console does not count as its own changes: the default file's as it last
+    // fully loaded or saved them, and its starting values where the file gave none. A value the
+    // store still writes as it stands here is not this console's change; one that has no
+    // counterpart here (before KeepStartingValues) is.
     std::vector<BXmlElementCopy> m_baseline;
+    // The default file was read whole at the last full load or written by the last save: a
+    // console that changed nothing since has nothing to give it.
+    bool m_fileReadWhole = false;
+    // KeepStartingValues was called: the console's services are set up.
+    bool m_started = false;
+    // The damaged default file this console already kept a copy of and told about (a hash of
+    // its bytes), so that reading it again neither copies nor tells it again.
+    QByteArray m_damageKept;
     // The file's values at a partial load since: those the store still holds so are the
     // file's, not this console's changes (settled by the next save).
     std::optional<std::vector<BXmlElementCopy>> m_reread;
@@ -220,4 +239,6 @@ private:
     std::vector<BXmlElementCopy> m_failedSave;
     QString m_failedSaveReason;
     bool save(bool tellRepeatedFailure);
+    // bytes (empty when the document could not be serialised) as the whole default file.
+    static platform::WriteOutcome writeFile(const QString& path, const QByteArray& bytes);
 };

@@ -2,10 +2,6 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-
 ExportFile::ExportFile(std::unique_ptr<QFile> file) : m_file(std::move(file))
 {
     if (m_file)
@@ -40,13 +36,10 @@ bool ExportFile::Close()
 {
     if (!m_file || !m_file->isOpen())
         return !m_failed;
-    // QFile buffers: a full disk shows only at the flush, and the sync is the disk's last word.
+    // QFile buffers: a full disk shows only at the flush. The save syncs the file before it takes
+    // the user's name.
     if (!m_file->flush())
         fail();
-    if (!m_failed && ::fsync(m_file->handle()) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        m_failed = true;
-    }
     m_file->close();
     if (m_file->error() != QFileDevice::NoError)
         fail();

@@ -20,7 +20,7 @@ public:
     QString Path() const { return m_path; }
     // Appends the text; each bare line feed becomes CR LF. False once a write failed.
     bool WriteString(QStringView text);
-    // Flushes to the disk and closes; false when anything written was lost.
+    // Flushes to the system and closes; false when anything written was lost.
     bool Close();
     // Why the first write, the flush or the close failed, in the system's words.
     const QString& ErrorText() const { return m_error; }

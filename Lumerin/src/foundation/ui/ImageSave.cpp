@@ -1,8 +1,6 @@
 #include "ui/ImageSave.h"
 
-#include "support/StringTable.h"
-#include "ui/ShellPrompts.h"
-#include "ui/UiStringIds.h"
+#include "ui/SaveFailureBox.h"
 #include "xml/SaveTarget.h"
 
 #include "platform/files/NewFileMode.h"
@@ -37,21 +35,15 @@ bool Write(const QImage& picture, const QString& path, const QByteArray& format,
     if (!writer.write(picture))
         failure = writer.errorString();
     else
-        savetarget::WriteWhole(path, bytes, failure, platform::UserFileMode());
+        savetarget::WriteWhole(path, bytes, failure, platform::UserFileMode(), platform::LinkAtName::Replace);
     if (reason != nullptr)
         *reason = failure;
     return failure.isEmpty();
 }
 
-void WarnNotSaved(const QString& path, const QString& reason)
+void WarnNotSaved(const QString& what, const QString& path, const QString& reason)
 {
-    ShellPrompts::Request message;
-    message.stringId = kNotSaved;
-    message.text = StringTable::Instance().Format(kNotSaved, path);
-    if (!reason.isEmpty())
-        message.text += u' ' + StringTable::Instance().Format(stringid::kSaveFailedReason, reason);
-    message.icon = ShellPrompts::Icon::Warning;
-    ShellPrompts::Installed().Ask(message);
+    savefailure::Show(SaveFailureAt(what, path, reason));
 }
 
 }  // namespace imagesave

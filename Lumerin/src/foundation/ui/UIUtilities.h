@@ -121,9 +121,10 @@ public:
     // temporary folder; kept after the object ends. Null when it cannot be made.
     static std::unique_ptr<ExportFile> CreateTempExportFile(const QString& folder = QString());
     // The save-as flow of an export: asks for the target, remembers its folder in
-    // CaptureDisplayFolder, moves the file there (or beside it as .1 to .19). Returns the
-    // saved path; empty when cancelled (the file is deleted) or failed (a message names the
-    // temporary file that still holds the data). F1 and Help in the dialog open helpTopic, the
+    // CaptureDisplayFolder, moves the file there, replacing only a file the dialog asked about
+    // (a link at the name is replaced, not written through). Returns the saved path; empty when
+    // cancelled (the file is deleted) or failed (the failed save's box names the temporary file
+    // that still holds the data). F1 and Help in the dialog open helpTopic, the
     // page of the window the export comes from. The saved file follows the user's umask.
     static QString SaveCapturedDisplay(std::unique_ptr<ExportFile> file, int helpTopic);
     // Deletes the file or folder tree: permanently (links are not followed), else to the trash.

@@ -4,19 +4,18 @@
 #include "format/DisplayTimeZone.h"
 #include "format/ValueText.h"
 #include "support/ConsoleRegEntry.h"
+#include "support/SaveFailureText.h"
 #include "support/StringTable.h"
-#include "support/FileMove.h"
 #include "ui/UiPrompts.h"
 #include "ui/UiStringIds.h"
 
-#include "platform/files/NewFileMode.h"
+#include "platform/files/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -25,7 +24,6 @@ namespace {
 
 constexpr char kExportTemplate[] = "expXXXXXX";
 constexpr char kExportSuffix[] = "csv";
-constexpr int kMostNumberedNames = 19;
 constexpr std::size_t kMostTimeBytes = 128;
 
 std::unique_ptr<UiPrompts>& PromptsSlot()
@@ -49,27 +47,6 @@ SaveFileRequest ExportRequest(const std::optional<QString>& rememberedFolder, in
     request.proposedName = LoadResString(stringid::kExportFilePrefix) + UIUtilities::FileNameTimeStamp(std::time(nullptr));
     request.initialFolder = UIUtilities::InitialCaptureFolder(rememberedFolder);
     return request;
-}
-
-// The chosen name, else the name followed by ".1" to ".19"; the path that took the file, or
-// nullopt with the error number of the chosen name's failure.
-std::optional<QString> MoveToChosenName(const QString& source, const QString& chosen, int& error)
-{
-    // An export is the user's file, made from a private temporary one.
-    error = fileops::MoveFileReplacing(LocalPath(source), LocalPath(chosen), platform::UserFileMode());
-    if (error == 0)
-        return chosen;
-    for (int n = 1; n <= kMostNumberedNames; ++n) {
-        const QString numbered = chosen + u'.' + QString::number(n);
-        if (fileops::MoveFileReplacing(LocalPath(source), LocalPath(numbered), platform::UserFileMode()) == 0)
-            return numbered;
-    }
-    return std::nullopt;
-}
-
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 }  // namespace
@@ -122,11 +99,16 @@ QString UIUtilities::SaveCapturedDisplay(std::unique_ptr<ExportFile> file, int h
     }
     RememberCaptureFolder(*chosen, remembered);
 
-    int error = 0;
-    if (const auto saved = MoveToChosenName(temporary, *chosen, error))
-        return *saved;
-    Prompts().ShowMessage(FormatResourceMessage(stringid::kExportNotSavedMessage, *chosen, temporary) + u' '
-                          + StringTable::Instance().Format(stringid::kSaveFailedReason, SystemReason(error)));
+    // An export is the user's file, made from a private temporary one. No other name is tried:
+    // it could hold a file of the user's that nobody asked about.
+    const platform::WriteOutcome outcome =
+        platform::MoveFileReplacing(QFile::encodeName(temporary).toStdString(), QFile::encodeName(*chosen).toStdString());
+    if (outcome.ok())
+        return *chosen;
+    SaveFailure told = SaveFailureOf(LoadResString(stringid::kExportBeingSaved), outcome);
+    told.path = *chosen;
+    told.dataKeptIn = temporary;
+    Prompts().ShowMessage(SaveFailureText(told));
     return {};
 }
 

@@ -9,9 +9,8 @@ inline constexpr int kForbiddenFileNameMessage = 700;
 inline constexpr int kExportFilePrefix = 731;
 inline constexpr int kExportDialogTitle = 732;
 inline constexpr int kExportDialogFilter = 733;
-inline constexpr int kExportNotSavedMessage = 29100;  // %1 the chosen path, %2 the temporary file
-// After a save's failure message: the system's reason, and that the earlier file stays.
-inline constexpr int kSaveFailedReason = 3090;
+// What a failed save of an export says it was saving.
+inline constexpr int kExportBeingSaved = 3188;
 inline constexpr int kExportTempNotMade = 3091;     // the folder, the reason
 inline constexpr int kExportTempNotWritten = 3092;  // the reason
 inline constexpr int kExportDataMenuText = 32854;

@@ -150,7 +150,7 @@ QByteArray BXmlDocument::SaveToMemory()
     return bytes;
 }
 
-bool BXmlDocument::SaveToFile(const QString& path, QString* reason)
+bool BXmlDocument::SaveToFile(const QString& path, QString* reason, platform::LinkAtName link)
 {
     if (document_ == nullptr || implementation_ == nullptr || !writing_)
         return false;
@@ -161,7 +161,7 @@ bool BXmlDocument::SaveToFile(const QString& path, QString* reason)
     if (!serialise(bytes))
         failure = writeError_;
     // Saved views and the settings file are files a user copies to colleagues.
-    else if (savetarget::WriteWhole(path, bytes, failure, platform::UserFileMode()))
+    else if (savetarget::WriteWhole(path, bytes, failure, platform::UserFileMode(), link))
         return true;
     if (reason != nullptr)
         *reason = failure;

@@ -9,6 +9,8 @@
 
 #include "xml/BXmlElement.h"
 
+#include "platform/files/LinkAtName.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -48,7 +50,10 @@ public:
     // beside path that replaces it only when complete. False when this document is not for
     // writing, or when serialising, writing or replacing failed (the old file stays whole). The
     // failure's reason goes to `reason` when given, else into a message box with the path.
-    bool SaveToFile(const QString& path, QString* reason = nullptr);
+    // A link at path is written through as FollowOwnLink allows (the console's settings file);
+    // a file the user names in a dialog takes LinkAtName::Replace.
+    bool SaveToFile(const QString& path, QString* reason = nullptr,
+                    platform::LinkAtName link = platform::LinkAtName::FollowOwnLink);
     // The serialised document, or empty when it cannot be serialised.
     QByteArray SaveToMemory();
 

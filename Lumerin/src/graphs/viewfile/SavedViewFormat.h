@@ -25,7 +25,7 @@ inline constexpr int kDamagedDefaultViewMessage = 3082;
 inline constexpr int kDamagedDefaultViewEmptyMessage = 3083;
 inline constexpr int kMissingDefaultViewMessage = 3111;
 inline constexpr int kMissingDefaultViewEmptyMessage = 3112;
-// A view that could not be written under its name: %1 the name, %2 the folder.
-inline constexpr int kViewNotSavedMessage = 463;
+// What a failed save of a view says it was saving: %s the view's name.
+inline constexpr int kViewBeingSaved = 3187;
 
 }  // namespace savedview

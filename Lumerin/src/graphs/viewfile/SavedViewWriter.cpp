@@ -17,7 +17,7 @@ void SavedViewWriter::Add(const CGraphSettings& settings)
 bool SavedViewWriter::SaveToFile(const QString& path, QString* reason)
 {
     closeList();
-    return m_document.SaveToFile(path, reason);
+    return m_document.SaveToFile(path, reason, platform::LinkAtName::Replace);
 }
 
 QByteArray SavedViewWriter::SaveToMemory()

@@ -16,7 +16,8 @@ public:
     // Appends the window's section to the list.
     void Add(const CGraphSettings& settings);
     // False when the file could not be written (the former file stays whole); the reason goes to
-    // `reason` when given, else into a message box.
+    // `reason` when given, else into a message box. A link at the name is replaced by the view,
+    // never written through.
     bool SaveToFile(const QString& path, QString* reason = nullptr);
     // The document's bytes; empty when it cannot be serialised.
     QByteArray SaveToMemory();

@@ -100,7 +100,7 @@ bool CDisplayCapture::Capture()
         saved = imagesave::Write(picture, *chosen, imagesave::FormatFor(*chosen), &reason);
     }
     if (!saved) {
-        imagesave::WarnNotSaved(*chosen, reason);
+        imagesave::WarnNotSaved(strings.Text(displaycapture::kBeingSaved), *chosen, reason);
     }
     m_prefix = displaycapture::LearnPrefix(*chosen, stamp, m_prefix);
     return saved;

@@ -16,6 +16,8 @@ inline constexpr std::uint32_t kCommand = 32805;
 inline constexpr int kNamePrefix = 424;
 inline constexpr int kDialogTitle = 425;
 inline constexpr int kDialogFilter = 426;
+// What a failed save says it was saving.
+inline constexpr int kBeingSaved = 3185;
 
 // The prefix the next capture proposes: the chosen file name's text before the time stamp when
 // the name still holds the stamp and that text is not empty; otherwise the prefix as it was.

@@ -10,6 +10,7 @@
 #include "settings/BLocalSettings.h"
 #include "support/StringTable.h"
 #include "support/Trace.h"
+#include "ui/SaveFailureBox.h"
 #include "ui/ShellPrompts.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +39,7 @@ constexpr int kReplayNamePattern = 530;
 constexpr int kRecordingTitle = 578;
 constexpr int kInstantReplayTitle = 579;
 constexpr int kPlaybackTitle = 580;
+constexpr int kInstantReplayWhat = 3240;
 constexpr int kPositionTip = 1158;
 constexpr int kRetry = 4;
 constexpr int kRemoteSensorMode = 2;
@@ -270,8 +273,25 @@ void RecordingControls::jumpToEvent(bool next)
 void RecordingControls::saveReplay()
 {
     const std::optional<QString> path = m_dialogs.SaveReplay(recording::TimeStampText(kReplayNamePattern, now()));
-    if (path)
-        m_sensor.SaveReplay(*path);
+    if (!path)
+        return;
+    // The replay's own file, where it stays when it cannot be kept under the name.
+    const std::optional<CaptureInfo> info = captureInfo();
+    const QString replayFile = info && info->recordingPath != nullptr ? QString::fromUtf16(info->recordingPath) : QString();
+    const QFileInfo target(*path);
+    const bool targetExisted = target.exists() || target.isSymLink();
+    if (m_sensor.SaveReplay(*path) == 0)
+        return;
+    platform::WriteOutcome outcome;
+    outcome.failed = platform::WriteStep::Rename;
+    outcome.error = m_sensor.GetReplaySaveError();
+    outcome.reason = outcome.error != 0 ? std::strerror(outcome.error) : std::string();
+    outcome.target = QDir::toNativeSeparators(*path).toStdString();
+    outcome.targetExisted = targetExisted;
+    SaveFailure failure = SaveFailureOf(StringText(kInstantReplayWhat), outcome);
+    failure.dataKeptIn = QDir::toNativeSeparators(replayFile);
+    BTraceLog(true, kTraceApplication).Trace("Instant replay not saved as %s: %d\n", outcome.target.c_str(), outcome.error);
+    savefailure::Show(failure);
 }
 
 bool RecordingControls::preRecordBufferOn() const

@@ -116,9 +116,11 @@ void CViewSave::OnOK()
     }
     // The name the file is written under: a long one cut to the path limit, as opening cuts it.
     const QString fileName = QString::fromStdString(file->stem().string());
-    // The view on screen is saved again without a question; another saved view would be lost.
+    // The view on screen is saved again without a question; another saved view would be lost, and
+    // so would a link there (the save replaces it), whatever it leads to.
     std::error_code error;
-    if (fileName != m_name && std::filesystem::is_regular_file(*file, error)) {
+    const std::filesystem::file_status there = std::filesystem::symlink_status(*file, error);
+    if (fileName != m_name && (std::filesystem::is_regular_file(there) || std::filesystem::is_symlink(there))) {
         ShellPrompts::Request question;
         question.stringId = savedviews::kConfirmReplace;
         question.text = FormatResourceMessage(savedviews::kConfirmReplace, fileName);

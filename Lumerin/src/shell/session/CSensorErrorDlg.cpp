@@ -32,6 +32,8 @@ constexpr int kRecordingDataFilesFailed = 41;
 constexpr int kDataFileNamesTaken = 3110;
 constexpr int kRemoteUnreachable = 3015;
 constexpr int kRecordingStopped = 3073;
+constexpr int kNothingRecordedFileKept = 3241;
+constexpr int kNothingRecorded = 3242;
 constexpr int kAddressWithPort = 3045;
 
 // The address with the port that was tried: its own, else the configured one.
@@ -185,6 +187,11 @@ int ExecSensorErrorDialogWithRecording(int code, bool local, const QString& name
     if (CSensorErrorDlg::IsRecordingStartError(code)) {
         if (const int error = BSensorStateMachine::GetInstance().GetRecordingStartError(); error != 0)
             dialog.AddReason(CSensorErrorDlg::RecordingStartReason(code, name, error));
+        // A refused start changes nothing at the name: what the user chose to replace is there.
+        const QFileInfo file(name);
+        dialog.AddReason(file.exists() || file.isSymLink()
+                             ? StringTable::Instance().Format(kNothingRecordedFileKept, QDir::toNativeSeparators(name))
+                             : StringTable::Instance().Text(kNothingRecorded));
     }
     if (!stoppedRecording.isEmpty()) {
         const QFileInfo file(stoppedRecording);

@@ -1,9 +1,14 @@
 #include "session/PredefinedViews.h"
 
+#include "platform/files/ReplaceFile.h"
 #include "support/Trace.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace {
 constexpr int kSensorTypeWifi = 1;
@@ -94,13 +99,23 @@ int InstallPredefinedViews(const PredefinedViewFolders& folders, int sensorType,
     }
     int installed = 0;
     for (const PredefinedView& view : ListPredefinedViews(folders.predefined, sensorType)) {
-        std::error_code copyError;
-        fs::copy_file(view.file, typeFolder / (view.name.toStdString() + ".xml"), fs::copy_options::overwrite_existing,
-                      copyError);
-        if (copyError) {
-            BTraceLog(true, kTraceApplication).Trace("Predefined view %s not copied: %s\n", view.file.filename().c_str(),
-                                                     copyError.message().c_str());
-            continue;
+        const fs::path target = typeFolder / (view.name.toStdString() + ".xml");
+        // A view of that name is the user's (edited since an earlier start, or a link of theirs):
+        // it stays as it is and stands for the predefined one.
+        struct stat atName {};
+        if (lstat(target.c_str(), &atName) != 0) {
+            if (errno != ENOENT) {
+                BTraceLog(true, kTraceApplication).Trace("Predefined view %s not copied: %s cannot be looked at: %s\n",
+                                                         view.file.filename().c_str(), target.c_str(), std::strerror(errno));
+                continue;
+            }
+            const platform::WriteOutcome outcome = platform::CopyFileReplacing(view.file.string(), target.string());
+            if (!outcome.ok()) {
+                BTraceLog(true, kTraceApplication).Trace("Predefined view %s not copied to %s (%s): %s\n",
+                                                         view.file.filename().c_str(), target.c_str(),
+                                                         platform::WriteStepName(outcome.failed), outcome.reason.c_str());
+                continue;
+            }
         }
         settings.setDefaultView(view.name, view.index, key);
         ++installed;

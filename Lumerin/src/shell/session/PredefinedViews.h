@@ -41,7 +41,9 @@ std::optional<std::filesystem::path> PredefinedViewFile(const std::filesystem::p
                                                         int index);
 
 // sensorType 1 (Wi-Fi) uses the WIFI folder and "*.dsv.wifi" files, any other RFID and
-// "*.dsv.rfid"; key is the settings key of the sensor (by its Wi-Fi support). Returns how
-// many views were installed.
+// "*.dsv.rfid"; key is the settings key of the sensor (by its Wi-Fi support). A view is copied
+// only where nothing has its name: a saved view (or a link) of that name is left as it is and
+// made the default in the predefined one's place. Returns how many default views were set; a
+// view that could not be copied (a full disk) sets none, and is tried again at the next start.
 int InstallPredefinedViews(const PredefinedViewFolders& folders, int sensorType, std::string_view key,
                            const PredefinedViewSettings& settings);

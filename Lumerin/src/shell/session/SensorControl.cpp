@@ -94,6 +94,11 @@ int StateMachineSensorControl::SaveReplay(const QString& file)
     return m_machine.SaveReplay(file);
 }
 
+int StateMachineSensorControl::GetReplaySaveError() const
+{
+    return m_machine.GetReplaySaveError();
+}
+
 bool StateMachineSensorControl::IsPaused() const
 {
     return m_machine.IsPaused();

@@ -28,6 +28,8 @@ public:
     virtual int Jump(int seconds) = 0;
     virtual int InstantReplay(int seconds) = 0;
     virtual int SaveReplay(const QString& file) = 0;
+    // The system error that kept the last SaveReplay from keeping the replay; 0 for none.
+    virtual int GetReplaySaveError() const = 0;
     virtual bool IsPaused() const = 0;
     virtual bool IsInstantReplay() const = 0;
     // The live session's pre-record buffer runs: instant replay has something to play.
@@ -59,6 +61,7 @@ public:
     int Jump(int seconds) override;
     int InstantReplay(int seconds) override;
     int SaveReplay(const QString& file) override;
+    int GetReplaySaveError() const override;
     bool IsPaused() const override;
     bool IsInstantReplay() const override;
     bool IsPreRecordBufferRunning() const override;

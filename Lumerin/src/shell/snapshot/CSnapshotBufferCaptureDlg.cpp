@@ -269,5 +269,5 @@ void CSnapshotBufferCaptureDlg::OnOK()
     QDialog::accept();
     status.exec();
     status.StopListening();
-    snapshot::FinishCapture(status.OutcomeState(), status.OutcomeCode(), BKestorPtr().Get());
+    snapshot::FinishCapture(status.OutcomeState(), status.OutcomeCode(), BKestorPtr().Get(), m_fields.folder);
 }

@@ -5,9 +5,13 @@
 
 #include <Kestor/Kestor.h>
 
+#include "ui/SaveFailureBox.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 #include <array>
+#include <cstring>
 
 namespace snapshot {
 
@@ -27,11 +31,26 @@ QString ArchivePath(Kestor& session)
     return length > 0 ? QString::fromUtf16(path.data(), length) : QString();
 }
 
-// The box of the outcome; the one of a stored capture names the archive and its folder.
-ShellPrompts::Answer AskOutcome(const OutcomeBox& box, Kestor* session)
+QString ErrorText(int code)
 {
-    const QString archive = box.stringId == kStoredText && session != nullptr ? ArchivePath(*session) : QString();
-    if (archive.isEmpty())
+    return code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : QString();
+}
+
+// The box of the outcome; the one of a stored capture names the archive and its folder, the
+// one of a file error the folder and the reason.
+ShellPrompts::Answer AskOutcome(const OutcomeBox& box, int code, const QString& archive, const QString& folder)
+{
+    if (box.stringId == 801 && (!folder.isEmpty() || !archive.isEmpty())) {
+        ShellPrompts::Request request;
+        request.stringId = box.stringId;
+        const QString where = !archive.isEmpty() ? QFileInfo(archive).absolutePath() : folder;
+        request.text = StringTable::Instance().Format(kFileErrorInFolderText, QDir::toNativeSeparators(where),
+                                                      code != 0 ? ErrorText(code) : QStringLiteral("?"));
+        request.buttons = box.buttons;
+        request.icon = box.icon;
+        return ShellPrompts::Installed().Ask(request);
+    }
+    if (box.stringId != kStoredText || archive.isEmpty())
         return ShellPrompts::AskString(box.stringId, box.buttons, box.icon);
     const QFileInfo file(archive);
     ShellPrompts::Request request;
@@ -84,18 +103,30 @@ OutcomeBox BoxForOutcome(int state, int code)
     }
 }
 
-void FinishCapture(int state, int code, Kestor* session)
+void FinishCapture(int state, int code, Kestor* session, const QString& folder)
 {
     if (state == outcome::kSensorIdle)
         return;
+    // Named before the stop, which ends what the session knows of the capture.
+    const QString archive = session != nullptr ? ArchivePath(*session) : QString();
     bool keep = true;
     const OutcomeBox box = BoxForOutcome(state, code);
     if (box.stringId != 0) {
-        const ShellPrompts::Answer answer = AskOutcome(box, session);
+        const ShellPrompts::Answer answer = AskOutcome(box, code, archive, folder);
         keep = !box.asksUser || answer == ShellPrompts::Answer::Yes;
     }
-    if (session != nullptr)
-        session->stopSnapshotBuffers(!keep);
+    if (session == nullptr)
+        return;
+    session->stopSnapshotBuffers(!keep);
+    // The archive takes its name only whole: a keep that found no room leaves nothing there.
+    const bool failedCapture = state != outcome::kStored && state != outcome::kFolderNotMade;
+    if (keep && failedCapture && !archive.isEmpty() && !QFileInfo::exists(archive)) {
+        SaveFailure failure;
+        failure.what = StringTable::Instance().Text(kArchiveWhatText);
+        failure.path = QDir::toNativeSeparators(archive);
+        failure.reason = ErrorText(code);
+        savefailure::Show(failure);
+    }
 }
 
 }  // namespace snapshot

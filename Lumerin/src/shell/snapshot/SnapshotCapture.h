@@ -44,9 +44,17 @@ struct OutcomeBox {
 };
 OutcomeBox BoxForOutcome(int state, int code);
 
+// The text of a file error's box: the folder and the system's words for the error.
+inline constexpr int kFileErrorInFolderText = 3243;
+// What a failed keep of the archive names in the save-failure box.
+inline constexpr int kArchiveWhatText = 3244;
+
 // After the status dialog has closed: shows the outcome's box through the installed prompts
-// (a stored capture's names the archive the session gives) and stops the capture on the
-// session (null: none open), keeping the archive unless the user answered No. The sensor going idle asks nothing and leaves the ended session alone.
-void FinishCapture(int state, int code, Kestor* session);
+// (a stored capture's names the archive the session gives, a file error's the folder and the
+// reason) and stops the capture on the session (null: none open), keeping the archive unless
+// the user answered No. An archive that was to be kept but is not there (it could not be
+// finished or put in place) is told in the save-failure box. The sensor going idle asks
+// nothing and leaves the ended session alone. folder: the capture's folder.
+void FinishCapture(int state, int code, Kestor* session, const QString& folder = QString());
 
 }  // namespace snapshot

@@ -17,6 +17,8 @@ inline constexpr int kFirstDeviceKind = 846;  // 846-852
 inline constexpr int kDeviceKindCount = 7;
 inline constexpr int kGridSpacingLabel = 853;
 inline constexpr int kSavedMapPrefix = 856;
+// What a failed save of the map says it was saving.
+inline constexpr int kMapBeingSaved = 3186;
 inline constexpr int kRecordingExtension = 258;
 // The survey's.
 inline constexpr int kReadingFailed = 382;  // shared with the device finder

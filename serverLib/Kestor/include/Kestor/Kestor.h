@@ -99,6 +99,10 @@ public:
     // or one of its stream files (a folder gone, a name too long, a read-only file system); 0
     // after a start that succeeded or failed for another reason.
     virtual int getRecordingStartError() = 0;
+    // The system error number that kept the last saveReplayAs from keeping the replay under its
+    // name (ENOSPC, EACCES, ENOENT, ...); 0 after a save that succeeded. The replay itself is
+    // still there and plays on.
+    virtual int getReplaySaveError() = 0;
 
     // The protocol version in use carries high-definition real-time FFT streams.
     bool isHdRtfftSupported();

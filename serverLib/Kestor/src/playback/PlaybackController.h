@@ -80,7 +80,10 @@ public:
     void stop();
     void getCaptureInfo(CaptureInfo* info);
     // Keeps the recording under path (its own path only keeps it); play-back goes on from it.
+    // On failure nothing at path changed and the recording plays on where it was.
     bool saveReplayAs(const char16_t* path);
+    // The system error of the last saveReplayAs that failed; 0 after one that succeeded.
+    int saveError() const { return saveError_; }
     // Time of the next interferer "Up" event after the play-back position; 0 when none.
     time32 getNextEventTime();
     // Times of the first and last recorded interferer "Up" events; 0 when none.
@@ -124,6 +127,7 @@ private:
     StatusCallback* const forwarder_;
     const TaskList* tasks_ = nullptr;
     bool deleteFile_;
+    int saveError_ = 0;  // saveError
 
     // Pending controls, read in the order quit, play, pause, seek.
     std::mutex controlMutex_;

@@ -2,31 +2,38 @@
 
 #include "playback/PlaybackController.h"
 
-#include "playback/ReplayFileMove.h"
 #include "recording/RecordingOpen.h"
 #include "support/KestorLog.h"
 
 #include <Sarn/TextConversion.h>
 
-#include "platform/files/NewFileMode.h"
+#include <cerrno>
+
+#include "platform/files/ReplaceFile.h"
 
 namespace kestor {
 
 bool PlaybackController::saveReplayAs(const char16_t* path) {
-    if (path == nullptr || *path == u'\0')
+    if (path == nullptr || *path == u'\0') {
+        saveError_ = ENOENT;
         return false;
+    }
     std::lock_guard guard(streamLock_);
+    saveError_ = 0;
     const std::string from = sarn::detail::toUtf8(recordingPath);
     const std::string to = sarn::detail::toUtf8(path);
-    // A saved replay is the user's recording, readable as the umask lets any file of the user be.
-    switch (playback::moveRecordingFile(from, to, platform::UserFileMode())) {
-    case playback::MoveResult::FAILED:
+    // A saved replay is the user's recording, readable as the umask lets any file of the user
+    // be. Whatever was at the name stays as it was until the whole replay is there.
+    const platform::WriteOutcome moved = platform::MoveFileReplacing(from, to);
+    if (!moved.ok()) {
+        saveError_ = moved.error != 0 ? moved.error : EIO;
+        kestorLog(LOG_LEVEL_ERROR, "Replay not saved as %s (%s failed): %s", to.c_str(),
+                  platform::WriteStepName(moved.failed), moved.reason.c_str());
         return false;
-    case playback::MoveResult::SAME_FILE:
+    }
+    if (moved.sameFile) {
         deleteFile_ = false;
         return true;
-    case playback::MoveResult::MOVED:
-        break;
     }
     recordingPath = path;
     deleteFile_ = false;

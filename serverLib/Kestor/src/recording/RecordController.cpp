@@ -1,5 +1,6 @@
 #include "recording/RecordController.h"
 
+#include "recording/CompletedRecording.h"
 #include "recording/MemoryStream.h"
 #include "recording/RecordStreamWriters.h"
 #include "recording/RecordingFormat.h"
@@ -11,6 +12,7 @@
 #include "support/StatusCallback.h"
 
 #include <Sarn/TextConversion.h>
+
 
 #include <algorithm>
 #include <cerrno>
@@ -48,13 +50,10 @@ RecorderEnvironment withDefaults(RecorderEnvironment environment) {
     return environment;
 }
 
-// Never through a link at the name (O_NOFOLLOW), never blocking on a named pipe.
-constexpr int RECORDING_OPEN_FLAGS = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+// The file a recording replaces: one the user may write (a file they made read-only is not
+// replaced), never through a link at the name (O_NOFOLLOW), never blocking on a named pipe.
+constexpr int REPLACED_OPEN_FLAGS = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
 
-bool isSymbolicLink(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
 
 std::int32_t sizeInKB(std::uint64_t bytes) {
     const std::uint64_t kb = (bytes + 512) / 1024;
@@ -85,7 +84,7 @@ RecordController::RecordController(std::unique_ptr<RecordingSource> session, con
       environment_(withDefaults(std::move(environment))),
       freeSpace_(
           [this] {
-              nameLost_ = nameLost_ || !recording::stillNamed(path_, fd_);
+              nameLost_ = nameLost_ || !recording::stillNamed(fileName_, fd_);
               return environment_.freeSpace(fd_);
           },
           environment_.monotonic) {}
@@ -97,46 +96,86 @@ RecordController::RecordController(KestorImpl* session, const char16_t* path, in
 
 RecordController::~RecordController() {
     close(now());
+    releaseReplacedFile();
 }
 
 time32 RecordController::now() const {
     return environment_.now();
 }
 
-int RecordController::openFile(bool& created) {
-    created = false;
-    // Never through a link: what one points to may be any file of the user's.
-    fd_ = ::open(path_.c_str(), RECORDING_OPEN_FLAGS);
-    if (fd_ < 0 && errno == ENOENT) {
-        fd_ = ::open(path_.c_str(), RECORDING_OPEN_FLAGS | O_CREAT | O_EXCL, 0666);
-        created = fd_ >= 0;
-    }
-    if (fd_ < 0)
-        return errno;
+int RecordController::holdReplacedFile() {
+    // Never through a link: what one points to may be any file of the user's. A link at the name
+    // is replaced by the new recording's rename.
+    replaced_ = ::open(path_.c_str(), REPLACED_OPEN_FLAGS);
+    replacesLink_ = replaced_ < 0 && errno == ELOOP;
+    if (replaced_ < 0)
+        return errno == ENOENT || replacesLink_ ? 0 : errno;
     int error = 0;
     struct stat info {};
-    if (::fstat(fd_, &info) != 0)
+    if (::fstat(replaced_, &info) != 0)
         error = errno;
     else if (!S_ISREG(info.st_mode))
         error = EINVAL;
-    // Not truncated before the lock is ours: a file another recorder or a reader holds stays
-    // as it is.
-    else if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+    // Held until the new recording has its name: a file another recorder or a reader holds is
+    // busy, and no other recorder begins on it meanwhile.
+    else if (::flock(replaced_, LOCK_EX | LOCK_NB) != 0)
         error = errno == EWOULDBLOCK ? EBUSY : errno;
-    if (error != 0) {
-        ::close(fd_);
-        fd_ = -1;
+    if (error != 0)
+        releaseReplacedFile();
+    return error;
+}
+
+void RecordController::releaseReplacedFile() {
+    if (replaced_ >= 0)
+        ::close(replaced_);
+    replaced_ = -1;
+}
+
+int RecordController::createNewFile() {
+    // A name of its own beside the recording's, made exclusively: nothing already there is
+    // written. It gets the rights of the file it replaces, else those of any file the user makes.
+    newFile_ = platform::FileReplacement::Begin(path_);
+    if (!newFile_.ok())
+        return newFile_.Outcome().error != 0 ? newFile_.Outcome().error : EIO;
+    // Ours stays open, and locked, once the new file has taken the name and its own descriptor
+    // is closed: the lock belongs to the open file both share.
+    fd_ = ::dup(newFile_.Descriptor());
+    if (fd_ < 0) {
+        const int error = errno;
+        newFile_.Abandon();
         return error;
     }
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    std::lock_guard guard(lock_);
+    fileName_ = newFile_.TemporaryPath();
     return 0;
 }
 
+void RecordController::dropNewFile() {
+    unlinkFile();
+    ::close(fd_);
+    fd_ = -1;
+    releaseReplacedFile();
+}
+
+int RecordController::openFailed(int error) {
+    if (error == EBUSY) {
+        kestorLog(LOG_LEVEL_INFO, "Cannot open record file for writing, file busy: %s", path_.c_str());
+        return RECORD_FILE_BUSY;
+    }
+    kestorLog(LOG_LEVEL_INFO, "Attempt to open file for recording failed (errno %d): %s", error, path_.c_str());
+    std::lock_guard guard(lock_);
+    systemError_ = error;
+    return RECORD_OPEN_FAILED;
+}
+
 std::string RecordController::takenStreamFileName(const std::vector<std::uint32_t>& keys) const {
+    // What an earlier recording under this name left goes once the new one is written.
+    const std::vector<std::string> stale = recording::unheldStreamFiles(path_);
     for (const std::uint32_t key : keys) {
         const std::string path = recording::streamFilePath(path_, key);
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0)
+        if (::lstat(path.c_str(), &info) == 0 && std::find(stale.begin(), stale.end(), path) == stale.end())
             return path;
     }
     return {};
@@ -153,63 +192,42 @@ int RecordController::refuseTakenStreamFileName(const std::string& taken) {
 }
 
 void RecordController::unlinkFile() {
-    if (!recording::unlinkIfStillNamed(path_, fd_) && errno == EEXIST)
+    if (!begun_) {
+        newFile_.Abandon();
+        return;
+    }
+    if (!recording::unlinkIfStillNamed(fileName_, fd_) && errno == EEXIST)
         kestorLog(LOG_LEVEL_WARNING, "File left, it took the recording's name while the recording was written: %s",
-                  path_.c_str());
+                  fileName_.c_str());
 }
 
 int RecordController::writeHeader(time32 recordStart, const std::vector<std::uint32_t>& streamKeys) {
     if (fd_ >= 0 || closed_)
         return RECORD_OPEN_FAILED;
-    const auto openFailed = [this](int error) {
-        if (error == EBUSY) {
-            kestorLog(LOG_LEVEL_INFO, "Cannot open record file for writing, file busy: %s", path_.c_str());
-            return RECORD_FILE_BUSY;
-        }
-        kestorLog(LOG_LEVEL_INFO, "Attempt to open file for recording failed (errno %d): %s", error, path_.c_str());
-        std::lock_guard guard(lock_);
-        systemError_ = error;
-        return RECORD_OPEN_FAILED;
-    };
-    // What an earlier recording of this name left would be taken for this one's by a recovery.
-    bool cleanedUp = false;
-    if (isSymbolicLink(path_)) {
-        // The link itself is replaced, as replacing the file of this name promised; what would
-        // refuse the recording is found first, so that a refused recording leaves the link. (No
-        // recording lock yet: the clean-up takes each stream file's own, which a live writer or
-        // a recovery holds.)
-        recording::removeUnheldStreamFiles(path_);
-        cleanedUp = true;
-        if (const std::string taken = takenStreamFileName(streamKeys); !taken.empty())
-            return refuseTakenStreamFileName(taken);
-        if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
-            return openFailed(errno);
-        kestorLog(LOG_LEVEL_INFO,
-                  "Symbolic link at the recording's name replaced, what it points to is left as it is: %s",
-                  path_.c_str());
-    }
-    bool created = false;
-    if (const int error = openFile(created); error != 0)
+    // Every check runs before anything at the recording's name changes: the header goes into a
+    // new file of its own beside it, which takes the name only once the recording has begun
+    // (arm). A refused start leaves the file it would have replaced as it was.
+    if (const int error = holdReplacedFile(); error != 0)
         return openFailed(error);
-    if (!cleanedUp)
-        recording::removeUnheldStreamFiles(path_);
     if (const std::string taken = takenStreamFileName(streamKeys); !taken.empty()) {
-        // Nothing changed: a file that was there is not cut yet, a new one goes.
-        if (created)
-            unlinkFile();
-        ::close(fd_);
-        fd_ = -1;
+        releaseReplacedFile();
         return refuseTakenStreamFileName(taken);
     }
-    if (::ftruncate(fd_, 0) != 0) {
-        const int error = errno;
-        if (created)
-            unlinkFile();
-        ::close(fd_);
-        fd_ = -1;
+    if (const int error = createNewFile(); error != 0) {
+        releaseReplacedFile();
         return openFailed(error);
     }
+    const int result = writeWholeHeader(recordStart);
+    if (result != RECORD_HEADER_WRITTEN) {
+        dropNewFile();
+        return result;
+    }
+    // What an earlier recording under this name left would be taken for this one's by a recovery.
+    recording::removeUnheldStreamFiles(path_);
+    return RECORD_HEADER_WRITTEN;
+}
 
+int RecordController::writeWholeHeader(time32 recordStart) {
     const std::optional<std::uint64_t> freeBytes = environment_.freeSpace(fd_);
     if (!freeBytes || *freeBytes < RECORD_MIN_FREE_BYTES) {
         {
@@ -231,10 +249,13 @@ int RecordController::writeHeader(time32 recordStart, const std::vector<std::uin
         return RECORD_SETTINGS_FILE_FAILED;
     std::uint8_t* data = nullptr;
     std::size_t size = 0;
-    // One write: a killed writer leaves the whole header or a header the recovery refuses.
-    if (built != recording::HeaderResult::WRITTEN || !header.contents(data, size) ||
-        !recording::writeAll(fd_, data, size)) {
+    // Handed to the system at once: the stream files follow it, and close copies it from there.
+    if (built != recording::HeaderResult::WRITTEN || !header.contents(data, size) || !newFile_.Write(data, size) ||
+        !newFile_.Flush()) {
+        const int error = newFile_.Outcome().error != 0 ? newFile_.Outcome().error : EIO;
         kestorLog(LOG_LEVEL_INFO, "Error writing initial sarn data to file: %s", path_.c_str());
+        std::lock_guard guard(lock_);
+        systemError_ = error;
         return RECORD_HEADER_WRITE_FAILED;
     }
     recordStart_ = recordStart;
@@ -243,6 +264,33 @@ int RecordController::writeHeader(time32 recordStart, const std::vector<std::uin
     totalLength_ = size;
     headerWritten_ = true;
     return RECORD_HEADER_WRITTEN;
+}
+
+int RecordController::begin() {
+    if (begun_ || fd_ < 0)
+        return 0;
+    // Synced before it takes the name: after a crash the name holds the old file or the whole
+    // header, which a recovery completes from the stream files.
+    const platform::WriteOutcome outcome = newFile_.Commit();
+    if (!outcome.ok()) {
+        const int error = outcome.error != 0 ? outcome.error : EIO;
+        kestorLog(LOG_LEVEL_ERROR, "Recording not begun, its file could not take its name (errno %d): %s", error,
+                  path_.c_str());
+        std::lock_guard guard(lock_);
+        systemError_ = error;
+        return error;
+    }
+    {
+        std::lock_guard guard(lock_);
+        fileName_ = path_;
+    }
+    begun_ = true;
+    releaseReplacedFile();
+    if (replacesLink_)
+        kestorLog(LOG_LEVEL_INFO,
+                  "Symbolic link at the recording's name replaced, what it points to is left as it is: %s",
+                  path_.c_str());
+    return 0;
 }
 
 void RecordController::addStream(ServerStream* stream) {
@@ -267,10 +315,13 @@ void RecordController::addStream(ServerStream* stream) {
     writers_.push_back(std::move(writer));
 }
 
-void RecordController::arm() {
+int RecordController::arm() {
+    if (const int error = begin(); error != 0)
+        return error;
     std::lock_guard guard(lock_);
     stopped_ = false;
     armed_ = true;
+    return 0;
 }
 
 bool RecordController::stopCriteriaHold(std::uint64_t total, bool roomForClose, time32 now) const {
@@ -293,8 +344,9 @@ void RecordController::addBytes(std::uint64_t accounted, std::uint64_t written) 
         streamBytes_ += written;
         if (stopped_)
             return;
-        // Close copies every stream file's bytes into the recording before it deletes them.
-        const std::uint64_t needed = streamBytes_ + RECORD_CLOSE_MARGIN_BYTES;
+        // Close writes the completed recording, the header and every stream file's bytes, beside
+        // the recording before it deletes them.
+        const std::uint64_t needed = headerLength_ + streamBytes_ + RECORD_CLOSE_MARGIN_BYTES;
         const std::optional<std::uint64_t> freeBytes = freeSpace_.available(written, needed);
         // A failed query cannot show room for the final copy: counted as low.
         const bool roomForClose = freeBytes && *freeBytes >= needed;
@@ -347,9 +399,7 @@ void RecordController::removeStreamFiles() {
 void RecordController::discardFile() {
     // A header never completed: nothing in the file can be played.
     removeStreamFiles();
-    unlinkFile();
-    ::close(fd_);
-    fd_ = -1;
+    dropNewFile();
 }
 
 bool RecordController::anyMessageKept() const {
@@ -385,6 +435,7 @@ RecordCloseResult RecordController::close(time32 stopTime) {
     const RecordCloseResult result = finish(stopTime);
     ::close(fd_);  // releases the lock
     fd_ = -1;
+    releaseReplacedFile();
     std::lock_guard guard(lock_);
     stopTime_ = stopTime;
     headerWritten_ = false;
@@ -404,78 +455,48 @@ RecordCloseResult RecordController::finish(time32 stopTime) {
         unlinkFile();
         return RecordCloseResult::DISCARDED;
     }
-    bool countsWritten = true;
-    for (const auto& writer : writers_)
-        countsWritten = writer->writeMessageCount() && countsWritten;
     struct stat info {};
     if (::fstat(fd_, &info) == 0 && info.st_nlink == 0) {
         reportWriteFailure("Recording file deleted while it was written", path_, ENOENT);
         removeStreamFiles();
         return RecordCloseResult::LOST;
     }
+    std::vector<recording::CompletedSection> sections;
+    for (const auto& writer : writers_)
+        sections.push_back({writer->key(), writer->descriptor(), writer->fileSize(),
+                            4 + std::uint64_t{writer->stateLength()}, writer->messageCount()});
     kestorLog(LOG_LEVEL_INFO, "Begin Appending Stream Data for %s", path_.c_str());
-    const bool appended = countsWritten && appendSections(stopTime);
+    const recording::CompletedRecording completed = recording::replaceWithCompletedRecording(
+        path_, fd_, headerLength_, static_cast<std::uint32_t>(stopTime), sections, info.st_mode);
     kestorLog(LOG_LEVEL_INFO, "End Appending Stream Data for %s", path_.c_str());
-    const std::optional<std::uint64_t> end = appended ? writeLength() : std::nullopt;
-    if (!end) {
+    if (completed.error != 0) {
+        reportWriteFailure(completed.error == EOVERFLOW ? "Recording too long for its length field"
+                                                    : "Cannot append stream data",
+                           path_, completed.error);
+        if (!begun_) {
+            // Nothing has the user's name: there is nothing to recover.
+            removeStreamFiles();
+            unlinkFile();
+            return RecordCloseResult::DISCARDED;
+        }
         leaveForRecovery();
         writers_.clear();  // closes the stream files, which stay
         return RecordCloseResult::UNFINISHED;
     }
-    // The stream files go only once the length is on disk: a writer killed before this point
-    // leaves what recovery needs.
+    // The header's own file, when it never took the name: the completed one has it now.
+    if (!begun_)
+        unlinkFile();
+    // The stream files go only once the completed file has the name: a writer killed before
+    // this point leaves what recovery needs.
     removeStreamFiles();
     std::lock_guard guard(lock_);
-    totalLength_ = *end;
+    totalLength_ = completed.length;
     return RecordCloseResult::COMPLETED;
 }
 
-bool RecordController::appendSections(time32 stopTime) {
-    std::uint8_t head[8];
-    recording::putLe32(head, static_cast<std::uint32_t>(stopTime));
-    recording::putLe32(head + 4, static_cast<std::uint32_t>(writers_.size()));
-    bool ok = recording::writeAll(fd_, head, sizeof head);
-    for (auto writer = writers_.begin(); ok && writer != writers_.end(); ++writer) {
-        const std::uint64_t size = (*writer)->fileSize();
-        recording::putLe32(head, (*writer)->key());
-        recording::putLe32(head + 4, static_cast<std::uint32_t>(size));
-        ok = recording::writeAll(fd_, head, sizeof head) && recording::copyRange((*writer)->descriptor(), 0, fd_, size);
-    }
-    if (!ok)
-        reportWriteFailure("Cannot append stream data", path_, errno);
-    return ok;
-}
-
-std::optional<std::uint64_t> RecordController::writeLength() {
-    const off_t end = ::lseek(fd_, 0, SEEK_END);
-    if (end < 0) {
-        reportWriteFailure("Cannot complete recording", path_, errno);
-        return std::nullopt;
-    }
-    if (end > static_cast<off_t>(UINT32_MAX)) {
-        reportWriteFailure("Recording too long for its length field", path_, EFBIG);
-        return std::nullopt;
-    }
-    std::uint8_t length[4];
-    recording::putLe32(length, static_cast<std::uint32_t>(end));
-    // Synced before and after: the length never stands in a file whose sections a crash lost.
-    if (::fdatasync(fd_) != 0 || !recording::pwriteAll(fd_, length, sizeof length, recording::LENGTH_OFFSET) ||
-        ::fdatasync(fd_) != 0) {
-        reportWriteFailure("Cannot complete recording", path_, errno);
-        return std::nullopt;
-    }
-    return static_cast<std::uint64_t>(end);
-}
-
 void RecordController::leaveForRecovery() {
-    // Back to the header with a length of 0: the room the sections took is free again, and the
-    // recovery rebuilds them from the stream files, which hold every message.
-    constexpr std::uint8_t UNFINISHED_LENGTH[4] = {};
-    if (::ftruncate(fd_, static_cast<off_t>(headerLength_)) != 0 ||
-        !recording::pwriteAll(fd_, UNFINISHED_LENGTH, sizeof UNFINISHED_LENGTH, recording::LENGTH_OFFSET) ||
-        ::fsync(fd_) != 0)
-        kestorLog(LOG_LEVEL_ERROR, "Cannot cut unfinished recording back to its header (errno %d): %s", errno,
-                  path_.c_str());
+    // The name holds the header with a length of 0, the stream files every message: the
+    // recovery rebuilds the sections from them.
     kestorLog(LOG_LEVEL_ERROR,
               "Recording left unfinished with its stream files; it is completed when opened once the disk has room: %s",
               path_.c_str());

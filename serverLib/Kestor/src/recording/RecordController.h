@@ -4,21 +4,29 @@
 // decimal stream key + ".dat"), and on close the streams' sections behind the header and the
 // total length. It watches the size, the free disk space and the caller's limit and tells the
 // application once when a stop criterion is met; the free space must hold another copy of the
-// stream files' bytes, which close needs, plus a margin. With each free-space query it checks
+// header and the stream files' bytes, which close needs, plus a margin. With each free-space query it checks
 // that the recording's name still leads to the file it writes: the descriptors write on into a
 // folder that was removed, so that is told as a write failure (ENOENT) at once, not at close.
 //
-// A killed writer loses at most what the kernel had not yet been given: the header and every
-// message reach the file with one write each, and recoverRecording (RecordingRecovery.h)
-// completes the file from the stream files. A close that cannot write leaves the same: the
-// stream files are deleted only once the completed file is on disk. writeHeader removes stream
-// files an earlier recording of the same name left. The recording is held under an exclusive
-// flock from writeHeader to close, which keeps readers and recovery away.
+// The header is written into a new file of the recorder's own beside the recording; every check
+// (the file at the name not busy, free space, the settings file, the stream files' names, the
+// header's write) runs before anything at the recording's name changes, so a refused or failed
+// start leaves the file it would replace as it was. Once the stream files hold their streams'
+// states the recording has begun (arm): the synced header file is renamed over the name. From
+// then on the name holds the header with a length of 0 (a killed writer's recording, which
+// recoverRecording, RecordingRecovery.h, completes from the stream files), and close writes the
+// completed recording beside it and renames that over the name (CompletedRecording.h): the name
+// never holds a part of either. A close that cannot write leaves the header and the stream
+// files for the recovery; the stream files are deleted only once the completed file has the name.
+// The file the recording replaces is held under an exclusive flock from writeHeader until the
+// new one has its name, and the new one from then to close, which keeps other recorders,
+// readers and recovery away.
 //
 // Nothing is written through a symbolic link: one at the recording's name is replaced by the
 // recording (what it points to stays as it is), and the stream files are new files that never
 // take a name already in use. What is deleted is only ever a file this recorder made, while it
-// still has its name.
+// still has its name; stream files an earlier recording under the name left go once the new
+// header is written.
 //
 // Threads: construction, writeHeader, addStream, arm, close and getCaptureInfo on the
 // owner's thread; the stream writers run on whatever thread delivers their stream's messages
@@ -26,6 +34,8 @@
 
 #include "recording/FreeSpaceWatch.h"
 #include "recording/RecordingSource.h"
+
+#include "platform/files/FileReplacement.h"
 
 #include <Kestor/KestorDataSets.h>
 #include <Kestor/KestorTypes.h>
@@ -122,28 +132,30 @@ public:
     RecordController(const RecordController&) = delete;
     RecordController& operator=(const RecordController&) = delete;
 
-    // Creates the recording and writes its whole header: RECORD_HEADER_WRITTEN or one of the
-    // codes 26-30 or RECORD_STREAM_FILE_FAILED after its log line. On failure the object stays
-    // and close (or destruction) deletes what was created. A symbolic link at the recording's
-    // name is deleted and the recording made in its place. streamKeys: the streams addStream
-    // will be given; where the name of one's stream file still holds a file once an earlier
-    // recording's stream files are removed, the recording is refused (RECORD_STREAM_FILE_FAILED,
-    // systemError EEXIST) before the recording's name is changed.
+    // Writes the recording's whole header into a new file beside its name: RECORD_HEADER_WRITTEN
+    // or one of the codes 26-30 or RECORD_STREAM_FILE_FAILED after its log line. On failure
+    // nothing is left and nothing at the name changed. streamKeys: the streams addStream will be
+    // given; where the name of one's stream file holds a file that is not an earlier recording's
+    // stream file, the recording is refused (RECORD_STREAM_FILE_FAILED, systemError EEXIST).
     int writeHeader(time32 recordStart, const std::vector<std::uint32_t>& streamKeys = {});
     // A writer for the stream (by its request type: FFT, AQ, interferer, 802.11, else its
     // state only): saves the state into the stream's data file, then subscribes. Nothing
     // before a successful writeHeader or after close.
     void addStream(ServerStream* stream);
-    // From now on the stop criteria are checked and write failures are told to the application
-    // (before, the caller learns of them from writeFailed).
-    void arm();
+    // The recording begins: its header file, synced, takes the recording's name, replacing what
+    // was there (a link is replaced, not followed). From now on the stop criteria are checked and
+    // write failures are told to the application (before, the caller learns of them from
+    // writeFailed). 0, or the system error when the file could not take its name; the recording
+    // has not begun then and discard leaves the name as it was.
+    int arm();
     // Accounts bytes and checks the stop criteria; the writers call it. accounted: what the
     // recording's size counts (a message's length word and payload); written: what went into
     // the stream file (and what the final copy will need again).
     void addBytes(std::uint64_t accounted, std::uint64_t written);
-    // Appends the sections and the length and closes the file; nothing without a file. On a
-    // failed write the file goes back to its header with a length of 0 and the stream files
-    // stay (UNFINISHED), after a log line and the application's error notification.
+    // Puts the completed recording at the name and closes; nothing without a file. On a failed
+    // write the name keeps the header with a length of 0 and the stream files stay (UNFINISHED),
+    // after a log line and the application's error notification; a recording that never began
+    // leaves nothing (DISCARDED).
     RecordCloseResult close(time32 stopTime);
     // Deletes the recording and its stream files and closes: for a recording that cannot be
     // made. DISCARDED, or NOT_OPEN without a file.
@@ -167,18 +179,23 @@ public:
 private:
     // Logs the failure once per writer and tells the application once per recording.
     void reportWriteFailure(const char* what, const std::string& path, int error);
-    // Opens (or creates) the recording without following a link and takes its lock; 0 or the
-    // error. created: the file is new.
-    int openFile(bool& created);
+    // Opens the file at the name, if any, and takes its lock; 0 or the error.
+    int holdReplacedFile();
+    void releaseReplacedFile();
+    // The header's own file beside the name; 0 or the error.
+    int createNewFile();
+    // Deletes the header's file (while it is still this recorder's) and lets the name go.
+    void dropNewFile();
+    int openFailed(int error);
+    int writeWholeHeader(time32 recordStart);
+    int begin();
     // The first of the keys' stream-file names that holds anything; empty without one.
     std::string takenStreamFileName(const std::vector<std::uint32_t>& keys) const;
     int refuseTakenStreamFileName(const std::string& taken);
-    // Deletes the recording's name while it is still this recorder's file.
+    // Deletes the file's current name while it is still this recorder's file.
     void unlinkFile();
     bool stopCriteriaHold(std::uint64_t total, bool roomForClose, time32 now) const;
     RecordCloseResult finish(time32 stopTime);
-    bool appendSections(time32 stopTime);
-    std::optional<std::uint64_t> writeLength();
     void leaveForRecovery();
     void removeStreamFiles();
     void discardFile();
@@ -197,6 +214,10 @@ private:
     RecorderEnvironment environment_;
 
     int fd_ = -1;
+    int replaced_ = -1;  // the file at the name, held until the new one takes it
+    platform::FileReplacement newFile_;  // the header's own file, until it takes the name
+    bool replacesLink_ = false;
+    bool begun_ = false;
     time32 recordStart_ = 0;
     std::uint64_t headerLength_ = 0;
 
@@ -213,6 +234,7 @@ private:
     bool lowDisk_ = false;
     bool writeFailed_ = false;
     bool nameLost_ = false;  // set by the free-space query
+    std::string fileName_;   // fd_'s name: its own beside the recording's until it has begun
     int systemError_ = 0;
 
     std::vector<std::unique_ptr<Callback>> writers_;

@@ -128,18 +128,6 @@ void RecordController::Callback::append(std::int32_t time, Serialise&& serialise
     controller_.addBytes(size - LENGTH_WORD_OFFSET, size);
 }
 
-bool RecordController::Callback::writeMessageCount() {
-    if (fd_ < 0)
-        return false;
-    std::uint8_t count[4];
-    recording::putLe32(count, messageCount_);
-    if (!recording::pwriteAll(fd_, count, sizeof count, static_cast<off_t>(4 + std::uint64_t{stateLength_}))) {
-        fail("Cannot write stream message count", errno);
-        return false;
-    }
-    return true;
-}
-
 void RecordController::cbFFT::notify() {
     // Virtual: the high-definition message writes its own layout.
     auto* fft = dynamic_cast<HwFftData*>(message());

@@ -1,7 +1,7 @@
 #pragma once
 // The writer of one recorded stream: its data file beside the recording holds the state
-// length S, the state, a message count (0 until close) and the messages, each time, payload
-// length and payload. A message is serialised into memory first and reaches the file with one
+// length S, the state, a message count (always 0: the completed recording's section gets the
+// real one) and the messages, each time, payload length and payload. A message is serialised into memory first and reaches the file with one
 // write, so a killed process leaves whole messages and at most one cut one at the end.
 
 #include "recording/MemoryStream.h"
@@ -43,8 +43,6 @@ public:
     std::uint32_t messageCount() const { return messageCount_; }
     std::uint64_t fileSize() const { return fileEnd_; }
     int descriptor() const { return fd_; }
-    // After the writer left its stream: the message count into the file. False on failure.
-    bool writeMessageCount();
 
 protected:
     // The message of a notification (the second data word), or null.

@@ -1,5 +1,6 @@
 #include "recording/RecordingRecovery.h"
 
+#include "recording/CompletedRecording.h"
 #include "recording/MemoryStream.h"
 #include "recording/RecordingFormat.h"
 #include "recording/RecordingInput.h"
@@ -210,58 +211,14 @@ std::optional<std::uint64_t> walkHeader(std::FILE* file, std::uint64_t size, con
     return in.position();
 }
 
-bool writeU32Pair(int fd, std::uint32_t first, std::uint32_t second) {
-    std::uint8_t bytes[8];
-    recording::putLe32(bytes, first);
-    recording::putLe32(bytes + 4, second);
-    return recording::writeAll(fd, bytes, sizeof bytes);
-}
-
-// The section body: the file's bytes with the walked message count in place of its own.
-bool writeSection(int out, const WalkedStream& stream) {
-    const std::uint8_t* data = stream.file.data();
-    const std::uint64_t countAt = 4 + std::uint64_t{stream.stateLength};
-    std::uint8_t count[4];
-    recording::putLe32(count, stream.messages);
-    return writeU32Pair(out, stream.key, static_cast<std::uint32_t>(stream.end)) &&
-           recording::writeAll(out, data, countAt) && recording::writeAll(out, count, sizeof count) &&
-           recording::writeAll(out, data + countAt + 4, stream.end - countAt - 4);
-}
-
-// Writes the completed recording into a new file beside the original; its path, or empty.
-std::string writeCompleted(int original, std::uint64_t headerEnd, std::uint32_t stopTime,
-                           const std::vector<const WalkedStream*>& sections, const std::string& path,
-                           mode_t mode) {
-    std::uint64_t total = headerEnd + recording::MIN_SECTION_BODY_BYTES;
-    for (const WalkedStream* stream : sections)
-        total += recording::SECTION_HEAD_BYTES + stream->end;
-    if (total > UINT32_MAX) {
-        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, %llu bytes do not fit its length field: %s",
-                  static_cast<unsigned long long>(total), path.c_str());
-        return {};
-    }
-    std::string completed = recording::recoveryFilePattern(path);
-    Descriptor out(::mkostemp(completed.data(), O_CLOEXEC));
-    if (out.get() < 0) {
-        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, cannot create its new file (errno %d): %s", errno,
-                  path.c_str());
-        return {};
-    }
-    std::uint8_t length[4];
-    recording::putLe32(length, static_cast<std::uint32_t>(total));
-    bool ok = ::fchmod(out.get(), mode & 0777) == 0 && recording::copyRange(original, 0, out.get(), headerEnd) &&
-              writeU32Pair(out.get(), stopTime, static_cast<std::uint32_t>(sections.size()));
-    for (const WalkedStream* stream : sections)
-        ok = ok && writeSection(out.get(), *stream);
-    ok = ok && recording::pwriteAll(out.get(), length, sizeof length, recording::LENGTH_OFFSET) &&
-         ::fsync(out.get()) == 0 && ::close(out.release()) == 0;
-    if (!ok) {
-        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, writing its new file failed (errno %d): %s", errno,
-                  path.c_str());
-        ::unlink(completed.c_str());
-        return {};
-    }
-    return completed;
+// The sections of the completed recording: each file's bytes with the walked message count in
+// place of its own.
+std::vector<recording::CompletedSection> sectionsOf(const std::vector<const WalkedStream*>& streams) {
+    std::vector<recording::CompletedSection> sections;
+    for (const WalkedStream* stream : streams)
+        sections.push_back({stream->key, stream->fd.get(), stream->end, 4 + std::uint64_t{stream->stateLength},
+                            stream->messages});
+    return sections;
 }
 
 // The recording a name stands for. A symbolic link at the name stays a link: the completed file
@@ -282,12 +239,6 @@ std::optional<std::string> recordingBehind(const std::string& name) {
     kestorLog(LOG_LEVEL_INFO, "Recovery completes the recording the link %s points to: %s", name.c_str(),
               path.c_str());
     return path;
-}
-
-void syncFolder(const std::string& folder) {
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
 }
 
 }  // namespace
@@ -371,15 +322,17 @@ RecoveryResult recoverRecording(const std::u16string& name16) {
         return RecoveryResult::FAILED;
     }
     const std::uint32_t stopTime = newest.value_or(static_cast<std::uint32_t>(recordStart));
-    const std::string completed = writeCompleted(fd, *headerEnd, stopTime, sections, path, info.st_mode);
-    if (completed.empty())
-        return RecoveryResult::FAILED;
-    if (::rename(completed.c_str(), path.c_str()) != 0) {
-        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, cannot replace it (errno %d): %s", errno, path.c_str());
-        ::unlink(completed.c_str());
+    const recording::CompletedRecording completed = recording::replaceWithCompletedRecording(
+        path, fd, *headerEnd, stopTime, sectionsOf(sections), info.st_mode);
+    if (completed.error == EOVERFLOW) {
+        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, it does not fit its length field: %s", path.c_str());
         return RecoveryResult::FAILED;
     }
-    syncFolder(recording::streamFileFolder(path));
+    if (completed.error != 0) {
+        kestorLog(LOG_LEVEL_WARNING, "Recording not recovered, writing its completed file failed (errno %d): %s",
+                  completed.error, path.c_str());
+        return RecoveryResult::FAILED;
+    }
     for (const WalkedStream* stream : sections)
         if (!recording::unlinkIfStillNamed(stream->path, stream->fd.get()))
             kestorLog(LOG_LEVEL_WARNING, "Recovered recording's stream file not deleted (errno %d): %s", errno,

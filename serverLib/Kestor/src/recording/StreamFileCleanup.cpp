@@ -25,15 +25,18 @@ bool holdsStreamData(int fd, std::uint64_t size) {
     return isWholeStreamFile(walkStreamFile(file.data(), file.size()), size);
 }
 
-}  // namespace
-
-void removeUnheldStreamFiles(const std::string& recordingPath) {
+// Calls visit(path, fd) with each stream file of the recording that no writer holds and that
+// holds a writer's whole file, under its lock; unless quiet, logs each file left. None when
+// another file in the folder may own them.
+template <typename Visit>
+void forEachUnheldStreamFile(const std::string& recordingPath, bool quiet, Visit&& visit) {
     const std::vector<std::uint32_t> keys = streamFileKeys(recordingPath);
     // An earlier recorder named a recording's files after its path up to the last dot: one named
     // "a.qrd.bak" put its files where those of "a.qrd" go now.
     if (!keys.empty() && anotherFileSharesStreamBase(recordingPath, streamFileBase(recordingPath))) {
-        kestorLog(LOG_LEVEL_INFO, "Stream files left, another file in the folder may own them: %s<key>.dat",
-                  streamFileBase(recordingPath).c_str());
+        if (!quiet)
+            kestorLog(LOG_LEVEL_INFO, "Stream files left, another file in the folder may own them: %s<key>.dat",
+                      streamFileBase(recordingPath).c_str());
         return;
     }
     for (const std::uint32_t key : keys) {
@@ -46,18 +49,37 @@ void removeUnheldStreamFiles(const std::string& recordingPath) {
             continue;
         }
         // A writer holds its file under an exclusive lock from creation to deletion.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-            kestorLog(LOG_LEVEL_INFO, "Stream file left, a writer holds it: %s", path.c_str());
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (!quiet)
+                kestorLog(LOG_LEVEL_INFO, "Stream file left, a writer holds it: %s", path.c_str());
+        }
         // Only the name is a stream file's: the user's own file of that name stays.
-        else if (!holdsStreamData(fd, static_cast<std::uint64_t>(info.st_size)))
-            kestorLog(LOG_LEVEL_INFO, "File left, it is named like a stream file but holds other data: %s",
-                      path.c_str());
-        else if (!unlinkIfStillNamed(path, fd))
+        else if (!holdsStreamData(fd, static_cast<std::uint64_t>(info.st_size))) {
+            if (!quiet)
+                kestorLog(LOG_LEVEL_INFO, "File left, it is named like a stream file but holds other data: %s",
+                          path.c_str());
+        } else {
+            visit(path, fd);
+        }
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> unheldStreamFiles(const std::string& recordingPath) {
+    std::vector<std::string> paths;
+    forEachUnheldStreamFile(recordingPath, true, [&](const std::string& path, int) { paths.push_back(path); });
+    return paths;
+}
+
+void removeUnheldStreamFiles(const std::string& recordingPath) {
+    forEachUnheldStreamFile(recordingPath, false, [](const std::string& path, int fd) {
+        if (!unlinkIfStillNamed(path, fd))
             kestorLog(LOG_LEVEL_WARNING, "Cannot remove stale stream file (errno %d): %s", errno, path.c_str());
         else
             kestorLog(LOG_LEVEL_INFO, "Stale stream file removed: %s", path.c_str());
-        ::close(fd);
-    }
+    });
 }
 
 }  // namespace kestor::recording

@@ -109,9 +109,4 @@ bool anotherFileSharesStreamBase(const std::string& recordingPath, const std::st
     return shared || !read;
 }
 
-std::string recoveryFilePattern(const std::string& recordingPath) {
-    const std::size_t start = fileNameStart(recordingPath);
-    return recordingPath.substr(0, start) + "." + recordingPath.substr(start) + ".recovering-XXXXXX";
-}
-
 }  // namespace kestor::recording

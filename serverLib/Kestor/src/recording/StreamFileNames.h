@@ -35,7 +35,5 @@ std::vector<std::uint32_t> legacyStreamFileKeys(const std::string& recordingPath
 // True when the folder cannot be read.
 bool anotherFileSharesStreamBase(const std::string& recordingPath, const std::string& base);
 
-// A mkstemp pattern for the completed copy a recovery writes beside the recording.
-std::string recoveryFilePattern(const std::string& recordingPath);
 
 }  // namespace kestor::recording

@@ -71,7 +71,7 @@ void KestorImpl::stopSensor() {
     // The capture's stream goes with the protocol session; the handler stays until
     // stopSnapshotBuffers.
     if (snapshotHandler_ != nullptr)
-        snapshotHandler_->stop();
+        snapshotHandler_->stop(true);
     stopMonitoring();
     if (bandList_ != nullptr) {
         bandList_->ceaseAll();

@@ -127,6 +127,7 @@ public:
     void stopSnapshotBuffers(bool deleteArchive) override;
     int cpySnapshotArchive(char16_t* out, int max) override;
     int getRecordingStartError() override { return recordingStartError_; }
+    int getReplaySaveError() override { return replaySaveError_; }
 
     // --- Stream factories (session/KestorImplFactories.cpp) ---
     SmcPlotBuffer* openSmcPlotBuffer(int channel, std::int64_t spanSeconds, int statKind,
@@ -218,6 +219,7 @@ private:
     kestor::PlaybackController* playback_ = nullptr;
     kestor::RecordController* recorder_ = nullptr;
     int recordingStartError_ = 0;  // getRecordingStartError
+    int replaySaveError_ = 0;      // getReplaySaveError
     kestor::FifoController* fifo_ = nullptr;
     SnapshotBufferReqHandler* snapshotHandler_ = nullptr;  // until stopSnapshotBuffers or the end
     bool replay_ = false;

@@ -30,10 +30,7 @@ SnapshotBufferReqHandler* KestorImpl::startSnapshotBuffers(const SnapshotBufferP
 void KestorImpl::stopSnapshotBuffers(bool deleteArchive) {
     if (snapshotHandler_ == nullptr)
         return;
-    snapshotHandler_->stop();
-    const std::filesystem::path archive = snapshotHandler_->archivePath();
-    if (deleteArchive && !archive.empty())
-        ::unlink(archive.c_str());
+    snapshotHandler_->stop(!deleteArchive);
     delete snapshotHandler_;
     snapshotHandler_ = nullptr;
 }

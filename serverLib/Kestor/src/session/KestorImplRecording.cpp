@@ -10,6 +10,7 @@
 #include "streams/ServerStream.h"
 #include "support/KestorLog.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <vector>
@@ -44,9 +45,8 @@ int KestorImpl::startRecording(const char16_t* path, const char16_t* settingsFil
     std::vector<std::uint32_t> keys;
     for (kestor::ServerStream* source : sources)
         keys.push_back(source->streamKey());
-    // A failed header keeps the recorder until stopRecording, which the console then calls. A
-    // stream file's name that holds a file of the user's refuses the recording here, before the
-    // file at the recording's name is changed (RECORD_STREAM_FILE_FAILED with EEXIST).
+    // A failed header keeps the recorder until stopRecording, which the console then calls. Until
+    // arm nothing at the recording's name changes: every refusal leaves the file it would replace.
     const int result = recorder_->writeHeader(now(), keys);
     if (result != kestor::RECORD_HEADER_WRITTEN) {
         recordingStartError_ = recorder_->systemError();
@@ -61,7 +61,12 @@ int KestorImpl::startRecording(const char16_t* path, const char16_t* settingsFil
         recorder_->discard();
         return kestor::RECORD_STREAM_FILE_FAILED;
     }
-    recorder_->arm();
+    // The recording begins only now: its file takes the name, replacing what was there.
+    if (const int error = recorder_->arm(); error != 0) {
+        recordingStartError_ = error;
+        recorder_->discard();
+        return kestor::RECORD_OPEN_FAILED;
+    }
     return 0;
 }
 
@@ -159,5 +164,13 @@ bool KestorImpl::hasPrevEvent() {
 }
 
 bool KestorImpl::saveReplayAs(const char16_t* path) {
-    return playback_ != nullptr && path != nullptr && playback_->saveReplayAs(path);
+    replaySaveError_ = 0;
+    if (playback_ == nullptr || path == nullptr) {
+        replaySaveError_ = EINVAL;
+        return false;
+    }
+    if (playback_->saveReplayAs(path))
+        return true;
+    replaySaveError_ = playback_->saveError();
+    return false;
 }

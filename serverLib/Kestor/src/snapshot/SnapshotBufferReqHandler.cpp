@@ -55,7 +55,7 @@ SnapshotBufferReqHandler::SnapshotBufferReqHandler(Kestor* session, Sarn* sarn, 
     startNext();
 }
 
-SnapshotBufferReqHandler::~SnapshotBufferReqHandler() { stop(); }
+SnapshotBufferReqHandler::~SnapshotBufferReqHandler() { stop(true); }
 
 bool SnapshotBufferReqHandler::createFolder() {
     if (::mkdir(folder_.c_str(), FOLDER_MODE) == 0 || errno == EEXIST)
@@ -121,7 +121,7 @@ void SnapshotBufferReqHandler::startNext() {
             return;
     }
     if (requestsMade_ >= params_.snapshotCount) {
-        const int error = archive_ != nullptr ? archive_->close() : 0;
+        const int error = archive_ != nullptr ? archive_->keep() : 0;
         if (error != 0) {
             kestorLog(LOG_LEVEL_ERROR, "Snapshot capture: cannot complete the archive: %s", std::strerror(error));
             fail(FILE_FAILED, static_cast<std::uint32_t>(error));
@@ -209,10 +209,11 @@ void SnapshotBufferReqHandler::closeCurrentStream() {
 
 void SnapshotBufferReqHandler::fail(std::uint32_t status, std::uint32_t error) {
     running_ = false;
+    // What was captured so far is kept only when the caller says so (stop).
     if (archive_ != nullptr) {
-        const int closeError = archive_->close();
-        if (closeError != 0)
-            kestorLog(LOG_LEVEL_ERROR, "Snapshot capture: cannot complete the archive: %s", std::strerror(closeError));
+        const int finishError = archive_->finish();
+        if (finishError != 0)
+            kestorLog(LOG_LEVEL_ERROR, "Snapshot capture: cannot complete the archive: %s", std::strerror(finishError));
     }
     progress_.errorCode = error;
     report(status);
@@ -223,7 +224,7 @@ void SnapshotBufferReqHandler::report(std::uint32_t status) {
     kestor::notifyListeners(listeners_, reinterpret_cast<std::uintptr_t>(&progress_), 0);
 }
 
-void SnapshotBufferReqHandler::stop() {
+void SnapshotBufferReqHandler::stop(bool keepArchive) {
     SarnStream* stream = nullptr;
     {
         std::lock_guard streamGuard(streamLock_);
@@ -237,11 +238,15 @@ void SnapshotBufferReqHandler::stop() {
     std::vector<std::unique_ptr<kestor::SnapshotBufferRequestImpl>> finished;
     {
         std::lock_guard guard(lock_);
-        if (archive_ != nullptr) {
-            const int error = archive_->close();
+        if (archive_ != nullptr && keepArchive) {
+            const int error = archive_->keep();
             if (error != 0)
-                kestorLog(LOG_LEVEL_ERROR, "Snapshot capture: cannot complete the archive: %s", std::strerror(error));
+                kestorLog(LOG_LEVEL_ERROR, "Snapshot capture: the archive was not kept, nothing is at %s: %s",
+                          archivePath_.c_str(), std::strerror(error));
+        } else if (archive_ != nullptr) {
+            archive_->discard();
         }
+        archive_.reset();
         running_ = false;
         listeners_.clear();
         current = std::move(current_);

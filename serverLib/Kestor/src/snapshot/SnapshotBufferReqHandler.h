@@ -47,13 +47,15 @@ public:
 
     void notify(const SarnNotification* notification, int code, std::uint32_t value) override;
 
-    // Ends the capture: closes the current stream, the archive, and drops the snapshots not
-    // taken (an unfinished file is deleted). Safe to call twice; nothing is reported after it.
-    void stop();
+    // Ends the capture: closes the current stream, keeps the archive with what it holds or
+    // discards it, and drops the snapshots not taken (an unfinished file is deleted). The
+    // archive is under its name only once whole: a kept archive that cannot be finished or put
+    // in place leaves nothing there. Safe to call twice; nothing is reported after it.
+    void stop(bool keepArchive);
 
     bool isRunning() const;
     SnapShotCaptureInfo progress() const;
-    // The archive made, or empty when none was.
+    // The archive's name (under which it is once kept), or empty when none was begun.
     std::filesystem::path archivePath() const;
 
 private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <unistd.h>
 
@@ -99,7 +100,15 @@ bool SnapshotBufferRequestImpl::writeStreamMsg(StreamMsg* message) {
         return true;
     }
     if (piece->overflow == 0) {
-        closeFile();
+        // Complete only once on the disk: the sync and the close can report what the file
+        // system refused last.
+        const int fd = std::exchange(fd_, -1);
+        const int syncError = ::fsync(fd) != 0 ? errno : 0;
+        const int finalError = ::close(fd) != 0 && syncError == 0 ? errno : syncError;
+        if (finalError != 0) {
+            handler_->notify(nullptr, SNAPSHOT_WRITE_FAILED, static_cast<std::uint32_t>(finalError));
+            return true;
+        }
         done_ = true;
         complete_ = true;
         handler_->notify(nullptr, SNAPSHOT_FILE_COMPLETE, 0);

@@ -16,25 +16,29 @@ namespace kestor {
 namespace {
 
 constexpr std::size_t COPY_CHUNK = 64 * 1024;
-constexpr mode_t ARCHIVE_MODE = 0666;  // narrowed by the umask, as any file the user makes
 
-// The archive library's own open, replaced so that creation never follows a link and never
-// truncates a file that is there: O_EXCL | O_NOFOLLOW. The error lands in the opaque int.
-voidpf openExclusive(voidpf opaque, const void* filename, int mode) {
-    int* error = static_cast<int*>(opaque);
+// The archive library's own open: the archive's file is the new file beside its name, reached
+// through a descriptor of its own, so that the library's close leaves the new file to keep or
+// discard. The descriptor comes in the opaque State; an error lands there too.
+struct OpenTarget {
+    int fd = -1;
+    int error = 0;
+};
+
+voidpf openNewFile(voidpf opaque, const void*, int mode) {
+    auto* target = static_cast<OpenTarget*>(opaque);
     if ((mode & ZLIB_FILEFUNC_MODE_CREATE) == 0) {
-        *error = EINVAL;
+        target->error = EINVAL;
         return nullptr;
     }
-    const int fd = ::open(static_cast<const char*>(filename), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          ARCHIVE_MODE);
+    const int fd = ::dup(target->fd);
     if (fd < 0) {
-        *error = errno;
+        target->error = errno;
         return nullptr;
     }
     std::FILE* file = ::fdopen(fd, "w+b");
     if (file == nullptr) {
-        *error = errno;
+        target->error = errno;
         ::close(fd);
         return nullptr;
     }
@@ -78,24 +82,40 @@ private:
 }  // namespace
 
 struct ZipArchiveWriter::State {
+    platform::FileReplacement file;
+    OpenTarget target;
     zipFile zip = nullptr;
-    int openError = 0;  // where openExclusive reports
+    int finishError = 0;
+    bool finished = false;
 };
 
 ZipArchiveWriter::ZipArchiveWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-ZipArchiveWriter::~ZipArchiveWriter() { close(); }
+ZipArchiveWriter::~ZipArchiveWriter() { discard(); }
 
 std::unique_ptr<ZipArchiveWriter> ZipArchiveWriter::create(const std::filesystem::path& path, int& error) {
+    // The name is the capture's own choice: one in use is left to its owner.
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0) {
+        error = EEXIST;
+        return nullptr;
+    }
     auto state = std::make_unique<State>();
+    state->file = platform::FileReplacement::Begin(path.string());
+    if (!state->file.ok()) {
+        error = state->file.Outcome().error != 0 ? state->file.Outcome().error : EIO;
+        return nullptr;
+    }
+    state->target.fd = state->file.Descriptor();
     zlib_filefunc64_def functions{};
     fill_fopen64_filefunc(&functions);
-    functions.zopen64_file = &openExclusive;
-    functions.opaque = &state->openError;
+    functions.zopen64_file = &openNewFile;
+    functions.opaque = &state->target;
     errno = 0;
     state->zip = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
     if (state->zip == nullptr) {
-        error = state->openError != 0 ? state->openError : (errno != 0 ? errno : EIO);
+        error = state->target.error != 0 ? state->target.error : (errno != 0 ? errno : EIO);
+        state->file.Abandon();
         return nullptr;
     }
     error = 0;
@@ -144,13 +164,35 @@ int ZipArchiveWriter::add(const std::filesystem::path& file, const std::string& 
     return error != 0 ? error : closeError;
 }
 
-int ZipArchiveWriter::close() {
+int ZipArchiveWriter::finish() {
+    if (state_->finished)
+        return state_->finishError;
+    state_->finished = true;
     if (state_->zip == nullptr)
-        return 0;
+        return state_->finishError = EBADF;
     errno = 0;
-    const int error = errorOf(zipClose(state_->zip, nullptr));
+    // The directory, then the library's close of its descriptor, checked.
+    state_->finishError = errorOf(zipClose(state_->zip, nullptr));
     state_->zip = nullptr;
-    return error;
+    return state_->finishError;
+}
+
+int ZipArchiveWriter::keep() {
+    if (const int error = finish(); error != 0) {
+        state_->file.Abandon();
+        return error;
+    }
+    // Synced, closed and renamed: the name holds the whole archive or nothing.
+    const platform::WriteOutcome outcome = state_->file.Commit();
+    return outcome.ok() ? 0 : (outcome.error != 0 ? outcome.error : EIO);
+}
+
+void ZipArchiveWriter::discard() {
+    if (state_->zip != nullptr)
+        zipClose(state_->zip, nullptr);
+    state_->zip = nullptr;
+    state_->finished = true;
+    state_->file.Abandon();
 }
 
 }  // namespace kestor

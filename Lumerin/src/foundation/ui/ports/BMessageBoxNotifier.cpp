@@ -1,5 +1,7 @@
 #include "ui/ports/BMessageBoxNotifier.h"
 
+#include "ui/SaveFailureBox.h"
+
 ShellPrompts::Icon BMessageBoxNotifier::PromptIcon(Icon icon)
 {
     switch (icon) {
@@ -18,4 +20,9 @@ void BMessageBoxNotifier::ShowMessage(const QString& text, Icon icon)
     request.caption = m_title;
     request.icon = PromptIcon(icon);
     ShellPrompts::Installed().Ask(request);
+}
+
+void BMessageBoxNotifier::ShowSaveFailure(const SaveFailure& failure)
+{
+    savefailure::Show(failure);
 }

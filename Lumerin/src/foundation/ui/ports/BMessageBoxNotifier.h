@@ -13,6 +13,7 @@ public:
     explicit BMessageBoxNotifier(QString title) : m_title(std::move(title)) {}
 
     void ShowMessage(const QString& text, Icon icon) override;
+    void ShowSaveFailure(const SaveFailure& failure) override;
 
     // The prompt's icon of a notifier's icon.
     static ShellPrompts::Icon PromptIcon(Icon icon);

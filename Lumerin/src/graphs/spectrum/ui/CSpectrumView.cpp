@@ -16,7 +16,7 @@
 #include "support/StringTable.h"
 #include "support/Trace.h"
 #include "ui/UIUtilities.h"
-#include "ui/UiStringIds.h"
+#include "ui/SaveFailureBox.h"
 
 #include <QAction>
 #include <QDir>
@@ -217,16 +217,11 @@ void CSpectrumView::SaveView()
         return;
     QString reason;
     if (!file || !graphview::SaveViewAs(WindowList(), file->parent_path(), savedName, &reason)) {
-        const QString where = file ? QString::fromStdString(file->parent_path().string()) : result.name;
+        const QString where = file ? QString::fromStdString(file->string()) : result.name;
         BTraceLog(true, kTraceApplication).Trace("The view %s could not be saved: %s\n", result.name.toUtf8().constData(),
                                                  reason.toUtf8().constData());
-        ShellPrompts::Request box;
-        box.stringId = savedview::kViewNotSavedMessage;
-        box.text = FormatResourceMessage(savedview::kViewNotSavedMessage, result.name, where);
-        if (!reason.isEmpty())
-            box.text += u' ' + StringTable::Instance().Format(stringid::kSaveFailedReason, reason);
-        box.icon = ShellPrompts::Icon::Warning;
-        ShellPrompts::Installed().Ask(box);
+        savefailure::Show(
+            SaveFailureAt(StringTable::Instance().Format(savedview::kViewBeingSaved, result.name), where, reason));
         return;
     }
     if (defaultChanged && savedBecomesDefault)

@@ -191,7 +191,7 @@ bool CMapView::SaveMap()
     QString reason;
     if (imagesave::Write(MapPicture(), *chosen, imagesave::FormatFor(*chosen), &reason))
         return true;
-    imagesave::WarnNotSaved(*chosen, reason);
+    imagesave::WarnNotSaved(StringTable::Instance().Text(maptext::kMapBeingSaved), *chosen, reason);
     return false;
 }
 
