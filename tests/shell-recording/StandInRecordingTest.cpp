@@ -28,6 +28,7 @@
 #include "ui/UiPrompts.h"
 #include "ui/mainwindow/CTransSliderCtrl.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
