@@ -158,6 +158,26 @@ TEST_F(ChannelSummaryTest, MicrowaveAddsToEachOfItsChannelsAndListenersAreTold) 
     EXPECT_EQ(listener.count, 3);  // a closed buffer is no longer told
 }
 
+TEST_F(ChannelSummaryTest, WhatWasAnnouncedBeforeTheCacheOpenedIsCountedAtOnce) {
+    // A steady device is announced again only a minute later, a network 20 s later: the cache
+    // that opens after their announcements counts them without waiting for the next.
+    cache->close();
+    session.interferers.records = {makeInterferer(MICROWAVE, 1, {6})};
+    session.bss.records = {makeBss(6, -6, -50.0f)};
+    smc[6] = &smc6;
+    cache = new ChannelSummaryCache(&smcMap(), &session);
+    measured(smc6, 6, 90.0f);
+    const ChannelSummary s = summary(6);
+    EXPECT_EQ(s.interfererCount, 1);
+    EXPECT_EQ(s.interfererDutyCycle, 43);
+    EXPECT_EQ(s.inNetworkApCount, 1);
+    EXPECT_FLOAT_EQ(s.inNetworkApPower, -50.0f);
+    const auto r = rows();
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(r[0].category, 1);
+    EXPECT_FLOAT_EQ(r[0].dutyCycle, 43.0f);
+}
+
 TEST_F(ChannelSummaryTest, SaturationKeepsOnlyTheSaturatingCategory) {
     interferers({makeInterferer(MICROWAVE, 1, {6}, -70.0f), continuous(3, 96.0f, {6}),
                  makeInterferer(MICROWAVE, 1, {6}, -40.0f)});

@@ -66,10 +66,29 @@ ChannelSummaryCache::ChannelSummaryCache(SmcBufferMap* smcBuffers, Kestor* sessi
     // event finds none and changes nothing.
     InterfererBuffer* interferers = session_->openInterfererBuffer(interfererNotification_.get());
     BssBuffer* bss = session_->openBssBuffer(wifiNotification_.get());
+    std::uint64_t interfererPassesBefore = 0;
+    std::uint64_t bssPassesBefore = 0;
+    {
+        std::lock_guard guard(lock_);
+        interfererBuffer_ = interferers;
+        bssBuffer_ = bss;
+        activeBss_ = dynamic_cast<ActiveBssSource*>(bss);
+        interfererPassesBefore = interfererPasses_;
+        bssPassesBefore = bssPasses_;
+    }
+    // What the sensor announced before this cache listened is counted now: a steady device is
+    // announced again only after a minute, a network after 20 s, and the channels would show
+    // none till then. Copied with our lock released, as the delivery thread takes the source's
+    // lock before ours; a pass it made meanwhile read the list later and stands.
+    std::vector<Interferer> presentInterferers;
+    const int interfererCount = interferers != nullptr ? copyInterferers(*interferers, presentInterferers) : 0;
+    std::vector<Bss> presentBss;
+    const int bssCount = bss != nullptr ? copyBss(*bss, presentBss) : 0;
     std::lock_guard guard(lock_);
-    interfererBuffer_ = interferers;
-    bssBuffer_ = bss;
-    activeBss_ = dynamic_cast<ActiveBssSource*>(bss);
+    if (interfererCount > 0 && interfererPasses_ == interfererPassesBefore)
+        countInterferers(presentInterferers.data(), interfererCount);
+    if (bssCount > 0 && bssPasses_ == bssPassesBefore)
+        countBss(presentBss.data(), bssCount);
 }
 
 ChannelSummaryCache::~ChannelSummaryCache() { disable(); }
@@ -244,49 +263,58 @@ void ChannelSummaryCache::onInterferers(std::uintptr_t) {
         std::lock_guard guard(lock_);
         if (interfererBuffer_ == nullptr)
             return;
-        for (auto& [channel, entry] : entries_) {
-            entry->summary.interfererCount = 0;
-            entry->interfererDutySum = 0;
-            entry->saturated = false;
-            entry->categories.clear();
-            entry->maxInterfererPower = ChannelSummary::NO_INTERFERENCE_DBM;
-        }
-        const int k = std::max(0, interfererBuffer_->getInterfererCount());
-        interfererCopy_.resize(static_cast<std::size_t>(k));
-        const int copied = k == 0 ? 0 : std::clamp(interfererBuffer_->cpyInterferers(interfererCopy_.data(), k), 0, k);
-        for (int i = 0; i < copied; ++i) {
-            const Interferer& intf = interfererCopy_[static_cast<std::size_t>(i)];
-            float power = ChannelSummary::NO_INTERFERENCE_DBM;
-            for (int t = 0; t < std::clamp(intf.transmitterCount, 0, Interferer::MAX_TRNSMIT_CNT); ++t)
-                power = std::max(power, intf.transmitters[t].power);
-            const int listed = std::clamp(intf.channelCount, 0, NetworkDevice::MAX_CHANNELS);
-            for (int c = 0; c < listed; ++c) {
-                ChannelEntry& entry = entryFor(static_cast<int>(intf.channelIds[c]));
-                ++entry.summary.interfererCount;
-                entry.maxInterfererPower = std::max(entry.maxInterfererPower, power);
-                if (entry.saturated)
-                    continue;
-                const float d = interfererDutyCycle(intf);
-                if (d > SATURATED_PERCENT) {
-                    entry.saturated = true;
-                    entry.interfererDutySum = d;
-                    entry.categories.clear();
-                    entry.categories[intf.category] = {d, 1};
-                } else if (d > 0) {
-                    auto& tally = entry.categories[intf.category];
-                    tally.dutySum += d;
-                    ++tally.count;
-                    entry.interfererDutySum += d;
-                }
-            }
-        }
-        for (auto& [channel, entry] : entries_) {
-            entry->summary.interfererDutyCycle =
-                std::min(entry->summary.measuredDutyCycle, static_cast<int>(std::trunc(entry->interfererDutySum)));
-            refreshDerived(*entry);
-        }
+        const int copied = copyInterferers(*interfererBuffer_, interfererCopy_);
+        countInterferers(interfererCopy_.data(), copied);
     }
     notifyAll();
+}
+
+int ChannelSummaryCache::copyInterferers(InterfererBuffer& buffer, std::vector<Interferer>& into) {
+    const int k = std::max(0, buffer.getInterfererCount());
+    into.resize(static_cast<std::size_t>(k));
+    return k == 0 ? 0 : std::clamp(buffer.cpyInterferers(into.data(), k), 0, k);
+}
+
+void ChannelSummaryCache::countInterferers(const Interferer* present, int count) {
+    ++interfererPasses_;
+    for (auto& [channel, entry] : entries_) {
+        entry->summary.interfererCount = 0;
+        entry->interfererDutySum = 0;
+        entry->saturated = false;
+        entry->categories.clear();
+        entry->maxInterfererPower = ChannelSummary::NO_INTERFERENCE_DBM;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Interferer& intf = present[i];
+        float power = ChannelSummary::NO_INTERFERENCE_DBM;
+        for (int t = 0; t < std::clamp(intf.transmitterCount, 0, Interferer::MAX_TRNSMIT_CNT); ++t)
+            power = std::max(power, intf.transmitters[t].power);
+        const int listed = std::clamp(intf.channelCount, 0, NetworkDevice::MAX_CHANNELS);
+        for (int c = 0; c < listed; ++c) {
+            ChannelEntry& entry = entryFor(static_cast<int>(intf.channelIds[c]));
+            ++entry.summary.interfererCount;
+            entry.maxInterfererPower = std::max(entry.maxInterfererPower, power);
+            if (entry.saturated)
+                continue;
+            const float d = interfererDutyCycle(intf);
+            if (d > SATURATED_PERCENT) {
+                entry.saturated = true;
+                entry.interfererDutySum = d;
+                entry.categories.clear();
+                entry.categories[intf.category] = {d, 1};
+            } else if (d > 0) {
+                auto& tally = entry.categories[intf.category];
+                tally.dutySum += d;
+                ++tally.count;
+                entry.interfererDutySum += d;
+            }
+        }
+    }
+    for (auto& [channel, entry] : entries_) {
+        entry->summary.interfererDutyCycle =
+            std::min(entry->summary.measuredDutyCycle, static_cast<int>(std::trunc(entry->interfererDutySum)));
+        refreshDerived(*entry);
+    }
 }
 
 void ChannelSummaryCache::onWifi(std::uintptr_t word1, std::uintptr_t word2) {
@@ -307,6 +335,33 @@ void ChannelSummaryCache::onWifi(std::uintptr_t word1, std::uintptr_t word2) {
 void ChannelSummaryCache::recomputeBss() {
     if (bssBuffer_ == nullptr)
         return;
+    // The request's lock is taken under ours, as for the copy: we get here from its
+    // notification, on the thread that already holds it.
+    if (activeBss_ != nullptr) {
+        beginBssCount();
+        activeBss_->forEachActiveBss([this](const Bss& bss) { addBss(bss); });
+        endBssCount();
+    } else {
+        const int copied = copyBss(*bssBuffer_, bssCopy_);
+        countBss(bssCopy_.data(), copied);
+    }
+}
+
+int ChannelSummaryCache::copyBss(BssBuffer& buffer, std::vector<Bss>& into) {
+    const int k = std::max(0, buffer.getBssCount());
+    into.resize(static_cast<std::size_t>(k));
+    return k == 0 ? 0 : std::clamp(buffer.cpyBss(into.data(), k), 0, k);
+}
+
+void ChannelSummaryCache::countBss(const Bss* present, int count) {
+    beginBssCount();
+    for (int i = 0; i < count; ++i)
+        addBss(present[i]);
+    endBssCount();
+}
+
+void ChannelSummaryCache::beginBssCount() {
+    ++bssPasses_;
     for (auto& [channel, entry] : entries_) {
         ChannelSummary& s = entry->summary;
         s.bssPrimary = 0;
@@ -315,17 +370,9 @@ void ChannelSummaryCache::recomputeBss() {
         s.inNetworkApPower = 0.0f;
         entry->maxWifiPower = ChannelSummary::NO_INTERFERENCE_DBM;
     }
-    // The request's lock is taken under ours, as for the copy: we get here from its
-    // notification, on the thread that already holds it.
-    if (activeBss_ != nullptr) {
-        activeBss_->forEachActiveBss([this](const Bss& bss) { addBss(bss); });
-    } else {
-        const int k = std::max(0, bssBuffer_->getBssCount());
-        bssCopy_.resize(static_cast<std::size_t>(k));
-        const int copied = k == 0 ? 0 : std::clamp(bssBuffer_->cpyBss(bssCopy_.data(), k), 0, k);
-        for (int i = 0; i < copied; ++i)
-            addBss(bssCopy_[static_cast<std::size_t>(i)]);
-    }
+}
+
+void ChannelSummaryCache::endBssCount() {
     for (auto& [channel, entry] : entries_)
         refreshDerived(*entry);
 }

@@ -75,7 +75,17 @@ public:
 
 private:
     ChannelEntry& entryFor(int channel);
+    // The buffer's current interferers into `into`; the count copied.
+    static int copyInterferers(InterfererBuffer& buffer, std::vector<Interferer>& into);
+    // Counts the interferers present into the channels' tallies (our lock held).
+    void countInterferers(const Interferer* present, int count);
     void recomputeBss();
+    // The buffer's current networks into `into`; the count copied.
+    static int copyBss(BssBuffer& buffer, std::vector<Bss>& into);
+    // Counts the networks present into the channels (our lock held).
+    void countBss(const Bss* present, int count);
+    void beginBssCount();
+    void endBssCount();
     void addBss(const Bss& bss);
     void notifyAll();
     static void refreshDerived(ChannelEntry& entry);
@@ -96,6 +106,10 @@ private:
     std::unique_ptr<ChannelSummaryLocalNotification<ChannelSummaryCache>> interfererNotification_;
     std::unique_ptr<ChannelSummaryWifiNotification<ChannelSummaryCache>> wifiNotification_;
     std::vector<Interferer> interfererCopy_;
+    // Passes counted since the cache began: the first counts, made outside the notifications,
+    // stand only when none came in between.
+    std::uint64_t interfererPasses_ = 0;
+    std::uint64_t bssPasses_ = 0;
     std::vector<Bss> bssCopy_;
 };
 
